@@ -1,0 +1,44 @@
+# Build helpers shared by every folder.
+
+set(NELBO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# nelbo_library(<name> [CORE <files>...] [CORE_DEPS <targets>...] [DEPS <targets>...])
+# One static library from every .cpp and .h in the calling folder. Files listed under
+# CORE go instead into <name>_core, a library for code that must build without widgets
+# (the core links CORE_DEPS; the main library links the core and DEPS).
+function(nelbo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;CORE;CORE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_CORE)
+    list(TRANSFORM ARG_CORE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM sources ${ARG_CORE})
+    add_library(${name}_core STATIC ${ARG_CORE})
+    target_include_directories(${name}_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${name}_core PRIVATE ${NELBO_WARNINGS})
+    target_link_libraries(${name}_core PUBLIC ${ARG_CORE_DEPS})
+    list(PREPEND ARG_DEPS ${name}_core)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${NELBO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# nelbo_tests(LIBS <targets>... [LABELS <labels>...])
+# One test executable for each tst_*.cpp in the calling folder, registered with CTest
+# to run offscreen; the test support library gives each a private settings folder.
+function(nelbo_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE ${NELBO_WARNINGS})
+    target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELBO_TEST=1"
+      LABELS "${ARG_LABELS}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -1,0 +1,33 @@
+# Sourced by ./run and ./test: installs what is missing, then configures and builds.
+set -euo pipefail
+
+NELBO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+NELBO_BUILD=${NELBO_BUILD:-$NELBO_ROOT/build}
+
+NELBO_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev
+  libsqlite3-dev sqlite3 mdbtools mdbtools-dev libshp-dev libbenchmark-dev
+  xvfb xauth gnumeric libxml2-utils
+)
+
+nelbo_install_missing() {
+  local missing=()
+  for p in "${NELBO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+nelbo_build() {
+  cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja >/dev/null
+  cmake --build "$NELBO_BUILD" --parallel "$(nproc)"
+}
+
+nelbo_install_missing
+nelbo_build

@@ -1,0 +1,30 @@
+#pragma once
+// The error numbers that handlers test by name.
+
+namespace nelbo::err {
+
+inline constexpr long InvalidCall = 5;            // missing collection key, invalid argument
+inline constexpr long Overflow = 6;
+inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long TypeMismatch = 13;
+inline constexpr long FileNotFound = 53;
+inline constexpr long DeviceUnavailable = 68;     // drive not ready
+inline constexpr long PermissionDenied = 70;
+inline constexpr long PathNotFound = 76;
+inline constexpr long ObjectNotSet = 91;
+inline constexpr long PropertyNotSupported = 438;
+inline constexpr long DuplicateKey = 457;
+inline constexpr long LinkExists = 3012;          // a table of that name already exists
+inline constexpr long JetFileNotFound = 3024;
+inline constexpr long JetDriveNotReady = 3043;
+inline constexpr long JetUnknownField = 3070;
+inline constexpr long ItemNotFound = 3265;        // no field of that name or ordinal
+inline constexpr long PropertyNotFound = 3270;
+inline constexpr long WrongValueType = 3421;
+inline constexpr long DialogCancelled = 32755;
+inline constexpr long TreeNodeNotFound = 35601;
+inline constexpr long JetUnspecified = static_cast<long>(0x80004005); // -2147467259
+inline constexpr long ClassNotRegistered = -2147221502;
+inline constexpr long ClassNotRegistered2 = -2147221501;
+
+} // namespace nelbo::err

@@ -1,0 +1,50 @@
+#include "testsupport.h"
+
+#include "platform/win/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nelbo::test {
+
+void isolateEnvironment()
+{
+    static QTemporaryDir home;
+    const QString root = home.path();
+    for (const char* sub : {"config", "cache", "data", "tmp"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
+    setSettingsFolder(root + QStringLiteral("/config/nelbo02"));
+}
+
+TempFolder::TempFolder()
+{
+    QVERIFY2(m_dir.isValid(), "cannot make a temporary folder");
+}
+
+QString TempFolder::write(const QString& relative, const QByteArray& content) const
+{
+    const QString full = m_dir.filePath(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile f(full);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return full;
+}
+
+QString sharedTestdata()
+{
+    const QString dir = QStringLiteral(NELBO_SHARED_TESTDATA);
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+QString appDir()
+{
+    return QStringLiteral(NELBO_APP_DIR);
+}
+
+} // namespace nelbo::test

@@ -1,0 +1,44 @@
+#pragma once
+// What every test shares: a private environment (settings, cache and temporary folders
+// that never touch the user's own), temporary folders, and where the fixtures are.
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace nelbo::test {
+
+// Points settings, cache and temporary folders at a fresh folder that lives as long as the test run.
+void isolateEnvironment();
+
+// A temporary folder removed when it goes out of scope.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+    // Writes a file (making its folders) and gives its full path.
+    QString write(const QString& relative, const QByteArray& content = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The real Jet files written by other programs; empty when that folder is absent.
+QString sharedTestdata();
+
+// The folder of the program, which the build fills with the sample disc.
+QString appDir();
+
+} // namespace nelbo::test
+
+// A test main that runs the test class in an isolated environment with a QApplication.
+#define NELBO_TEST_MAIN(TestClass)                                                                                     \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        nelbo::test::isolateEnvironment();                                                                             \
+        TestClass tc;                                                                                                  \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
