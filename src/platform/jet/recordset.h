@@ -1,0 +1,110 @@
+#pragma once
+// The static, client-side cursor of the program. A query over one table keeps only its
+// keyset (row ids in order); any other result is kept once in a temporary table and keyed
+// the same way. Counts, moves, Filter, Sort, Clone and Find work on the keyset; values are
+// read a page at a time. Errors are VbError: 3021 (no current record), 3265 (no such field),
+// 3001 (bad argument), 3704 (closed).
+
+#include "platform/jet/adotypes.h"
+#include "platform/jet/connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace nelbo::jet {
+
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// A Bookmark names one row of a recordset and of its clones.
+using Bookmark = qint64;
+
+class Field {
+public:
+    QString Name() const;
+    int Type() const;          // DataTypeEnum
+    long DefinedSize() const;  // characters for text, bytes for numbers
+    QVariant Value() const;    // a null QVariant for Null; booleans as bool (true reads -1 through toInt of asVb)
+    QString text() const;      // Null as ""
+    bool isNull() const;
+    void setValue(const QVariant& value); // only on a table opened for writing after AddNew
+
+private:
+    friend class Recordset;
+    Field(Recordset* owner, int index) : m_owner(owner), m_index(index) {}
+    Recordset* m_owner;
+    int m_index;
+};
+
+class Recordset {
+public:
+    static RecordsetPtr create();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Runs the program's Jet SQL on the connection. With options adCmdTable the source is a
+    // table name, opened for writing (AddNew, Update). adAsyncFetch is accepted: State reads
+    // adStateOpen | adStateFetching until the rows are in, and Cancel stops the fetch.
+    void Open(const QString& source, const ConnectionPtr& connection, CursorType cursor = adOpenForwardOnly,
+              LockType lock = adLockReadOnly, int options = 0);
+    void Close();
+    int State() const;
+    void Cancel();
+
+    long RecordCount() const;
+    bool BOF() const;
+    bool EOF() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+    long AbsolutePosition() const; // 1-based; negative codes when at BOF (-2) or EOF (-3)
+    void setAbsolutePosition(long position);
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark mark);
+
+    // Criteria "col = 'v'" (also <, >, <=, >=, <>, like). Searches from the current row
+    // (skip rows first) or from `start`; not found leaves EOF (forwards) or BOF (backwards).
+    void Find(const QString& criteria, long skipRecords = 0, SearchDirection direction = adSearchForward,
+              std::optional<Bookmark> start = std::nullopt);
+
+    int fieldCount() const;
+    Field field(int index) const;
+    Field field(const QString& name) const; // without regard to case; 3265 when absent
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    QString text(int index) const;          // Null as ""
+    QString text(const QString& name) const;
+
+    // ADO filter text ("col = 'v' AND ..."); an empty text clears it.
+    QString Filter() const;
+    void setFilter(const QString& filter);
+    // "F ASC, G DESC"; an empty text restores the order of the query.
+    QString Sort() const;
+    void setSort(const QString& sort);
+
+    // A recordset over the same rows with its own position; bookmarks are shared.
+    RecordsetPtr Clone() const;
+
+    void AddNew();
+    void setValue(int index, const QVariant& value);
+    void setValue(const QString& name, const QVariant& value);
+    void Update();
+
+    // The persisted-recordset XML form (adPersistXML).
+    void Save(const QString& path, PersistFormat format = adPersistXML) const;
+
+    ConnectionPtr ActiveConnection() const;
+
+private:
+    Recordset();
+    friend class Field;
+    struct Impl;
+    std::shared_ptr<Impl> d;
+};
+
+} // namespace nelbo::jet
