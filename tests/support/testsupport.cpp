@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "platform/win/dialogresponder.h"
 #include "platform/win/settings.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@ void isolateEnvironment()
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
     setSettingsFolder(root + QStringLiteral("/config/nelbo02"));
+    // No test ever waits for a person: dialogs take scripted answers, and one without an answer fails the test.
+    DialogResponder::instance().activate(
+        [](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); });
 }
 
 TempFolder::TempFolder()

@@ -9,7 +9,8 @@
 
 namespace nelbo::test {
 
-// Points settings, cache and temporary folders at a fresh folder that lives as long as the test run.
+// Points settings, cache and temporary folders at a fresh folder that lives as long as the test run,
+// and switches on the dialog responder (platform/win/dialogresponder.h): an unanswered dialog fails the test.
 void isolateEnvironment();
 
 // A temporary folder removed when it goes out of scope.

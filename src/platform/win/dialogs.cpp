@@ -1,0 +1,312 @@
+#include "platform/win/dialogs.h"
+
+#include "platform/win/dialogresponder.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace nelbo {
+namespace {
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString shownTitle(const QString& title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+std::optional<DialogReply> scripted(const DialogRequest& request)
+{
+    return DialogResponder::instance().respond(request);
+}
+
+QMessageBox::StandardButton standardButton(int vbButton)
+{
+    switch (vbButton) {
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon messageIcon(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int realMsgBox(const DialogRequest& request)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(request.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.prompt);
+    box.setIcon(messageIcon(request.style));
+    const QList<int> buttons = msgBoxButtons(request.style);
+    QList<QAbstractButton*> made;
+    for (int b : buttons)
+        made.append(box.addButton(standardButton(b)));
+    const int defaultIndex = (request.style & 0xF00) / vbDefaultButton2;
+    box.setDefaultButton(qobject_cast<QPushButton*>(made.value(defaultIndex, made.first())));
+    const int escape = msgBoxEscapeButton(request.style);
+    if (escape != 0)
+        box.setEscapeButton(made.at(buttons.indexOf(escape)));
+    box.exec();
+    const int clicked = made.indexOf(box.clickedButton());
+    return clicked >= 0 ? buttons.at(clicked) : (escape != 0 ? escape : buttons.first());
+}
+
+QString realInputBox(const DialogRequest& request, const std::function<void()>& help)
+{
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(request.title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(request.prompt, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    auto* edit = new QLineEdit(request.initial, &dialog);
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    if (help) {
+        buttons->addButton(QDialogButtonBox::Help);
+        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog, help);
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (name.isEmpty())
+        return folder;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString fileDialog(DialogKind kind, const FileDialogOptions& options)
+{
+    const bool saving = kind == DialogKind::SaveFile;
+    DialogRequest request;
+    request.kind = kind;
+    request.title = options.title.isEmpty() ? (saving ? QStringLiteral("Save As") : QStringLiteral("Open"))
+                                            : options.title;
+    request.prompt = options.filter;
+    request.initial = joinPath(options.initDir, options.fileName);
+
+    QString path;
+    if (const auto reply = scripted(request)) {
+        if (reply->accepted)
+            path = reply->text;
+    } else {
+        QFileDialog dialog(dialogParent(), request.title, options.initDir);
+        dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        const QStringList filters = toQtNameFilters(options.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            dialog.selectNameFilter(filters.value(options.filterIndex - 1, filters.first()));
+        }
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+        if (!options.fileName.isEmpty())
+            dialog.selectFile(options.fileName);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
+    }
+    if (path.isEmpty() && options.cancelError)
+        throw VbError(err::DialogCancelled, QStringLiteral("Cancel was selected."), QStringLiteral("CommonDialog"));
+    return path;
+}
+
+} // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Message;
+    request.title = shownTitle(title);
+    request.prompt = prompt;
+    request.style = style;
+    if (const auto reply = scripted(request))
+        return reply->button;
+    return realMsgBox(request);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 const std::function<void()>& help)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Input;
+    request.title = shownTitle(title);
+    request.prompt = prompt;
+    request.initial = defaultText;
+    if (const auto reply = scripted(request))
+        return reply->accepted ? reply->text : QString();
+    return realInputBox(request, help);
+}
+
+QString BrowseForFolder(const QString& prompt, const QString& startFolder)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Folder;
+    request.title = prompt;
+    request.prompt = prompt;
+    request.initial = startFolder;
+    if (const auto reply = scripted(request))
+        return reply->accepted ? reply->text : QString();
+    return QFileDialog::getExistingDirectory(dialogParent(), prompt, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QString GetOpenFileName(const FileDialogOptions& options)
+{
+    return fileDialog(DialogKind::OpenFile, options);
+}
+
+QString GetSaveFileName(const FileDialogOptions& options)
+{
+    return fileDialog(DialogKind::SaveFile, options);
+}
+
+QString toQtNameFilters(const QString& filter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    if (filter.trimmed().isEmpty())
+        return {};
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        description.remove(trailingPatterns);
+        QStringList patterns;
+        const QString given = i + 1 < parts.size() ? parts.at(i + 1) : QStringLiteral("*");
+        for (QString pattern : given.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+            for (const QString& variant : {pattern, pattern.toUpper(), pattern.toLower()})
+                if (!variant.isEmpty() && !patterns.contains(variant))
+                    patterns.append(variant);
+        }
+        if (description.isEmpty() && patterns.isEmpty())
+            continue;
+        result.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' '))));
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+bool ChooseFont(FontChoice& font)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Font;
+    request.title = QStringLiteral("Font");
+    request.prompt = font.name;
+    request.font = font;
+    if (const auto reply = scripted(request)) {
+        if (reply->accepted)
+            font = reply->font;
+        return reply->accepted;
+    }
+    QFont initial(font.name);
+    if (font.size > 0)
+        initial.setPointSizeF(font.size);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent());
+    if (ok)
+        font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
+    return ok;
+}
+
+bool PrinterSetup(QPrinter& printer)
+{
+    DialogRequest request;
+    request.kind = DialogKind::PrinterSetup;
+    request.title = QStringLiteral("Print Setup");
+    request.printer = &printer;
+    if (const auto reply = scripted(request))
+        return reply->accepted;
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PageSetup(QPrinter& printer)
+{
+    DialogRequest request;
+    request.kind = DialogKind::PageSetup;
+    request.title = QStringLiteral("Page Setup");
+    request.printer = &printer;
+    if (const auto reply = scripted(request))
+        return reply->accepted;
+    QPageSetupDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int showModal(QDialog& dialog)
+{
+    DialogResponder& responder = DialogResponder::instance();
+    if (!responder.isActive())
+        return dialog.exec();
+
+    DialogRequest request;
+    request.kind = DialogKind::Modal;
+    request.title = dialog.windowTitle();
+    request.prompt = QString::fromLatin1(dialog.metaObject()->className());
+    request.dialog = &dialog;
+
+    // Shown (offscreen in tests) so that the dialog runs its show-time set-up as it would for a person.
+    bool closed = false;
+    const auto connection = QObject::connect(&dialog, &QDialog::finished, [&closed] { closed = true; });
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    std::optional<DialogReply> reply;
+    try {
+        reply = responder.respond(request);
+    } catch (...) {
+        QObject::disconnect(connection);
+        dialog.hide();
+        throw;
+    }
+    QObject::disconnect(connection);
+    // A script that pressed a button of its own has closed the dialog already.
+    if (!closed) {
+        if (reply->accepted)
+            dialog.accept();
+        else
+            dialog.reject();
+    }
+    return dialog.result();
+}
+
+} // namespace nelbo

@@ -1,0 +1,195 @@
+#include "platform/win/dialogresponder.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace nelbo;
+
+namespace {
+
+// A small dialog of the program's own kind: a check box and OK/Cancel.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    OptionsDialog()
+    {
+        setWindowTitle(QStringLiteral("Preferences"));
+        auto* layout = new QVBoxLayout(this);
+        check = new QCheckBox(QStringLiteral("Show row numbers"), this);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        ok = buttons->button(QDialogButtonBox::Ok);
+        layout->addWidget(check);
+        layout->addWidget(buttons);
+    }
+    QCheckBox* check;
+    QPushButton* ok;
+};
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+    QStringList failuresSeen;
+
+private slots:
+    void init()
+    {
+        failuresSeen.clear();
+        responder.activate([this](const QString& text) { failuresSeen.append(text); });
+        responder.clear();
+        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+    }
+
+    void messageBoxAnswersAndRecordsText()
+    {
+        responder.answerButton(vbNo);
+        responder.answer(DialogKind::Message, DialogReply{}); // first button
+        QCOMPARE(MsgBox(QStringLiteral("Replace the file?\n\nIt exists."), vbYesNo + vbQuestion, QStringLiteral("Save")), int(vbNo));
+        QCOMPARE(MsgBox(QStringLiteral("Can't find the data.\n\n")), int(vbOK));
+        QCOMPARE(responder.shown().size(), 2);
+        QCOMPARE(responder.shown().at(0).prompt, QStringLiteral("Replace the file?\n\nIt exists."));
+        QCOMPARE(responder.shown().at(0).title, QStringLiteral("Save"));
+        QCOMPARE(responder.shown().at(1).title, QStringLiteral("Nelbo02")); // no title: the program's
+        QCOMPARE(responder.pending(), 0);
+    }
+
+    void cancelGivesTheEscapeButton_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK only") << int(vbOKOnly) << int(vbOK);
+        QTest::newRow("OK Cancel") << int(vbOKCancel) << int(vbCancel);
+        QTest::newRow("Yes No Cancel") << int(vbYesNoCancel) << int(vbCancel);
+        QTest::newRow("Retry Cancel") << vbRetryCancel + vbExclamation << int(vbCancel);
+    }
+    void cancelGivesTheEscapeButton()
+    {
+        QFETCH(int, style);
+        QFETCH(int, result);
+        responder.answerCancel(DialogKind::Message);
+        QCOMPARE(MsgBox(QStringLiteral("x"), style), result);
+    }
+
+    void buttonTheBoxLacksFails()
+    {
+        responder.answerButton(vbCancel);
+        QVERIFY_THROWS_EXCEPTION(UnexpectedDialog, MsgBox(QStringLiteral("Sure?"), vbYesNo));
+        QCOMPARE(failuresSeen.size(), 1);
+    }
+
+    void inputAndFolder()
+    {
+        responder.answerText(DialogKind::Input, QStringLiteral("42"));
+        responder.answerCancel(DialogKind::Input);
+        responder.answerText(DialogKind::Folder, QStringLiteral("/media/disc"));
+        QCOMPARE(InputBox(QStringLiteral("Enter row number to move to:"), QStringLiteral("Jump to Record"), QStringLiteral("1")),
+                 QStringLiteral("42"));
+        QCOMPARE(InputBox(QStringLiteral("Enter row number to move to:")), QString());
+        QCOMPARE(BrowseForFolder(QStringLiteral("Select a Directory")), QStringLiteral("/media/disc"));
+        QCOMPARE(responder.shown().at(2).kind, DialogKind::Folder);
+        QCOMPARE(responder.shown().at(2).prompt, QStringLiteral("Select a Directory"));
+        QVERIFY(failuresSeen.isEmpty());
+    }
+
+    void unexpectedDialogFailsInsteadOfBlocking()
+    {
+        QVERIFY_THROWS_EXCEPTION(UnexpectedDialog, MsgBox(QStringLiteral("Nobody expects this")));
+        responder.answerText(DialogKind::Input, QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(UnexpectedDialog, BrowseForFolder(QStringLiteral("Select a Directory")));
+        QCOMPARE(failuresSeen.size(), 2);
+        QCOMPARE(responder.failures(), failuresSeen);
+        QVERIFY(failuresSeen.at(0).contains(QStringLiteral("Nobody expects this")));
+        QVERIFY(failuresSeen.at(1).contains(QStringLiteral("input box")));
+        // Both were still recorded as shown.
+        QCOMPARE(responder.shown().size(), 2);
+    }
+
+    void saveDialogCancelCanRaise()
+    {
+        FileDialogOptions options;
+        options.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
+        options.initDir = QStringLiteral("/opt/nelbo");
+        options.fileName = QStringLiteral("savefile");
+        options.cancelError = true;
+        responder.answerText(DialogKind::SaveFile, QStringLiteral("/tmp/out.mdb"));
+        responder.answerCancel(DialogKind::SaveFile);
+        QCOMPARE(GetSaveFileName(options), QStringLiteral("/tmp/out.mdb"));
+        try {
+            GetSaveFileName(options);
+            QFAIL("cancel did not raise");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), err::DialogCancelled);
+        }
+        options.cancelError = false;
+        responder.answerCancel(DialogKind::OpenFile);
+        QCOMPARE(GetOpenFileName(options), QString());
+        QCOMPARE(responder.shown().at(0).prompt, options.filter);
+    }
+
+    void nameFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("described patterns") << "Access Files (*.MDB)|*.MDB" << "Access Files (*.MDB *.mdb)";
+        QTest::newRow("several") << "Text (*.txt;*.csv)|*.txt;*.csv|All Files|*.*"
+                                 << "Text (*.txt *.TXT *.csv *.CSV);;All Files (*)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void nameFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(toQtNameFilters(filter), qt);
+    }
+
+    void fontChoice()
+    {
+        FontChoice font{QStringLiteral("Arial"), 8.25, false, false};
+        responder.answer(DialogKind::Font, [](const DialogRequest& r) {
+            DialogReply reply;
+            reply.font = r.font;
+            reply.font.size = 12;
+            reply.font.bold = true;
+            return reply;
+        });
+        responder.answerCancel(DialogKind::Font);
+        QVERIFY(ChooseFont(font));
+        QCOMPARE(font.name, QStringLiteral("Arial"));
+        QCOMPARE(font.size, 12.0);
+        QVERIFY(font.bold);
+        QVERIFY(!ChooseFont(font));
+        QCOMPARE(font.size, 12.0);
+    }
+
+    void modalDialogIsDrivenByTheScript()
+    {
+        OptionsDialog dialog;
+        responder.answer(DialogKind::Modal, [](const DialogRequest& r) {
+            auto* d = static_cast<OptionsDialog*>(r.dialog);
+            d->check->setChecked(true);
+            d->ok->click();
+            return DialogReply{};
+        });
+        responder.answerCancel(DialogKind::Modal);
+        QCOMPARE(showModal(dialog), int(QDialog::Accepted));
+        QVERIFY(dialog.check->isChecked());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(showModal(dialog), int(QDialog::Rejected));
+        QCOMPARE(responder.shown().at(0).title, QStringLiteral("Preferences"));
+        QCOMPARE(responder.shown().at(0).prompt, QStringLiteral("OptionsDialog"));
+    }
+};
+
+NELBO_TEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
