@@ -1,0 +1,95 @@
+#include "platform/browser/documentkind.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace nelbo {
+
+namespace {
+
+QString schemeOf(const QString& address)
+{
+    const int colon = address.indexOf(QLatin1Char(':'));
+    // One letter before the colon would be a drive, which Linux does not have; treat it as a path.
+    if (colon < 2)
+        return {};
+    const QString scheme = address.left(colon);
+    for (const QChar c : scheme)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            return {};
+    return scheme.toLower();
+}
+
+QString withoutFragment(const QString& address)
+{
+    const int hash = address.indexOf(QLatin1Char('#'));
+    return hash < 0 ? address : address.left(hash);
+}
+
+// Walks the path one component at a time, taking the entry that matches without regard to case.
+QString resolveWithoutCase(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = QStringLiteral("/");
+    for (const QString& part : parts) {
+        const QString exact = QDir(current).filePath(part);
+        if (QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        const QStringList entries =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+            return entry.compare(part, Qt::CaseInsensitive) == 0;
+        });
+        if (found == entries.end())
+            return path;
+        current = QDir(current).filePath(*found);
+    }
+    return current;
+}
+
+} // namespace
+
+DocumentKind documentKindOf(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
+        return DocumentKind::Blank;
+    const QString scheme = schemeOf(trimmed);
+    if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+        return DocumentKind::External;
+    const QString suffix = QFileInfo(withoutFragment(trimmed)).suffix().toLower();
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+        return DocumentKind::Html;
+    if (suffix == QLatin1String("pdf"))
+        return DocumentKind::Pdf;
+    if (suffix == QLatin1String("gif") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
+        || suffix == QLatin1String("png") || suffix == QLatin1String("bmp"))
+        return DocumentKind::Image;
+    return DocumentKind::Text;
+}
+
+QString localPathOf(const QString& address, const QString& folder)
+{
+    QString path = withoutFragment(address.trimmed());
+    if (schemeOf(path) == QLatin1String("file"))
+        path = QUrl(path.replace(QLatin1Char('\\'), QLatin1Char('/'))).toLocalFile();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty())
+        return {};
+    if (QDir::isRelativePath(path))
+        path = QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(path);
+    return resolveWithoutCase(QDir::cleanPath(path));
+}
+
+QString fragmentOf(const QString& address)
+{
+    const int hash = address.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : address.mid(hash + 1);
+}
+
+} // namespace nelbo
