@@ -1,0 +1,137 @@
+#include "platform/win/files.h"
+
+#include "platform/win/ansi.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace nelbo {
+namespace {
+
+[[noreturn]] void fail(long number, const QString& path)
+{
+    QString text;
+    switch (number) {
+    case err::FileNotFound: text = QStringLiteral("File not found"); break;
+    case err::FileAlreadyExists: text = QStringLiteral("File already exists"); break;
+    case err::PermissionDenied: text = QStringLiteral("Permission denied"); break;
+    case err::PathNotFound: text = QStringLiteral("Path not found"); break;
+    default: text = QStringLiteral("Path/File access error"); break;
+    }
+    throw VbError(number, text + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+}
+
+// Read-only as Windows means it: the file's own write permission is off (whoever we run as).
+bool isReadOnly(const QString& path)
+{
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+void requireFile(const QString& path)
+{
+    if (!FileExists(path))
+        fail(err::FileNotFound, path);
+}
+
+void requireFolderOf(const QString& path)
+{
+    if (!FolderExists(QFileInfo(path).absolutePath()))
+        fail(err::PathNotFound, path);
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+void CopyFileOver(const QString& source, const QString& target)
+{
+    requireFile(source);
+    requireFolderOf(target);
+    if (FileExists(target) && isReadOnly(target))
+        fail(err::PermissionDenied, target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(err::PermissionDenied, source);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(err::PermissionDenied, target);
+    char buffer[64 * 1024];
+    qint64 n;
+    while ((n = in.read(buffer, sizeof buffer)) > 0)
+        if (out.write(buffer, n) != n)
+            fail(err::PathFileAccessError, target);
+    if (n < 0 || !out.commit())
+        fail(err::PathFileAccessError, target);
+}
+
+void DeleteFile(const QString& path, bool force)
+{
+    requireFile(path);
+    if (isReadOnly(path)) {
+        if (!force)
+            fail(err::PermissionDenied, path);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    }
+    if (!QFile::remove(path))
+        fail(err::PermissionDenied, path);
+}
+
+void RenameFile(const QString& from, const QString& to)
+{
+    requireFile(from);
+    requireFolderOf(to);
+    if (QFileInfo::exists(to))
+        fail(err::FileAlreadyExists, to);
+    if (!QFile::rename(from, to))
+        fail(err::PathFileAccessError, from);
+}
+
+QString BaseName(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+QDateTime FileDateTime(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        fail(err::FileNotFound, path);
+    return info.lastModified();
+}
+
+QString ReadTextFile(const QString& path)
+{
+    requireFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(err::PermissionDenied, path);
+    return decodeText(file.readAll());
+}
+
+void AppendTextFile(const QString& path, const QString& text)
+{
+    requireFolderOf(path);
+    QFile file(path);
+    if ((file.exists() && isReadOnly(path)) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        fail(err::PermissionDenied, path);
+    const QByteArray bytes = toAnsi(text);
+    if (file.write(bytes) != bytes.size())
+        fail(err::PathFileAccessError, path);
+}
+
+} // namespace nelbo

@@ -1,0 +1,21 @@
+#pragma once
+// Paths that come from data (catalogue folders such as "Sector00\", help-page paths) are
+// written with "\" and in whatever case the disc was made with; the files on a disc copied
+// from Windows may be in another case. These helpers find them.
+
+#include <QString>
+
+namespace nelbo {
+
+// Resolves relative under base: "\" becomes "/", and each component is matched against what
+// exists without regard to case (an exact match preferred). Components that do not exist are
+// kept as written, so a path to a file yet to be made still resolves; a trailing "/" is kept.
+// The result never leaves base: a relative path that is absolute, has a drive letter, climbs
+// above base with "..", or runs through a symbolic link to outside base is refused with an
+// empty result.
+QString ResolvePath(const QString& base, const QString& relative);
+
+// The system's temporary folder, ending with "/".
+QString SystemTempFolder();
+
+} // namespace nelbo

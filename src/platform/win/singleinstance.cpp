@@ -1,0 +1,77 @@
+#include "platform/win/singleinstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace nelbo {
+namespace {
+
+const QByteArray ActivateMessage = QByteArrayLiteral("activate\n");
+constexpr int TimeoutMs = 500;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& programTitle, QObject* parent)
+    : QObject(parent), m_name(serverName(programTitle))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::serverName(const QString& programTitle)
+{
+    QString title = programTitle;
+    title.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return QStringLiteral("nelbo-%1-%2").arg(title).arg(::getuid());
+}
+
+bool SingleInstance::claim()
+{
+    if (m_server)
+        return true;
+    if (askRunningInstance())
+        return false;
+    // Nobody answered: a socket left behind by an instance that crashed is stale.
+    QLocalServer::removeServer(m_name);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_name)) {
+        delete server;
+        // Another start may have won the race between our probe and our listen; if nobody
+        // answers either, run without the guard rather than not at all.
+        return !askRunningInstance();
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    return true;
+}
+
+bool SingleInstance::askRunningInstance()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(TimeoutMs))
+        return false;
+    socket.write(ActivateMessage);
+    socket.waitForBytesWritten(TimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::onConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto read = [this, socket] {
+            if (socket->canReadLine() && socket->readLine() == ActivateMessage)
+                emit activationRequested();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, read);
+        read();
+    }
+}
+
+} // namespace nelbo

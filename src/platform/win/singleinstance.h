@@ -1,0 +1,38 @@
+#pragma once
+// One running instance per program title and user. The first start listens on a local
+// socket; a later start finds it, asks it to come to the front, and should then end.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace nelbo {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& programTitle, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other instance runs: this one now answers later starts. False when another
+    // instance runs; it has been asked to come to the front.
+    bool claim();
+    bool isFirst() const { return m_server != nullptr; }
+
+    // The socket name for a program title: the title and the user, so users do not meet.
+    static QString serverName(const QString& programTitle);
+
+signals:
+    // A later start asked this instance to come to the front.
+    void activationRequested();
+
+private:
+    bool askRunningInstance();
+    void onConnection();
+
+    QString m_name;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace nelbo
