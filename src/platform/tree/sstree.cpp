@@ -1,0 +1,146 @@
+#include "platform/tree/sstree.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace nelbo {
+
+SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(this))
+{
+    setModel(m_model);
+    QItemSelectionModel* own = selectionModel();
+    setSelectionModel(m_model->selectionModel());
+    if (own != m_model->selectionModel())
+        delete own;
+    setHeaderHidden(true);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(m_model, &SSTreeModel::TreePrepare, this, &SSTree::TreePrepare);
+    connect(m_model, &SSTreeModel::TreeFetch, this, &SSTree::TreeFetch);
+    connect(m_model, &SSTreeModel::expansionRequested, this,
+            [this](const QModelIndex& index, bool expanded) { setExpanded(index, expanded); });
+    connect(m_model, &SSTreeModel::ensureVisibleRequested, this, [this](const QModelIndex& index) { scrollTo(index); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        m_model->viewExpanded(index, true);
+        scheduleVisibleFetch();
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model->viewExpanded(index, false); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SSTree::scheduleVisibleFetch);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SSTree::scheduleVisibleFetch);
+    fitBatchToView();
+}
+
+void SSTree::setSelectedItem(TreeNode* node)
+{
+    m_model->setSelectedItem(node);
+}
+
+bool SSTree::MultiSelect() const
+{
+    return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void SSTree::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+TreeNode* SSTree::HitTest(const QPoint& point) const
+{
+    return m_model->nodeOf(indexAt(point));
+}
+
+// A batch asks for one screenful of nodes.
+void SSTree::fitBatchToView()
+{
+    const int rowHeight = std::max(1, fontMetrics().height());
+    m_model->setBatchCount(std::max(1, viewport()->height() / rowHeight) + 1);
+}
+
+void SSTree::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    fitBatchToView();
+    scheduleVisibleFetch();
+}
+
+void SSTree::scheduleVisibleFetch()
+{
+    if (m_visibleFetchPending)
+        return;
+    m_visibleFetchPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_visibleFetchPending = false;
+        fetchOpenListWhileVisible();
+    });
+}
+
+// The view itself fetches when a node is expanded and when the last row scrolls into view;
+// an open list above other rows is fetched here once its end can be seen.
+void SSTree::fetchOpenListWhileVisible()
+{
+    TreeNode* holder = SSTreeModel::openList();
+    if (!m_model->owns(holder) || !isVisible())
+        return;
+    for (const TreeNode* up = holder; up && up->Level() > 0; up = up->Parent())
+        if (!isExpanded(m_model->indexOf(up)))
+            return;
+    const QModelIndex parent = m_model->indexOf(holder);
+    while (SSTreeModel::openList() == holder) {
+        const int rows = m_model->rowCount(parent);
+        if (rows == 0)
+            return;
+        const QRect last = visualRect(m_model->index(m_model->fillFromEnd() ? 0 : rows - 1, 0, parent));
+        if (!last.isValid() || last.bottom() < 0 || last.top() > viewport()->height())
+            return;
+        if (!m_model->fetchBatch(holder->Level() > 0 ? holder : nullptr))
+            return;
+        executeDelayedItemsLayout();
+    }
+}
+
+void SSTree::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    emit MouseDown(event->button(), event->modifiers(), point);
+    QTreeView::mousePressEvent(event);
+    const QModelIndex at = indexAt(point);
+    // A click on the expand mark opens the node without choosing it.
+    if (event->button() == Qt::LeftButton && at.isValid() && visualRect(at).contains(point))
+        emit NodeClick(m_model->nodeOf(at));
+}
+
+void SSTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void SSTree::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+    QTreeView::mouseMoveEvent(event);
+}
+
+void SSTree::keyPressEvent(QKeyEvent* event)
+{
+    int ascii = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ascii = 13;
+    else if (!event->text().isEmpty())
+        ascii = event->text().at(0).unicode();
+    if (ascii)
+        emit KeyPress(ascii);
+    const QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before)
+        emit NodeClick(m_model->nodeOf(after));
+}
+
+} // namespace nelbo

@@ -1,0 +1,468 @@
+#include "platform/tree/sstreemodel.h"
+
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDebug>
+#include <QFont>
+#include <algorithm>
+#include <limits>
+
+namespace nelbo {
+
+namespace {
+
+// The list started and not yet fetched to its end, across every tree: the loaders keep
+// one cursor per module, which only the node prepared last may read.
+SSTreeModel* g_openModel = nullptr;
+TreeNode* g_openNode = nullptr;
+
+// A drained list is read in large batches: each one is a single call into the loader.
+constexpr int DrainBatch = 2048;
+
+std::function<void(const VbError&)>& errorReporter()
+{
+    static std::function<void(const VbError&)> reporter = [](const VbError& e) {
+        qWarning().noquote() << "Tree loader failed:" << e.number() << e.description();
+    };
+    return reporter;
+}
+
+QString foldKey(const QString& key)
+{
+    return key.toCaseFolded();
+}
+
+} // namespace
+
+SSTreeModel::SSTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), m_root(new TreeNode(this, nullptr, {}, {})), m_selection(new QItemSelectionModel(this, this))
+{
+    // Nothing is asked for before the first Refresh.
+    m_root->m_listEnded = true;
+}
+
+SSTreeModel::~SSTreeModel()
+{
+    if (g_openModel == this) {
+        g_openModel = nullptr;
+        g_openNode = nullptr;
+    }
+}
+
+void SSTreeModel::setErrorReporter(std::function<void(const VbError&)> reporter)
+{
+    errorReporter() = std::move(reporter);
+}
+
+TreeNode* SSTreeModel::openList()
+{
+    return g_openNode;
+}
+
+bool SSTreeModel::owns(const TreeNode* node) const
+{
+    return node && node->m_model == this;
+}
+
+// ---- the node collection ---------------------------------------------------------------
+
+TreeNode* SSTreeModel::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        throw VbError(err::TreeNodeNotFound, QStringLiteral("Element not found"));
+    return m_byIndex[static_cast<size_t>(index - 1)];
+}
+
+TreeNode* SSTreeModel::Item(const QString& key) const
+{
+    TreeNode* node = find(key);
+    if (!node)
+        throw VbError(err::TreeNodeNotFound, QStringLiteral("Element not found"));
+    return node;
+}
+
+TreeNode* SSTreeModel::find(const QString& key) const
+{
+    return key.isEmpty() ? nullptr : m_byKey.value(foldKey(key));
+}
+
+TreeNode* SSTreeModel::makeNode(TreeNode* holder, const QString& key, const QString& text)
+{
+    if (!key.isEmpty() && m_byKey.contains(foldKey(key)))
+        throw VbError(err::TreeKeyNotUnique, QStringLiteral("Key is not unique in collection"));
+    auto* node = new TreeNode(this, holder, key, text);
+    registerNode(node);
+    return node;
+}
+
+void SSTreeModel::registerNode(TreeNode* node)
+{
+    if (!node->m_key.isEmpty())
+        m_byKey.insert(foldKey(node->m_key), node);
+    m_byIndex.push_back(node);
+    node->m_index = static_cast<int>(m_byIndex.size());
+}
+
+TreeNode* SSTreeModel::Add(TreeNode* Relative, const QString& Key, const QString& Text, int Image, int SelectedImage)
+{
+    TreeNode* holder = Relative ? Relative : m_root.get();
+    std::unique_ptr<TreeNode> node(makeNode(holder, Key, Text));
+    node->m_image = Image;
+    node->m_selectedImage = SelectedImage;
+    TreeNode* added = node.get();
+    std::vector<std::unique_ptr<TreeNode>> one;
+    one.push_back(std::move(node));
+    insertNodes(holder, std::move(one), false);
+    return added;
+}
+
+TreeNode* SSTreeModel::Add(const QString& RelativeKey, const QString& Key, const QString& Text, int Image,
+                           int SelectedImage)
+{
+    return Add(RelativeKey.isEmpty() ? nullptr : Item(RelativeKey), Key, Text, Image, SelectedImage);
+}
+
+void SSTreeModel::insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes, bool atFront)
+{
+    if (nodes.empty())
+        return;
+    auto& children = holder->m_children;
+    const int count = static_cast<int>(nodes.size());
+    const int first = atFront ? 0 : static_cast<int>(children.size());
+    beginInsertRows(indexOf(holder), first, first + count - 1);
+    if (atFront) {
+        // A backwards batch arrives last record first: reversed, it keeps the loader's order.
+        std::reverse(nodes.begin(), nodes.end());
+        children.insert(children.begin(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    } else {
+        children.insert(children.end(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    }
+    for (int row = atFront ? 0 : first; row < static_cast<int>(children.size()); ++row)
+        children[static_cast<size_t>(row)]->m_row = row;
+    endInsertRows();
+}
+
+void SSTreeModel::Clear()
+{
+    beginResetModel();
+    if (g_openModel == this) {
+        g_openModel = nullptr;
+        g_openNode = nullptr;
+    }
+    m_root->m_children.clear();
+    m_root->m_prepared = false;
+    m_root->m_listEnded = true;
+    m_byKey.clear();
+    m_byIndex.clear();
+    endResetModel();
+}
+
+void SSTreeModel::Refresh()
+{
+    Clear();
+    if (!m_loadOnDemand)
+        return;
+    m_root->m_listEnded = false;
+    fetchBatch(nullptr);
+}
+
+TreeNode* SSTreeModel::FirstNode() const
+{
+    return m_root->m_children.empty() ? nullptr : m_root->m_children.front().get();
+}
+
+void SSTreeModel::setLoadOnDemand(bool on)
+{
+    m_loadOnDemand = on;
+}
+
+void SSTreeModel::setBatchCount(int count)
+{
+    m_batchCount = std::max(1, count);
+}
+
+void SSTreeModel::setImageList(const QList<QIcon>& images)
+{
+    m_images = images;
+    if (!m_root->m_children.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+// ---- the protocol ------------------------------------------------------------------------
+
+bool SSTreeModel::raiseEvent(TreeNode* holder, const std::function<void()>& raise)
+{
+    try {
+        raise();
+        return true;
+    } catch (const VbError& e) {
+        errorReporter()(e);
+    } catch (const std::exception& e) {
+        errorReporter()(VbError(err::InvalidCall, QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+bool SSTreeModel::fetchBatch(TreeNode* node)
+{
+    TreeNode* holder = node ? node : m_root.get();
+    if (holder->m_listEnded || m_fetching)
+        return false;
+    if (holder != m_root.get() && (!m_loadOnDemand || !holder->mayHaveLazyChildren()))
+        return false;
+    m_fetching = true;
+    bool ended = false;
+    if (!holder->m_prepared) {
+        drainOpenList(holder);
+        holder->m_prepared = true;
+        bool answer = true;
+        TreeNode* parentNode = holder == m_root.get() ? nullptr : holder;
+        if (!raiseEvent(holder, [&] { emit TreePrepare(parentNode, answer); }) || !answer)
+            ended = true;
+    }
+    if (!ended) {
+        TreeNode* last = nullptr;
+        if (!holder->m_children.empty())
+            last = (m_fillFromEnd ? holder->m_children.front() : holder->m_children.back()).get();
+        FetchBuffer buffer(this, holder, last, m_batchCount, m_fillFromEnd);
+        const bool ok = raiseEvent(holder, [&] { emit TreeFetch(buffer); });
+        ended = !ok || buffer.m_added.empty();
+        insertNodes(holder, std::move(buffer.m_added), m_fillFromEnd);
+        if (!ended) {
+            g_openModel = this;
+            g_openNode = holder;
+        }
+    }
+    m_fetching = false;
+    if (ended)
+        endList(holder);
+    return !ended;
+}
+
+void SSTreeModel::endList(TreeNode* holder)
+{
+    holder->m_listEnded = true;
+    if (g_openNode == holder) {
+        g_openModel = nullptr;
+        g_openNode = nullptr;
+    }
+    // A node found to have no children loses its expand mark.
+    if (holder != m_root.get() && holder->m_children.empty() && holder->m_row >= 0) {
+        const QModelIndex at = indexOf(holder);
+        emit dataChanged(at, at);
+    }
+}
+
+void SSTreeModel::drainOpenList(TreeNode* except)
+{
+    if (!g_openNode || g_openNode == except)
+        return;
+    SSTreeModel* model = g_openModel;
+    TreeNode* node = g_openNode;
+    const int saved = model->m_batchCount;
+    const bool savedFetching = model->m_fetching;
+    model->m_batchCount = DrainBatch;
+    model->m_fetching = false;
+    while (g_openNode == node && model->fetchBatch(node->m_level > 0 ? node : nullptr)) {
+    }
+    model->m_batchCount = saved;
+    model->m_fetching = savedFetching;
+}
+
+// ---- nodes that change ------------------------------------------------------------------
+
+void SSTreeModel::nodeChanged(TreeNode* node)
+{
+    const QModelIndex at = indexOf(node);
+    emit dataChanged(at, at);
+}
+
+void SSTreeModel::nodeExpansionSet(TreeNode* node, bool expanded)
+{
+    if (expanded && canFetchMore(indexOf(node)) && node->m_children.empty())
+        fetchBatch(node);
+    node->m_expanded = expanded;
+    if (node->m_row >= 0)
+        emit expansionRequested(indexOf(node), expanded);
+}
+
+void SSTreeModel::viewExpanded(const QModelIndex& index, bool expanded)
+{
+    if (TreeNode* node = nodeOf(index))
+        node->m_expanded = expanded;
+}
+
+bool SSTreeModel::nodeSelected(const TreeNode* node) const
+{
+    return node->m_row >= 0 && m_selection->isSelected(indexOf(node));
+}
+
+void SSTreeModel::nodeSelectionSet(TreeNode* node, bool selected)
+{
+    if (node->m_row < 0)
+        return;
+    const QModelIndex at = indexOf(node);
+    if (selected)
+        m_selection->setCurrentIndex(at, QItemSelectionModel::Select);
+    else
+        m_selection->select(at, QItemSelectionModel::Deselect);
+}
+
+TreeNode* SSTreeModel::SelectedItem() const
+{
+    return nodeOf(m_selection->currentIndex());
+}
+
+void SSTreeModel::setSelectedItem(TreeNode* node)
+{
+    if (!node) {
+        m_selection->clear();
+        return;
+    }
+    if (node->m_row >= 0)
+        m_selection->setCurrentIndex(indexOf(node), QItemSelectionModel::ClearAndSelect);
+}
+
+QList<TreeNode*> SSTreeModel::SelectedNodes() const
+{
+    QModelIndexList indexes = m_selection->selectedIndexes();
+    QList<TreeNode*> nodes;
+    nodes.reserve(indexes.size());
+    for (const QModelIndex& at : indexes)
+        nodes.append(nodeOf(at));
+    // Shown order: compare the paths of rows from the roots down.
+    auto path = [](const TreeNode* n) {
+        std::vector<int> rows;
+        for (; n && n->m_level > 0; n = n->m_parent)
+            rows.push_back(n->m_row);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    std::sort(nodes.begin(), nodes.end(), [&](const TreeNode* a, const TreeNode* b) { return path(a) < path(b); });
+    return nodes;
+}
+
+int SSTreeModel::SelectedCount() const
+{
+    return static_cast<int>(m_selection->selectedIndexes().size());
+}
+
+// ---- the item model ---------------------------------------------------------------------
+
+TreeNode* SSTreeModel::holderOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : m_root.get();
+}
+
+TreeNode* SSTreeModel::nodeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex SSTreeModel::indexOf(const TreeNode* node) const
+{
+    if (!node || node->m_level == 0 || node->m_row < 0)
+        return {};
+    return createIndex(node->m_row, 0, const_cast<TreeNode*>(node));
+}
+
+QModelIndex SSTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const TreeNode* holder = holderOf(parent);
+    if (column != 0 || row < 0 || row >= static_cast<int>(holder->m_children.size()))
+        return {};
+    return createIndex(row, 0, holder->m_children[static_cast<size_t>(row)].get());
+}
+
+QModelIndex SSTreeModel::parent(const QModelIndex& child) const
+{
+    const TreeNode* node = nodeOf(child);
+    return node ? indexOf(node->m_parent) : QModelIndex();
+}
+
+int SSTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return static_cast<int>(holderOf(parent)->m_children.size());
+}
+
+int SSTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+Qt::ItemFlags SSTreeModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool SSTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    const TreeNode* holder = holderOf(parent);
+    if (!holder->m_children.empty())
+        return true;
+    return canFetchMore(parent);
+}
+
+bool SSTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (!m_loadOnDemand || parent.column() > 0)
+        return false;
+    const TreeNode* holder = holderOf(parent);
+    if (holder->m_listEnded)
+        return false;
+    return holder == m_root.get() || holder->mayHaveLazyChildren();
+}
+
+void SSTreeModel::fetchMore(const QModelIndex& parent)
+{
+    fetchBatch(nodeOf(parent));
+}
+
+QVariant SSTreeModel::data(const QModelIndex& index, int role) const
+{
+    const TreeNode* node = nodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->m_text;
+    case Qt::DecorationRole: {
+        const int picture = nodeSelected(node) && node->m_selectedImage ? node->m_selectedImage : node->m_image;
+        if (picture >= 1 && picture <= m_images.size())
+            return m_images.at(picture - 1);
+        return {};
+    }
+    case Qt::FontRole: {
+        if (node->m_fontSize <= 0 && !node->m_bold && !node->m_italic)
+            return {};
+        // Only what the node sets; the view fills in the rest from its own font.
+        QFont font;
+        if (node->m_fontSize > 0)
+            font.setPointSizeF(node->m_fontSize);
+        font.setBold(node->m_bold);
+        font.setItalic(node->m_italic);
+        return font;
+    }
+    case Qt::ForegroundRole:
+        return node->m_foreColor.isValid() ? QVariant(node->m_foreColor) : QVariant();
+    case KeyRole:
+        return node->m_key;
+    case NodeKeyRole:
+        return node->m_nodeKey;
+    case TagRole:
+        return node->m_tag;
+    case ChildStateRole:
+        return node->m_childState;
+    case LevelRole:
+        return node->m_level;
+    default:
+        return {};
+    }
+}
+
+} // namespace nelbo
