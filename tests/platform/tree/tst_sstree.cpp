@@ -1,0 +1,182 @@
+// The tree control as a widget: what it fetches as nodes are expanded and scrolled into
+// view, and the mouse and keyboard events that windows handle.
+
+#include "fakeloader.h"
+#include "testsupport.h"
+
+#include "platform/tree/sstree.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using namespace nelbo;
+using nelbo::test::FakeLoader;
+
+class TestSSTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aBatchAsksForAScreenful();
+    void expandingByTheUserLoadsEnoughToFillTheView();
+    void scrollingFetchesTheNextBatch();
+    void anOpenListAboveOtherRowsIsFetchedWhenItsEndShows();
+    void expandedAndEnsureVisibleFromCode();
+    void clickingANodeRaisesNodeClickButNotOnItsExpandMark();
+    void keysRaiseKeyPressAndMovingRaisesNodeClick();
+    void doubleClickAndHitTest();
+    void multiSelect();
+
+private:
+    SSTree* tree = nullptr;
+    FakeLoader* loader = nullptr;
+    QPoint centreOf(TreeNode* node) { return tree->visualRect(tree->Nodes()->indexOf(node)).center(); }
+};
+
+void TestSSTree::init()
+{
+    tree = new SSTree;
+    loader = new FakeLoader;
+    loader->childCount = [](const QString& text, int level) { return level == 0 ? 3 : 200; };
+    loader->maxLevel = 3;
+    loader->connectTo(tree->Nodes());
+    tree->resize(240, 300);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree));
+    tree->Refresh();
+    QTest::qWait(1);
+}
+
+void TestSSTree::cleanup()
+{
+    delete tree;
+    delete loader;
+}
+
+void TestSSTree::aBatchAsksForAScreenful()
+{
+    const int rows = tree->viewport()->height() / tree->fontMetrics().height();
+    QCOMPARE(tree->Nodes()->batchCount(), rows + 1);
+    tree->resize(240, 600);
+    QTest::qWait(1);
+    QVERIFY(tree->Nodes()->batchCount() > rows + 1);
+}
+
+void TestSSTree::expandingByTheUserLoadsEnoughToFillTheView()
+{
+    TreeNode* first = tree->Nodes()->FirstNode();
+    tree->expand(tree->Nodes()->indexOf(first));
+    QTest::qWait(1);
+    QVERIFY(first->Expanded());
+    const int fit = tree->viewport()->height() / tree->fontMetrics().height();
+    QVERIFY2(first->Children() >= fit, qPrintable(QString::number(first->Children())));
+    QVERIFY(first->Children() < 200);
+    QCOMPARE(loader->wrongNodeFetches, 0);
+}
+
+void TestSSTree::scrollingFetchesTheNextBatch()
+{
+    TreeNode* last = tree->Nodes()->Item(3);
+    tree->expand(tree->Nodes()->indexOf(last));
+    QTest::qWait(1);
+    const int loaded = last->Children();
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QTest::qWait(1);
+    QVERIFY(last->Children() > loaded);
+    QCOMPARE(loader->wrongNodeFetches, 0);
+}
+
+void TestSSTree::anOpenListAboveOtherRowsIsFetchedWhenItsEndShows()
+{
+    TreeNode* first = tree->Nodes()->FirstNode();
+    tree->expand(tree->Nodes()->indexOf(first));
+    QTest::qWait(1);
+    const int loaded = first->Children();
+    // The roots 2 and 3 stay below the open list; its own end comes into view.
+    tree->scrollTo(tree->Nodes()->indexOf(first->Child(loaded - 1)), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(first->Children() > loaded);
+    QCOMPARE(loader->wrongNodeFetches, 0);
+}
+
+void TestSSTree::expandedAndEnsureVisibleFromCode()
+{
+    SSTreeModel* nodes = tree->Nodes();
+    TreeNode* second = nodes->Item(2);
+    second->setExpanded(true);
+    QVERIFY(tree->isExpanded(nodes->indexOf(second)));
+    TreeNode* child = second->Child(0);
+    child->setExpanded(true);
+    TreeNode* deep = child->Child(5);
+    second->setExpanded(false);
+    child->setExpanded(false);
+    deep->EnsureVisible();
+    QVERIFY(tree->isExpanded(nodes->indexOf(second)));
+    QVERIFY(tree->isExpanded(nodes->indexOf(child)));
+    QTest::qWait(1);
+    QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(nodes->indexOf(deep))));
+    tree->collapse(nodes->indexOf(second));
+    QVERIFY(!second->Expanded());
+}
+
+void TestSSTree::clickingANodeRaisesNodeClickButNotOnItsExpandMark()
+{
+    QSignalSpy clicks(tree, &SSTree::NodeClick);
+    QSignalSpy downs(tree, &SSTree::MouseDown);
+    TreeNode* second = tree->Nodes()->Item(2);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(second));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<TreeNode*>(), second);
+    QCOMPARE(tree->SelectedItem(), second);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(downs.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+
+    TreeNode* third = tree->Nodes()->Item(3);
+    const QRect row = tree->visualRect(tree->Nodes()->indexOf(third));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    QCOMPARE(clicks.count(), 1);
+    QTRY_VERIFY(third->Expanded());
+    QCOMPARE(tree->SelectedItem(), second);
+}
+
+void TestSSTree::keysRaiseKeyPressAndMovingRaisesNodeClick()
+{
+    QSignalSpy keys(tree, &SSTree::KeyPress);
+    QSignalSpy clicks(tree, &SSTree::NodeClick);
+    tree->setSelectedItem(tree->Nodes()->Item(1));
+    QCOMPARE(clicks.count(), 0); // choosing from code raises nothing
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTest::keyClick(tree, Qt::Key_A);
+    QCOMPARE(keys.count(), 2);
+    QCOMPARE(keys.at(0).at(0).toInt(), 13);
+    QCOMPARE(keys.at(1).at(0).toInt(), int('a'));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<TreeNode*>(), tree->Nodes()->Item(2));
+}
+
+void TestSSTree::doubleClickAndHitTest()
+{
+    QSignalSpy doubles(tree, &SSTree::DblClick);
+    TreeNode* second = tree->Nodes()->Item(2);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centreOf(second));
+    QCOMPARE(doubles.count(), 1);
+    QCOMPARE(tree->HitTest(centreOf(second)), second);
+    QCOMPARE(tree->HitTest(QPoint(5, tree->viewport()->height() - 2)), nullptr);
+}
+
+void TestSSTree::multiSelect()
+{
+    tree->setMultiSelect(true);
+    QVERIFY(tree->MultiSelect());
+    TreeNode* one = tree->Nodes()->Item(1);
+    TreeNode* three = tree->Nodes()->Item(3);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(three));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(one));
+    QCOMPARE(tree->SelectedCount(), 2);
+    QCOMPARE(tree->SelectedNodes(), QList<TreeNode*>({one, three}));
+    QVERIFY(one->Selected() && three->Selected());
+}
+
+NELBO_TEST_MAIN(TestSSTree)
+#include "tst_sstree.moc"
