@@ -87,6 +87,7 @@ QString realInputBox(const DialogRequest& request, const std::function<void()>& 
 {
     QDialog dialog(dialogParent());
     dialog.setWindowTitle(request.title);
+    dialog.setMinimumWidth(360);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(request.prompt, &dialog);
     label->setTextFormat(Qt::PlainText);
