@@ -1,5 +1,7 @@
 #include "platform/browser/documentkind.h"
 
+#include "platform/win/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -25,31 +27,6 @@ QString withoutFragment(const QString& address)
 {
     const int hash = address.indexOf(QLatin1Char('#'));
     return hash < 0 ? address : address.left(hash);
-}
-
-// Walks the path one component at a time, taking the entry that matches without regard to case.
-QString resolveWithoutCase(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return path;
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = QStringLiteral("/");
-    for (const QString& part : parts) {
-        const QString exact = QDir(current).filePath(part);
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList entries =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
-            return entry.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (found == entries.end())
-            return path;
-        current = QDir(current).filePath(*found);
-    }
-    return current;
 }
 
 } // namespace
@@ -83,7 +60,9 @@ QString localPathOf(const QString& address, const QString& folder)
         return {};
     if (QDir::isRelativePath(path))
         path = QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(path);
-    return resolveWithoutCase(QDir::cleanPath(path));
+    path = QDir::cleanPath(path);
+    const QString resolved = ResolvePath(QStringLiteral("/"), path.mid(1));
+    return resolved.isEmpty() ? path : resolved;
 }
 
 QString fragmentOf(const QString& address)

@@ -1,5 +1,7 @@
 #include "platform/browser/pagetext.h"
 
+#include "platform/win/ansi.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -8,24 +10,6 @@ namespace nelbo {
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned codes stay as they are.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decodeWindows1252(const QByteArray& bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
 // The charset of <meta charset="..."> or <meta http-equiv=... content="...; charset=...">.
 QByteArray declaredCharset(const QByteArray& bytes)
 {
@@ -33,13 +17,6 @@ QByteArray declaredCharset(const QByteArray& bytes)
                                          QRegularExpression::CaseInsensitiveOption);
     const auto match = meta.match(QString::fromLatin1(bytes.left(4096)));
     return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
-}
-
-bool isValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes); // decoding is lazy until converted
-    return !decoder.hasError();
 }
 
 } // namespace
@@ -59,9 +36,7 @@ QString decodePageText(const QByteArray& bytes)
         if (decoder.isValid())
             return QString(decoder.decode(bytes));
     }
-    if (!declaredAnsi && isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return decodeWindows1252(bytes);
+    return declaredAnsi ? fromAnsi(bytes) : decodeText(bytes);
 }
 
 QString readPageFile(const QString& path)

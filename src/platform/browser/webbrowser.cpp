@@ -4,9 +4,9 @@
 #include "platform/browser/pagecanvas.h"
 #include "platform/browser/pagetext.h"
 #include "platform/browser/pdfprinting.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialogs.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,12 +21,6 @@
 namespace nelbo {
 
 namespace {
-
-WebBrowser::ExternalOpener& externalOpener()
-{
-    static WebBrowser::ExternalOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
 
 QString pictureHtml(const QString& path)
 {
@@ -74,11 +68,6 @@ WebBrowser::WebBrowser(QWidget* parent)
 
 WebBrowser::~WebBrowser() = default;
 
-void WebBrowser::setExternalOpener(ExternalOpener opener)
-{
-    externalOpener() = std::move(opener);
-}
-
 void WebBrowser::Navigate(const QString& address)
 {
     switch (documentKindOf(address)) {
@@ -86,7 +75,7 @@ void WebBrowser::Navigate(const QString& address)
         showBlank();
         return;
     case DocumentKind::External:
-        externalOpener()(QUrl(address.trimmed()));
+        OpenWithDesktop(address.trimmed());
         return;
     default:
         showLocalFile(localPathOf(address), fragmentOf(address));
@@ -179,7 +168,7 @@ void WebBrowser::followLink(const QUrl& link)
     }
     const QString path = m_page->localFileOf(link);
     if (path.isEmpty()) {
-        externalOpener()(link);
+        OpenWithDesktop(link.toString());
         return;
     }
     showLocalFile(path, link.fragment());

@@ -14,7 +14,6 @@
 
 #include <QStackedWidget>
 
-#include <functional>
 #include <memory>
 
 class QPdfDocument;
@@ -59,10 +58,6 @@ public:
     // Prints what the pane shows on printer; false when there is nothing to print or the
     // printer cannot be started.
     bool printTo(QPrinter& printer);
-
-    // How addresses for the desktop are opened; tests replace it. Returns false on failure.
-    using ExternalOpener = std::function<bool(const QUrl&)>;
-    static void setExternalOpener(ExternalOpener opener);
 
 signals:
     // The pane shows the document of url (LocationURL; empty for a blank pane).

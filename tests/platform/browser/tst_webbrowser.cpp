@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -105,15 +106,20 @@ class TestWebBrowser : public QObject {
     DialogResponder& responder = DialogResponder::instance();
     QList<QUrl> external;
 
+public slots:
+    // Web addresses handed to the desktop land here.
+    void openUrl(const QUrl& url) { external.append(url); }
+
 private slots:
+    void initTestCase()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+    }
     void init()
     {
         responder.clear();
         external.clear();
-        WebBrowser::setExternalOpener([this](const QUrl& url) {
-            external.append(url);
-            return true;
-        });
     }
     void cleanup() { QCOMPARE(responder.pending(), 0); }
 
