@@ -1,0 +1,171 @@
+#include "refdata/dictionaries.h"
+
+#include "platform/jet/catalog.h"
+#include "platform/win/errnums.h"
+#include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
+
+#include <QFile>
+#include <array>
+#include <filesystem>
+
+namespace nelbo {
+
+namespace {
+
+enum class OpenedWhen { Always, NeitherFlag, ZipFlag, NotVkd };
+
+struct DictionaryRow {
+    jet::ConnectionPtr* connection;
+    const char* stem;
+    bool suffixed; // the stem takes the file suffix
+    OpenedWhen when;
+    bool async;
+    bool writable;
+};
+
+// In the order in which they open.
+const std::array<DictionaryRow, 21> dictionaryRows{{
+    {&DbCDAFFFILEFLD, "DD_CDAFFFILEFLD", true, OpenedWhen::Always, true, false},
+    {&DbCDAFFFILE, "DD_CDAFFFILE", true, OpenedWhen::Always, true, false},
+    {&DbFOOTNOTES, "DD_FOOTNOTES", false, OpenedWhen::NeitherFlag, true, false},
+    {&DbGEOREF, "DD_GEOREF", false, OpenedWhen::NeitherFlag, false, false},
+    {&DbZIPREF, "DD_ZIPREF", false, OpenedWhen::ZipFlag, false, false},
+    {&DbHelpFile, "HelpFile", true, OpenedWhen::Always, true, false},
+    {&DbVALIDVAL, "DD_VALIDVAL", true, OpenedWhen::Always, true, false},
+    {&DbMATFUEL, "DD_MATFUEL", false, OpenedWhen::NotVkd, true, false},
+    {&DbNAICS2002, "DD_NAICS2002", false, OpenedWhen::NotVkd, true, false},
+    {&DbNAICS2002BDG, "DD_NAICS2002BDG", false, OpenedWhen::NotVkd, true, false},
+    {&DbNAICS1997, "DD_NAICS1997", false, OpenedWhen::NotVkd, true, false},
+    {&DbNAICS1997BDG, "DD_NAICS1997BDG", false, OpenedWhen::NotVkd, true, false},
+    {&DbNAICS2003, "DD_NAICS2003", false, OpenedWhen::NotVkd, true, false},
+    {&DbVALSYN, "DD_VALSYN", false, OpenedWhen::NotVkd, false, false},
+    {&DbPRODSERV, "DD_PRODSERV", false, OpenedWhen::NotVkd, true, false},
+    {&DbQuickRpt, "QuickRpt", false, OpenedWhen::NotVkd, false, true},
+    {&DbUNITS, "DD_UNITS", false, OpenedWhen::NotVkd, true, false},
+    {&DbSYMBOLS, "DD_SYMBOLS", true, OpenedWhen::Always, false, false},
+    {&DbSURVINSTSECT, "DD_SURVINSTSECT", true, OpenedWhen::Always, true, false},
+    {&DbPUBSER, "DD_PUBSER", true, OpenedWhen::Always, true, false},
+    {&DbFIELD, "DD_FIELD", true, OpenedWhen::Always, true, false},
+}};
+
+bool opensInThisEdition(OpenedWhen when)
+{
+    switch (when) {
+    case OpenedWhen::Always:
+        return true;
+    case OpenedWhen::NeitherFlag:
+        return !VKDFlag && !ZIPFlag;
+    case OpenedWhen::ZipFlag:
+        return ZIPFlag;
+    case OpenedWhen::NotVkd:
+        return !VKDFlag;
+    }
+    return false;
+}
+
+// A new connection in the variable, opened; a failure shows one box and leaves the
+// (closed) connection in the variable, as the queries on it report later.
+void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool async, bool writable)
+{
+    variable = jet::Connection::create();
+    try {
+        variable->Open(AuxilConnectionText(fileName), writable ? jet::adModeUnknown : jet::adModeRead,
+                       async ? jet::adAsyncConnect : jet::adOptionNone);
+    } catch (const VbError& e) {
+        ShowError(e);
+    }
+}
+
+void closeQuietly(jet::ConnectionPtr& variable)
+{
+    if (variable) {
+        try {
+            variable->Close();
+        } catch (...) {
+        }
+    }
+    variable.reset();
+}
+
+} // namespace
+
+QString DictionaryFileSuffix()
+{
+    if (ZIPFlag)
+        return QStringLiteral("Z");
+    if (VKDFlag)
+        return QStringLiteral("VKD");
+    return {};
+}
+
+QString AuxilConnectionText(const QString& fileName)
+{
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilFile(fileName) + QLatin1Char(';');
+}
+
+void OpenDictionaries()
+{
+    const QString suffix = DictionaryFileSuffix();
+    for (const DictionaryRow& row : dictionaryRows) {
+        if (!opensInThisEdition(row.when))
+            continue;
+        const QString fileName = QLatin1String(row.stem) + (row.suffixed ? suffix : QString()) + QStringLiteral(".mdb");
+        openDictionary(*row.connection, fileName, row.async, row.writable);
+    }
+}
+
+void OpenSurvInstPar()
+{
+    const QString fileName = QStringLiteral("DD_SURVINSTPAR") + (VKDFlag ? QStringLiteral("VKD") : QString()) +
+                             QStringLiteral(".mdb");
+    openDictionary(DbSURVINSTPAR, fileName, true, false);
+}
+
+void CloseSurvInstPar()
+{
+    if (!DbSURVINSTPAR)
+        throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    DbSURVINSTPAR->Close();
+    DbSURVINSTPAR.reset();
+}
+
+void CloseDictionaries()
+{
+    for (const DictionaryRow& row : dictionaryRows)
+        closeQuietly(*row.connection);
+}
+
+void CompactQuickRpt()
+{
+    const QString source = AuxilFile(QStringLiteral("QuickRpt.mdb"));
+    const QString target = AuxilFile(QStringLiteral("Quick2Rpt.mdb"));
+    try {
+        if (QFile::exists(target) && !QFile::remove(target))
+            throw VbError(err::PermissionDenied, QStringLiteral("Permission denied: ") + target);
+        jet::CompactDatabase(source, target);
+        // Replacing in one step leaves either the old or the compacted database in place.
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(target).toStdString(), QFile::encodeName(source).toStdString(), ec);
+        if (ec) {
+            QFile::remove(target);
+            throw VbError(err::PermissionDenied, QStringLiteral("Permission denied: ") + source);
+        }
+    } catch (const VbError& e) {
+        if (e.number() != err::JetUnspecified)
+            ShowError(e);
+    }
+}
+
+void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table)
+{
+    try {
+        jet::LinkTable(AuxilFile(database + QStringLiteral(".mdb")), table,
+                       AuxilFile(sourceDatabase + QStringLiteral(".mdb")));
+    } catch (const VbError& e) {
+        if (e.number() != err::LinkExists)
+            ShowError(e);
+    }
+}
+
+} // namespace nelbo

@@ -1,0 +1,33 @@
+#include "refdata/dictquery.h"
+
+#include "platform/win/errnums.h"
+#include "platform/win/runtime.h"
+#include "platform/win/vberror.h"
+
+namespace nelbo {
+
+namespace {
+constexpr long InvalidUseOfNull = 94;
+constexpr int OpeningPauseMs = 250;
+}
+
+jet::RecordsetPtr OpenDictionaryQuery(const jet::ConnectionPtr& connection, const QString& sql, bool pause)
+{
+    if (!connection)
+        throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    if (pause && connection->State() != jet::adStateOpen)
+        Sleep(OpeningPauseMs);
+    auto rs = jet::Recordset::create();
+    rs->Open(sql, connection, jet::adOpenForwardOnly, jet::adLockReadOnly);
+    return rs;
+}
+
+QString KeyText(const jet::Field& field)
+{
+    const QVariant value = field.Value();
+    if (value.isNull())
+        throw VbError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return value.toString();
+}
+
+} // namespace nelbo
