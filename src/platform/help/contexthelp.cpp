@@ -1,0 +1,102 @@
+#include "platform/help/contexthelp.h"
+
+#include "platform/help/helppopup.h"
+#include "platform/help/helpviewer.h"
+#include "platform/win/dialogs.h"
+
+#include <QCoreApplication>
+
+namespace nelbo {
+
+namespace {
+
+struct HelpFileSpec {
+    QString file;
+    bool popup = false;
+};
+
+// "file>window": the window suffix follows the last ">" (a path does not hold one).
+HelpFileSpec parseHelpFile(const QString& spec)
+{
+    const int mark = spec.lastIndexOf(QLatin1Char('>'));
+    if (mark < 0)
+        return {spec.trimmed(), false};
+    const QString window = spec.mid(mark + 1).trimmed();
+    return {spec.left(mark).trimmed(), window.compare(QLatin1String("popup"), Qt::CaseInsensitive) == 0};
+}
+
+} // namespace
+
+RoboHelp_CSH::~RoboHelp_CSH()
+{
+    // The windows are top-level widgets, which only live as long as the application.
+    if (QCoreApplication::instance()) {
+        delete m_popup.data();
+        delete m_viewer.data();
+    }
+}
+
+bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData)
+{
+    const HelpFileSpec spec = parseHelpFile(a_pszHelpFile);
+    if (!loadProject(spec.file)) {
+        MsgBox(QStringLiteral("Help file: ") + spec.file + QStringLiteral(" is not found.\r\nNo help available"),
+               vbExclamation);
+        return false;
+    }
+    switch (uCommand) {
+    case HH_HELP_CONTEXT: {
+        const int position = m_project.findTopic(dwData);
+        if (position < 0) {
+            MsgBox(QStringLiteral("No help Available for this item"));
+            return false;
+        }
+        if (spec.popup) {
+            if (!m_popup)
+                m_popup = new HelpPopup;
+            m_popup->showPage(m_project.topics()[position].address);
+        } else {
+            shownViewer(hParent).showTopic(position);
+        }
+        return true;
+    }
+    case HH_DISPLAY_TOC:
+        shownViewer(hParent).showTab(HelpViewer::Tab::Contents);
+        return true;
+    case HH_DISPLAY_INDEX:
+        shownViewer(hParent).showTab(HelpViewer::Tab::Index);
+        return true;
+    case HH_DISPLAY_SEARCH:
+        shownViewer(hParent).showTab(HelpViewer::Tab::Search);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RoboHelp_CSH::loadProject(const QString& helpFile)
+{
+    if (m_loaded && !m_project.isStale(helpFile))
+        return true;
+    m_loaded = m_project.load(helpFile);
+    if (m_loaded && m_viewer)
+        m_viewer->setProject(m_project);
+    return m_loaded;
+}
+
+HelpViewer& RoboHelp_CSH::shownViewer(QWidget* hParent)
+{
+    if (!m_viewer) {
+        m_viewer = new HelpViewer;
+        m_viewer->setProject(m_project);
+    }
+    // The help window is a window of its own; it opens over the window that asked for it.
+    if (hParent && !m_viewer->isVisible())
+        m_viewer->move(hParent->window()->geometry().center() - m_viewer->rect().center());
+    m_viewer->show();
+    m_viewer->raise();
+    m_viewer->activateWindow();
+    return *m_viewer;
+}
+
+} // namespace nelbo

@@ -1,0 +1,56 @@
+#pragma once
+// The help window: contents, index and search of a help project on the left, the topic's
+// page on the right.
+
+#include "platform/help/helpproject.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
+
+namespace nelbo {
+
+class WebBrowser;
+
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tab { Contents, Index, Search };
+
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    void setProject(const HelpProject& project);
+    const HelpProject& project() const { return m_project; }
+
+    // Shows the topic at that position of the contents and selects it there.
+    void showTopic(int position);
+    // Brings the tab forward; a window that shows no page yet shows the help file's main page.
+    void showTab(Tab tab);
+    Tab currentTab() const;
+
+    WebBrowser* page() const { return m_page; }
+
+private:
+    QWidget* makeContentsTab();
+    QWidget* makeIndexTab();
+    QWidget* makeSearchTab();
+    void fillLists();
+    void findInIndex(const QString& text);
+    void showIndexEntry();
+    void listTopics();
+    void showListed(QListWidgetItem* item);
+
+    HelpProject m_project;
+    QTabWidget* m_tabs = nullptr;
+    QListWidget* m_contents = nullptr;
+    QLineEdit* m_indexWord = nullptr;
+    QListWidget* m_index = nullptr;
+    QLineEdit* m_searchWords = nullptr;
+    QListWidget* m_results = nullptr;
+    WebBrowser* m_page = nullptr;
+};
+
+} // namespace nelbo

@@ -1,0 +1,278 @@
+#include "platform/browser/webbrowser.h"
+#include "platform/help/contexthelp.h"
+#include "platform/help/helppopup.h"
+#include "platform/help/helpproject.h"
+#include "platform/help/helpviewer.h"
+#include "platform/win/dialogresponder.h"
+#include "testsupport.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace nelbo;
+using nelbo::test::TempFolder;
+
+namespace {
+
+QByteArray page(const char* title, const char* body)
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// A help project as the disc holds it: the program help page, its map file and the topic
+// pages, in another case than the map file writes them.
+struct HelpDisc {
+    TempFolder dir;
+    QString helpFile = dir.write(QStringLiteral("Help/Program/Nelbo02_Program_Help.htm"),
+                                 page("Nelbo02 Help", "<h1>Welcome</h1>"));
+    QString opening = dir.write(QStringLiteral("Help/Program/topics/opening.htm"),
+                                page("Opening", "Choose a data file from the list."));
+    QString search = dir.write(QStringLiteral("Help/Program/topics/search.htm"),
+                               page("Search", "<a name=\"words\">Type words</a>"));
+    QString about = dir.write(QStringLiteral("Help/Program/topics/About.htm"),
+                              page("About", "The census tabulation of establishments."));
+    QString outside = dir.write(QStringLiteral("outside.htm"), page("Outside", "not help"));
+    QString mapFile = dir.write(QStringLiteral("Help/Program/Nelbo02_Program_Help.helpmap"),
+                                "# map id\tpage\ttitle\tkeywords\n"
+                                "1000\tTopics/Opening.htm\tOpening a data file\topen; files\r\n"
+                                "1010\tTopics\\SEARCH.HTM#words\tSearching by keyword\n"
+                                "\n"
+                                "0\tTopics/about.htm\tAbout the census\n"
+                                "1020\tTopics/missing.htm\tMissing page\n"
+                                "1030\t../../outside.htm\tOutside the folder\n"
+                                "abc\tTopics/opening.htm\tBad id\n"
+                                "1040\tonly two fields\n"
+                                "1000\tTopics/about.htm\tSecond line of an id\n");
+    QString accessible = dir.write(QStringLiteral("Help/Program508/Nelbo02_Program_Help.htm"), page("Accessible", "a"));
+    QString accessibleMap = dir.write(QStringLiteral("Help/Program508/Nelbo02_Program_Help.helpmap"),
+                                      "2000\tNelbo02_Program_Help.htm\tAccessible help\n");
+};
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestContextHelp : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+
+private slots:
+    void init() { responder.clear(); }
+    void cleanup() { QCOMPARE(responder.pending(), 0); }
+
+    // --- the map file ---
+    void mapFileSitsBesideTheHelpFile()
+    {
+        QCOMPARE(HelpProject::mapFileOf(QStringLiteral("/d/Help/Program/Nelbo02_Program_Help.htm")),
+                 QStringLiteral("/d/Help/Program/Nelbo02_Program_Help.helpmap"));
+    }
+
+    void contentsListTheMapFileInOrder()
+    {
+        HelpDisc disc;
+        HelpProject project;
+        QVERIFY(project.load(disc.helpFile));
+        QStringList titles;
+        for (const HelpTopic& topic : project.topics())
+            titles << topic.title;
+        QCOMPARE(titles, (QStringList{"Opening a data file", "Searching by keyword", "About the census", "Missing page",
+                                      "Outside the folder", "Second line of an id"}));
+        QCOMPARE(project.topics().first().keywords, (QStringList{"open", "files"}));
+        QCOMPARE(project.mainPage(), disc.helpFile);
+    }
+
+    void topicsByMapId_data()
+    {
+        QTest::addColumn<long>("mapId");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("page"); // relative to the disc folder
+        QTest::newRow("page in another case") << 1000L << 0 << "Help/Program/topics/opening.htm";
+        QTest::newRow("backslash and anchor") << 1010L << 1 << "Help/Program/topics/search.htm#words";
+        QTest::newRow("zero is no help") << 0L << -1 << "";
+        QTest::newRow("page missing on disc") << 1020L << -1 << "";
+        QTest::newRow("page outside the help folder") << 1030L << -1 << "";
+        QTest::newRow("line with two fields") << 1040L << -1 << "";
+        QTest::newRow("unknown id") << 9999L << -1 << "";
+    }
+    void topicsByMapId()
+    {
+        QFETCH(long, mapId);
+        QFETCH(int, position);
+        QFETCH(QString, page);
+        HelpDisc disc;
+        HelpProject project;
+        QVERIFY(project.load(disc.helpFile));
+        QCOMPARE(project.findTopic(mapId), position);
+        if (position >= 0)
+            QCOMPARE(project.topics()[position].address, disc.dir.file(page));
+    }
+
+    void indexHoldsTitlesAndKeywordsSorted()
+    {
+        HelpDisc disc;
+        HelpProject project;
+        QVERIFY(project.load(disc.helpFile));
+        QStringList texts;
+        for (const HelpIndexEntry& entry : project.index())
+            texts << entry.text;
+        QCOMPARE(texts, (QStringList{"About the census", "files", "Missing page", "open", "Opening a data file",
+                                     "Outside the folder", "Searching by keyword", "Second line of an id"}));
+        QCOMPARE(project.index().at(1).topic, 0);
+    }
+
+    void searchFindsWordsInTitlesAndPages_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("title word") << "KEYWORD" << QList<int>{1};
+        QTest::newRow("page word") << "tabulation" << QList<int>{2, 5};
+        QTest::newRow("all words, title and page") << "opening  data file" << QList<int>{0};
+        QTest::newRow("one word missing") << "opening census" << QList<int>{};
+        QTest::newRow("nothing typed") << "  " << QList<int>{};
+    }
+    void searchFindsWordsInTitlesAndPages()
+    {
+        QFETCH(QString, words);
+        QFETCH(QList<int>, found);
+        HelpDisc disc;
+        HelpProject project;
+        QVERIFY(project.load(disc.helpFile));
+        QCOMPARE(project.search(words), found);
+    }
+
+    // --- showing help ---
+    void popupShowsTheTopicOfAMapId()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QWidget owner;
+        const QString file = disc.dir.file(QStringLiteral("help/PROGRAM/nelbo02_program_help.htm"));
+        QVERIFY(help.RH_ShowHelp(&owner, file + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, 1000));
+        QVERIFY(help.popup()->isVisible());
+        QCOMPARE(help.popup()->page()->LocationPath(), disc.opening);
+        QVERIFY(!help.viewer());
+    }
+
+    void topicInTheHelpWindow_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow(">Main") << ">Main";
+        QTest::newRow("no window") << "";
+    }
+    void topicInTheHelpWindow()
+    {
+        QFETCH(QString, suffix);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile + suffix, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
+        HelpViewer* viewer = help.viewer();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->page()->LocationPath(), disc.search);
+        QCOMPARE(viewer->findChild<QListWidget*>(QStringLiteral("contents"))->currentRow(), 1);
+        QVERIFY(!help.popup());
+    }
+
+    void contentsIndexAndSearchPages_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("contents") << RoboHelp_CSH::HH_DISPLAY_TOC << int(HelpViewer::Tab::Contents);
+        QTest::newRow("index") << RoboHelp_CSH::HH_DISPLAY_INDEX << int(HelpViewer::Tab::Index);
+        QTest::newRow("search") << RoboHelp_CSH::HH_DISPLAY_SEARCH << int(HelpViewer::Tab::Search);
+    }
+    void contentsIndexAndSearchPages()
+    {
+        QFETCH(int, command);
+        QFETCH(int, tab);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile + QStringLiteral(">Main"), command, 0));
+        HelpViewer* viewer = help.viewer();
+        QCOMPARE(int(viewer->currentTab()), tab);
+        // Nothing chosen yet: the help file's own page.
+        QCOMPARE(viewer->page()->LocationPath(), disc.helpFile);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Help - Nelbo02 Help"));
+        QCOMPARE(itemTexts(viewer->findChild<QListWidget*>(QStringLiteral("contents"))).size(), 6);
+    }
+
+    void viewerIndexAndSearchShowTopics()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile, RoboHelp_CSH::HH_DISPLAY_INDEX, 0));
+        HelpViewer* viewer = help.viewer();
+        auto* word = viewer->findChild<QLineEdit*>(QStringLiteral("indexWord"));
+        QTest::keyClicks(word, QStringLiteral("FIL"));
+        QCOMPARE(viewer->findChild<QListWidget*>(QStringLiteral("index"))->currentItem()->text(), QStringLiteral("files"));
+        QTest::keyClick(word, Qt::Key_Return);
+        QCOMPARE(viewer->page()->LocationPath(), disc.opening);
+
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile, RoboHelp_CSH::HH_DISPLAY_SEARCH, 0));
+        auto* words = viewer->findChild<QLineEdit*>(QStringLiteral("searchWords"));
+        auto* results = viewer->findChild<QListWidget*>(QStringLiteral("results"));
+        QTest::keyClicks(words, QStringLiteral("zzz"));
+        QTest::keyClick(words, Qt::Key_Return);
+        QCOMPARE(itemTexts(results), QStringList{"No topics found."});
+        words->setText(QStringLiteral("tabulation"));
+        QTest::keyClick(words, Qt::Key_Return);
+        QCOMPARE(itemTexts(results), (QStringList{"About the census", "Second line of an id"}));
+        emit results->itemClicked(results->item(0));
+        QCOMPARE(viewer->page()->LocationPath(), disc.about);
+    }
+
+    void switchingTheHelpFileReloadsTheWindow()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.accessible + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        QCOMPARE(itemTexts(help.viewer()->findChild<QListWidget*>(QStringLiteral("contents"))),
+                 QStringList{"Accessible help"});
+        QCOMPARE(help.viewer()->page()->LocationPath(), disc.accessible);
+    }
+
+    void noTopicSaysSo_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<long>("mapId");
+        QTest::newRow("popup, unknown id") << ">popup" << 9999L;
+        QTest::newRow("popup, id 0") << ">popup" << 0L;
+        QTest::newRow("window, missing page") << ">Main" << 1020L;
+    }
+    void noTopicSaysSo()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(long, mapId);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        responder.answerButton(vbOK);
+        QVERIFY(!help.RH_ShowHelp(nullptr, disc.helpFile + suffix, RoboHelp_CSH::HH_HELP_CONTEXT, mapId));
+        QCOMPARE(responder.shown().last().prompt, QStringLiteral("No help Available for this item"));
+        QVERIFY(!help.popup() && !help.viewer());
+    }
+
+    void missingHelpFileSaysSo()
+    {
+        TempFolder dir;
+        RoboHelp_CSH help;
+        const QString file = dir.file(QStringLiteral("Help/Program/Nelbo02_Program_Help.htm"));
+        responder.answerButton(vbOK);
+        responder.answerButton(vbOK);
+        QVERIFY(!help.RH_ShowHelp(nullptr, file + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, 1000));
+        QVERIFY(!help.RH_ShowHelp(nullptr, file + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        QCOMPARE(responder.shown().last().prompt,
+                 QStringLiteral("Help file: ") + file + QStringLiteral(" is not found.\r\nNo help available"));
+        QVERIFY(!help.popup() && !help.viewer());
+    }
+};
+
+NELBO_TEST_MAIN(TestContextHelp)
+#include "tst_contexthelp.moc"
