@@ -53,7 +53,10 @@ DocumentKind documentKindOf(const QString& address)
 QString localPathOf(const QString& address, const QString& folder)
 {
     QString path = withoutFragment(address.trimmed());
-    if (schemeOf(path) == QLatin1String("file"))
+    // LocationURL's own form carries the path as it is, neither encoded nor with a host.
+    if (path.startsWith(QLatin1String("file:////")))
+        path = path.mid(8);
+    else if (schemeOf(path) == QLatin1String("file"))
         path = QUrl(path.replace(QLatin1Char('\\'), QLatin1Char('/'))).toLocalFile();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty())

@@ -8,9 +8,10 @@
 // other local file as plain text. An empty address (or about:blank) blanks the pane. http,
 // https, ftp and mailto addresses are handed to the desktop and the pane keeps its page.
 //
-// LocationURL is "file:///" followed by the absolute path, so "file:////home/x/a.htm": the
-// callers take the path as LocationURL less its first 8 characters, which gives
-// "/home/x/a.htm". Navigate accepts that form back, as it accepts standard file: URLs.
+// LocationURL is "file:///" followed by the absolute path as it stands (not percent-encoded),
+// so "file:////home/x/a.htm": the callers take the path as LocationURL less its first 8
+// characters, which gives "/home/x/a.htm". Navigate accepts that form back, as it accepts
+// standard file: URLs.
 
 #include <QStackedWidget>
 

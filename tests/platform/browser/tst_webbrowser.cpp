@@ -157,6 +157,9 @@ private slots:
         QCOMPARE(localPathOf(QStringLiteral("Maps\\st01.pdf"), p.dir.file(QStringLiteral("html"))), p.pdf);
         QCOMPARE(localPathOf(QStringLiteral("file:///") + p.pdf), p.pdf);
         QCOMPARE(localPathOf(QStringLiteral("file:///") + p.pdf.mid(1)), p.pdf);
+        // LocationURL's form takes the path as it stands: "%41" is part of the name, not an "A".
+        const QString odd = p.dir.write(QStringLiteral("Html/a b%41.htm"));
+        QCOMPARE(localPathOf(QStringLiteral("file:///") + odd), odd);
         const QString missing = p.dir.file(QStringLiteral("Html/none.htm"));
         QCOMPARE(localPathOf(missing), missing);
     }
