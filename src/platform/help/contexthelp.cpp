@@ -5,6 +5,7 @@
 #include "platform/win/dialogs.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace nelbo {
 
@@ -52,8 +53,12 @@ bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, i
             return false;
         }
         if (spec.popup) {
+            // Owned by the asking window, so that a modal dialog asking for it does not block it.
+            QWidget* owner = hParent ? hParent->window() : nullptr;
+            if (m_popup && m_popup->parentWidget() != owner)
+                delete m_popup.data();
             if (!m_popup)
-                m_popup = new HelpPopup;
+                m_popup = new HelpPopup(owner);
             m_popup->showPage(m_project.topics()[position].address);
         } else {
             shownViewer(hParent).showTopic(position);

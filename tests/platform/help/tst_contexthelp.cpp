@@ -6,6 +6,7 @@
 #include "platform/win/dialogresponder.h"
 #include "testsupport.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -158,7 +159,25 @@ private slots:
         QVERIFY(help.RH_ShowHelp(&owner, file + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, 1000));
         QVERIFY(help.popup()->isVisible());
         QCOMPARE(help.popup()->page()->LocationPath(), disc.opening);
+        QCOMPARE(help.popup()->parentWidget(), &owner);
         QVERIFY(!help.viewer());
+    }
+
+    void popupFromAModalDialog()
+    {
+        // F1 in a dialog: the pop-up belongs to the dialog, so the dialog's modality leaves it usable.
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QDialog dialog;
+        bool shown = false;
+        responder.answer(DialogKind::Modal, [&](const DialogRequest& r) {
+            shown = help.RH_ShowHelp(r.dialog, disc.helpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, 1010);
+            return DialogReply{};
+        });
+        showModal(dialog);
+        QVERIFY(shown);
+        QCOMPARE(help.popup()->parentWidget(), &dialog);
+        QCOMPARE(help.popup()->page()->LocationPath(), disc.search);
     }
 
     void topicInTheHelpWindow_data()
