@@ -95,7 +95,7 @@ void SSTree::fetchOpenListWhileVisible()
         const int rows = m_model->rowCount(parent);
         if (rows == 0)
             return;
-        const QRect last = visualRect(m_model->index(m_model->fillFromEnd() ? 0 : rows - 1, 0, parent));
+        const QRect last = visualRect(m_model->index(rows - 1, 0, parent));
         if (!last.isValid() || last.bottom() < 0 || last.top() > viewport()->height())
             return;
         if (!m_model->fetchBatch(holder->Level() > 0 ? holder : nullptr))

@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QFont>
 #include <algorithm>
-#include <limits>
 
 namespace nelbo {
 
@@ -113,7 +112,7 @@ TreeNode* SSTreeModel::Add(TreeNode* Relative, const QString& Key, const QString
     TreeNode* added = node.get();
     std::vector<std::unique_ptr<TreeNode>> one;
     one.push_back(std::move(node));
-    insertNodes(holder, std::move(one), false);
+    insertNodes(holder, std::move(one));
     return added;
 }
 
@@ -123,23 +122,17 @@ TreeNode* SSTreeModel::Add(const QString& RelativeKey, const QString& Key, const
     return Add(RelativeKey.isEmpty() ? nullptr : Item(RelativeKey), Key, Text, Image, SelectedImage);
 }
 
-void SSTreeModel::insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes, bool atFront)
+void SSTreeModel::insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes)
 {
     if (nodes.empty())
         return;
     auto& children = holder->m_children;
-    const int count = static_cast<int>(nodes.size());
-    const int first = atFront ? 0 : static_cast<int>(children.size());
-    beginInsertRows(indexOf(holder), first, first + count - 1);
-    if (atFront) {
-        // A backwards batch arrives last record first: reversed, it keeps the loader's order.
-        std::reverse(nodes.begin(), nodes.end());
-        children.insert(children.begin(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
-    } else {
-        children.insert(children.end(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    const int first = static_cast<int>(children.size());
+    beginInsertRows(indexOf(holder), first, first + static_cast<int>(nodes.size()) - 1);
+    for (auto& node : nodes) {
+        node->m_row = static_cast<int>(children.size());
+        children.push_back(std::move(node));
     }
-    for (int row = atFront ? 0 : first; row < static_cast<int>(children.size()); ++row)
-        children[static_cast<size_t>(row)]->m_row = row;
     endInsertRows();
 }
 
@@ -222,13 +215,11 @@ bool SSTreeModel::fetchBatch(TreeNode* node)
             ended = true;
     }
     if (!ended) {
-        TreeNode* last = nullptr;
-        if (!holder->m_children.empty())
-            last = (m_fillFromEnd ? holder->m_children.front() : holder->m_children.back()).get();
-        FetchBuffer buffer(this, holder, last, m_batchCount, m_fillFromEnd);
+        TreeNode* last = holder->m_children.empty() ? nullptr : holder->m_children.back().get();
+        FetchBuffer buffer(this, holder, last, m_batchCount, m_fetchBackwards);
         const bool ok = raiseEvent(holder, [&] { emit TreeFetch(buffer); });
         ended = !ok || buffer.m_added.empty();
-        insertNodes(holder, std::move(buffer.m_added), m_fillFromEnd);
+        insertNodes(holder, std::move(buffer.m_added));
         if (!ended) {
             g_openModel = this;
             g_openNode = holder;

@@ -55,10 +55,10 @@ public:
     // How many nodes a TreeFetch asks for; the view sets it to what fits in it.
     int batchCount() const { return m_batchCount; }
     void setBatchCount(int count);
-    // Lists fill from their end: batches run backwards and each is placed above the last,
-    // so the nodes still show in the loader's order.
-    bool fillFromEnd() const { return m_fillFromEnd; }
-    void setFillFromEnd(bool on) { m_fillFromEnd = on; }
+    // Lists are read from their end: every TreeFetch carries Backwards, and the nodes show
+    // in the order they come (for rows of a query, the last first).
+    bool fetchBackwards() const { return m_fetchBackwards; }
+    void setFetchBackwards(bool on) { m_fetchBackwards = on; }
 
     // Pictures that nodes name by index from 1.
     void setImageList(const QList<QIcon>& images);
@@ -110,7 +110,7 @@ private:
     TreeNode* holderOf(const QModelIndex& index) const;
     TreeNode* makeNode(TreeNode* holder, const QString& key, const QString& text);
     void registerNode(TreeNode* node);
-    void insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes, bool atFront);
+    void insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes);
     void endList(TreeNode* holder);
     void drainOpenList(TreeNode* except);
     bool raiseEvent(TreeNode* holder, const std::function<void()>& raise);
@@ -126,7 +126,7 @@ private:
     QList<QIcon> m_images;
     int m_batchCount = 32;
     bool m_loadOnDemand = true;
-    bool m_fillFromEnd = false;
+    bool m_fetchBackwards = false;
     bool m_fetching = false;
 };
 

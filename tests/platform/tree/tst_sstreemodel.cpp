@@ -23,7 +23,7 @@ private slots:
     void refreshRaisesPrepareThenFetchForTheRoots();
     void batchesContinueFromTheLastNodeUntilOneAddsNothing();
     void batchesContinueFromTheLastNodeUntilOneAddsNothing_data();
-    void fillFromEndGivesTheSameListInReverseFetchOrder();
+    void backwardsListsComeLastFirst();
     void aNodeWithoutChildrenLosesItsExpandMark();
     void leavesAreNeverAskedFor();
     void leavesAreNeverAskedFor_data();
@@ -104,32 +104,31 @@ void TestSSTreeModel::batchesContinueFromTheLastNodeUntilOneAddsNothing()
     QVERIFY(model.hasChildren(model.indexOf(root)));
 }
 
-void TestSSTreeModel::fillFromEndGivesTheSameListInReverseFetchOrder()
+void TestSSTreeModel::backwardsListsComeLastFirst()
 {
-    auto load = [](bool fromEnd, QStringList& addOrder) {
+    auto load = [](bool backwards) {
         SSTreeModel model;
         FakeLoader loader;
         loader.childCount = [](const QString&, int level) { return level == 0 ? 1 : 17; };
         loader.connectTo(&model);
         model.setBatchCount(2);
-        model.setFillFromEnd(fromEnd);
+        model.setFetchBackwards(backwards);
+        int batches = 0;
         QObject::connect(&model, &SSTreeModel::TreeFetch, &model, [&](FetchBuffer& buffer) {
-            QCOMPARE(buffer.Backwards(), fromEnd);
-            for (TreeNode* node : buffer.added())
-                addOrder << node->Text();
+            QCOMPARE(buffer.Backwards(), backwards);
+            ++batches;
         });
         model.Refresh();
-        addOrder.clear();
         fetchAll(model, model.FirstNode());
+        [&] { QCOMPARE(loader.wrongNodeFetches, 0); }();
+        [&] { QCOMPARE(batches, 2 + 3 + 1); }(); // the roots and their end, 7 + 7 + 3, and the end
         return childTexts(model, model.FirstNode());
     };
-    QStringList forwardOrder, backwardOrder;
-    const QStringList forward = load(false, forwardOrder);
-    const QStringList backward = load(true, backwardOrder);
+    const QStringList forward = load(false);
+    QStringList backward = load(true);
+    QCOMPARE(forward.size(), 17);
+    std::reverse(backward.begin(), backward.end());
     QCOMPARE(backward, forward);
-    QCOMPARE(forwardOrder, forward);
-    std::reverse(backwardOrder.begin(), backwardOrder.end());
-    QCOMPARE(backwardOrder, forward);
 }
 
 void TestSSTreeModel::aNodeWithoutChildrenLosesItsExpandMark()
@@ -405,7 +404,7 @@ void TestSSTreeModel::modelTesterWhileTheWholeTreeLoads()
     walk(nullptr);
     QCOMPARE(model.Count(), 7 + 6 * 7 + 6 * 6 * 7);
     QCOMPARE(loader.wrongNodeFetches, 0);
-    model.setFillFromEnd(true);
+    model.setFetchBackwards(true);
     model.Refresh();
     walk(nullptr);
     QCOMPARE(model.Count(), 7 + 6 * 7 + 6 * 6 * 7);
