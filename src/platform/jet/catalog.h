@@ -28,7 +28,12 @@ void CreateTable(const ConnectionPtr& connection, const QString& table, const QL
 void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath);
 
 // Compacts `source` into `target` (which must not exist). The source is left unchanged.
+// Both may be connection texts or paths; the target is a SQLite file, whatever its name.
 void CompactDatabase(const QString& source, const QString& target);
+
+// Compacts `path` through `scratchPath` (removed first when there) and then puts the compacted
+// file in its place in one step, so that a failure at any step leaves the original in place.
+void CompactInPlace(const QString& path, const QString& scratchPath);
 
 // The table names of an open connection, in the order of the file.
 QStringList TableNames(const ConnectionPtr& connection);

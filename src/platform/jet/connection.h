@@ -16,6 +16,7 @@ struct sqlite3;
 namespace nelbo::jet {
 
 class Connection;
+class Database;
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -41,8 +42,10 @@ public:
     QString filePath() const;
     bool isReadOnly() const;
 
-    // For the layer's own use (recordsets, catalog): the SQLite handle of an open connection.
+    // For the layer's own use (recordsets, catalog): the SQLite handle of an open connection,
+    // and the database it belongs to (recordsets keep it, so they outlive a re-open).
     sqlite3* handle() const;
+    std::shared_ptr<Database> database() const;
 
 private:
     Connection();
@@ -50,7 +53,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Takes the file path out of a connection text ("...;Data Source=path;...").
+// Takes the file path out of a connection text ("...;Data Source=path;..."); a text without
+// any "key=value" part is taken as the path itself.
 QString dataSourceOf(const QString& connectionString);
 
 } // namespace nelbo::jet

@@ -10,8 +10,13 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdio>
 #include <memory>
 #include <optional>
+
+// The recordset's EOF() clashes with the C library's EOF macro; code that needs that value
+// uses std::char_traits<char>::eof(). <cstdio> is included first so that it cannot return.
+#undef EOF
 
 namespace nelbo::jet {
 

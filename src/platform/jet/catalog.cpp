@@ -1,0 +1,125 @@
+#include "platform/jet/catalog.h"
+
+#include "platform/jet/columntypes.h"
+#include "platform/jet/database.h"
+#include "platform/jet/links.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+namespace {
+
+bool tableExists(sqlite3* db, const QString& name)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    st.bind(1, name);
+    return st.step();
+}
+
+void requireAbsentTarget(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw VbError(jeterr::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+    if (!QFileInfo(path).absoluteDir().exists())
+        throw VbError(err::PathNotFound, QStringLiteral("The folder of '%1' is not there.").arg(path));
+}
+
+} // namespace
+
+void CreateDatabase(const QString& connectionStringOrPath)
+{
+    const QString path = dataSourceOf(connectionStringOrPath);
+    requireAbsentTarget(path);
+    sqlite3* db = openSqliteHandle(path, false, true);
+    try {
+        // Writes the header, so that the new file is known as a database at once.
+        exec(db, QStringLiteral("PRAGMA user_version = 1"));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(path);
+        throw;
+    }
+    sqlite3_close_v2(db);
+}
+
+void CreateTable(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns)
+{
+    if (!connection || connection->State() != adStateOpen)
+        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (connection->isReadOnly())
+        throw VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+    sqlite3* db = connection->handle();
+    if (tableExists(db, table))
+        throw VbError(jeterr::TableExists, QStringLiteral("Table '%1' already exists.").arg(table));
+    if (columns.isEmpty())
+        throw VbError(jeterr::BadArgument, QStringLiteral("The table '%1' has no columns.").arg(table));
+    QStringList defs;
+    for (const ColumnDef& c : columns)
+        defs.append(quoteIdentifier(c.name) + QLatin1Char(' ') + declaredType(c.type, c.size));
+    exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), defs.join(QStringLiteral(", "))));
+}
+
+void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath)
+{
+    const QString holder = dataSourceOf(holderPath);
+    const QString source = dataSourceOf(sourcePath);
+    // The source must have the table, as a link to nothing is refused.
+    const DatabasePtr src = openDatabase(source, true);
+    Statement st(src->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    st.bind(1, table);
+    if (!st.step())
+        throw VbError(3011, QStringLiteral("Could not find the object '%1' in '%2'.").arg(table, source));
+    recordLink(holder, Link{table, QFileInfo(source).absoluteFilePath(), st.text(0)});
+}
+
+void CompactDatabase(const QString& source, const QString& target)
+{
+    const QString from = dataSourceOf(source);
+    const QString to = dataSourceOf(target);
+    const DatabasePtr db = openDatabase(from, true);
+    requireAbsentTarget(to);
+    try {
+        Statement vacuum(db->handle(), QStringLiteral("VACUUM main INTO ?"));
+        vacuum.bind(1, QFileInfo(to).absoluteFilePath());
+        vacuum.step();
+    } catch (...) {
+        QFile::remove(to);
+        throw;
+    }
+}
+
+void CompactInPlace(const QString& path, const QString& scratchPath)
+{
+    const QString file = dataSourceOf(path);
+    const QString scratch = dataSourceOf(scratchPath);
+    if (QFileInfo::exists(scratch) && !QFile::remove(scratch))
+        throw VbError(err::PermissionDenied, QStringLiteral("Cannot remove '%1'.").arg(scratch));
+    CompactDatabase(file, scratch);
+    // rename() replaces the old file in one step: either the old or the compacted file is there.
+    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(scratch);
+        throw VbError(err::PermissionDenied, QStringLiteral("Cannot replace '%1' with its compacted copy.").arg(file));
+    }
+}
+
+QStringList TableNames(const ConnectionPtr& connection)
+{
+    if (!connection || connection->State() != adStateOpen)
+        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    QStringList names;
+    Statement st(connection->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                                      "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
+    while (st.step())
+        names.append(st.text(0));
+    return names;
+}
+
+} // namespace nelbo::jet

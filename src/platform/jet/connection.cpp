@@ -1,0 +1,107 @@
+#include "platform/jet/connection.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/dialect.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/vberror.h"
+
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+struct Connection::Impl {
+    DatabasePtr database;
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+Connection::~Connection() = default;
+
+ConnectionPtr Connection::create()
+{
+    return ConnectionPtr(new Connection());
+}
+
+void Connection::Open(const QString& connectionString, ConnectMode mode, int /*options*/)
+{
+    Close();
+    d->database = openDatabase(dataSourceOf(connectionString), mode == adModeRead);
+}
+
+void Connection::Close()
+{
+    d->database.reset();
+}
+
+ObjectState Connection::State() const
+{
+    return d->database ? adStateOpen : adStateClosed;
+}
+
+long long Connection::Execute(const QString& sql)
+{
+    sqlite3* db = handle();
+    const QByteArray utf8 = dialect::translate(sql).toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    long long changed = 0;
+    while (tail < end) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, tail, int(end - tail), &raw, &tail) != SQLITE_OK)
+            throwSqlite(db, sql);
+        if (!raw)
+            break; // only blanks or a semicolon were left
+        const int rc = sqlite3_step(raw);
+        const bool failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
+        sqlite3_finalize(raw);
+        if (failed)
+            throwSqlite(db, sql);
+        changed += sqlite3_changes64(db);
+    }
+    return changed;
+}
+
+QString Connection::filePath() const
+{
+    return d->database ? d->database->path() : QString();
+}
+
+bool Connection::isReadOnly() const
+{
+    return d->database && d->database->isReadOnly();
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!d->database)
+        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return d->database->handle();
+}
+
+std::shared_ptr<Database> Connection::database() const
+{
+    if (!d->database)
+        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return d->database;
+}
+
+QString dataSourceOf(const QString& connectionString)
+{
+    if (!connectionString.contains(QLatin1Char('=')))
+        return connectionString.trimmed();
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).simplified();
+        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+} // namespace nelbo::jet

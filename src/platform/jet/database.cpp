@@ -1,0 +1,81 @@
+#include "platform/jet/database.h"
+
+#include "platform/jet/fileformat.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/jetcache.h"
+#include "platform/jet/links.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+Database::Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet)
+    : m_handle(handle), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_readOnly(readOnly), m_jet(jet)
+{
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_handle);
+}
+
+QString Database::newTempName()
+{
+    return QStringLiteral("nelbo_rs_%1").arg(++m_tempCounter);
+}
+
+sqlite3* openSqliteHandle(const QString& file, bool readOnly, bool create)
+{
+    sqlite3* db = nullptr;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw VbError(err::JetUnspecified, QStringLiteral("Cannot open '%1': %2").arg(file, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    registerJetFunctions(db);
+    return db;
+}
+
+DatabasePtr openDatabase(const QString& path, bool readOnly)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        throw VbError(err::JetUnspecified, QStringLiteral("No database file was named."));
+    if (!info.exists()) {
+        if (!info.absoluteDir().exists())
+            throw VbError(err::JetDriveNotReady, QStringLiteral("Disk or network error: the folder of '%1' is not there.").arg(path));
+        throw VbError(err::JetFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    }
+    if (!info.isFile())
+        throw VbError(err::JetUnspecified, QStringLiteral("'%1' is not a database file.").arg(path));
+    const FileProbe probe = probeDatabaseFile(path);
+    if (probe.format == FileFormat::Other || !probe.problem.isEmpty())
+        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' %2.").arg(path, probe.problem));
+
+    const bool jet = probe.format != FileFormat::SQLite;
+    const QString enginePath = jet ? jetCacheFile(path) : info.absoluteFilePath();
+    const bool ro = jet || readOnly || !info.isWritable();
+    sqlite3* handle = openSqliteHandle(enginePath, ro);
+    auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
+    // A file with SQLite's header but damaged inside fails here rather than at the first query.
+    try {
+        scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const VbError& e) {
+        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(path, e.description()));
+    }
+    attachLinks(*database);
+    return database;
+}
+
+} // namespace nelbo::jet

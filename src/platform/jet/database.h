@@ -1,0 +1,45 @@
+#pragma once
+// One open SQLite database of the layer: the file the caller named, the SQLite file that
+// holds its data (the file itself, or the cache of a Jet file), and the handle. Recordsets
+// share it with their connection, so they stay readable after the connection is re-opened.
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace nelbo::jet {
+
+class Database {
+public:
+    Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return m_handle; }
+    const QString& path() const { return m_path; }
+    const QString& enginePath() const { return m_enginePath; }
+    bool isReadOnly() const { return m_readOnly; }
+    bool isJet() const { return m_jet; }
+    QString newTempName(); // a fresh name for a temporary table
+
+private:
+    sqlite3* m_handle;
+    QString m_path;
+    QString m_enginePath;
+    bool m_readOnly;
+    bool m_jet;
+    int m_tempCounter = 0;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// Opens a database file for the layer. Throws VbError 3024 (missing file), 3043 (its folder
+// is gone), 0x80004005 (not a database this layer reads, or damaged), naming the file.
+DatabasePtr openDatabase(const QString& path, bool readOnly);
+
+// Opens the SQLite file itself (no checks beyond SQLite's), with the layer's functions.
+sqlite3* openSqliteHandle(const QString& file, bool readOnly, bool create = false);
+
+} // namespace nelbo::jet

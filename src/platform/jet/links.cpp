@@ -1,0 +1,203 @@
+#include "platform/jet/links.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/fileformat.h"
+#include "platform/jet/jetcache.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+namespace {
+
+const QString kCreateLinks = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS %1 (name TEXT COLLATE NOCASE NOT NULL, source TEXT NOT NULL, "
+    "source_table TEXT NOT NULL%2)");
+
+bool hasTable(sqlite3* db, const QString& schema, const QString& name)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                    "COLLATE NOCASE").arg(schema));
+    st.bind(1, name);
+    return st.step();
+}
+
+QList<Link> readLinks(sqlite3* db, const QString& sql, const QString& holderKey = {})
+{
+    QList<Link> links;
+    Statement st(db, sql);
+    if (!holderKey.isNull())
+        st.bind(1, holderKey);
+    while (st.step())
+        links.append(Link{st.text(0), st.text(1), st.text(2)});
+    return links;
+}
+
+// The store of links for Jet holders: one small SQLite file in the cache folder.
+sqlite3* openJetLinkStore(bool create)
+{
+    const QString file = cacheFolder() + QStringLiteral("/links.sqlite");
+    if (!create && !QFileInfo::exists(file))
+        return nullptr;
+    QDir().mkpath(cacheFolder());
+    sqlite3* db = openSqliteHandle(file, false, true);
+    try {
+        exec(db, kCreateLinks.arg(QStringLiteral("jet_links"), QStringLiteral(", holder TEXT NOT NULL")));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+QString holderKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QList<Link> jetStoreLinks(const QString& holderPath)
+{
+    sqlite3* store = openJetLinkStore(false);
+    if (!store)
+        return {};
+    QList<Link> links;
+    try {
+        links = readLinks(store, QStringLiteral("SELECT name, source, source_table FROM jet_links WHERE holder = ? "
+                                                "ORDER BY rowid"),
+                          holderKey(holderPath));
+    } catch (const VbError&) {
+    }
+    sqlite3_close_v2(store);
+    return links;
+}
+
+QString engineFileOf(const QString& source)
+{
+    const FileProbe probe = probeDatabaseFile(source);
+    if (!probe.problem.isEmpty() || probe.format == FileFormat::Other)
+        return {};
+    return probe.format == FileFormat::SQLite ? source : jetCacheFile(source);
+}
+
+QString readOnlyUri(const QString& file)
+{
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/")) +
+           QStringLiteral("?mode=ro");
+}
+
+} // namespace
+
+QString resolveLinkSource(const QString& recorded, const QString& holderFolder)
+{
+    if (recorded.isEmpty())
+        return {};
+    if (!recorded.contains(QLatin1Char('\\')) && QFileInfo(recorded).isFile())
+        return QFileInfo(recorded).absoluteFilePath();
+    QString name = recorded;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1);
+    const QDir folder(holderFolder);
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return {};
+}
+
+QList<Link> linksOf(const Database& database)
+{
+    QList<Link> links;
+    if (hasTable(database.handle(), QStringLiteral("main"), QLatin1String(kLinksTable)))
+        links = readLinks(database.handle(),
+                          QStringLiteral("SELECT name, source, source_table FROM main.%1 ORDER BY rowid").arg(QLatin1String(kLinksTable)));
+    if (database.isJet())
+        links += jetStoreLinks(database.path());
+    return links;
+}
+
+void attachLinks(Database& database)
+{
+    sqlite3* db = database.handle();
+    const QString holderFolder = QFileInfo(database.path()).absolutePath();
+    QList<QString> attached; // engine files, in the order of their schema names
+    for (const Link& link : linksOf(database)) {
+        // A link whose source is gone or unreadable leaves its name unknown, as a broken link does.
+        try {
+            const QString source = resolveLinkSource(link.source, holderFolder);
+            if (source.isEmpty() || hasTable(db, QStringLiteral("main"), link.name))
+                continue;
+            const QString engine = engineFileOf(source);
+            if (engine.isEmpty())
+                continue;
+            qsizetype index = attached.indexOf(engine);
+            if (index < 0) {
+                if (attached.size() >= sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, -1))
+                    continue;
+                Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(attached.size() + 1));
+                attach.bind(1, readOnlyUri(engine));
+                attach.step();
+                attached.append(engine);
+                index = attached.size() - 1;
+            }
+            const QString schema = QStringLiteral("lnk%1").arg(index + 1);
+            if (!hasTable(db, schema, link.sourceTable))
+                continue;
+            // Unqualified names resolve through the attached files in order; a view pins the name
+            // where it is renamed or an earlier file holds a table of that name.
+            bool shadowed = false;
+            for (qsizetype k = 0; k < index && !shadowed; ++k)
+                shadowed = hasTable(db, QStringLiteral("lnk%1").arg(k + 1), link.name);
+            if (link.name.compare(link.sourceTable, Qt::CaseInsensitive) != 0 || shadowed)
+                exec(db, QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS SELECT * FROM %2.%3")
+                             .arg(quoteIdentifier(link.name), schema, quoteIdentifier(link.sourceTable)));
+        } catch (const VbError&) {
+        }
+    }
+}
+
+void recordLink(const QString& holderPath, const Link& link)
+{
+    const DatabasePtr holder = openDatabase(holderPath, false);
+    sqlite3* db = holder->handle();
+    auto exists = [&](const QList<Link>& links) {
+        for (const Link& l : links)
+            if (l.name.compare(link.name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (hasTable(db, QStringLiteral("main"), link.name) || exists(linksOf(*holder)))
+        throw VbError(err::LinkExists, QStringLiteral("Table '%1' already exists.").arg(link.name));
+    if (holder->isJet()) {
+        sqlite3* store = openJetLinkStore(true);
+        try {
+            Statement st(store, QStringLiteral("INSERT INTO jet_links (holder, name, source, source_table) VALUES (?, ?, ?, ?)"));
+            st.bind(1, holderKey(holderPath));
+            st.bind(2, link.name);
+            st.bind(3, link.source);
+            st.bind(4, link.sourceTable);
+            st.step();
+        } catch (...) {
+            sqlite3_close_v2(store);
+            throw;
+        }
+        sqlite3_close_v2(store);
+        return;
+    }
+    if (holder->isReadOnly())
+        throw VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. '%1' is read-only.").arg(holderPath));
+    exec(db, kCreateLinks.arg(QLatin1String(kLinksTable), QString()));
+    Statement st(db, QStringLiteral("INSERT INTO %1 (name, source, source_table) VALUES (?, ?, ?)").arg(QLatin1String(kLinksTable)));
+    st.bind(1, link.name);
+    st.bind(2, link.source);
+    st.bind(3, link.sourceTable);
+    st.step();
+}
+
+} // namespace nelbo::jet

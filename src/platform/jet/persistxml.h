@@ -1,0 +1,24 @@
+#pragma once
+// A recordset saved in the persisted-recordset XML form: a schema of the fields
+// (s:Schema with s:AttributeType and s:datatype), then one z:row per record under rs:data.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace nelbo::jet {
+
+struct PersistField {
+    QString name;
+    int type = 0;
+    long definedSize = 0;
+};
+
+// `readRows(first, count)` gives count rows of values, fields.size() values a row.
+// Throws VbError when the file exists or cannot be written; a failed save leaves no file.
+void savePersistedXml(const QString& path, const QList<PersistField>& fields, qsizetype rowCount,
+                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows);
+
+} // namespace nelbo::jet

@@ -1,0 +1,546 @@
+#include "platform/jet/recordset.h"
+
+#include "platform/jet/criteria.h"
+#include "platform/jet/dialect.h"
+#include "platform/jet/persistxml.h"
+#include "platform/jet/rowsource.h"
+#include "platform/jet/vbtext.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <vector>
+
+namespace nelbo::jet {
+
+namespace {
+
+constexpr qsizetype kPageRows = 64;
+
+[[noreturn]] void noCurrentRecord()
+{
+    throw VbError(jeterr::NoCurrentRecord,
+                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                 "operation requires a current record."));
+}
+
+[[noreturn]] void closed()
+{
+    throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+[[noreturn]] void badArgument()
+{
+    throw VbError(jeterr::BadArgument, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, "
+                                                       "or are in conflict with one another."));
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    std::shared_ptr<RowSource> source;
+    ConnectionPtr connection;
+    // The rows in view, as base indexes; null while neither Filter nor Sort is set.
+    std::shared_ptr<const std::vector<int>> view;
+    std::shared_ptr<std::vector<int>> inverse; // base index -> view position (-1 when filtered out)
+    qsizetype pos = -1;                         // -1 BOF, count() EOF
+    QString filter, sort;
+    bool writable = false;
+    // A page of values around the current row.
+    qsizetype pageStart = -1;
+    std::vector<QVariant> page;
+    // Editing: AddNew or a change to the current row, written by Update.
+    enum { None, Adding, Editing } edit = None;
+    QList<int> editFields;
+    QList<QVariant> editValues;
+
+    qsizetype count() const { return view ? qsizetype(view->size()) : source->rowCount(); }
+    qsizetype baseAt(qsizetype p) const { return view ? (*view)[size_t(p)] : p; }
+    bool onRow() const { return source && pos >= 0 && pos < count(); }
+
+    void requireOpen() const
+    {
+        if (!source)
+            closed();
+    }
+
+    void moveTo(qsizetype p)
+    {
+        flushEdit();
+        pos = p < 0 ? -1 : (p >= count() ? count() : p);
+    }
+
+    const QVariant& current(int field)
+    {
+        requireOpen();
+        if (edit != None) {
+            const qsizetype k = editFields.indexOf(field);
+            if (k >= 0)
+                return editValues[k];
+            if (edit == Adding) {
+                static const QVariant null;
+                return null;
+            }
+        }
+        if (!onRow())
+            noCurrentRecord();
+        if (pageStart < 0 || pos < pageStart || pos >= pageStart + kPageRows) {
+            pageStart = pos - pos % kPageRows;
+            const qsizetype rows = qMin(kPageRows, count() - pageStart);
+            source->readRows(view.get(), pageStart, rows, page);
+        }
+        return page[size_t((pos - pageStart) * source->fields().size() + field)];
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        requireOpen();
+        const int i = source->fieldIndex(name);
+        if (i < 0)
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
+                                                            "to the requested name or ordinal: %1.").arg(name));
+        return i;
+    }
+
+    void checkIndex(int index) const
+    {
+        requireOpen();
+        if (index < 0 || index >= source->fields().size())
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
+                                                            "to the requested name or ordinal: %1.").arg(index));
+    }
+
+    void setView(std::vector<int>* rows)
+    {
+        view = rows ? std::make_shared<const std::vector<int>>(std::move(*rows)) : nullptr;
+        inverse.reset();
+        pageStart = -1;
+        pos = count() > 0 ? 0 : -1;
+    }
+
+    void refreshView()
+    {
+        if (filter.isEmpty() && sort.isEmpty())
+            return setView(nullptr);
+        const QString condition = filter.isEmpty() ? QString() : criteriaSql(filter, source->fields());
+        const QString order = sort.isEmpty() ? QString() : sortSql(sort, source->fields());
+        std::vector<int> rows = source->select(condition, order);
+        setView(&rows);
+    }
+
+    qsizetype positionOfBase(qsizetype base)
+    {
+        if (!view)
+            return base < count() ? base : -1;
+        if (!inverse) {
+            inverse = std::make_shared<std::vector<int>>(size_t(source->rowCount()), -1);
+            for (size_t p = 0; p < view->size(); ++p)
+                (*inverse)[size_t((*view)[p])] = int(p);
+        }
+        return base >= 0 && base < qsizetype(inverse->size()) ? (*inverse)[size_t(base)] : -1;
+    }
+
+    void flushEdit()
+    {
+        if (edit == None)
+            return;
+        if (edit == Adding) {
+            const qint64 rowid = source->insertRow(editFields, editValues);
+            Q_UNUSED(rowid);
+            const int base = int(source->rowCount() - 1);
+            if (view) {
+                auto rows = std::make_shared<std::vector<int>>(*view);
+                rows->push_back(base);
+                view = rows;
+                inverse.reset();
+            }
+            pos = count() - 1;
+        } else {
+            source->updateRow(source->rowidAt(baseAt(pos)), editFields, editValues);
+        }
+        edit = None;
+        editFields.clear();
+        editValues.clear();
+        pageStart = -1;
+    }
+
+    void setField(int index, const QVariant& value)
+    {
+        checkIndex(index);
+        if (!writable)
+            throw VbError(jeterr::NotSupported, QStringLiteral("Current Recordset does not support updating."));
+        if (edit == None) {
+            if (!onRow())
+                noCurrentRecord();
+            edit = Editing;
+        }
+        const QVariant stored = storedValue(source->fields()[index].type.type, value);
+        const qsizetype k = editFields.indexOf(index);
+        if (k >= 0) {
+            editValues[k] = stored;
+        } else {
+            editFields.append(index);
+            editValues.append(stored);
+        }
+    }
+};
+
+QString Field::Name() const
+{
+    m_owner->d->checkIndex(m_index);
+    return m_owner->d->source->fields()[m_index].name;
+}
+
+int Field::Type() const
+{
+    m_owner->d->checkIndex(m_index);
+    return m_owner->d->source->fields()[m_index].type.type;
+}
+
+long Field::DefinedSize() const
+{
+    m_owner->d->checkIndex(m_index);
+    return m_owner->d->source->fields()[m_index].type.definedSize;
+}
+
+QVariant Field::Value() const
+{
+    return m_owner->value(m_index);
+}
+
+QString Field::text() const
+{
+    return m_owner->text(m_index);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+void Field::setValue(const QVariant& value)
+{
+    m_owner->setValue(m_index, value);
+}
+
+Recordset::Recordset() : d(std::make_shared<Impl>()) {}
+Recordset::~Recordset() = default;
+
+RecordsetPtr Recordset::create()
+{
+    return RecordsetPtr(new Recordset());
+}
+
+void Recordset::Open(const QString& source, const ConnectionPtr& connection, CursorType, LockType lock, int options)
+{
+    if (!connection || connection->State() != adStateOpen)
+        throw VbError(jeterr::ObjectClosed, QStringLiteral("The connection cannot be used to perform this operation. "
+                                                           "It is either closed or invalid in this context."));
+    Close();
+    const DatabasePtr db = connection->database();
+    const bool asTable = (options & adCmdTable) != 0;
+    QString table;
+    QString sql;
+    if (asTable) {
+        table = source.trimmed();
+        if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
+            table = table.mid(1, table.size() - 2);
+        sql = QStringLiteral("SELECT * FROM ") + bracketIdentifier(table);
+    } else {
+        sql = dialect::translate(source);
+    }
+    std::shared_ptr<RowSource> rows = RowSource::open(db, sql);
+    if (!rows)
+        return; // a statement without rows leaves the recordset closed
+    if (asTable)
+        rows->setTable(table);
+    d->source = rows;
+    d->connection = connection;
+    d->writable = asTable && lock != adLockReadOnly && !db->isReadOnly();
+    d->pos = d->count() > 0 ? 0 : -1;
+}
+
+void Recordset::Close()
+{
+    d->edit = Impl::None;
+    d->editFields.clear();
+    d->editValues.clear();
+    d->source.reset();
+    d->connection.reset();
+    d->view.reset();
+    d->inverse.reset();
+    d->page.clear();
+    d->pageStart = -1;
+    d->filter.clear();
+    d->sort.clear();
+    d->pos = -1;
+}
+
+int Recordset::State() const
+{
+    return d->source ? adStateOpen : adStateClosed;
+}
+
+void Recordset::Cancel()
+{
+    // Rows are fetched before Open returns, so there is no fetch left to stop.
+}
+
+long Recordset::RecordCount() const
+{
+    d->requireOpen();
+    return long(d->count());
+}
+
+bool Recordset::BOF() const
+{
+    d->requireOpen();
+    return d->pos < 0 || d->count() == 0;
+}
+
+bool Recordset::EOF() const
+{
+    d->requireOpen();
+    return d->pos >= d->count() || d->count() == 0;
+}
+
+void Recordset::MoveFirst()
+{
+    d->requireOpen();
+    d->moveTo(d->count() > 0 ? 0 : -1);
+}
+
+void Recordset::MoveLast()
+{
+    d->requireOpen();
+    d->moveTo(d->count() - 1);
+}
+
+void Recordset::MoveNext()
+{
+    d->requireOpen();
+    if (d->pos >= d->count() && d->edit != Impl::Adding)
+        noCurrentRecord();
+    d->moveTo(d->pos + 1);
+}
+
+void Recordset::MovePrevious()
+{
+    d->requireOpen();
+    if (d->pos < 0)
+        noCurrentRecord();
+    d->moveTo(d->pos - 1);
+}
+
+void Recordset::Move(long rows)
+{
+    d->requireOpen();
+    if (rows == 0 && d->edit == Impl::None && !d->onRow())
+        noCurrentRecord();
+    if ((rows > 0 && d->pos >= d->count()) || (rows < 0 && d->pos < 0))
+        noCurrentRecord();
+    d->moveTo(d->pos + rows);
+}
+
+long Recordset::AbsolutePosition() const
+{
+    d->requireOpen();
+    if (d->count() == 0)
+        return -1; // position unknown
+    if (d->pos < 0)
+        return -2;
+    if (d->pos >= d->count())
+        return -3;
+    return long(d->pos + 1);
+}
+
+void Recordset::setAbsolutePosition(long position)
+{
+    d->requireOpen();
+    if (position < 1 || position > d->count())
+        badArgument();
+    d->moveTo(position - 1);
+}
+
+Bookmark Recordset::bookmark() const
+{
+    d->requireOpen();
+    if (!d->onRow())
+        noCurrentRecord();
+    return Bookmark(d->baseAt(d->pos) + 1);
+}
+
+void Recordset::setBookmark(Bookmark mark)
+{
+    d->requireOpen();
+    const qsizetype p = d->positionOfBase(qsizetype(mark - 1));
+    if (mark < 1 || p < 0)
+        badArgument();
+    d->moveTo(p);
+}
+
+void Recordset::Find(const QString& criteria, long skipRecords, SearchDirection direction, std::optional<Bookmark> start)
+{
+    d->requireOpen();
+    const QString condition = criteriaSql(criteria, d->source->fields());
+    qsizetype p = d->pos;
+    if (start) {
+        p = d->positionOfBase(qsizetype(*start - 1));
+        if (p < 0)
+            badArgument();
+    }
+    p += direction == adSearchBackward ? -skipRecords : skipRecords;
+    const qsizetype n = d->count();
+    if (direction == adSearchBackward) {
+        for (qsizetype i = qMin(p, n - 1); i >= 0; --i)
+            if (d->source->rowMatches(d->source->rowidAt(d->baseAt(i)), condition))
+                return d->moveTo(i);
+        d->moveTo(-1);
+    } else {
+        for (qsizetype i = qMax<qsizetype>(p, 0); i < n; ++i)
+            if (d->source->rowMatches(d->source->rowidAt(d->baseAt(i)), condition))
+                return d->moveTo(i);
+        d->moveTo(n);
+    }
+}
+
+int Recordset::fieldCount() const
+{
+    d->requireOpen();
+    return int(d->source->fields().size());
+}
+
+Field Recordset::field(int index) const
+{
+    d->checkIndex(index);
+    return Field(const_cast<Recordset*>(this), index);
+}
+
+Field Recordset::field(const QString& name) const
+{
+    return Field(const_cast<Recordset*>(this), d->fieldIndex(name));
+}
+
+QVariant Recordset::value(int index) const
+{
+    d->checkIndex(index);
+    return d->current(index);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    return d->current(d->fieldIndex(name));
+}
+
+QString Recordset::text(int index) const
+{
+    return vbText(value(index));
+}
+
+QString Recordset::text(const QString& name) const
+{
+    return vbText(value(name));
+}
+
+QString Recordset::Filter() const
+{
+    return d->filter;
+}
+
+void Recordset::setFilter(const QString& filter)
+{
+    d->requireOpen();
+    d->flushEdit();
+    const QString previous = d->filter;
+    d->filter = filter.trimmed();
+    try {
+        d->refreshView();
+    } catch (...) {
+        d->filter = previous;
+        throw;
+    }
+}
+
+QString Recordset::Sort() const
+{
+    return d->sort;
+}
+
+void Recordset::setSort(const QString& sort)
+{
+    d->requireOpen();
+    d->flushEdit();
+    const QString previous = d->sort;
+    d->sort = sort.trimmed();
+    try {
+        d->refreshView();
+    } catch (...) {
+        d->sort = previous;
+        throw;
+    }
+}
+
+RecordsetPtr Recordset::Clone() const
+{
+    d->requireOpen();
+    RecordsetPtr copy = create();
+    Impl& c = *copy->d;
+    c.source = d->source;
+    c.connection = d->connection;
+    c.view = d->view;
+    c.inverse = d->inverse;
+    c.filter = d->filter;
+    c.sort = d->sort;
+    c.writable = d->writable;
+    c.pos = c.count() > 0 ? 0 : -1;
+    return copy;
+}
+
+void Recordset::AddNew()
+{
+    d->requireOpen();
+    if (!d->writable)
+        throw VbError(jeterr::NotSupported, QStringLiteral("Current Recordset does not support updating."));
+    d->flushEdit();
+    d->edit = Impl::Adding;
+}
+
+void Recordset::setValue(int index, const QVariant& value)
+{
+    d->setField(index, value);
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value)
+{
+    d->setField(d->fieldIndex(name), value);
+}
+
+void Recordset::Update()
+{
+    d->requireOpen();
+    d->flushEdit();
+}
+
+void Recordset::Save(const QString& path, PersistFormat format) const
+{
+    d->requireOpen();
+    if (format != adPersistXML)
+        badArgument();
+    d->flushEdit();
+    QList<PersistField> fields;
+    for (const FieldInfo& f : d->source->fields())
+        fields.append(PersistField{f.name, f.type.type, f.type.definedSize});
+    const qsizetype n = d->count();
+    std::vector<QVariant> page;
+    savePersistedXml(path, fields, n, [&](qsizetype first, qsizetype count) -> const std::vector<QVariant>& {
+        d->source->readRows(d->view.get(), first, count, page);
+        return page;
+    });
+}
+
+ConnectionPtr Recordset::ActiveConnection() const
+{
+    return d->connection;
+}
+
+} // namespace nelbo::jet

@@ -1,0 +1,294 @@
+#include "platform/jet/rowsource.h"
+
+#include "platform/jet/queryshape.h"
+#include "platform/win/vberror.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+namespace {
+
+QString selectList(const QList<SelectItem>& items)
+{
+    QStringList parts;
+    for (const SelectItem& item : items)
+        parts.append(item.alias.isEmpty() ? item.expression : item.expression + QStringLiteral(" AS ") + bracketIdentifier(item.alias));
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString& sql)
+{
+    std::shared_ptr<RowSource> source(new RowSource());
+    source->m_db = db;
+    const QueryShape shape = analyseQuery(dialect::tokenize(sql));
+    {
+        Statement probe(db->handle(), sql);
+        if (probe.columnCount() == 0) {
+            while (probe.step()) {
+            }
+            return nullptr;
+        }
+    }
+    if (shape.oneTable) {
+        try {
+            source->buildOneTable(shape, sql);
+            source->inferTypes();
+            return source;
+        } catch (const VbError&) {
+            // A view or a table without row ids: keep the result instead.
+            source.reset(new RowSource());
+            source->m_db = db;
+        }
+    }
+    source->buildTemporary(sql);
+    source->inferTypes();
+    return source;
+}
+
+RowSource::~RowSource()
+{
+    m_rowStatement = Statement();
+    if (!m_tempTable.isEmpty()) {
+        try {
+            exec(m_db->handle(), QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(bracketIdentifier(m_tempTable)));
+        } catch (const VbError&) {
+        }
+    }
+}
+
+void RowSource::nameFields(Statement& st, const QueryShape& shape)
+{
+    const int columns = st.columnCount();
+    // Which select item each column comes from: one column each, all the rest for a lone *.
+    int stars = 0;
+    for (const SelectItem& item : shape.items)
+        stars += item.star ? 1 : 0;
+    QList<int> itemOf;
+    if (stars <= 1 && !shape.items.isEmpty()) {
+        const int starWidth = columns - int(shape.items.size()) + stars;
+        for (int i = 0; i < shape.items.size(); ++i)
+            for (int k = 0; k < (shape.items[i].star ? starWidth : 1); ++k)
+                itemOf.append(i);
+    }
+    if (itemOf.size() != columns)
+        itemOf = QList<int>(columns, -1);
+
+    const QString qualifier = shape.rowid.isEmpty() ? QString() : shape.rowid.left(shape.rowid.size() - 5);
+    int expressions = 0;
+    for (int i = 0; i < columns; ++i) {
+        FieldInfo f;
+        const SelectItem* item = itemOf[i] >= 0 ? &shape.items[itemOf[i]] : nullptr;
+        const char* origin = sqlite3_column_origin_name(st.get(), i);
+        const QString originName = origin ? QString::fromUtf8(origin) : QString();
+        if (item && !item->alias.isEmpty())
+            f.name = item->alias;
+        else if (!originName.isEmpty())
+            f.name = originName;
+        else if (item && !item->column)
+            f.name = QStringLiteral("Expr%1").arg(1000 + expressions++);
+        else
+            f.name = st.columnName(i);
+        if (item && item->star && !originName.isEmpty())
+            f.expression = qualifier.isEmpty() ? bracketIdentifier(originName) : qualifier + bracketIdentifier(originName);
+        else if (item && !item->star)
+            f.expression = item->expression;
+        if (item && (item->column || item->star))
+            f.column = originName;
+        f.type = fieldTypeFromDeclared(st.columnDecltype(i));
+        f.typeKnown = f.type.type != 0;
+        m_fields.append(f);
+        if (!m_byName.contains(f.name.toLower()))
+            m_byName.insert(f.name.toLower(), i);
+    }
+}
+
+void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
+{
+    Q_UNUSED(sql);
+    m_from = shape.from;
+    m_rowid = shape.rowid;
+    m_where = shape.where;
+    m_order = shape.order;
+    m_order.append(m_rowid);
+    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(shape.items), m_from, m_rowid);
+    m_rowStatement = Statement(m_db->handle(), m_rowSql);
+    nameFields(m_rowStatement, shape);
+    QString keysSql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
+    if (!m_where.isEmpty())
+        keysSql += QStringLiteral(" WHERE ") + m_where;
+    keysSql += QStringLiteral(" ORDER BY ") + m_order.join(QStringLiteral(", "));
+    Statement keys(m_db->handle(), keysSql);
+    qint64 last = std::numeric_limits<qint64>::min();
+    while (keys.step()) {
+        const qint64 id = keys.int64(0);
+        m_keysAscending = m_keysAscending && id > last;
+        last = id;
+        m_keys.push_back(id);
+    }
+}
+
+void RowSource::buildTemporary(const QString& sql)
+{
+    const QueryShape shape = analyseQuery(dialect::tokenize(sql));
+    QStringList columns, names;
+    {
+        Statement st(m_db->handle(), sql);
+        nameFields(st, shape);
+        for (int i = 0; i < st.columnCount(); ++i) {
+            names.append(QStringLiteral("c%1").arg(i));
+            // Text keeps comparing without regard to case when sorted or filtered later.
+            columns.append(QStringLiteral("c%1 %2 COLLATE NOCASE").arg(i).arg(st.columnDecltype(i)));
+        }
+    }
+    m_tempTable = m_db->newTempName();
+    m_from = QStringLiteral("temp.") + bracketIdentifier(m_tempTable);
+    exec(m_db->handle(), QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(bracketIdentifier(m_tempTable), columns.join(QStringLiteral(", "))));
+    exec(m_db->handle(), QStringLiteral("INSERT INTO %1 %2").arg(m_from, sql));
+    m_rowid = QStringLiteral("rowid");
+    m_order = QStringList{m_rowid};
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_fields[i].expression = names[i];
+        m_fields[i].column.clear();
+    }
+    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), m_from);
+    m_rowStatement = Statement(m_db->handle(), m_rowSql);
+    Statement keys(m_db->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_from));
+    while (keys.step())
+        m_keys.push_back(keys.int64(0));
+}
+
+void RowSource::inferTypes()
+{
+    for (FieldInfo& f : m_fields) {
+        if (f.typeKnown)
+            continue;
+        QString sql = QStringLiteral("SELECT typeof(%1) FROM %2 WHERE (%1) IS NOT NULL").arg(f.expression, m_from);
+        if (!m_where.isEmpty())
+            sql += QStringLiteral(" AND (") + m_where + QLatin1Char(')');
+        sql += QStringLiteral(" LIMIT 1");
+        const QString storage = f.expression.isEmpty() ? QString() : scalar(m_db->handle(), sql).toString();
+        const int type = storage == QLatin1String("integer") ? SQLITE_INTEGER
+                         : storage == QLatin1String("real")  ? SQLITE_FLOAT
+                         : storage == QLatin1String("blob")  ? SQLITE_BLOB
+                                                             : SQLITE_TEXT;
+        f.type = fieldTypeFromStorage(type);
+        f.typeKnown = true;
+    }
+}
+
+int RowSource::fieldIndex(const QString& name) const
+{
+    return m_byName.value(name.toLower(), -1);
+}
+
+qsizetype RowSource::baseIndexOf(qint64 rowid) const
+{
+    if (m_keysAscending) {
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), rowid);
+        return it != m_keys.end() && *it == rowid ? qsizetype(it - m_keys.begin()) : -1;
+    }
+    auto& sorted = const_cast<std::vector<std::pair<qint64, int>>&>(m_sortedKeys);
+    if (sorted.size() != m_keys.size()) {
+        sorted.clear();
+        sorted.reserve(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            sorted.emplace_back(m_keys[i], int(i));
+        std::sort(sorted.begin(), sorted.end());
+    }
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowid, 0));
+    return it != sorted.end() && it->first == rowid ? it->second : -1;
+}
+
+void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<QVariant>& values)
+{
+    const qsizetype nf = m_fields.size();
+    values.assign(size_t(count * nf), QVariant());
+    for (qsizetype r = 0; r < count; ++r) {
+        const qsizetype base = order ? (*order)[size_t(first + r)] : first + r;
+        m_rowStatement.reset();
+        m_rowStatement.bindInt64(1, m_keys[size_t(base)]);
+        if (!m_rowStatement.step())
+            continue;
+        for (qsizetype c = 0; c < nf; ++c)
+            values[size_t(r * nf + c)] = fieldValue(m_fields[c].type.type, m_rowStatement.value(int(c)));
+    }
+    m_rowStatement.reset();
+}
+
+QString RowSource::orderClause(const QString& first) const
+{
+    QStringList terms = m_order;
+    if (!first.isEmpty())
+        terms.prepend(first);
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+std::vector<int> RowSource::select(const QString& condition, const QString& orderBy)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
+    QStringList conditions;
+    if (!m_where.isEmpty())
+        conditions.append(QLatin1Char('(') + m_where + QLatin1Char(')'));
+    if (!condition.isEmpty())
+        conditions.append(QLatin1Char('(') + condition + QLatin1Char(')'));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += orderClause(orderBy);
+    Statement st(m_db->handle(), sql);
+    std::vector<int> out;
+    while (st.step()) {
+        const qsizetype index = baseIndexOf(st.int64(0));
+        if (index >= 0)
+            out.push_back(int(index));
+    }
+    return out;
+}
+
+bool RowSource::rowMatches(qint64 rowid, const QString& condition)
+{
+    Statement st(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)").arg(m_from, m_rowid, condition));
+    st.bindInt64(1, rowid);
+    return st.step();
+}
+
+qint64 RowSource::insertRow(const QList<int>& fields, const QList<QVariant>& values)
+{
+    QStringList columns, marks;
+    for (int f : fields) {
+        columns.append(bracketIdentifier(m_fields[f].column));
+        marks.append(QStringLiteral("?"));
+    }
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketIdentifier(m_table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(bracketIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Statement st(m_db->handle(), sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    st.step();
+    const qint64 rowid = sqlite3_last_insert_rowid(m_db->handle());
+    if (!m_keys.empty() && rowid <= m_keys.back())
+        m_keysAscending = false;
+    m_keys.push_back(rowid);
+    return rowid;
+}
+
+void RowSource::updateRow(qint64 rowid, const QList<int>& fields, const QList<QVariant>& values)
+{
+    if (fields.isEmpty())
+        return;
+    QStringList sets;
+    for (int f : fields)
+        sets.append(bracketIdentifier(m_fields[f].column) + QStringLiteral(" = ?"));
+    Statement st(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(bracketIdentifier(m_table), sets.join(QStringLiteral(", "))));
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    st.bindInt64(int(values.size()) + 1, rowid);
+    st.step();
+}
+
+} // namespace nelbo::jet

@@ -1,0 +1,80 @@
+#pragma once
+// The rows behind a recordset and its clones: the keyset (row ids in the query's order) over
+// either the one table the query reads or a temporary table that holds any other result once,
+// the fields, and reading rows by row id. Sorting and filtering give new orders of the keyset.
+
+#include "platform/jet/columntypes.h"
+#include "platform/jet/database.h"
+#include "platform/jet/sqlite.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace nelbo::jet {
+
+struct FieldInfo {
+    QString name;
+    FieldType type;
+    bool typeKnown = false;
+    QString expression; // SQL for the field over the source (for Filter, Sort and Find)
+    QString column;     // the table's column name when the field is one (for writing)
+};
+
+class RowSource {
+public:
+    // Runs `sqliteSql` (already translated) and keeps its keyset. `table` non-empty opens that
+    // table as a whole (for writing). A statement that returns no columns runs and gives null.
+    static std::shared_ptr<RowSource> open(const DatabasePtr& db, const QString& sqliteSql);
+    ~RowSource();
+
+    const DatabasePtr& database() const { return m_db; }
+    const QList<FieldInfo>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    qsizetype rowCount() const { return qsizetype(m_keys.size()); }
+    qint64 rowidAt(qsizetype baseIndex) const { return m_keys[size_t(baseIndex)]; }
+    qsizetype baseIndexOf(qint64 rowid) const; // -1 when not in the keyset
+
+    // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
+    // `values`, fieldCount() values a row; a row gone from the table reads as Nulls.
+    void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<QVariant>& values);
+
+    // Base indexes of the rows that meet `condition` (SQL over the fields' expressions, may be
+    // empty), ordered by `orderBy` (may be empty) and then by the query's own order.
+    std::vector<int> select(const QString& condition, const QString& orderBy);
+    // Whether the row meets the condition.
+    bool rowMatches(qint64 rowid, const QString& condition);
+
+    // The table a recordset opened as a table writes to (empty for a query).
+    const QString& table() const { return m_table; }
+    void setTable(const QString& table) { m_table = table; }
+    qint64 insertRow(const QList<int>& fields, const QList<QVariant>& values);
+    void updateRow(qint64 rowid, const QList<int>& fields, const QList<QVariant>& values);
+
+private:
+    RowSource() = default;
+    void buildOneTable(const struct QueryShape& shape, const QString& sql);
+    void buildTemporary(const QString& sql);
+    void nameFields(Statement& st, const struct QueryShape& shape);
+    void inferTypes();
+    QString orderClause(const QString& first) const;
+
+    DatabasePtr m_db;
+    QList<FieldInfo> m_fields;
+    QHash<QString, int> m_byName; // lower-case name -> first field of that name
+    std::vector<qint64> m_keys;
+    bool m_keysAscending = true;
+    std::vector<std::pair<qint64, int>> m_sortedKeys; // for look-ups when the keys are not ascending
+    QString m_from;      // FROM text of keyset queries
+    QString m_rowid;     // row id expression
+    QString m_where;     // the query's own condition (one table only)
+    QStringList m_order; // the query's own order, ending with the row id
+    QString m_rowSql;
+    Statement m_rowStatement;
+    QString m_tempTable;
+    QString m_table;
+};
+
+} // namespace nelbo::jet

@@ -1,0 +1,65 @@
+#pragma once
+// Thin helpers over the SQLite C interface: a prepared statement that finalizes itself,
+// quoting, and SQLite failures turned into the layer's errors.
+
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+// Error numbers of the provider that callers may meet (besides those of errnums.h).
+namespace jeterr {
+inline constexpr long SyntaxError = -2147217900;      // errors in the SQL text
+inline constexpr long NoValue = -2147217904;          // an unknown column name in the SQL text
+inline constexpr long TableNotFound = -2147217865;    // no table or query of that name
+inline constexpr long TableExists = 3010;
+inline constexpr long DatabaseExists = 3204;
+inline constexpr long ReadOnly = 3027;                // the database or object is read-only
+inline constexpr long NoCurrentRecord = 3021;
+inline constexpr long BadArgument = 3001;
+inline constexpr long ObjectClosed = 3704;
+inline constexpr long NotSupported = 3251;            // the operation is not supported by this recordset
+inline constexpr long FileExists = -2147286960;       // Save onto a file that exists
+} // namespace jeterr
+
+[[noreturn]] void throwSqlite(sqlite3* db, const QString& sql = {});
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql); // throws on a bad statement
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+    bool step();          // true while a row is there; throws on failure
+    void reset();
+    void bind(int index, const QVariant& value); // 1-based
+    void bindInt64(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+    int columnCount() const { return sqlite3_column_count(m_stmt); }
+    QString columnName(int i) const;
+    QString columnDecltype(int i) const;
+    qint64 int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    QString text(int i) const;
+    QVariant value(int i) const; // by storage class
+    int type(int i) const { return sqlite3_column_type(m_stmt, i); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3* m_db = nullptr;
+};
+
+void exec(sqlite3* db, const QString& sql);
+// The first column of the first row (a null QVariant when there is none).
+QVariant scalar(sqlite3* db, const QString& sql);
+
+QString quoteIdentifier(const QString& name); // "name" with " doubled
+QString bracketIdentifier(const QString& name); // [name] (as the dialect reads it), or "name" if it holds ]
+QString quoteText(const QString& text);       // 'text' with ' doubled
+
+} // namespace nelbo::jet

@@ -1,0 +1,26 @@
+#pragma once
+// Values as the program's old runtime shows them in text: numbers with up to 15 significant
+// digits (7 for single precision), True/False, dates in the general date form.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace nelbo::jet {
+
+QString vbNumberText(double value, int significantDigits = 15);
+QString vbDateText(const QDateTime& value);
+QString vbText(const QVariant& value); // Null as ""
+
+// Days since 30 December 1899 (the stored form of Jet dates) to a date and time, and back.
+QDateTime dateFromSerial(double serial);
+double serialFromDate(const QDateTime& value);
+
+// The stored text form of dates in the layer's SQLite files.
+inline QString isoDateText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+QDateTime dateFromIsoText(const QString& text);
+
+} // namespace nelbo::jet
