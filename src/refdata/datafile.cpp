@@ -243,6 +243,10 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
             description = e.description();
         }
 
+        // A folder missing on a volume that is there is a file that is not there (a disc other
+        // than the one in the drive); the drive is not ready only when its volume is gone.
+        if (number == err::JetDriveNotReady && FolderExists(volumeRootOf(s.pathToOpen)))
+            number = err::JetFileNotFound;
         if (number == err::DeviceUnavailable || number == err::JetDriveNotReady) {
             if (MsgBox(QStringLiteral("Please check to make sure the CD is available. "), vbRetryCancel,
                        QStringLiteral("CD Drive not ready")) == vbRetry)

@@ -5,9 +5,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 
-#include <QFile>
 #include <array>
-#include <filesystem>
 
 namespace nelbo {
 
@@ -138,19 +136,8 @@ void CloseDictionaries()
 
 void CompactQuickRpt()
 {
-    const QString source = AuxilFile(QStringLiteral("QuickRpt.mdb"));
-    const QString target = AuxilFile(QStringLiteral("Quick2Rpt.mdb"));
     try {
-        if (QFile::exists(target) && !QFile::remove(target))
-            throw VbError(err::PermissionDenied, QStringLiteral("Permission denied: ") + target);
-        jet::CompactDatabase(source, target);
-        // Replacing in one step leaves either the old or the compacted database in place.
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(target).toStdString(), QFile::encodeName(source).toStdString(), ec);
-        if (ec) {
-            QFile::remove(target);
-            throw VbError(err::PermissionDenied, QStringLiteral("Permission denied: ") + source);
-        }
+        jet::CompactInPlace(AuxilFile(QStringLiteral("QuickRpt.mdb")), AuxilFile(QStringLiteral("Quick2Rpt.mdb")));
     } catch (const VbError& e) {
         if (e.number() != err::JetUnspecified)
             ShowError(e);

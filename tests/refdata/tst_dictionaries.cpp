@@ -1,0 +1,307 @@
+// The dictionary connections of each edition, the table names, and the start-up upkeep of
+// the auxiliary folder (links and the quick-report compaction).
+
+#include "dictfixture.h"
+#include "platform/jet/recordset.h"
+#include "testsupport.h"
+
+#include <QFileInfo>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+struct Named {
+    const char* name;
+    jet::ConnectionPtr* connection;
+};
+
+// Every dictionary connection, in the order they open.
+const QList<Named> connections = {
+    {"DbCDAFFFILEFLD", &DbCDAFFFILEFLD}, {"DbCDAFFFILE", &DbCDAFFFILE},   {"DbFOOTNOTES", &DbFOOTNOTES},
+    {"DbGEOREF", &DbGEOREF},             {"DbZIPREF", &DbZIPREF},         {"DbHelpFile", &DbHelpFile},
+    {"DbVALIDVAL", &DbVALIDVAL},         {"DbMATFUEL", &DbMATFUEL},       {"DbNAICS2002", &DbNAICS2002},
+    {"DbNAICS2002BDG", &DbNAICS2002BDG}, {"DbNAICS1997", &DbNAICS1997},   {"DbNAICS1997BDG", &DbNAICS1997BDG},
+    {"DbNAICS2003", &DbNAICS2003},       {"DbVALSYN", &DbVALSYN},         {"DbPRODSERV", &DbPRODSERV},
+    {"DbQuickRpt", &DbQuickRpt},         {"DbUNITS", &DbUNITS},           {"DbSYMBOLS", &DbSYMBOLS},
+    {"DbSURVINSTSECT", &DbSURVINSTSECT}, {"DbPUBSER", &DbPUBSER},         {"DbFIELD", &DbFIELD},
+};
+
+const QStringList suffixedStems = {"DD_CDAFFFILEFLD", "DD_CDAFFFILE", "HelpFile", "DD_VALIDVAL",
+                                   "DD_SYMBOLS",      "DD_SURVINSTSECT", "DD_PUBSER", "DD_FIELD"};
+const QStringList plainStems = {"DD_FOOTNOTES", "DD_GEOREF",    "DD_ZIPREF",   "DD_MATFUEL",     "DD_NAICS2002",
+                                "DD_NAICS2002BDG", "DD_NAICS1997", "DD_NAICS1997BDG", "DD_NAICS2003", "DD_VALSYN",
+                                "DD_PRODSERV",  "QuickRpt",     "DD_UNITS",    "DD_SURVINSTPAR", "DD_SURVINSTPARVKD"};
+
+// An auxiliary folder holding an (empty) database for every file name of every edition.
+void makeEveryDictionary(const QString& auxil)
+{
+    QDir().mkpath(auxil);
+    for (const QString& stem : suffixedStems) {
+        for (const char* suffix : {"", "VKD", "Z"})
+            jet::CreateDatabase(auxil + QLatin1Char('/') + stem + QLatin1String(suffix) + QStringLiteral(".mdb"));
+    }
+    for (const QString& stem : plainStems)
+        jet::CreateDatabase(auxil + QLatin1Char('/') + stem + QStringLiteral(".mdb"));
+}
+
+} // namespace
+
+class TestDictionaries : public QObject {
+    Q_OBJECT
+
+    TempFolder m_folder;
+    QString m_auxil;
+
+private slots:
+    void initTestCase()
+    {
+        m_auxil = m_folder.file(QStringLiteral("Auxil"));
+        makeEveryDictionary(m_auxil);
+    }
+
+    void cleanup() { CloseDictionaries(); }
+
+    void setDDNames_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("first edition") << "";
+        QTest::newRow("second edition") << "VKD";
+    }
+    void setDDNames()
+    {
+        QFETCH(QString, suffix);
+        SetDDNames(suffix);
+        const QList<std::pair<QString*, const char*>> names = {
+            {&TblCDAFFFILEFLD, "DD_CDAFFFILEFLD"}, {&TblCDAFFFILEFLDZ, "DD_CDAFFFILEFLDZ"},
+            {&TblCDAFFFILE, "DD_CDAFFFILE"},       {&TblFIELD, "DD_FIELD"},
+            {&TblFOOTNOTES, "DD_FOOTNOTES"},       {&TblGEOREF, "DD_GEOREF"},
+            {&TblZIPREF, "DD_ZIPREF"},             {&TblHELPFile, "HELPFile"},
+            {&TblHTMLFile, "HTMLFile"},            {&TblMATFUEL, "DD_MATFUEL"},
+            {&TblVALIDVAL, "DD_VALIDVAL"},         {&TblNAICS2002, "DD_NAICS2002"},
+            {&TblNAICS2002BDG, "DD_NAICS2002BDG"}, {&TblNAICS1997, "DD_NAICS1997"},
+            {&TblNAICS1997BDG, "DD_NAICS1997BDG"}, {&TblNAICS2003, "DD_NAICS2003"},
+            {&TblVALSYN, "DD_VALSYN"},             {&TblPRODSERV, "DD_PRODSERV"},
+            {&TblSURVINSTPAR, "DD_SURVINSTPAR"},   {&TblSURVINSTSECT, "DD_SURVINSTSECT"},
+            {&TblSURVINST, "DD_SURVINST"},         {&TblPUBSER, "DD_PUBSER"},
+            {&TblSURVINSTCOMM, "DD_SURVINSTCOMM"}, {&TblSYMBOLS, "DD_SYMBOLS"},
+            {&TblUNITS, "DD_UNITS"},
+        };
+        QCOMPARE(names.size(), 25);
+        for (const auto& [variable, base] : names)
+            QCOMPARE(*variable, QLatin1String(base) + suffix);
+    }
+
+    void openDictionaries_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QStringList>("expected"); // connection=file for each one that opens
+        QTest::addColumn<QString>("survInstPar");
+        QTest::newRow("first edition: twenty")
+            << int(Edition::First)
+            << QStringList{"DbCDAFFFILEFLD=DD_CDAFFFILEFLD.mdb", "DbCDAFFFILE=DD_CDAFFFILE.mdb",
+                           "DbFOOTNOTES=DD_FOOTNOTES.mdb",       "DbGEOREF=DD_GEOREF.mdb",
+                           "DbHelpFile=HelpFile.mdb",            "DbVALIDVAL=DD_VALIDVAL.mdb",
+                           "DbMATFUEL=DD_MATFUEL.mdb",           "DbNAICS2002=DD_NAICS2002.mdb",
+                           "DbNAICS2002BDG=DD_NAICS2002BDG.mdb", "DbNAICS1997=DD_NAICS1997.mdb",
+                           "DbNAICS1997BDG=DD_NAICS1997BDG.mdb", "DbNAICS2003=DD_NAICS2003.mdb",
+                           "DbVALSYN=DD_VALSYN.mdb",             "DbPRODSERV=DD_PRODSERV.mdb",
+                           "DbQuickRpt=QuickRpt.mdb",            "DbUNITS=DD_UNITS.mdb",
+                           "DbSYMBOLS=DD_SYMBOLS.mdb",           "DbSURVINSTSECT=DD_SURVINSTSECT.mdb",
+                           "DbPUBSER=DD_PUBSER.mdb",             "DbFIELD=DD_FIELD.mdb"}
+            << "DD_SURVINSTPAR.mdb";
+        QTest::newRow("second edition: eight")
+            << int(Edition::Second)
+            << QStringList{"DbCDAFFFILEFLD=DD_CDAFFFILEFLDVKD.mdb", "DbCDAFFFILE=DD_CDAFFFILEVKD.mdb",
+                           "DbHelpFile=HelpFileVKD.mdb",            "DbVALIDVAL=DD_VALIDVALVKD.mdb",
+                           "DbSYMBOLS=DD_SYMBOLSVKD.mdb",           "DbSURVINSTSECT=DD_SURVINSTSECTVKD.mdb",
+                           "DbPUBSER=DD_PUBSERVKD.mdb",             "DbFIELD=DD_FIELDVKD.mdb"}
+            << "DD_SURVINSTPARVKD.mdb";
+        QTest::newRow("zip-code edition: nineteen")
+            << int(Edition::Zip)
+            << QStringList{"DbCDAFFFILEFLD=DD_CDAFFFILEFLDZ.mdb", "DbCDAFFFILE=DD_CDAFFFILEZ.mdb",
+                           "DbZIPREF=DD_ZIPREF.mdb",              "DbHelpFile=HelpFileZ.mdb",
+                           "DbVALIDVAL=DD_VALIDVALZ.mdb",         "DbMATFUEL=DD_MATFUEL.mdb",
+                           "DbNAICS2002=DD_NAICS2002.mdb",        "DbNAICS2002BDG=DD_NAICS2002BDG.mdb",
+                           "DbNAICS1997=DD_NAICS1997.mdb",        "DbNAICS1997BDG=DD_NAICS1997BDG.mdb",
+                           "DbNAICS2003=DD_NAICS2003.mdb",        "DbVALSYN=DD_VALSYN.mdb",
+                           "DbPRODSERV=DD_PRODSERV.mdb",          "DbQuickRpt=QuickRpt.mdb",
+                           "DbUNITS=DD_UNITS.mdb",                "DbSYMBOLS=DD_SYMBOLSZ.mdb",
+                           "DbSURVINSTSECT=DD_SURVINSTSECTZ.mdb", "DbPUBSER=DD_PUBSERZ.mdb",
+                           "DbFIELD=DD_FIELDZ.mdb"}
+            << "DD_SURVINSTPAR.mdb";
+        QTest::newRow("both flags: the zip files of the second edition's set")
+            << int(Edition::SecondAndZip)
+            << QStringList{"DbCDAFFFILEFLD=DD_CDAFFFILEFLDZ.mdb", "DbCDAFFFILE=DD_CDAFFFILEZ.mdb",
+                           "DbZIPREF=DD_ZIPREF.mdb",              "DbHelpFile=HelpFileZ.mdb",
+                           "DbVALIDVAL=DD_VALIDVALZ.mdb",         "DbSYMBOLS=DD_SYMBOLSZ.mdb",
+                           "DbSURVINSTSECT=DD_SURVINSTSECTZ.mdb", "DbPUBSER=DD_PUBSERZ.mdb",
+                           "DbFIELD=DD_FIELDZ.mdb"}
+            << "DD_SURVINSTPARVKD.mdb";
+    }
+    void openDictionaries()
+    {
+        QFETCH(int, edition);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, survInstPar);
+        ShellRecorder shell;
+        setEdition(Edition(edition), m_auxil);
+
+        OpenDictionaries();
+        QStringList opened;
+        for (const Named& c : connections) {
+            if (!*c.connection)
+                continue;
+            QCOMPARE((*c.connection)->State(), jet::adStateOpen);
+            QCOMPARE((*c.connection)->isReadOnly(), c.connection != &DbQuickRpt);
+            opened << QLatin1String(c.name) + QLatin1Char('=') + QFileInfo((*c.connection)->filePath()).fileName();
+        }
+        QCOMPARE(opened, expected);
+
+        OpenSurvInstPar();
+        QCOMPARE(QFileInfo(DbSURVINSTPAR->filePath()).fileName(), survInstPar);
+        CloseSurvInstPar();
+        QVERIFY(!DbSURVINSTPAR);
+        QCOMPARE(shell.errors, QList<long>{});
+    }
+
+    void reopeningReplacesEveryConnection()
+    {
+        ShellRecorder shell;
+        setEdition(Edition::First, m_auxil);
+        OpenDictionaries();
+        const jet::ConnectionPtr first = DbFIELD;
+        OpenDictionaries();
+        QVERIFY(DbFIELD != first);
+        QCOMPARE(DbFIELD->State(), jet::adStateOpen);
+    }
+
+    void aMissingDictionaryGivesOneBoxAndTheRestOpen()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        makeEveryDictionary(auxil);
+        QVERIFY(QFile::remove(auxil + QStringLiteral("/DD_GEOREF.mdb")));
+        ShellRecorder shell;
+        setEdition(Edition::First, auxil);
+        OpenDictionaries();
+        QCOMPARE(shell.errors.size(), 1);
+        QVERIFY(shell.descriptions.first().contains(QStringLiteral("DD_GEOREF")));
+        QVERIFY(DbGEOREF);
+        QVERIFY(DbGEOREF->State() != jet::adStateOpen);
+        QCOMPARE(DbFIELD->State(), jet::adStateOpen);
+    }
+
+    void dictionaryNamesIgnoreLetterCase()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        makeEveryDictionary(auxil);
+        QVERIFY(QFile::rename(auxil + QStringLiteral("/DD_FIELD.mdb"), auxil + QStringLiteral("/dd_field.MDB")));
+        ShellRecorder shell;
+        setEdition(Edition::First, auxil);
+        OpenDictionaries();
+        QCOMPARE(shell.errors, QList<long>{});
+        QCOMPARE(QFileInfo(DbFIELD->filePath()).fileName(), QStringLiteral("dd_field.MDB"));
+    }
+
+    void closeDictionariesTwiceWithoutAMessage()
+    {
+        ShellRecorder shell;
+        CloseDictionaries(); // before any open
+        setEdition(Edition::Zip, m_auxil);
+        OpenDictionaries();
+        CloseDictionaries();
+        CloseDictionaries();
+        for (const Named& c : connections)
+            QVERIFY2(!*c.connection, c.name);
+        QCOMPARE(shell.errors, QList<long>{});
+    }
+
+    void closeSurvInstParThatNeverOpenedRaises()
+    {
+        DbSURVINSTPAR.reset();
+        try {
+            CloseSurvInstPar();
+            QFAIL("no error");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), 91L);
+        }
+    }
+
+    void linkTableTwiceWithoutAMessage()
+    {
+        TempFolder folder;
+        setEdition(Edition::First, folder.path());
+        writeTable(AuxilPath + QStringLiteral("DD_VALIDVAL.mdb"), QStringLiteral("DD_VALIDVAL"),
+                   {textColumn(QStringLiteral("fldname")), textColumn(QStringLiteral("fldvalue"))},
+                   {{QStringLiteral("GEOTYPE"), QStringLiteral("02")}});
+        writeTable(AuxilPath + QStringLiteral("DD_FIELD.mdb"), QStringLiteral("DD_FIELD"),
+                   {textColumn(QStringLiteral("fldname"))}, {{QStringLiteral("GEO_ID")}});
+        ShellRecorder shell;
+        LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
+        LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
+        QCOMPARE(shell.errors, QList<long>{});
+
+        auto connection = jet::Connection::create();
+        connection->Open(AuxilConnectionText(QStringLiteral("DD_FIELD.mdb")), jet::adModeRead);
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select fldvalue from DD_VALIDVAL"), connection);
+        QCOMPARE(rs->RecordCount(), 1L);
+        QCOMPARE(rs->text(0), QStringLiteral("02"));
+    }
+
+    void linkIntoAMissingDatabaseShowsTheError()
+    {
+        TempFolder folder;
+        setEdition(Edition::First, folder.path());
+        ShellRecorder shell;
+        LinkTable(QStringLiteral("DD_NOTHERE"), TblVALIDVAL, TblVALIDVAL);
+        QCOMPARE(shell.errors.size(), 1);
+    }
+
+    void compactQuickRptKeepsItsTables()
+    {
+        TempFolder folder;
+        setEdition(Edition::First, folder.path());
+        const QString quick = AuxilPath + QStringLiteral("QuickRpt.mdb");
+        writeTable(quick, QStringLiteral("Struct"), {textColumn(QStringLiteral("name"))},
+                   {{QStringLiteral("a")}, {QStringLiteral("b")}});
+        folder.write(QStringLiteral("Quick2Rpt.mdb"), "left behind by an interrupted compaction");
+        ShellRecorder shell;
+        CompactQuickRpt();
+        QCOMPARE(shell.errors, QList<long>{});
+        QVERIFY(!QFile::exists(AuxilPath + QStringLiteral("Quick2Rpt.mdb")));
+
+        auto connection = jet::Connection::create();
+        connection->Open(AuxilConnectionText(QStringLiteral("QuickRpt.mdb")));
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select name from Struct order by name"), connection);
+        QCOMPARE(rs->RecordCount(), 2L);
+    }
+
+    void aFailedCompactionLeavesTheDatabaseInPlace()
+    {
+        TempFolder folder;
+        setEdition(Edition::First, folder.path());
+        const QString quick = AuxilPath + QStringLiteral("QuickRpt.mdb");
+        writeTable(quick, QStringLiteral("Struct"), {textColumn(QStringLiteral("name"))}, {{QStringLiteral("a")}});
+        const QByteArray before = [&] {
+            QFile f(quick);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        // A folder where the compacted copy goes cannot be deleted as a file.
+        folder.write(QStringLiteral("Quick2Rpt.mdb/keep"), "x");
+        ShellRecorder shell;
+        CompactQuickRpt();
+        QCOMPARE(shell.errors.size(), 1);
+        QFile f(quick);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+};
+
+NELBO_TEST_MAIN(TestDictionaries)
+#include "tst_dictionaries.moc"

@@ -1,0 +1,181 @@
+// The geography records: the collection's fallback rules and the loaders.
+
+#include "dictfixture.h"
+#include "testsupport.h"
+
+#include <QLocale>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+long errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+GeoRecClass record(const QString& id, const QString& title)
+{
+    GeoRecClass r;
+    r.GeoID = id;
+    r.ID_Title1 = title;
+    return r;
+}
+
+} // namespace
+
+class TestGeoRecs : public QObject {
+    Q_OBJECT
+
+    TempFolder m_folder;
+    QString m_auxil;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_auxil = m_folder.file(QStringLiteral("Auxil"));
+        makeSmallDictionaries(m_auxil);
+    }
+    void init()
+    {
+        setEdition(Edition::First, m_auxil);
+        OpenDictionaries();
+        GeoRecs = GeoRecCols();
+    }
+    void cleanup() { CloseDictionaries(); }
+
+    void itemFallsBackToTheRecordZero()
+    {
+        GeoRecCols c;
+        QVERIFY(!c.Item(QStringLiteral("anything")));
+        QCOMPARE(errorOf([&] { (void)c.Item(QStringLiteral("anything"))->ID_Title1; }), 91L);
+        c.Add(record(QStringLiteral("0"), QStringLiteral("No title")));
+        c.Add(record(QStringLiteral("04000US06"), QStringLiteral("California")));
+        QCOMPARE(c.Item(QStringLiteral("04000us06"))->ID_Title1, QStringLiteral("California"));
+        QCOMPARE(c.Item(QStringLiteral("99999US"))->GeoID, QStringLiteral("0"));
+        QCOMPARE(c.Item(2)->GeoID, QStringLiteral("04000US06"));
+        QCOMPARE(c.Item(3)->GeoID, QStringLiteral("0"));
+        QCOMPARE(c.Item(0)->GeoID, QStringLiteral("0"));
+        // The stored record itself, not a copy.
+        c.Item(QStringLiteral("04000US06"))->ID_Title3 = QStringLiteral("CA");
+        QCOMPARE(c.Item(2)->ID_Title3, QStringLiteral("CA"));
+
+        QCOMPARE(errorOf([&] { c.Add(record(QStringLiteral("04000US06"), QString())); }), 457L);
+        QCOMPARE(errorOf([&] { c.Remove(QStringLiteral("nothere")); }), 5L);
+        c.Remove(QStringLiteral("0"));
+        QVERIFY(!c.Item(QStringLiteral("99999US")));
+        QCOMPARE(c.Count(), 1);
+    }
+
+    void loadGeoRecs()
+    {
+        LoadGeoRecs();
+        QCOMPARE(GeoRecs.Count(), 3 + 2);
+        QCOMPARE(GeoRecs.Item(1)->GeoID, QStringLiteral("04000IA"));
+        QCOMPARE(GeoRecs.Item(2)->GeoID, QStringLiteral("0"));
+        QCOMPARE(GeoRecs.Item(3)->GeoID, QStringLiteral("01000US"));
+
+        const GeoRecRef island = GeoRecs.Item(QStringLiteral("04000ia"));
+        QCOMPARE(island->ID_Title1, QStringLiteral("Island Areas"));
+        QCOMPARE(island->ID_Title2, QStringLiteral("Island Areas"));
+        QCOMPARE(island->ID_Title3, QStringLiteral("Island Areas"));
+        QCOMPARE(island->ID_MapDef, QString());
+
+        const GeoRecRef missing = GeoRecs.Item(QStringLiteral("05000US99999"));
+        QCOMPARE(missing->ID_Title1, QStringLiteral("No title"));
+        QCOMPARE(missing->ID_Title3, QStringLiteral("No title"));
+        QCOMPARE(missing->ID_Pop2002, QString());
+        QCOMPARE(missing->ID_TextDef, QString());
+
+        const GeoRecRef us = GeoRecs.Item(QStringLiteral("01000US"));
+        QCOMPARE(us->ID_Title3, QStringLiteral("US"));
+        QCOMPARE(us->ID_TextDef, QStringLiteral("us.htm"));
+        QCOMPARE(us->ID_MapDef, QStringLiteral("us.pdf"));
+        QCOMPARE(us->ID_Pop2002, QStringLiteral("288,368,698"));
+        QCOMPARE(us->ID_Pop1997, QStringLiteral("272,690,813"));
+
+        const GeoRecRef ca = GeoRecs.Item(QStringLiteral("04000US06"));
+        QCOMPARE(ca->ID_Pop2002, QStringLiteral("1,234,567"));
+        QCOMPARE(ca->ID_Pop1997, QString()); // zero
+        const GeoRecRef samoa = GeoRecs.Item(QStringLiteral("04000US60"));
+        QCOMPARE(samoa->ID_Title2, QString()); // Null
+        QCOMPARE(samoa->ID_Pop2002, QString());
+    }
+
+    void aBuiltInKeyInTheDictionaryStopsTheLoad()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        QDir().mkpath(auxil);
+        writeTable(auxil + QStringLiteral("/DD_GEOREF.mdb"), QStringLiteral("DD_GEOREF"),
+                   {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
+                    textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3")),
+                    textColumn(QStringLiteral("TEXTDEF")), textColumn(QStringLiteral("MAPDEF")),
+                    integerColumn(QStringLiteral("POP2002")), integerColumn(QStringLiteral("POP1997"))},
+                   {{QStringLiteral("01000US"), QStringLiteral("US"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant()},
+                    {QStringLiteral("04000ia"), QStringLiteral("Dup"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant()},
+                    {QStringLiteral("04000US06"), QStringLiteral("CA"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant()}});
+        setEdition(Edition::First, auxil);
+        DbGEOREF = jet::Connection::create();
+        DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
+        QCOMPARE(errorOf(LoadGeoRecs), 457L);
+        QCOMPARE(GeoRecs.Count(), 3); // the two built-in records and the row before
+        QCOMPARE(GeoRecs.Item(QStringLiteral("04000IA"))->ID_Title1, QStringLiteral("Island Areas"));
+    }
+
+    void zipRecords()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        QDir().mkpath(auxil);
+        writeTable(auxil + QStringLiteral("/DD_ZIPREF.mdb"), QStringLiteral("DD_ZIPREF"),
+                   {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
+                    textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3"))},
+                   {{QStringLiteral("86000US20001"), QStringLiteral("ZIP 20001"), QStringLiteral("20001"),
+                     QVariant()}});
+        setEdition(Edition::Zip, auxil);
+        DbZIPREF = jet::Connection::create();
+        DbZIPREF->Open(AuxilConnectionText(QStringLiteral("DD_ZIPREF.mdb")), jet::adModeRead);
+        ZipGeoRecs.reset();
+        QCOMPARE(errorOf(LoadZipGeoRecs), 91L);
+        ZipGeoRecs = std::make_unique<GeoRecCols>();
+        LoadZipGeoRecs();
+        QCOMPARE(ZipGeoRecs->Count(), 2);
+        QCOMPARE(ZipGeoRecs->Item(QStringLiteral("86000US20001"))->ID_Title2, QStringLiteral("20001"));
+        QCOMPARE(ZipGeoRecs->Item(QStringLiteral("86000US20001"))->ID_Title3, QString());
+        QCOMPARE(ZipGeoRecs->Item(QStringLiteral("86000US99999"))->ID_Title1, QStringLiteral("No title"));
+        QVERIFY(!ZipGeoRecs->Item(QStringLiteral("04000IA")) ||
+                ZipGeoRecs->Item(QStringLiteral("04000IA"))->GeoID == QStringLiteral("0"));
+    }
+
+    void populations_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("seven digits") << QVariant(1234567) << "1,234,567";
+        QTest::newRow("three digits") << QVariant(999) << "999";
+        QTest::newRow("a double rounds") << QVariant(1234.6) << "1,235";
+        QTest::newRow("zero") << QVariant(0) << "";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("text number") << QVariant(QStringLiteral("45000")) << "45,000";
+    }
+    void populations()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(FormatPopulation(value), text);
+    }
+};
+
+NELBO_TEST_MAIN(TestGeoRecs)
+#include "tst_georecs.moc"
