@@ -1,0 +1,345 @@
+#include "trees/gridgeotree.h"
+
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+#include "refdata/datalocation.h"
+#include "refdata/geocodes.h"
+#include "refdata/georecs.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "refdata/sqltext.h"
+#include "trees/gridtree.h"
+#include "trees/treefont.h"
+#include "trees/treerows.h"
+
+#include <initializer_list>
+
+namespace nelbo {
+
+namespace {
+
+const QString None = QStringLiteral("NONE");
+const QString MetroWord = QStringLiteral("MSA");
+const QString ZipWord = QStringLiteral("ZIPCODE");
+constexpr int MetroTypeNumber = 89;
+// The ZIP groups: "87000US" followed by the state code; their caption is that of type "14".
+constexpr int ZipGroupTypeNumber = 114;
+
+struct TypePrefix {
+    int number;
+    const char* prefix;
+};
+
+constexpr TypePrefix gridTypePrefixes[] = {
+    {1, "01000US"},  {2, "04000US"},  {3, "05000US"},  {4, "17000US"},  {5, "E6000US"},  {6, "E6500US"},
+    {7, "33000US"},  {8, "32000US"},  {9, "31000US"},  {10, "31400US"}, {12, "02000US"}, {13, "E2000US"},
+    {14, "86000US"}, {27, "73000US"}, {28, "72000US"}, {29, "71000US"}, {89, "30000US"}, {114, "87000US"},
+    {210, "71400US"},
+};
+
+bool isOneOf(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (text == QLatin1String(word))
+            return true;
+    return false;
+}
+
+// k(p..q): the characters p to q of a key, counted from 1; empty past the key's end.
+QString part(const QString& key, int from, int to)
+{
+    return key.mid(from - 1, to - from + 1);
+}
+
+// The condition of the first row that matches the node's summary level, or "NONE".
+QString geoCondition(const QString& key, const QString& parentKey)
+{
+    const QString h = key.left(7);
+    const QString p = parentKey.left(7);
+    const QString type = ConvertGeoType(key);
+    const QString g = "geotype = '" + type + "'";
+    const QString st = " and st = '" + SqlValue(part(key, 8, 9)) + "'";
+    if (h == p)
+        return None;
+    if (isOneOf(h, {"17000US", "CONSCIT"}))
+        return g;
+    if (h == QLatin1String("01000US"))
+        return p == QLatin1String("GEO_ID") ? None : g;
+    if (isOneOf(h, {"04000US", "ST"}))
+        return g;
+    if (h == QLatin1String("04000IA"))
+        return g + " and st >= '60' and st < '80'";
+    if (isOneOf(h, {"05000US", "COUNTY"})) {
+        if (p == QLatin1String("04000US"))
+            return g + st;
+        if (isOneOf(p, {"32000US", "31000US"}))
+            return g + " and msa = '" + SqlValue(part(key, 8, 12)) + "'";
+        if (p == QLatin1String("31400US"))
+            return g + " and md = '" + SqlValue(key.right(5)) + "'";
+        return g;
+    }
+    if (isOneOf(h, {"E6000US", "PLACE"})) {
+        if (part(key, 8, 9).isEmpty())
+            return g;
+        if (p == QLatin1String("04000US"))
+            return g + st;
+        return g + st + " and county = '" + SqlValue(part(key, 10, 12)) + "'";
+    }
+    if (isOneOf(h, {"E6500US", "33000US", "CSA", "METRODI", "02000US"}))
+        return g;
+    if (isOneOf(h, {"MSA", "30000US"}))
+        return p.isEmpty() ? "geotype in ('" + type + "')" : None;
+    if (isOneOf(h, {"31000US", "32000US"})) {
+        if (isOneOf(p, {"CSA", "32000US"}))
+            return None;
+        if (p == QLatin1String("MSA"))
+            return "geotype = ('" + type + "')";
+        const QString csa = part(key, 8, 10);
+        return csa.isEmpty() ? g : g + " and csa = '" + SqlValue(csa) + "'";
+    }
+    if (h == QLatin1String("31400US")) {
+        const QString msa = part(key, 8, 12);
+        return msa.isEmpty() ? g : g + " and msa = '" + SqlValue(msa) + "'";
+    }
+    if (isOneOf(h, {"E2000US", "87000US"}))
+        return g + st;
+    if (h == QLatin1String("86000US"))
+        return g + st + " and zipcode like '" + SqlValue(part(key, 10, 12)) + "%'";
+    return None;
+}
+
+// The key a node stands under as a parent: an area below the Island Areas node stands where
+// a state below the state group does, so that it offers the level groups of a state.
+QString parentKeyOf(const TreeNode* node)
+{
+    if (!node)
+        return {};
+    const QString& key = node->NodeKey();
+    return key == QLatin1String("04000IA") ? QStringLiteral("04000US") : key;
+}
+
+int typeNumberOf(const QString& groupWord)
+{
+    if (groupWord == MetroWord)
+        return MetroTypeNumber;
+    if (groupWord == ZipWord)
+        return ZipGroupTypeNumber;
+    return ConvertGeoType(groupWord).toInt();
+}
+
+// A level group's caption: types 1 to 9 by their place in GeoTypeHash, the others by key.
+QString groupCaption(int typeNumber)
+{
+    if (typeNumber == ZipGroupTypeNumber)
+        return GeoTypeHash.Item(QStringLiteral("14"));
+    if (typeNumber >= 1 && typeNumber <= 9)
+        return GeoTypeHash.Item(typeNumber);
+    return GeoTypeHash.Item(QString::number(typeNumber));
+}
+
+QString zipTitle(const QString& geoId)
+{
+    const GeoRecRef record = ZipGeoRecs ? ZipGeoRecs->Item(geoId) : GeoRecRef();
+    return geoId.right(5) + " - " + (record ? record->ID_Title3 : geoId);
+}
+
+// The fixed nodes of a fetch without module rows.
+void addFixedNodes(FetchBuffer& buffer, const QString& caption, const QString& column, const TableWindow& window,
+                   const jet::ConnectionPtr& connection, int size)
+{
+    TreeNode* parent = buffer.Parent();
+    const int level = parent ? parent->Level() : 0;
+    TreeNode* node = nullptr;
+    if (level == 0) {
+        buffer.Add({}, caption, 0, 0, column)->setChildState(ChildStateCounted);
+    } else if (level == 1) {
+        if (parent->NodeKey().toUpper() != QLatin1String("GEO_ID"))
+            return;
+        if (ZIPFlag || window.HasUS) {
+            // The zip-code edition always offers its state group below the nation.
+            const bool groups =
+                window.HasSt || window.HasCenRegion || window.HasCSA || window.HasMeSA || window.HasMiSA || ZIPFlag;
+            const QString us = QStringLiteral("01000US");
+            AddGridNode(node, buffer, GridGeoTitle(us), us, us, groups ? ChildStateCounted : ChildStateNone, size);
+        }
+        if (window.Program == QLatin1String("IA") && window.HasSt) {
+            const QString islands = QStringLiteral("04000IA");
+            AddGridNode(node, buffer, GridGeoTitle(islands), islands, islands, ChildStateCounted, size);
+        }
+    } else if (level <= 9) {
+        AddGridGeoLevels(window, connection, node, buffer);
+    }
+}
+
+// One row of the module recordset: an area, or in the zip-code edition a group of ZIP codes
+// by their first three digits, or a ZIP code.
+void addRowNode(FetchBuffer& buffer, jet::Recordset& rs, const TableWindow& window,
+                const jet::ConnectionPtr& connection, int size, QString& geoId)
+{
+    const QString parentHead = buffer.Parent()->NodeKey().left(7);
+    TreeNode* node = nullptr;
+    if (parentHead == QLatin1String("87000US")) {
+        const QString digits = rs.text(QStringLiteral("zipcode"));
+        geoId = "86000US" + rs.text(QStringLiteral("st")) + digits;
+        AddGridNode(node, buffer, digits, geoId, geoId, ChildStateCounted, size);
+        return;
+    }
+    geoId = rs.text(QStringLiteral("GEO_ID"));
+    if (parentHead == QLatin1String("86000US")) {
+        AddGridNode(node, buffer, zipTitle(geoId), geoId, geoId, ChildStateNone, size);
+        return;
+    }
+    // In the zip-code edition a state has ZIP codes below it rather than counties.
+    const bool zipState = ZIPFlag && geoId.startsWith(QLatin1String("04000US"));
+    AddGridGeoLevel(connection, zipState ? ZipWord : QStringLiteral("COUNTY"), node, buffer, window.CurrentTblName,
+                    geoId);
+}
+
+} // namespace
+
+QString GetGridGeoSQL(const QString& Key, const QString& Table, const QString& ParentKey, int CountFlag)
+{
+    const QString condition = geoCondition(Key, ParentKey);
+    if (condition.toUpper() == None)
+        return None;
+    const QString table = SqlIdent(Table);
+    if (CountFlag)
+        return "Select " + QStringLiteral("Count(*)") + " from " + table + " where " + condition;
+    const bool zipGroups = Key.left(7) == QLatin1String("87000US");
+    const QString columns = zipGroups ? QStringLiteral("geotype, st, left$(Zipcode,3) as zipcode")
+                                      : QStringLiteral("Geotype, Geo_ID");
+    const QString order = zipGroups ? QStringLiteral("st, left$(Zipcode,3)") : QStringLiteral("Geo_ID");
+    return "Select distinct " + columns + " from " + table + " where " + condition + " order by " + order;
+}
+
+QString MakeGridGeoID(const QString& Key, int TypeNumber)
+{
+    QString prefix;
+    for (const TypePrefix& row : gridTypePrefixes)
+        if (row.number == TypeNumber)
+            prefix = QLatin1String(row.prefix);
+    return prefix + Key.mid(7);
+}
+
+void GridGeoPrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& Table, const TableWindow&,
+                    const jet::ConnectionPtr& Connection)
+{
+    const QString sql =
+        ParentNode ? GetGridGeoSQL(ParentNode->NodeKey(), Table, parentKeyOf(ParentNode->Parent()), 0) : None;
+    rsGridTree.reset();
+    if (sql == None)
+        return;
+    rsGridTree = OpenTreeQuery(sql, Connection, jet::adOpenStatic, jet::adLockReadOnly);
+    if (rsGridTree->RecordCount() == 0) {
+        PrepareAnswer = false;
+        rsGridTree.reset();
+    }
+}
+
+void GridGeoFetch(FetchBuffer& FetchBuffer, const QString& Caption, const QString& Column, const TableWindow& Window,
+                  const jet::ConnectionPtr& Connection)
+{
+    const int size = TreeFontSize();
+    QString geoId;
+    try {
+        if (!rsGridTree) {
+            // Fixed nodes come in one call; a further call for them ends the list.
+            if (!FetchBuffer.LastNode())
+                addFixedNodes(FetchBuffer, Caption, Column, Window, Connection, size);
+            return;
+        }
+        jet::Recordset& rs = *rsGridTree;
+        StartBatch(rs, FetchBuffer);
+        for (int i = 0; i < FetchBuffer.Count() && !AtListEnd(rs); ++i) {
+            geoId.clear();
+            try {
+                addRowNode(FetchBuffer, rs, Window, Connection, size, geoId);
+            } catch (const VbError& e) {
+                if (e.number() != err::InvalidCall)
+                    throw;
+                FetchBuffer.Add({}, geoId, 0, 0, geoId);
+            }
+            StepBatch(rs, FetchBuffer);
+        }
+    } catch (const VbError& e) {
+        ShowError(e);
+    }
+}
+
+void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Connection, TreeNode*& Node,
+                      FetchBuffer& FetchBuffer)
+{
+    TreeNode* expanded = FetchBuffer.Parent();
+    const QString head = expanded->NodeKey().left(7);
+    QStringList words;
+    auto addIf = [&words](bool condition, const char* word) {
+        if (condition)
+            words << QLatin1String(word);
+    };
+    if (head == QLatin1String("01000US")) {
+        addIf(Window.HasSt, "ST");
+        addIf(Window.HasCons, "CONSCITY");
+        addIf(Window.HasCenRegion, "REGION");
+        addIf(Window.HasCSA || Window.HasMeSA || Window.HasMiSA, "MSA");
+        // The zip-code edition's state group, unless the table's state flag has shown it.
+        addIf(ZIPFlag && !Window.HasSt, "ST");
+    } else if (head == QLatin1String("04000US")) {
+        addIf(ZIPFlag, "ZIPCODE");
+        addIf(!ZIPFlag && Window.HasCo, "COUNTY");
+        addIf(!ZIPFlag && Window.HasCo, "PLACE");
+    } else if (head == QLatin1String("05000US")) {
+        words << QStringLiteral("PLACE");
+    } else if (head == QLatin1String("33000US")) {
+        addIf(Window.HasMeSA, "MESA");
+        addIf(Window.HasMiSA, "MISA");
+    } else if (isOneOf(head, {"31000US", "32000US"})) {
+        words << QStringLiteral("COUNTY");
+        addIf(expanded->Tag().left(2) == QLatin1String("08"), "MD");
+    } else if (head == QLatin1String("31400US")) {
+        words << QStringLiteral("COUNTY");
+    } else if (head == MetroWord) {
+        addIf(Window.HasCSA, "CSA");
+        addIf(Window.HasMeSA, "MESA");
+        addIf(Window.HasMiSA, "MISA");
+        addIf(Window.HasMD, "MD");
+    } else if (head == QLatin1String("87000US")) {
+        words << ZipWord;
+    }
+    for (const QString& word : words)
+        AddGridGeoLevel(Connection, word, Node, FetchBuffer, Window.CurrentTblName, {});
+}
+
+void AddGridGeoLevel(const jet::ConnectionPtr& Connection, const QString& GroupWord, TreeNode*& Node,
+                     FetchBuffer& FetchBuffer, const QString& Table, const QString& GeoId)
+{
+    try {
+        const int size = TreeFontSize();
+        const int typeNumber = typeNumberOf(GroupWord);
+        TreeNode* expanded = FetchBuffer.Parent();
+        const bool group = GeoId.isEmpty();
+        const QString key = MakeGridGeoID(group ? expanded->NodeKey() : GeoId, typeNumber);
+        const QString parentKey = !group ? GeoId : GroupWord == MetroWord ? QString() : parentKeyOf(expanded->Parent());
+        QString sql = GetGridGeoSQL(key, Table, parentKey, -1);
+        if (sql.toUpper() == None)
+            sql = "select count(*) from " + SqlIdent(Table) + " where false";
+        const long count = CountOf(sql, Connection);
+        if (group) {
+            if (count <= 0)
+                return;
+            if (typeNumber == MetroTypeNumber)
+                AddGridNode(Node, FetchBuffer, GeoTypeHash.Item(QStringLiteral("89")), MetroWord, MetroWord,
+                            ChildStateCounted, size);
+            else
+                AddGridNode(Node, FetchBuffer, groupCaption(typeNumber), key, key, ChildStateCounted, size);
+        } else if (count > 0) {
+            const QString tag = rsGridTree->text(QStringLiteral("GEOTYPE")) + GeoId;
+            AddGridNode(Node, FetchBuffer, GridGeoTitle(GeoId), GeoId, tag, ChildStateCounted, size);
+        } else {
+            AddGridNode(Node, FetchBuffer, GridGeoTitle(GeoId), GeoId, GeoId, ChildStateNone, size);
+        }
+    } catch (const VbError& e) {
+        ShowError(e);
+    }
+}
+
+} // namespace nelbo

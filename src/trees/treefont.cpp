@@ -1,0 +1,12 @@
+#include "trees/treefont.h"
+
+#include "platform/win/runtime.h"
+
+namespace nelbo {
+
+int TreeFontSize()
+{
+    return static_cast<int>(roundHalfEven(GlobalFontSize()));
+}
+
+} // namespace nelbo
