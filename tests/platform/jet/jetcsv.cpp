@@ -2,6 +2,7 @@
 //   jetcsv FILE TABLE           every row of the table
 //   jetcsv FILE --sql "SELECT"  the rows of a query in the program's Jet SQL
 //   jetcsv FILE --tables        the table names, one a line
+// With --types before FILE, a second line gives each field's type code.
 // Texts are quoted with " (doubled inside), dates are yyyy-MM-dd HH:mm:ss, yes/no is 1 or 0,
 // binary data is hexadecimal and Null is empty.
 
@@ -51,7 +52,7 @@ QString csvValue(const QVariant& v)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: jetcsv FILE TABLE | jetcsv FILE --sql \"SELECT ...\" | jetcsv FILE --tables\n";
+    QTextStream(stderr) << "usage: jetcsv [--types] FILE TABLE | jetcsv FILE --sql \"SELECT ...\" | jetcsv FILE --tables\n";
     return 2;
 }
 
@@ -60,7 +61,10 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool withTypes = !args.isEmpty() && args.first() == QLatin1String("--types");
+    if (withTypes)
+        args.removeFirst();
     if (args.size() < 2)
         return usage();
     QTextStream out(stdout);
@@ -85,10 +89,14 @@ int main(int argc, char** argv)
         rs->Open(sql, conn, jet::adOpenStatic, jet::adLockReadOnly);
         if (rs->State() == jet::adStateClosed)
             return 0;
-        QStringList header;
-        for (int i = 0; i < rs->fieldCount(); ++i)
+        QStringList header, types;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
             header.append(rs->field(i).Name());
+            types.append(QString::number(rs->field(i).Type()));
+        }
         out << header.join(QLatin1Char(',')) << '\n';
+        if (withTypes)
+            out << types.join(QLatin1Char(',')) << '\n';
         for (; !rs->EOF(); rs->MoveNext()) {
             QStringList row;
             for (int i = 0; i < rs->fieldCount(); ++i)

@@ -1,0 +1,392 @@
+#include "platform/jet/jetimport.h"
+
+#include "platform/jet/adotypes.h"
+#include "platform/jet/columntypes.h"
+#include "platform/jet/fileformat.h"
+#include "platform/jet/links.h"
+#include "platform/jet/sqlite.h"
+#include "platform/jet/vbtext.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QFile>
+#include <cstring>
+#include <mdbtools.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace nelbo::jet {
+
+namespace {
+
+// Memo fields are read whole up to this size; libmdb reads each value into a buffer this big.
+constexpr size_t kBindSize = 16 * 1024 * 1024;
+// libmdb's OLE reader copies chunks of up to this size into the column's buffer.
+constexpr size_t kOleBufferSize = MDB_BIND_SIZE * 64;
+constexpr int kDeletedRow = 0x4000;
+constexpr int kOffsetMask = 0x1fff;
+
+struct ColumnPlan {
+    MdbColumn* column;
+    int adoType;
+    QString declared;
+};
+
+quint32 le32(const unsigned char* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// A decimal text ("-12.3400" -> "-12.34") as the value SQLite keeps: whole numbers that fit
+// exactly as integers, others as the nearest double (exact up to 15 significant digits).
+QVariant decimalValue(QString text)
+{
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return text.toDouble();
+}
+
+QString scaledText(unsigned __int128 magnitude, bool negative, int scale)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (scale > 0) {
+        while (digits.size() <= scale)
+            digits.prepend(QLatin1Char('0'));
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QVariant moneyValue(const unsigned char* p)
+{
+    qint64 raw = 0;
+    std::memcpy(&raw, p, 8); // little-endian, as the file stores it
+    const bool negative = raw < 0;
+    const unsigned __int128 magnitude = negative ? (unsigned __int128)(-(__int128)raw) : (unsigned __int128)raw;
+    return decimalValue(scaledText(magnitude, negative, 4));
+}
+
+// Jet 4 numeric: a sign byte, then a 128-bit magnitude as four 32-bit little-endian words,
+// the most significant word first.
+QVariant numericValue(const unsigned char* p, int scale)
+{
+    unsigned __int128 magnitude = 0;
+    for (int w = 0; w < 4; ++w)
+        magnitude = (magnitude << 32) | le32(p + 1 + 4 * w);
+    return decimalValue(scaledText(magnitude, (p[0] & 0x80) != 0, qBound(0, scale, 28)));
+}
+
+// libmdb 1.0 reads a numeric column's precision into col_scale and its scale into col_prec.
+int numericPrecision(const MdbColumn* col)
+{
+    return col->col_scale;
+}
+
+int numericScale(const MdbColumn* col)
+{
+    return col->col_prec;
+}
+
+QString declaredFor(MdbHandle* mdb, MdbColumn* col, int* adoType)
+{
+    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    switch (col->col_type) {
+    case MDB_BOOL: *adoType = adBoolean; break;
+    case MDB_BYTE: *adoType = adUnsignedTinyInt; break;
+    case MDB_INT: *adoType = adSmallInt; break;
+    case MDB_LONGINT: case MDB_COMPLEX: *adoType = adInteger; break;
+    case MDB_MONEY: *adoType = adCurrency; break;
+    case MDB_FLOAT: *adoType = adSingle; break;
+    case MDB_DOUBLE: *adoType = adDouble; break;
+    case MDB_DATETIME: *adoType = adDate; break;
+    case MDB_BINARY: *adoType = adVarBinary; return declaredType(adVarBinary, qMax(col->col_size, 1));
+    case MDB_TEXT: *adoType = adVarWChar; return declaredType(adVarWChar, qMax(jet3 ? col->col_size : col->col_size / 2, 1));
+    case MDB_OLE: *adoType = adLongVarBinary; break;
+    case MDB_MEMO: *adoType = adLongVarWChar; break;
+    case MDB_REPID: *adoType = adGUID; break;
+    case MDB_NUMERIC: *adoType = adNumeric; return declaredType(adNumeric, 0, numericPrecision(col), numericScale(col));
+    default: *adoType = adLongVarBinary; break;
+    }
+    return declaredType(*adoType, 0);
+}
+
+QString fromLibmdb(char* text)
+{
+    const QString s = text ? QString::fromUtf8(text) : QString();
+    g_free(text);
+    return s;
+}
+
+// The value of one field of the current row (on the page in mdb->pg_buf).
+QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::vector<char>& oleBuffer)
+{
+    if (col->col_type == MDB_BOOL)
+        return field.is_null ? 0 : -1; // a yes/no value lives in the null mask
+    if (field.is_null)
+        return {};
+    const int start = field.start;
+    const int size = field.siz;
+    const int pageSize = int(mdb->fmt->pg_size);
+    auto fits = [&](int bytes) { return start >= 0 && size >= bytes && start + bytes <= pageSize; };
+    const unsigned char* p = mdb->pg_buf + start;
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return fits(1) ? QVariant(int(p[0])) : QVariant();
+    case MDB_INT:
+        return fits(2) ? QVariant(int(qint16(quint16(p[0] | p[1] << 8)))) : QVariant();
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        return fits(4) ? QVariant(qlonglong(qint32(le32(p)))) : QVariant();
+    case MDB_FLOAT: {
+        if (!fits(4))
+            return {};
+        float f;
+        std::memcpy(&f, p, 4);
+        return double(f);
+    }
+    case MDB_DOUBLE: {
+        if (!fits(8))
+            return {};
+        double d;
+        std::memcpy(&d, p, 8);
+        return d;
+    }
+    case MDB_DATETIME: {
+        if (!fits(8))
+            return {};
+        double d;
+        std::memcpy(&d, p, 8);
+        if (!(d > -700000.0 && d < 3000000.0)) // outside the years 100 to 9999: not a date
+            return {};
+        return isoDateText(dateFromSerial(d));
+    }
+    case MDB_MONEY:
+        return fits(8) ? moneyValue(p) : QVariant();
+    case MDB_NUMERIC:
+        return fits(17) ? numericValue(p, numericScale(col)) : QVariant();
+    case MDB_TEXT:
+        if (size == 0)
+            return QString(QLatin1String(""));
+        return fits(1) ? QVariant(fromLibmdb(mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_TEXT, size))) : QVariant();
+    case MDB_MEMO:
+        if (size < MDB_MEMO_OVERHEAD)
+            return QString(QLatin1String(""));
+        return fits(MDB_MEMO_OVERHEAD) ? QVariant(fromLibmdb(mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_MEMO, size)))
+                                       : QVariant();
+    case MDB_BINARY:
+        return fits(1) ? QVariant(QByteArray(reinterpret_cast<const char*>(p), size)) : QVariant(QByteArray());
+    case MDB_REPID:
+        return fits(16) ? QVariant(fromLibmdb(mdb_uuid_to_string(mdb->pg_buf, start))) : QVariant();
+    case MDB_OLE: {
+        if (!fits(MDB_MEMO_OVERHEAD))
+            return {};
+        if (oleBuffer.size() < kOleBufferSize)
+            oleBuffer.assign(kOleBufferSize, 0);
+        std::memcpy(oleBuffer.data(), p, MDB_MEMO_OVERHEAD);
+        col->bind_ptr = oleBuffer.data();
+        col->cur_value_start = start;
+        col->cur_value_len = size;
+        size_t length = 0;
+        void* data = mdb_ole_read_full(mdb, col, &length);
+        col->bind_ptr = nullptr;
+        QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+        free(data);
+        return bytes;
+    }
+    default:
+        return {};
+    }
+}
+
+// Walks the rows of a table page by page, as libmdb's own fetch does, but keeps each field's
+// null flag and place so that values are decoded here.
+template <typename RowFn>
+void forEachRow(MdbTableDef* table, RowFn&& onRow)
+{
+    MdbHandle* mdb = table->entry->mdb;
+    mdb_rewind_table(table);
+    std::vector<MdbField> fields(MDB_MAX_COLS + 1); // as many as a row can hold, whatever the table says
+    while (mdb_read_next_dpg(table)) {
+        const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
+        for (int row = 0; row < rows && row < 1000; ++row) {
+            int rowStart = 0;
+            size_t rowSize = 0;
+            if (mdb_find_row(mdb, row, &rowStart, &rowSize) == -1 || rowSize == 0)
+                continue;
+            if (rowStart & kDeletedRow)
+                continue;
+            rowStart &= kOffsetMask;
+            const int count = mdb_crack_row(table, rowStart, rowSize, fields.data());
+            // The count is the row's own, which may include columns since deleted; as libmdb
+            // does, the table's columns are what is read.
+            if (count < 0)
+                continue;
+            onRow(fields.data(), int(table->num_cols));
+        }
+    }
+}
+
+bool isUserTable(MdbCatalogEntry* entry)
+{
+    return entry->object_type == MDB_TABLE && mdb_is_user_table(entry);
+}
+
+void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, const std::function<void()>& progress)
+{
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table)
+        throw VbError(err::JetUnspecified, QStringLiteral("the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+    struct TableGuard {
+        MdbTableDef* t;
+        ~TableGuard() { mdb_free_tabledef(t); }
+    } guard{table};
+    if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
+        throw VbError(err::JetUnspecified, QStringLiteral("the columns of '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+
+    QList<ColumnPlan> plan;
+    QStringList defs, marks;
+    for (unsigned int i = 0; i < table->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        int adoType = 0;
+        const QString declared = declaredFor(mdb, col, &adoType);
+        plan.append(ColumnPlan{col, adoType, declared});
+        defs.append(quoteIdentifier(QString::fromUtf8(col->name)) + QLatin1Char(' ') + declared);
+        marks.append(QStringLiteral("?"));
+    }
+    const QString name = quoteIdentifier(QString::fromUtf8(table->name));
+    exec(out, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+    Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
+
+    std::vector<char> oleBuffer;
+    qint64 rows = 0;
+    forEachRow(table, [&](MdbField* fields, int count) {
+        std::vector<QVariant> values(table->num_cols);
+        for (int f = 0; f < count; ++f) {
+            const int colnum = fields[f].colnum;
+            if (colnum < 0 || colnum >= int(table->num_cols))
+                continue;
+            values[size_t(colnum)] = fieldValue(mdb, plan[colnum].column, fields[f], oleBuffer);
+        }
+        for (unsigned int c = 0; c < table->num_cols; ++c)
+            insert.bind(int(c) + 1, values[c]);
+        insert.step();
+        insert.reset();
+        if (++rows % 4096 == 0 && progress)
+            progress();
+    });
+}
+
+// Links the file carries to tables of other files (MSysObjects rows of type 6).
+void importLinks(MdbHandle* mdb, sqlite3* out)
+{
+    MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("MSysObjects"), MDB_SYSTEM_TABLE);
+    if (!table)
+        return;
+    struct TableGuard {
+        MdbTableDef* t;
+        ~TableGuard() { mdb_free_tabledef(t); }
+    } guard{table};
+    if (!mdb_read_columns(table))
+        return;
+    int nameCol = -1, typeCol = -1, databaseCol = -1, foreignCol = -1;
+    for (unsigned int i = 0; i < table->num_cols; ++i) {
+        const QString n = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
+        if (n.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) nameCol = int(i);
+        if (n.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0) typeCol = int(i);
+        if (n.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) databaseCol = int(i);
+        if (n.compare(QLatin1String("ForeignName"), Qt::CaseInsensitive) == 0) foreignCol = int(i);
+    }
+    if (nameCol < 0 || typeCol < 0 || databaseCol < 0)
+        return;
+    QList<Link> links;
+    std::vector<char> oleBuffer;
+    forEachRow(table, [&](MdbField* fields, int count) {
+        QVariant values[4];
+        const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
+        for (int f = 0; f < count; ++f)
+            for (int k = 0; k < 4; ++k)
+                if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
+                    values[k] = fieldValue(mdb, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])),
+                                           fields[f], oleBuffer);
+        if (values[1].toInt() != 6 || values[0].toString().isEmpty() || values[2].toString().isEmpty())
+            return;
+        const QString foreign = values[3].toString();
+        links.append(Link{values[0].toString(), values[2].toString(), foreign.isEmpty() ? values[0].toString() : foreign});
+    });
+    if (links.isEmpty())
+        return;
+    exec(out, QStringLiteral("CREATE TABLE %1 (name TEXT COLLATE NOCASE NOT NULL, source TEXT NOT NULL, source_table TEXT NOT NULL)")
+                  .arg(QLatin1String(kLinksTable)));
+    Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(QLatin1String(kLinksTable)));
+    for (const Link& l : links) {
+        insert.bind(1, l.name);
+        insert.bind(2, l.source);
+        insert.bind(3, l.sourceTable);
+        insert.step();
+        insert.reset();
+    }
+}
+
+ImportResult importHandle(MdbHandle* mdb, sqlite3* out, const std::function<void()>& progress)
+{
+    ImportResult result;
+    if (!mdb) {
+        result.error = QStringLiteral("it cannot be opened as a Jet database");
+        return result;
+    }
+    struct HandleGuard {
+        MdbHandle* h;
+        ~HandleGuard() { mdb_close(h); }
+    } guard{mdb};
+    try {
+        mdb_set_bind_size(mdb, kBindSize);
+        if (!mdb_read_catalog(mdb, MDB_ANY))
+            throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
+        exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
+        for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            if (isUserTable(entry))
+                importTable(mdb, entry, out, progress);
+        }
+        importLinks(mdb, out);
+        exec(out, QStringLiteral("COMMIT"));
+        result.ok = true;
+    } catch (const VbError& e) {
+        sqlite3_exec(out, "ROLLBACK", nullptr, nullptr, nullptr);
+        result.error = e.description();
+    }
+    return result;
+}
+
+} // namespace
+
+ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::function<void()>& progress)
+{
+    const FileProbe probe = probeDatabaseFile(jetPath);
+    if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
+        return ImportResult{false, probe.problem.isEmpty() ? QStringLiteral("is not a Jet database") : probe.problem};
+    return importHandle(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS), out, progress);
+}
+
+ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out)
+{
+    const FileProbe probe = probeDatabaseBytes(bytes.left(64), bytes.size());
+    if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
+        return ImportResult{false, probe.problem};
+    QByteArray copy = bytes; // libmdb reads from a buffer it may keep
+    return importHandle(mdb_open_buffer(copy.data(), size_t(copy.size()), MDB_NOFLAGS), out, {});
+}
+
+} // namespace nelbo::jet

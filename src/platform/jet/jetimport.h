@@ -1,0 +1,30 @@
+#pragma once
+// Reading a Jet 3 or Jet 4 file through libmdb into a SQLite database: every user table with
+// its columns (declared types that keep the Jet type and size) and rows, and the file's own
+// links to tables of other files. Values are decoded from their stored bytes here: dates from
+// the day number, currency from its scaled integer, numeric from its digits; memo fields whole.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+
+namespace nelbo::jet {
+
+struct ImportResult {
+    bool ok = false;
+    QString error;
+};
+
+// Reads the Jet file (whose header was checked) into the open, empty SQLite database `out`.
+// `progress` is called now and then while rows are read.
+ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::function<void()>& progress = {});
+// The same from bytes in memory (for the fuzzer).
+ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
+
+// Imports in a child process, so that a damaged file that crashes libmdb cannot take the
+// program down, into a new SQLite file `target`. Throws VbError 0x80004005 naming the file.
+void importJetFileGuarded(const QString& jetPath, const QString& target);
+
+} // namespace nelbo::jet

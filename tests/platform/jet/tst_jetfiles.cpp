@@ -1,0 +1,324 @@
+// Real Jet 3 and Jet 4 files read through the layer: every table of every file equals what
+// mdb-export prints for it; damaged files give an error and never a crash; the cache.
+
+#include "testsupport.h"
+#include "fixture.h"
+
+#include "platform/jet/adotypes.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/jetcache.h"
+#include "platform/jet/recordset.h"
+#include "platform/win/errnums.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <cmath>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+using Table = QList<QStringList>;
+
+// CSV as both tools write it: fields quoted with " (doubled inside) may hold line breaks.
+Table parseCsv(const QString& text)
+{
+    Table rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = any = true;
+        } else if (c == QLatin1Char(',')) {
+            row.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            row.append(field);
+            rows.append(row);
+            row.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows.append(row << field);
+    Q_UNUSED(any);
+    return rows;
+}
+
+QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList jetFiles()
+{
+    QStringList files;
+    const QString root = test::sharedTestdata();
+    if (root.isEmpty())
+        return files;
+    for (const char* sub : {"jet3", "jet4"})
+        for (const QFileInfo& f : QDir(root + QLatin1Char('/') + QLatin1String(sub)).entryInfoList({"*.mdb"}, QDir::Files, QDir::Name))
+            files.append(f.absoluteFilePath());
+    return files;
+}
+
+QString normalDecimal(QString s)
+{
+    s = s.trimmed();
+    if (s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// Whether our value equals mdb-export's for a field of the given type; `why` says how not.
+bool sameValue(int type, const QString& ours, const QString& theirs, QString* why)
+{
+    if (ours == theirs)
+        return true;
+    switch (type) {
+    case adCurrency:
+    case adNumeric:
+    case adSmallInt:
+    case adInteger:
+    case adUnsignedTinyInt:
+    case adBoolean:
+        if (normalDecimal(ours) == normalDecimal(theirs))
+            return true;
+        break;
+    case adSingle:
+    case adDouble: {
+        bool a = false, b = false;
+        const double x = ours.toDouble(&a), y = theirs.toDouble(&b);
+        const double tolerance = type == adSingle ? 1e-6 : 1e-13;
+        if (a && b && std::fabs(x - y) <= tolerance * std::max({1.0, std::fabs(x), std::fabs(y)}))
+            return true;
+        break;
+    }
+    case adDate: {
+        // libmdb cannot show dates before 1900; those are checked in the recordset tests.
+        const QDateTime t = QDateTime::fromString(theirs, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid() || t.date().year() < 1900) {
+            *why = QStringLiteral("skip");
+            return true;
+        }
+        break;
+    }
+    case adVarBinary:
+    case adLongVarBinary:
+        if (ours.compare(theirs, Qt::CaseInsensitive) == 0)
+            return true;
+        break;
+    default:
+        break;
+    }
+    *why = QStringLiteral("ours '%1', mdb-export '%2'").arg(ours.left(80), theirs.left(80));
+    return false;
+}
+
+} // namespace
+
+class tst_jetfiles : public QObject {
+    Q_OBJECT
+
+    test::TempFolder m_folder;
+
+    static QString connectionText(const QString& path)
+    {
+        return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
+    }
+
+private slots:
+    void tableNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        if (jetFiles().isEmpty())
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        if (QStandardPaths::findExecutable(QStringLiteral("mdb-tables")).isEmpty())
+            QSKIP("mdbtools' command-line tools are not installed.");
+        for (const QString& f : jetFiles())
+            QTest::newRow(qPrintable(QFileInfo(f).dir().dirName() + QLatin1Char('/') + QFileInfo(f).fileName())) << f;
+    }
+    void tableNames()
+    {
+        QFETCH(QString, file);
+        const QStringList theirs = runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        auto conn = Connection::create();
+        conn->Open(connectionText(file), adModeRead);
+        QCOMPARE(TableNames(conn), theirs);
+        QVERIFY(conn->isReadOnly());
+    }
+
+    void matchesMdbExport_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        if (jetFiles().isEmpty())
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+            QSKIP("mdbtools' command-line tools are not installed.");
+        for (const QString& f : jetFiles())
+            for (const QString& t : runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), f}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                QTest::newRow(qPrintable(QFileInfo(f).fileName() + QLatin1Char(' ') + t)) << f << t;
+    }
+    void matchesMdbExport()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        const QString format = QStringLiteral("%Y-%m-%d %H:%M:%S");
+        const Table theirs = parseCsv(runTool(QStringLiteral("mdb-export"),
+                                              {QStringLiteral("-D"), format, QStringLiteral("-T"), format,
+                                               QStringLiteral("-b"), QStringLiteral("hex"), file, table}));
+        int code = 0;
+        Table ours = parseCsv(runTool(QStringLiteral(JETCSV), {QStringLiteral("--types"), file, table}, &code));
+        QCOMPARE(code, 0);
+        QVERIFY(ours.size() >= 2 && !theirs.isEmpty());
+        QCOMPARE(ours[0], theirs[0]); // column names
+        const QStringList types = ours.takeAt(1);
+        QCOMPARE(ours.size(), theirs.size()); // rows
+        int skipped = 0;
+        for (qsizetype r = 1; r < ours.size(); ++r) {
+            QCOMPARE(ours[r].size(), theirs[r].size());
+            for (qsizetype c = 0; c < ours[r].size(); ++c) {
+                QString why;
+                if (!sameValue(types[c].toInt(), ours[r][c], theirs[r][c], &why))
+                    QFAIL(qPrintable(QStringLiteral("row %1, %2: %3").arg(r).arg(theirs[0][c], why)));
+                skipped += why == QLatin1String("skip") ? 1 : 0;
+            }
+        }
+        if (skipped)
+            qInfo("%d dates before 1900 that mdb-export cannot show were not compared", skipped);
+    }
+
+    void typesAndSizes()
+    {
+        const QString file = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
+        if (!QFileInfo::exists(file))
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        auto conn = Connection::create();
+        conn->Open(connectionText(file));
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from Table1 where a = 'ABCDEFG'"), conn, adOpenStatic);
+        QCOMPARE(rs->RecordCount(), 1L);
+        const struct {
+            int type;
+            long size;
+        } expected[] = {{adVarWChar, 50}, {adVarWChar, 100}, {adUnsignedTinyInt, 1}, {adSmallInt, 2}, {adInteger, 4},
+                        {adDouble, 8},    {adDate, 8},       {adCurrency, 8},       {adBoolean, 2}};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(rs->field(i).Type(), expected[i].type);
+            QCOMPARE(rs->field(i).DefinedSize(), expected[i].size);
+        }
+        QCOMPARE(rs->value(QStringLiteral("I")), QVariant(true));
+        QCOMPARE(rs->value(QStringLiteral("I")).toBool() ? -1 : 0, -1);
+        QCOMPARE(rs->value(QStringLiteral("G")).toDateTime().date(), QDate(1974, 9, 21));
+        QCOMPARE(rs->text(QStringLiteral("H")), QStringLiteral("3.5"));
+        QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from Table1")), 3027); // Jet files are read-only
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray random(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(42);
+        for (char& c : random)
+            c = char(gen.bounded(256));
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("empty") << QByteArray();
+        QByteArray header = random;
+        header.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        header[0x14] = 1;
+        QTest::newRow("a Jet 4 header over random pages") << header;
+        QByteArray jet3 = header;
+        jet3[0x14] = 0;
+        QTest::newRow("a Jet 3 header over random pages") << jet3;
+        const QString file = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
+        QFile real(file);
+        if (real.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = real.readAll();
+            QTest::newRow("truncated inside a page") << bytes.left(bytes.size() / 2 + 100);
+            QTest::newRow("truncated at a page") << bytes.left(8 * 4096);
+            QByteArray scrambled = bytes;
+            for (qsizetype i = 4096; i < scrambled.size(); i += 97)
+                scrambled[i] = char(gen.bounded(256));
+            QTest::newRow("pages overwritten here and there") << scrambled;
+        }
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = m_folder.write(QStringLiteral("%1.mdb").arg(QTest::currentDataTag()), content);
+        auto conn = Connection::create();
+        try {
+            conn->Open(connectionText(path));
+            // A file libmdb reads without complaint must still answer queries.
+            for (const QString& t : TableNames(conn)) {
+                auto rs = Recordset::create();
+                rs->Open(QStringLiteral("select * from [") + t + QLatin1Char(']'), conn);
+                while (!rs->EOF())
+                    rs->MoveNext();
+            }
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), err::JetUnspecified);
+            QVERIFY2(e.description().contains(path), qPrintable(e.description()));
+        }
+    }
+
+    void missingFiles()
+    {
+        auto conn = Connection::create();
+        QVERIFY_VBERROR(conn->Open(connectionText(m_folder.file(QStringLiteral("none.mdb")))), err::JetFileNotFound);
+        QVERIFY_VBERROR(conn->Open(connectionText(m_folder.file(QStringLiteral("gone/none.mdb")))), err::JetDriveNotReady);
+        QVERIFY_VBERROR(conn->Open(connectionText(m_folder.path())), err::JetUnspecified);
+        QCOMPARE(conn->State(), adStateClosed);
+    }
+
+    void cacheIsReusedUntilTheFileChanges()
+    {
+        const QString source = test::sharedTestdata() + QStringLiteral("/jet3/testV1997.mdb");
+        if (!QFileInfo::exists(source))
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        const QString copy = m_folder.file(QStringLiteral("copy.mdb"));
+        QVERIFY(QFile::copy(source, copy));
+        const QString first = jetCacheFile(copy);
+        const QDateTime made = QFileInfo(first).lastModified();
+        QCOMPARE(jetCacheFile(copy), first);
+        QCOMPARE(QFileInfo(first).lastModified(), made);
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        const QString second = jetCacheFile(copy);
+        QVERIFY(second != first);
+        QVERIFY(!QFileInfo::exists(first)); // the copy for the old version goes
+    }
+};
+
+NELBO_TEST_MAIN(tst_jetfiles)
+#include "tst_jetfiles.moc"
