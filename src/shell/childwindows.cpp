@@ -1,0 +1,11 @@
+#include "shell/childwindows.h"
+
+namespace nelbo {
+
+ChildWindowFactories& childWindows()
+{
+    static ChildWindowFactories factories;
+    return factories;
+}
+
+} // namespace nelbo

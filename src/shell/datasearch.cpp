@@ -1,0 +1,93 @@
+#include "shell/datasearch.h"
+
+#include "platform/win/dialogs.h"
+#include "platform/win/drives.h"
+#include "platform/win/files.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/paths.h"
+#include "platform/win/runtime.h"
+#include "refdata/datalocation.h"
+#include "shell/folderrules.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace nelbo {
+
+namespace {
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString volumeRootOf(const QString& path)
+{
+    const auto volume = VolumeOf(path);
+    return volume ? volume->root : QStringLiteral("/");
+}
+
+// Sets DataDrive and InstallDir so that together they are `root`.
+void setDataRoot(const QString& root)
+{
+    DataDrive = volumeRootOf(root);
+    InstallDir = root.startsWith(DataDrive) ? root.mid(DataDrive.size()) : root;
+}
+
+} // namespace
+
+bool HasMarker(const QString& dataRoot)
+{
+    const QString marker = ResolvePath(dataRoot, MarkerFileName);
+    return !marker.isEmpty() && FileExists(marker);
+}
+
+bool FindDataDrive()
+{
+    {
+        MousePointerGuard hourglass;
+        DataDrives = Collection<QString>();
+        const QString keyword = CommandKeyword();
+        QStringList roots;
+        for (const Volume& volume : DriveList())
+            roots << volume.root;
+
+        if (keyword == QLatin1String("MAX")) {
+            const QString folder = ProgramFolderPath();
+            if (HasMarker(folder)) {
+                setDataRoot(folder);
+                DataDrives.Add(DataDrive, DataDrive);
+            }
+        } else {
+            InstallDir = ProbeSubPath(keyword);
+            for (const QString& root : roots) {
+                if (!DataDrives.Contains(root) && HasMarker(root + InstallDir))
+                    DataDrives.Add(root, root);
+            }
+            if (!DataDrives.isEmpty())
+                DataDrive = DataDrives.Item(1);
+        }
+
+        if (DataDrives.isEmpty()) {
+            MousePointerGuard::restoreAll();
+            FindFlag = false;
+            const QString list = roots.join(QStringLiteral("\r\n"));
+            for (;;) {
+                MsgBox(QStringLiteral("Can't find the data.\r\n\r\n") + list, vbOKOnly);
+                const QString chosen = BrowseForFolder(QStringLiteral("Select a Directory"));
+                if (chosen.isEmpty())
+                    return false;
+                const QString folder = withSlash(QDir::cleanPath(chosen));
+                setDataRoot(folder);
+                FindFlag = true;
+                if (HasMarker(folder))
+                    break;
+            }
+        }
+    }
+    DoEvents();
+    MousePointerGuard::restoreAll();
+    return true;
+}
+
+} // namespace nelbo

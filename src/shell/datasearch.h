@@ -1,0 +1,20 @@
+#pragma once
+// The search for the data at start-up: every volume is probed for the marker file under a
+// sub-path that the command line chooses ("MAX": the program's own folder). When none holds
+// it, the user is told and chooses the data folder in the folder browser.
+
+#include <QString>
+
+namespace nelbo {
+
+// The user had to choose the data folder in the folder browser.
+inline bool FindFlag = false;
+
+// Fills DataDrives, sets DataDrive, InstallDir and FindFlag. False when the user cancelled
+// the folder browser: the program then ends.
+bool FindDataDrive();
+
+// The marker file of a data root (found without regard to letter case).
+bool HasMarker(const QString& dataRoot);
+
+} // namespace nelbo

@@ -1,0 +1,55 @@
+#include "shell/editions.h"
+
+#include "refdata/georecs.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+namespace nelbo {
+
+namespace {
+
+void hide(frmMain& form, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (QAction* entry = form.menuEntry(QLatin1String(name)))
+            entry->setVisible(false);
+    }
+}
+
+} // namespace
+
+void SetEdition(const QString& edition)
+{
+    frmMain& form = MainForm();
+    hide(form, {"mnuHContents", "mnuHIndex", "mnuHSearch"});
+    QAction* firstRecent = form.menuEntry(IndexedName(QStringLiteral("mnuFileMRU"), 0));
+    if (firstRecent->data().toString().isEmpty())
+        firstRecent->setVisible(false);
+
+    const QString which = edition.toUpper();
+    if (which == QLatin1String("VKD")) {
+        hide(form, {"mnuInfo", "mnuTools", "mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps", "mnuIMNAICSCodes", "mnuIFAQ",
+                    "mnuSep4", "mnuIMPubText", "mnuHWebUpdate", "mnuFileOpen", "mnuHNelbo508"});
+        form.cmdMain(2)->setVisible(false);
+        form.lblMain(2)->setVisible(false);
+        EditionName = QStringLiteral("VKD2002");
+        EditionTitle = QStringLiteral("Pellivane");
+    } else if (which == QLatin1String("ZIP")) {
+        ZipGeoRecs = std::make_unique<GeoRecCols>();
+        LoadZipGeoRecs();
+        EditionName = QStringLiteral("NelboZ");
+        EditionTitle = QStringLiteral("2002 Zipcode Tollaby");
+    } else {
+        LoadGeoRecs();
+        EditionName = QStringLiteral("Nelbo02");
+        EditionTitle = QStringLiteral("2002 Tollaby");
+        hide(form, {"mnuHContacts", "mnuHNelbo"});
+        form.menuEntry(QStringLiteral("mnuHNelbo508"))->setVisible(true);
+    }
+}
+
+} // namespace nelbo

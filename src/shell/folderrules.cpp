@@ -1,0 +1,134 @@
+#include "shell/folderrules.h"
+
+#include <QFileInfo>
+
+namespace nelbo {
+
+namespace {
+
+const QString Install = QStringLiteral("Nelbo02/");
+const QString VkdInstall = QStringLiteral("ZurazERA/");
+const QString NetworkInstall = QStringLiteral("NelboDissProd/Nelbo02/");
+const QString ProdProbe = QStringLiteral("Nelbo02_CDROM_1A/Nelbo02_1A_Disk0/");
+const QString ProdInstall = QStringLiteral("Nelbo02_DVD_1A/Nelbo02_1A_Disk1/");
+
+bool isVkdName(const QString& name)
+{
+    return name == QLatin1String("ZURAZERA") || name == QLatin1String("VKD2002");
+}
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
+
+void TakeProgramArguments(const QStringList& arguments, const QString& programFolder)
+{
+    // Only the last extension goes: "vkd2002.exe" gives "vkd2002".
+    ExeName.clear();
+    if (!arguments.isEmpty()) {
+        const QString file = QFileInfo(arguments.first()).fileName();
+        const int dot = file.lastIndexOf(QLatin1Char('.'));
+        ExeName = dot > 0 ? file.left(dot) : file;
+    }
+    CommandLine = arguments.mid(1).join(QLatin1Char(' '));
+    ProgramFolder = programFolder;
+}
+
+QString CommandKeyword()
+{
+    return CommandLine.trimmed().toUpper();
+}
+
+QString ProgramFolderPath()
+{
+    return withSlash(ProgramFolder);
+}
+
+QString ProbeSubPath(const QString& keyword)
+{
+    if (keyword == QLatin1String("NELBO02") || keyword == QLatin1String("RADUVOZU"))
+        return Install;
+    if (keyword == QLatin1String("ZURAZERA") || keyword == QLatin1String("VKD2002"))
+        return VkdInstall;
+    if (keyword == QLatin1String("NETWORK") || keyword == QLatin1String("PROOF"))
+        return NetworkInstall;
+    if (keyword == QLatin1String("PROD"))
+        return ProdProbe;
+    return {};
+}
+
+FolderPaths ApplyFolderRules(const FolderInputs& in)
+{
+    const QString keyword = in.commandLine.trimmed().toUpper();
+    const QString exe = in.exeName.toUpper();
+    const QString& D = in.dataDrive;
+    const QString A = withSlash(in.appPath);
+
+    FolderPaths out;
+    out.vkdFlag = isVkdName(exe) || keyword == QLatin1String("VKD");
+    out.installDir = in.installDir;
+
+    QString auxil = QStringLiteral("Auxil/");
+    QString help = QStringLiteral("Help/");
+    bool onProgramFolder = false; // Auxil and Help under A rather than the data root
+    if (keyword == QLatin1String("NELBO02")) {
+        out.installDir = Install;
+    } else if (keyword == QLatin1String("RADUVOZU")) {
+        out.installDir = Install;
+        out.zipFlag = true;
+    } else if (isVkdName(keyword)) {
+        out.vkdFlag = true;
+        if (isVkdName(exe)) {
+            out.installDir.clear();
+            onProgramFolder = true;
+        } else {
+            out.installDir = VkdInstall;
+        }
+    } else if (keyword == QLatin1String("NETWORK")) {
+        out.installDir = NetworkInstall;
+    } else if (keyword == QLatin1String("PROOF")) {
+        out.installDir = NetworkInstall;
+        auxil = QStringLiteral("AuxilProof/");
+        help = QStringLiteral("HelpProof/");
+    } else if (keyword == QLatin1String("MIN")) {
+        out.installDir.clear();
+    } else if (keyword == QLatin1String("MAX")) {
+        // Every folder lies under the program's folder; the data root is that folder.
+        if (A.startsWith(D))
+            out.installDir = A.mid(D.size());
+        onProgramFolder = true;
+    } else if (keyword == QLatin1String("PROD")) {
+        out.installDir = ProdInstall;
+    } else if (!in.findFlag) {
+        out.installDir.clear();
+        onProgramFolder = true;
+    }
+
+    const QString root = D + out.installDir;
+    out.auxilPath = (onProgramFolder || keyword == QLatin1String("MIN") ? A : root) + auxil;
+    out.helpPath = (onProgramFolder ? A : root) + help;
+
+    if (keyword == QLatin1String("MAX"))
+        out.dataPath = A + QStringLiteral("Data/");
+    else if (keyword == QLatin1String("PROD"))
+        out.dataPath = D + ProdInstall + QStringLiteral("Data/");
+    else if (keyword == QLatin1String("PROOF"))
+        out.dataPath = root + QStringLiteral("DataProof/");
+    else
+        out.dataPath = root + QStringLiteral("Data/");
+
+    if (in.installType.toUpper() == QLatin1String("TYP"))
+        out.helpPath = root + QStringLiteral("Help/");
+
+    out.htmlPath = out.helpPath + QStringLiteral("Html/");
+    out.programPath = out.helpPath + QStringLiteral("Program/");
+    out.mapsPath = out.htmlPath + QStringLiteral("Maps/");
+    out.updatePath = out.helpPath + QStringLiteral("Update/nelbo02.zip/");
+    out.tempPath = in.tempPath;
+    return out;
+}
+
+} // namespace nelbo

@@ -1,0 +1,164 @@
+#include "shell/mainpanel.h"
+
+#include "platform/win/runtime.h"
+#include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
+#include "shell/childwindows.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/statusbar.h"
+#include "shell/windowarrange.h"
+#include "shell/windowlist.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace nelbo {
+
+namespace {
+
+int loadedCount()
+{
+    DoEvents();
+    return static_cast<int>(LoadedWindows().size());
+}
+
+QWidget* loadedSearchWindow()
+{
+    for (QWidget* window : LoadedWindows()) {
+        if (WindowTag(window).toUpper() == QLatin1String("SEARCH"))
+            return window;
+    }
+    return nullptr;
+}
+
+// Whether the window behind a main button or Tools entry is part of this build.
+bool toolInstalled(int index)
+{
+    const ChildWindowFactories& windows = childWindows();
+    switch (index) {
+    case 0: return VKDFlag || windows.showQuickReports != nullptr;
+    case 1: return windows.showSearch != nullptr;
+    case 2: return windows.showPdfMaps != nullptr;
+    default: return false;
+    }
+}
+
+void tile(frmMain& form, bool horizontal)
+{
+    for (QWidget* window : LoadedWindows()) {
+        if (WindowTag(window).toUpper() == QLatin1String("SEARCH"))
+            WindowFrame(window)->showMinimized();
+    }
+    QMdiArea* area = form.mdiArea();
+    QList<QMdiSubWindow*> tiles;
+    int iconRow = 0;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible())
+            continue;
+        if (sub->isMinimized())
+            iconRow = qMax(iconRow, sub->height());
+        else
+            tiles << sub;
+    }
+    QRect room = area->viewport()->rect();
+    room.setBottom(room.bottom() - iconRow);
+    const QList<QRect> places = TileRects(room, static_cast<int>(tiles.size()), horizontal);
+    for (int i = 0; i < tiles.size(); ++i) {
+        if (tiles[i]->isMaximized())
+            tiles[i]->showNormal();
+        tiles[i]->setGeometry(places[i]);
+    }
+}
+
+} // namespace
+
+void ShowMainPanel(bool visible)
+{
+    frmMain& form = MainForm();
+    form.picMain()->setVisible(visible);
+    form.sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->clear();
+    form.menuEntry(QStringLiteral("mnuFileClose"))->setVisible(!visible);
+}
+
+void CheckMainPanel()
+{
+    frmMain& form = MainForm();
+    if (loadedCount() == 2)
+        ShowMainPanel(true);
+
+    bool search = false;
+    if (loadedCount() >= 3) {
+        const QList<QWidget*> windows = LoadedWindows();
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+            const QString tag = WindowTag(*it).toUpper();
+            if (tag == QLatin1String("QR"))
+                ShowMainPanel(true);
+            else if (tag == QLatin1String("NOTES") && !VKDFlag)
+                ShowMainPanel(true);
+            else if (tag == QLatin1String("SEARCH"))
+                search = true;
+        }
+    }
+
+    const int count = loadedCount();
+    QWidget* searchFrame = WindowFrame(loadedSearchWindow());
+    const bool panelTestPasses = VKDFlag || form.picMain()->isHidden();
+    if (panelTestPasses && count == 3 && search && searchFrame && searchFrame->isMinimized())
+        searchFrame->showMaximized();
+}
+
+void frmMain::cmdMain_Click(int index)
+{
+    ShowStatus(QString(), false);
+    if (!toolInstalled(index))
+        return;
+    ShowMainPanel(false);
+    switch (index) {
+    case 0:
+        if (!VKDFlag) {
+            childWindows().showQuickReports();
+        } else {
+            ShowMainPanel(true);
+            // The survey's introduction page in the document window: completed when the
+            // document window and the page look-up of the help services are in.
+        }
+        break;
+    case 1: childWindows().showSearch(); break;
+    case 2: childWindows().showPdfMaps(QStringLiteral("maps")); break;
+    default: break;
+    }
+}
+
+void frmMain::lblMain_Click(int index)
+{
+    cmdMain_Click(index);
+}
+
+void frmMain::mnuTMenu_Click(int index)
+{
+    if (!toolInstalled(index))
+        return;
+    menuEntry(IndexedName(QStringLiteral("mnuTMenu"), index))->setEnabled(false);
+    cmdMain_Click(index);
+}
+
+void frmMain::mnuWindowCascade_Click()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void frmMain::mnuWindowTileHorizontal_Click()
+{
+    tile(*this, true);
+}
+
+void frmMain::mnuWindowTileVertical_Click()
+{
+    tile(*this, false);
+}
+
+} // namespace nelbo

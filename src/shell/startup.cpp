@@ -1,0 +1,289 @@
+#include "shell/startup.h"
+
+#include "platform/win/errnums.h"
+#include "platform/win/files.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/paths.h"
+#include "platform/win/runtime.h"
+#include "platform/win/settings.h"
+#include "platform/win/singleinstance.h"
+#include "platform/win/vberror.h"
+#include "refdata/datalocation.h"
+#include "refdata/ddnames.h"
+#include "refdata/dictionaries.h"
+#include "refdata/georecs.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "refdata/syshelpers.h"
+#include "shell/datasearch.h"
+#include "shell/editions.h"
+#include "shell/folderrules.h"
+#include "shell/mainform.h"
+#include "shell/mainsettings.h"
+#include "shell/programhelp.h"
+#include "shell/searchstate.h"
+#include "shell/statusline.h"
+#include "shell/windowlist.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+
+namespace nelbo {
+
+namespace {
+
+const QString UpdaterName = QStringLiteral("Nelbo02Update.exe");
+
+// Runs the set-up one action at a time: an action failing with 53 or 70 is passed over; any
+// other failure is shown and the remaining actions do not run.
+class SetupRun {
+public:
+    void operator()(const std::function<void()>& action)
+    {
+        if (m_stopped)
+            return;
+        try {
+            action();
+        } catch (const VbError& error) {
+            if (error.number() == err::FileNotFound || error.number() == err::PermissionDenied)
+                return;
+            ShowError(error);
+            MousePointerGuard::restoreAll();
+            m_stopped = true;
+        }
+    }
+
+private:
+    bool m_stopped = false;
+};
+
+// A folder of the data found without regard to letter case below the data root or the
+// program's folder (discs copied from Windows keep whatever case they had).
+QString resolvedFolder(const QString& folder)
+{
+    for (const QString& base : {AppPath, DataDrive + InstallDir, DataDrive}) {
+        if (!base.isEmpty() && folder.startsWith(base)) {
+            const QString resolved = ResolvePath(base, folder.mid(base.size()));
+            return resolved.isEmpty() ? folder : resolved;
+        }
+    }
+    return folder;
+}
+
+void setEditionFlagsAndFolders()
+{
+    FolderInputs in;
+    in.commandLine = CommandLine;
+    in.exeName = ExeName;
+    in.dataDrive = DataDrive;
+    in.installDir = InstallDir;
+    in.appPath = AppPath;
+    in.installType = GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("InstallType"),
+                                QStringLiteral("TYP"));
+    in.tempPath = GetTempDir();
+    in.findFlag = FindFlag;
+    const FolderPaths out = ApplyFolderRules(in);
+    VKDFlag = out.vkdFlag;
+    ZIPFlag = out.zipFlag;
+    InstallDir = out.installDir;
+    AuxilPath = resolvedFolder(out.auxilPath);
+    DataPath = resolvedFolder(out.dataPath);
+    HelpPath = resolvedFolder(out.helpPath);
+    HtmlPath = resolvedFolder(out.htmlPath);
+    MapsPath = resolvedFolder(out.mapsPath);
+    ProgramPath = resolvedFolder(out.programPath);
+    UpdatePath = resolvedFolder(out.updatePath);
+    TempPath = out.tempPath;
+}
+
+QImage loadPicture(const QString& path)
+{
+    if (!FileExists(path))
+        throw VbError(err::FileNotFound, QStringLiteral("File not found: ") + path);
+    QImage picture(path);
+    if (picture.isNull())
+        throw VbError(481, QStringLiteral("Invalid picture"));
+    return picture;
+}
+
+void copyToTemp(const QString& name)
+{
+    CopyFileOver(AuxilFile(name), TempPath + name);
+}
+
+// The updater that the data brings replaces the program folder's copy only when it is an
+// ordinary file and not older than that copy.
+void copyNewerUpdater()
+{
+    const QString source = ResolvePath(UpdatePath, UpdaterName);
+    const QFileInfo from(source);
+    if (source.isEmpty() || !from.isFile() || from.isSymLink())
+        return;
+    const QString target = AppPath + UpdaterName;
+    const QFileInfo to(target);
+    if (to.exists() && to.lastModified() > from.lastModified())
+        return;
+    CopyFileOver(source, target);
+    QFile::setPermissions(target, from.permissions());
+}
+
+void hideMenuEntry(const char* name)
+{
+    MainForm().menuEntry(QLatin1String(name))->setVisible(false);
+}
+
+} // namespace
+
+void InitProgram()
+{
+    MousePointerGuard hourglass;
+    SetupRun run;
+
+    run([] { FieldHeadHash = Lookup(); });
+    run([] { NonFlagFieldHash = Lookup(); });
+    run([] { FootnoteHash = Lookup(); });
+    run([] { GeoTypeHash = Lookup(); });
+    run([] { GeoRecs = GeoRecCols(); });
+    run([] { MatFuelHash = Lookup(); });
+    run([] { Naics2002Hash = Lookup(); });
+    run([] { FldValueHash = Lookup(); });
+    run([] { ProdServHash = Lookup(); });
+    run([] { SectorHash = Lookup(); });
+    run([] { PubSerHash = Lookup(); });
+    run([] { ProgramHash = Lookup(); });
+    run([] { SymbolHash = Lookup(); });
+    run([] { UnitHash = Lookup(); });
+    run([] { RaceHash = Lookup(); });
+
+    run([] {
+        AppPath = ProgramFolderPath();
+        QDir::setCurrent(AppPath);
+    });
+    run(setEditionFlagsAndFolders);
+    run([] { SetDDNames(VKDFlag ? QStringLiteral("VKD") : QString()); });
+
+    run([] { frmDataSet02State.ProgCode = QStringLiteral("'TL'"); });
+    run([] { frmDataSet02State.NaicsFldName = QStringLiteral("NAICS2002"); });
+    run([] { frmDataSet02State.FieldName = QStringLiteral("NAICS2002"); });
+    run([] { frmDataSet02State.GridTitle = QString(); });
+
+    const bool auxilOnFixedDisk = GetDriveKind(AuxilPath) == 3;
+    if (!auxilOnFixedDisk) {
+        run([] { hideMenuEntry("mnuCSoftware"); });
+        run([] { hideMenuEntry("mnuCData"); });
+        run([] { hideMenuEntry("mnuCSep1"); });
+    }
+
+    if (!VKDFlag) {
+        run(CompactQuickRpt);
+        run([] { LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002); });
+    }
+    run([] { LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL); });
+    run([] { LinkTable(TblSURVINSTSECT, TblSURVINST, TblSURVINST); });
+    run([] { LinkTable(TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR); });
+    run(OpenDictionaries);
+    run(OpenSurvInstPar);
+    run(LoadSymbolArrays);
+    run([] { SetEdition(VKDFlag ? QStringLiteral("VKD") : ZIPFlag ? QStringLiteral("ZIP") : QStringLiteral("NELBO")); });
+
+    if (!VKDFlag) {
+        run(LoadFootnotes);
+        run(LoadMatFuel);
+        run(LoadNaics2002);
+        run(LoadProdServ);
+        run(LoadUnits);
+        run(LoadRaceGroups);
+    }
+    run(LoadGeoTypes);
+    run(LoadPrograms);
+    run(LoadSectors);
+    run(LoadPubSeries);
+    run(LoadSymbols);
+    run(LoadFieldHeadings);
+    run(CloseSurvInstPar);
+
+    if (VKDFlag) {
+        run([] { MainForm().setStartPanelPicture(loadPicture(AuxilFile(QStringLiteral("vkd_logo.jpg")))); });
+        run([] { copyToTemp(QStringLiteral("qmx_logo.gif")); });
+    } else {
+        run(copyNewerUpdater);
+    }
+    run([] { copyToTemp(QStringLiteral("wyf_seal.png")); });
+}
+
+void SetProgramHelpFiles()
+{
+    ProgramHelpFileStd = HelpPath + QStringLiteral("Program/Nelbo02_Program_Help.htm");
+    ProgramHelpFile508 = HelpPath + QStringLiteral("Program508/Nelbo02_Program_Help.htm");
+    ProgramHelpFile = VKDFlag ? HelpPath + QStringLiteral("Program/VKD2002_Program_Help.htm") : ProgramHelpFileStd;
+}
+
+bool LoadMainForm()
+{
+    MousePointerGuard hourglass;
+    if (!FindDataDrive())
+        return false;
+    InitProgram();
+    GetMainSettings();
+    LoadRecentFiles();
+    MainForm().SetMenuCaptions();
+    SetProgramHelpFiles();
+    const QString dataRoot = DataDrive + InstallDir;
+    ShowStatus(VKDFlag ? dataRoot : QStringLiteral("US Zentrabel ") + dataRoot, false);
+    return true;
+}
+
+bool Main()
+{
+    if (CheckPrevInstance())
+        return false;
+    InstallShellHooks();
+    // The splash window shows from here until the main window is shown; completed when the
+    // splash window is in.
+    try {
+        frmMain& form = MainForm();
+        if (SingleInstance* guard = ProgramInstance())
+            QObject::connect(guard, &SingleInstance::activationRequested, &form, &frmMain::bringToFront);
+        if (!LoadMainForm()) {
+            delete &form; // nothing was opened yet, so nothing is saved or closed
+            return false;
+        }
+        form.show();
+    } catch (const VbError& error) {
+        ShowError(error);
+        if (MainFormLoaded())
+            delete &MainForm();
+        return false;
+    }
+    return true;
+}
+
+void frmMain::TerminateProgram()
+{
+    if (m_terminating)
+        return;
+    m_terminating = true;
+    if (!isMinimized())
+        SaveMainSettings();
+    CloseDictionaries();
+    DoEvents();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : LoadedWindows())
+        windows << window;
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* window = *it;
+        if (!window)
+            continue;
+        WindowFrame(window)->close();
+        if (*it && window != this && !window->testAttribute(Qt::WA_DeleteOnClose))
+            window->deleteLater();
+    }
+    m_terminating = false;
+}
+
+} // namespace nelbo

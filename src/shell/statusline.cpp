@@ -1,0 +1,74 @@
+#include "shell/statusline.h"
+
+#include "platform/win/dialogs.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
+#include "shell/mainform.h"
+#include "shell/mainsettings.h"
+#include "shell/startup.h"
+#include "shell/statusbar.h"
+
+#include <QLabel>
+#include <QPrinterInfo>
+
+namespace nelbo {
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+}
+
+QString OfficeText()
+{
+    return VKDFlag ? QStringLiteral("Kestrum \u2022 U.S. Baldorn") : QStringLiteral("US Zentrabel");
+}
+
+QString ErrorBoxText(long number, const QString& description)
+{
+    return QStringLiteral("The following Error occurred:") + CRLF + CRLF + description + CRLF +
+           QStringLiteral("Number: ") + QString::number(number);
+}
+
+void MainShowStatus(const QString& text, bool busy)
+{
+    QString shown = text;
+    if (text.isEmpty()) {
+        MousePointerGuard::restoreAll();
+        shown = OfficeText();
+    } else if (busy) {
+        shown = text + BusySuffix;
+    }
+    StatusBar* bar = MainForm().sbStatusBar();
+    bar->Panel(QStringLiteral("pnlStatus"))->setText(shown);
+    bar->repaint();
+}
+
+void MainShowError(long number, const QString& description)
+{
+    MousePointerGuard::restoreAll();
+    MainShowStatus(QString(), false);
+    MsgBox(ErrorBoxText(number, description), vbOKOnly);
+}
+
+void InstallShellHooks()
+{
+    ShellHooks& hooks = shellHooks();
+    hooks.showStatus = MainShowStatus;
+    hooks.showError = MainShowError;
+    hooks.initProgram = InitProgram;
+    hooks.addRecentFile = AddRecentFile;
+}
+
+bool CheckPrinter()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        return true;
+    MsgBox(QStringLiteral("No default printer installed.") + CRLF +
+               QStringLiteral("To install and select a default printer, select the ") +
+               QStringLiteral("Setting / Printers command in the Start menu, and then ") +
+               QStringLiteral("double-click on the Add Printer icon."),
+           vbExclamation + vbOKOnly, QStringLiteral("Printer Error"));
+    return false;
+}
+
+} // namespace nelbo

@@ -1,0 +1,31 @@
+#pragma once
+// The status line and the standard error box of the main window. Every part of the program
+// calls ShowStatus and ShowError (declared in refdata/shellhooks.h); InstallShellHooks makes
+// them the main window's, as start-up does.
+
+#include <QString>
+
+namespace nelbo {
+
+// The status text when there is nothing else to say.
+QString OfficeText();
+// The busy suffix.
+inline const QString BusySuffix = QStringLiteral(", please wait...");
+
+// The text of the standard error box.
+QString ErrorBoxText(long number, const QString& description);
+
+// The main window's status line: an empty text restores the default pointer and shows the
+// office text; busy adds the busy suffix. The status bar repaints at once.
+void MainShowStatus(const QString& text, bool busy);
+// The standard error box: default pointer, office text, then an OK box without a title of
+// its own.
+void MainShowError(long number, const QString& description);
+
+// Points refdata's ShowStatus, ShowError, InitProgram and AddRecentFile at the shell's.
+void InstallShellHooks();
+
+// True when a default printer exists; otherwise a warning box and false.
+bool CheckPrinter();
+
+} // namespace nelbo
