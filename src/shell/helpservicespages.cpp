@@ -1,0 +1,137 @@
+#include "shell/helpservicespages.h"
+
+#include "platform/jet/recordset.h"
+#include "platform/win/ansi.h"
+#include "platform/win/files.h"
+#include "platform/win/paths.h"
+#include "platform/win/vberror.h"
+#include "refdata/datalocation.h"
+#include "refdata/dictquery.h"
+#include "refdata/shellhooks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace nelbo {
+
+namespace {
+
+// A page lives in the ANSI code page; characters it lacks go in as character references.
+QString htmlText(const QString& text)
+{
+    const QString escaped = text.toHtmlEscaped();
+    QString out;
+    out.reserve(escaped.size());
+    for (const QChar c : escaped) {
+        if (c.unicode() < 0x80 || toAnsi(QString(c)) != "?")
+            out += c;
+        else
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+    }
+    return out;
+}
+
+QString templateText(const QString& name)
+{
+    const QString path = AuxilFile(name);
+    try {
+        return FileExists(path) ? ReadTextFile(path) : QString();
+    } catch (const VbError&) {
+        return {};
+    }
+}
+
+// "a\\b" and "a//b" are one separator: the relative part comes from the help database.
+QString relativePart(const QString& dirName, const QString& fileName)
+{
+    QString rel = dirName.isEmpty() ? fileName : dirName + QLatin1Char('/') + fileName;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rel.contains(QLatin1String("//")))
+        rel.replace(QLatin1String("//"), QLatin1String("/"));
+    return rel;
+}
+
+QString notFoundResult(const QString& topic)
+{
+    if (topic.right(4) == QLatin1String("TL00"))
+        return AuxilFile(QStringLiteral("Blank.htm"));
+    MakeNotFoundPage(topic);
+    return NotFoundPagePath();
+}
+
+} // namespace
+
+QString PrivateTempFolder()
+{
+    const QString base = TempPath.isEmpty() ? SystemTempFolder() : TempPath;
+    const QString name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("nelbo02")
+                                                                        : QCoreApplication::applicationName();
+    const QString folder = QDir(base).filePath(name + QLatin1Char('-') + QString::number(getuid()));
+    const QFileInfo info(folder);
+    if (!info.exists() && !QDir().mkdir(folder))
+        return {};
+    // Another user's folder or a link planted in a shared temporary folder is never written into.
+    const QFileInfo made(folder);
+    if (made.isSymLink() || !made.isDir() || made.ownerId() != getuid())
+        return {};
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder + QLatin1Char('/');
+}
+
+QString NotFoundPagePath()
+{
+    return PrivateTempFolder() + QStringLiteral("notfound.htm");
+}
+
+void MakeNotFoundPage(const QString& topic)
+{
+    QString suffix;
+    if (VKDFlag)
+        suffix = QStringLiteral("VKD");
+    if (ZIPFlag)
+        suffix = QStringLiteral("ZIP");
+    if (PrivateTempFolder().isEmpty())
+        return;
+    const QString page = templateText(QStringLiteral("errheader") + suffix + QStringLiteral(".htm")) + htmlText(topic)
+        + templateText(QStringLiteral("errfooter") + suffix + QStringLiteral(".htm"));
+    QSaveFile file(NotFoundPagePath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(toAnsi(page));
+        file.commit();
+    }
+}
+
+QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,
+                       const QString& topic)
+{
+    QString result;
+    try {
+        const jet::RecordsetPtr rs = OpenDictionaryQuery(connection, sql, false);
+        if (rs->RecordCount() < 1) {
+            result = notFoundResult(topic);
+        } else if (!sql.contains(QLatin1Char(',')) || rs->fieldCount() < 2) {
+            // A comma inside a quoted value does not make a one-column query a page query.
+            result = rs->text(0);
+        } else {
+            const QString rel = relativePart(rs->text(0), rs->text(1));
+            if (baseFolder.isEmpty()) {
+                result = rel;
+            } else {
+                result = ResolvePath(baseFolder, rel);
+                if (result.isEmpty())
+                    result = notFoundResult(topic);
+            }
+        }
+        rs->Close();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+    return result;
+}
+
+} // namespace nelbo

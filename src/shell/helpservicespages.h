@@ -1,0 +1,34 @@
+#pragma once
+// Pages and values looked up in the help database, and the page that stands in for a page
+// the database does not name.
+
+#include "platform/jet/connection.h"
+
+#include <QString>
+
+namespace nelbo {
+
+// The temporary folder of this user alone (TempPath + program title + "-" + user id, made
+// when missing, readable by its owner only), ending with "/"; empty when it cannot be made
+// safely (for example when another user owns it).
+QString PrivateTempFolder();
+
+// The generated not-found page: "notfound.htm" in PrivateTempFolder().
+QString NotFoundPagePath();
+
+// Writes the not-found page whole: the edition's header template of the Auxil folder
+// ("errheader", "errheaderVKD" or "errheaderZIP" + ".htm"), the topic as HTML text, then the
+// footer template. A missing template leaves its part out; nothing is reported.
+void MakeNotFoundPage(const QString& topic);
+
+// Runs a one-row query on the connection:
+// - no row: the blank page of the Auxil folder when topic ends in "TL00", otherwise the
+//   not-found page, written for topic;
+// - a query of one column: the first row's value as text;
+// - "dirname, filename": the page resolved under baseFolder (ResolvePath, so without regard
+//   to case and never outside it); a page that would lie outside is the not-found page.
+// Errors show the error box and give what was built so far (empty when the query failed).
+QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,
+                       const QString& topic);
+
+} // namespace nelbo
