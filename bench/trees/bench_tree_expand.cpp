@@ -2,12 +2,9 @@
 // the tree control, and prints how long the first batch takes to show (the target is at
 // most 50 ms), then how long the whole list takes to load. Options: --places N, --runs N.
 
-#include "platform/jet/catalog.h"
-#include "platform/jet/connection.h"
+#include "geofixture.h"
+
 #include "platform/tree/sstree.h"
-#include "refdata/ddnames.h"
-#include "refdata/dictionaries.h"
-#include "refdata/georecs.h"
 #include "trees/treeload.h"
 
 #include <QApplication>
@@ -22,16 +19,7 @@ namespace {
 
 void makeDictionary(const QString& path, int places)
 {
-    jet::CreateDatabase(path);
-    auto connection = jet::Connection::create();
-    connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";");
-    QList<jet::ColumnDef> columns;
-    for (const char* name : {"GEO_ID", "geotype", "st", "county", "place", "msa", "csa", "md", "TITLE1", "TITLE2",
-                             "TITLE3", "TEXTDEF", "MAPDEF"})
-        columns.append({QString::fromLatin1(name), jet::adVarWChar, 120});
-    columns.append({QStringLiteral("POP2002"), jet::adInteger, 0});
-    columns.append({QStringLiteral("POP1997"), jet::adInteger, 0});
-    jet::CreateTable(connection, QStringLiteral("DD_GEOREF"), columns);
+    auto connection = test::createGeoref(path);
     connection->Execute("INSERT INTO DD_GEOREF VALUES ('01000US', '01', '', '', '', '', '', '', 'United States', "
                         "'United States', 'United States', '', '', 0, 0)");
     connection->Execute("INSERT INTO DD_GEOREF VALUES ('04000US48', '02', '48', '', '', '', '', '', 'Texas', 'Texas', "
@@ -47,10 +35,7 @@ void makeDictionary(const QString& path, int places)
                                 .arg(1000 + i));
     }
     connection->Execute("COMMIT");
-    TblGEOREF = QStringLiteral("DD_GEOREF");
-    DbGEOREF = connection;
-    GeoRecs = GeoRecCols();
-    LoadGeoRecs();
+    test::installGeoref(connection);
 }
 
 TreeNode* child(TreeNode* node, const QString& caption)

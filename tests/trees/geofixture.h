@@ -75,10 +75,9 @@ inline const char* const geoFixtureRows[] = {
     "E2000US7201|13|72||||||Northern Commercial Region",
 };
 
-// Creates the dictionary in `folder`, opens it as DbGEOREF and loads GeoRecs.
-inline void installGeoFixture(const TempFolder& folder)
+// Creates an empty geography dictionary at `path` and gives a connection to it.
+inline jet::ConnectionPtr createGeoref(const QString& path)
 {
-    const QString path = folder.file(QStringLiteral("DD_GEOREF.mdb"));
     jet::CreateDatabase(path);
     auto connection = jet::Connection::create();
     connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";");
@@ -89,6 +88,22 @@ inline void installGeoFixture(const TempFolder& folder)
     columns.append({QStringLiteral("POP2002"), jet::adInteger, 0});
     columns.append({QStringLiteral("POP1997"), jet::adInteger, 0});
     jet::CreateTable(connection, QStringLiteral("DD_GEOREF"), columns);
+    return connection;
+}
+
+// Makes `connection` DbGEOREF and loads GeoRecs from it.
+inline void installGeoref(const jet::ConnectionPtr& connection)
+{
+    TblGEOREF = QStringLiteral("DD_GEOREF");
+    DbGEOREF = connection;
+    GeoRecs = GeoRecCols();
+    LoadGeoRecs();
+}
+
+// Creates the dictionary in `folder`, opens it as DbGEOREF and loads GeoRecs.
+inline void installGeoFixture(const TempFolder& folder)
+{
+    auto connection = createGeoref(folder.file(QStringLiteral("DD_GEOREF.mdb")));
     auto quote = [](const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; };
     for (const char* row : geoFixtureRows) {
         const QStringList f = QString::fromUtf8(row).split('|');
@@ -98,10 +113,7 @@ inline void installGeoFixture(const TempFolder& folder)
         values << quote(f.at(8) + " (1)") << quote(f.at(8)) << quote(f.at(8)) << "''" << "''" << "0" << "0";
         connection->Execute("INSERT INTO DD_GEOREF VALUES (" + values.join(", ") + ")");
     }
-    TblGEOREF = QStringLiteral("DD_GEOREF");
-    DbGEOREF = connection;
-    GeoRecs = GeoRecCols();
-    LoadGeoRecs();
+    installGeoref(connection);
 }
 
 } // namespace nelbo::test

@@ -1,6 +1,7 @@
 #pragma once
 // The sample disc's geography dictionary, which the build puts next to the program.
 
+#include "geofixture.h"
 #include "testsupport.h"
 
 #include "platform/jet/connection.h"
@@ -27,10 +28,7 @@ inline bool installSampleGeoref()
         return false;
     auto connection = jet::Connection::create();
     connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";", jet::adModeRead);
-    TblGEOREF = QStringLiteral("DD_GEOREF");
-    DbGEOREF = connection;
-    GeoRecs = GeoRecCols();
-    LoadGeoRecs();
+    installGeoref(connection);
     return true;
 }
 
