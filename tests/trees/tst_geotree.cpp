@@ -50,7 +50,7 @@ private slots:
 
 private:
     void checkRules(const SSTreeModel& model, bool allNodes);
-    TempFolder folder, folder2;
+    TempFolder folder;
     std::unique_ptr<GeoTree> all, plain;
     QStringList errors;
 };
@@ -420,8 +420,6 @@ void TestGeoTree::theSampleDiscWalksWhole()
         QVERIFY2(nodeAt(tree.model, full), path);
         QCOMPARE(childLines(tree.model, nodeAt(tree.model, full)), childLines(fixture, nodeAt(fixture, full)));
     }
-    GeoRecs = GeoRecCols();
-    installGeoFixture(folder2);
 }
 
 NELBO_TEST_MAIN(TestGeoTree)
