@@ -46,13 +46,16 @@ QString templateText(const QString& name)
     }
 }
 
-// "a\\b" and "a//b" are one separator: the relative part comes from the help database.
+// The part of a page path that comes from the help database: "a\\b" and "a//b" are one
+// separator, and a leading one joins the base folder (it does not start at the root).
 QString relativePart(const QString& dirName, const QString& fileName)
 {
     QString rel = dirName.isEmpty() ? fileName : dirName + QLatin1Char('/') + fileName;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (rel.contains(QLatin1String("//")))
         rel.replace(QLatin1String("//"), QLatin1String("/"));
+    if (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
     return rel;
 }
 
