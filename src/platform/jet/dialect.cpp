@@ -71,7 +71,7 @@ bool isClauseWord(const Token& t)
     static const char* words[] = {"select", "from", "where", "and", "or", "not", "on", "as", "by", "having",
                                   "when", "then", "else", "end", "like", "in", "is", "between", "order",
                                   "group", "union", "limit", "case", "distinct", "all", "asc", "desc", "join",
-                                  "inner", "left", "right", "outer", "set", "values", "into", "collate"};
+                                  "inner", "left", "right", "outer", "set", "values", "into"};
     if (t.kind != Token::Word)
         return false;
     for (const char* w : words)
@@ -101,6 +101,15 @@ QString parseDateLiteral(const QString& body)
     return {};
 }
 
+QList<Token> trimmed(QList<Token> tokens)
+{
+    while (!tokens.isEmpty() && tokens.first().kind == Token::Space)
+        tokens.removeFirst();
+    while (!tokens.isEmpty() && tokens.last().kind == Token::Space)
+        tokens.removeLast();
+    return tokens;
+}
+
 // Rewrites each chain `a & b & c` as jet_cat(a, b, c), taking operands as Jet binds them.
 void rewriteConcatenation(QList<Token>& t)
 {
@@ -123,7 +132,7 @@ void rewriteConcatenation(QList<Token>& t)
                 break;
             start = j;
         }
-        QList<QList<Token>> operands{t.mid(start, i - start)};
+        QList<QList<Token>> operands{trimmed(t.mid(start, i - start))};
         qsizetype k = i + 1;
         qsizetype end = i;
         while (true) {
@@ -145,7 +154,7 @@ void rewriteConcatenation(QList<Token>& t)
             qsizetype last = k - 1;
             while (last >= operandStart && t[last].kind == Token::Space)
                 --last;
-            operands.append(t.mid(operandStart, last - operandStart + 1));
+            operands.append(trimmed(t.mid(operandStart, last - operandStart + 1)));
             end = last;
             const qsizetype next = nextSolid(t, k);
             if (next < t.size() && t[next].kind == Token::Symbol && t[next].text == QLatin1String("&")) {
@@ -156,11 +165,14 @@ void rewriteConcatenation(QList<Token>& t)
         }
         QList<Token> call{make(Token::Word, QStringLiteral("jet_cat")), make(Token::Symbol, QStringLiteral("("))};
         for (qsizetype o = 0; o < operands.size(); ++o) {
-            if (o > 0)
+            if (o > 0) {
                 call.append(make(Token::Symbol, QStringLiteral(",")));
+                call.append(make(Token::Space, QStringLiteral(" ")));
+            }
             call.append(operands[o]);
         }
         call.append(make(Token::Symbol, QStringLiteral(")")));
+        call.append(make(Token::Space, QStringLiteral(" ")));
         call.append(make(Token::Word, QStringLiteral("COLLATE"), QStringLiteral("collate")));
         call.append(make(Token::Space, QStringLiteral(" ")));
         call.append(make(Token::Word, QStringLiteral("NOCASE"), QStringLiteral("nocase")));
