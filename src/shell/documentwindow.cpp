@@ -261,6 +261,7 @@ void frmFootnote::closeEvent(QCloseEvent* event)
         SaveSetting(title, Settings, QStringLiteral("FootHeight"), QString::number(pixelsToTwips(height())));
     }
     QWidget::closeEvent(event);
+    m_closed = event->isAccepted();
 }
 
 DocumentWindow::DocumentWindow()
@@ -304,7 +305,7 @@ void DocumentWindow::Show()
 
 frmFootnote& DocumentWindow::load()
 {
-    if (!m_form)
+    if (!form())
         m_form = new frmFootnote(m_state);
     return *m_form;
 }

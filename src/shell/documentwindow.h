@@ -54,6 +54,8 @@ public:
     void tbFootnote_ButtonClick(const QString& key);
 
     const DocumentState& state() const { return *m_state; }
+    // Closed by the user or code: the window is on its way out and shows nothing more.
+    bool closed() const { return m_closed; }
 
     // Controls.
     QToolBar* tbFootnote = nullptr;
@@ -76,6 +78,7 @@ private:
 
     std::shared_ptr<DocumentState> m_state;
     std::unique_ptr<QPrinter> m_textPrinter;
+    bool m_closed = false;
 };
 
 class DocumentWindow {
@@ -97,7 +100,7 @@ public:
     void Show();
 
     // The window while it exists (null before its first need and after it was closed).
-    frmFootnote* form() const { return m_form; }
+    frmFootnote* form() const { return m_form && !m_form->closed() ? m_form.data() : nullptr; }
     // The window, made hidden when there is none.
     frmFootnote& load();
 
