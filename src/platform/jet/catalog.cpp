@@ -71,6 +71,7 @@ void LinkTable(const QString& holderPath, const QString& table, const QString& s
 {
     const QString holder = dataSourceOf(holderPath);
     const QString source = dataSourceOf(sourcePath);
+    requireFreeName(holder, table);
     // The source must have the table, as a link to nothing is refused.
     const DatabasePtr src = openDatabase(source, true);
     Statement st(src->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));

@@ -162,18 +162,29 @@ void attachLinks(Database& database)
     }
 }
 
+namespace {
+
+void requireFreeName(const Database& holder, const QString& name)
+{
+    bool taken = hasTable(holder.handle(), QStringLiteral("main"), name);
+    for (const Link& l : linksOf(holder))
+        taken = taken || l.name.compare(name, Qt::CaseInsensitive) == 0;
+    if (taken)
+        throw VbError(err::LinkExists, QStringLiteral("Table '%1' already exists.").arg(name));
+}
+
+} // namespace
+
+void requireFreeName(const QString& holderPath, const QString& name)
+{
+    requireFreeName(*openDatabase(holderPath, true), name);
+}
+
 void recordLink(const QString& holderPath, const Link& link)
 {
     const DatabasePtr holder = openDatabase(holderPath, false);
     sqlite3* db = holder->handle();
-    auto exists = [&](const QList<Link>& links) {
-        for (const Link& l : links)
-            if (l.name.compare(link.name, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
-    if (hasTable(db, QStringLiteral("main"), link.name) || exists(linksOf(*holder)))
-        throw VbError(err::LinkExists, QStringLiteral("Table '%1' already exists.").arg(link.name));
+    requireFreeName(*holder, link.name);
     if (holder->isJet()) {
         sqlite3* store = openJetLinkStore(true);
         try {

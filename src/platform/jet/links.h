@@ -22,6 +22,9 @@ inline constexpr char kLinksTable[] = "nelbo_links";
 QList<Link> linksOf(const Database& database);
 void attachLinks(Database& database);
 
+// Throws 3012 when the holder has a table or link named `name`.
+void requireFreeName(const QString& holderPath, const QString& name);
+
 // Records a link in the holder (a SQLite file) or in the store beside a Jet holder.
 // Throws 3012 when the holder has a table or link of that name.
 void recordLink(const QString& holderPath, const Link& link);

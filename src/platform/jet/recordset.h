@@ -51,8 +51,10 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // Runs the program's Jet SQL on the connection. With options adCmdTable the source is a
-    // table name, opened for writing (AddNew, Update). adAsyncFetch is accepted: State reads
-    // adStateOpen | adStateFetching until the rows are in, and Cancel stops the fetch.
+    // table name, opened for writing (AddNew, Update) unless the lock is adLockReadOnly.
+    // adAsyncFetch is accepted: the keyset is complete when Open returns, so State reads
+    // adStateOpen at once and Cancel has nothing left to stop. A statement that returns no
+    // rows runs and leaves the recordset closed.
     void Open(const QString& source, const ConnectionPtr& connection, CursorType cursor = adOpenForwardOnly,
               LockType lock = adLockReadOnly, int options = 0);
     void Close();

@@ -1,0 +1,212 @@
+// Creating databases and tables, linked tables, compaction and connection texts.
+
+#include "testsupport.h"
+#include "fixture.h"
+
+#include "platform/jet/catalog.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+#include "platform/win/errnums.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+QString firstValue(const ConnectionPtr& conn, const QString& sql)
+{
+    auto rs = Recordset::create();
+    rs->Open(sql, conn);
+    return rs->EOF() ? QStringLiteral("<none>") : rs->text(0);
+}
+
+ConnectionPtr openFile(const QString& path, ConnectMode mode = adModeUnknown)
+{
+    auto conn = Connection::create();
+    conn->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';'), mode);
+    return conn;
+}
+
+} // namespace
+
+class tst_catalog : public QObject {
+    Q_OBJECT
+
+    test::TempFolder m_folder;
+
+    QString makeSource(const QString& name, const QString& table, const QString& value)
+    {
+        const QString path = m_folder.file(name);
+        auto conn = test::createDatabase(path);
+        CreateTable(conn, table, {{QStringLiteral("Code"), adVarWChar, 6}, {QStringLiteral("Title"), adVarWChar, 40}});
+        conn->Execute(QStringLiteral("insert into [%1] values ('C1', '%2')").arg(table, value));
+        return path;
+    }
+
+private slots:
+    void connectionTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the program's form") << "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=/d/Auxil/DD_FIELD.mdb;" << "/d/Auxil/DD_FIELD.mdb";
+        QTest::newRow("key in another case, blanks") << "Provider=x; data source = /a b/c.mdb ;Jet OLEDB:Engine Type=5" << "/a b/c.mdb";
+        QTest::newRow("quoted") << "Data Source=\"/a;b/c.mdb\"" << "\"/a";
+        QTest::newRow("a bare path") << "/tmp/x.mdb" << "/tmp/x.mdb";
+        QTest::newRow("no data source") << "Provider=x;" << "";
+    }
+    void connectionTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        QCOMPARE(dataSourceOf(text), path);
+    }
+
+    void createDatabaseAndTables()
+    {
+        const QString path = m_folder.file(QStringLiteral("new.mdb"));
+        CreateDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+        QVERIFY_VBERROR(CreateDatabase(path), 3204);
+        QVERIFY_VBERROR(CreateDatabase(m_folder.file(QStringLiteral("gone/new.mdb"))), err::PathNotFound);
+        auto conn = openFile(path);
+        const QList<ColumnDef> columns{{"Text", adVarWChar, 40},     {"Memo", adLongVarWChar, 0}, {"Small", adSmallInt, 0},
+                                       {"Long", adInteger, 0},       {"Single", adSingle, 0},     {"Double", adDouble, 0},
+                                       {"Money", adCurrency, 0},     {"When", adDate, 0},         {"Flag", adBoolean, 0},
+                                       {"Byte", adUnsignedTinyInt, 0}, {"Big", adBigInt, 0},      {"Num", adNumeric, 0},
+                                       {"Guid", adGUID, 0},          {"Bytes", adLongVarBinary, 0}};
+        CreateTable(conn, QStringLiteral("All Types"), columns);
+        CreateTable(conn, QStringLiteral("Second"), {{"A", adVarWChar, 0}});
+        QVERIFY_VBERROR(CreateTable(conn, QStringLiteral("all types"), {{"A", adInteger, 0}}), 3010);
+        QCOMPARE(TableNames(conn), QStringList({"All Types", "Second"}));
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("[All Types]"), conn, adOpenDynamic, adLockOptimistic, adCmdTable);
+        const long sizes[] = {40, 536870910, 2, 4, 4, 8, 8, 8, 2, 1, 8, 19, 16, 1073741823};
+        for (int i = 0; i < columns.size(); ++i) {
+            QCOMPARE(rs->field(i).Name(), columns[i].name);
+            QCOMPARE(rs->field(i).Type(), columns[i].type);
+            QCOMPARE(rs->field(i).DefinedSize(), sizes[i]);
+        }
+        rs->Open(QStringLiteral("Second"), conn, adOpenDynamic, adLockOptimistic, adCmdTable);
+        QCOMPARE(rs->field(0).DefinedSize(), 255L); // text without a size
+        // Values come back as the types say.
+        conn->Execute(QStringLiteral("insert into [All Types] (Single, Money, Flag, Byte) values (0.1, 1.25, true, 200)"));
+        rs->Open(QStringLiteral("select Single, Money, Flag, Byte from [All Types]"), conn);
+        QCOMPARE(rs->text(0), QStringLiteral("0.1"));
+        QCOMPARE(rs->value(1).toDouble(), 1.25);
+        QCOMPARE(rs->value(2), QVariant(true));
+        QCOMPARE(rs->value(3).toInt(), 200);
+
+        auto readOnly = openFile(path, adModeRead);
+        QVERIFY_VBERROR(CreateTable(readOnly, QStringLiteral("Third"), {{"A", adInteger, 0}}), 3027);
+        QVERIFY_VBERROR(readOnly->Execute(QStringLiteral("delete * from Second")), 3027);
+    }
+
+    void openErrors()
+    {
+        const QString text = m_folder.write(QStringLiteral("notes.mdb"), "just some text, long enough to look at");
+        auto conn = Connection::create();
+        try {
+            conn->Open(text);
+            QFAIL("a text file opened as a database");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), err::JetUnspecified);
+            QVERIFY(e.description().contains(text));
+        }
+        QCOMPARE(conn->State(), adStateClosed);
+        QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from x")), 3704);
+        // Re-opening one connection object on another file closes the first.
+        const QString a = makeSource(QStringLiteral("a.mdb"), QStringLiteral("TA"), QStringLiteral("first"));
+        const QString b = makeSource(QStringLiteral("b.mdb"), QStringLiteral("TB"), QStringLiteral("second"));
+        conn->Open(a, adModeUnknown, adAsyncConnect);
+        QCOMPARE(conn->State(), adStateOpen);
+        conn->Open(b);
+        QCOMPARE(conn->filePath(), QFileInfo(b).absoluteFilePath());
+        QCOMPARE(firstValue(conn, QStringLiteral("select title from TB")), QStringLiteral("second"));
+    }
+
+    void links()
+    {
+        const QString holder = makeSource(QStringLiteral("DD_VALSYN.mdb"), QStringLiteral("DD_VALSYN"), QStringLiteral("synonym"));
+        const QString source = makeSource(QStringLiteral("DD_NAICS2002.mdb"), QStringLiteral("DD_NAICS2002"), QStringLiteral("Food"));
+        LinkTable(holder, QStringLiteral("DD_NAICS2002"), source);
+        // A second start-up finds the link there already, as it finds a table of that name.
+        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("dd_naics2002"), source), err::LinkExists);
+        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("DD_VALSYN"), source), err::LinkExists);
+        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("Missing"), source), 3011);
+        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("X"), m_folder.file(QStringLiteral("none.mdb"))), err::JetFileNotFound);
+
+        auto conn = openFile(holder, adModeRead);
+        QCOMPARE(firstValue(conn, QStringLiteral("select v.title & '/' & n.title from DD_VALSYN v inner join DD_NAICS2002 n on v.code = n.code")),
+                 QStringLiteral("synonym/Food"));
+        QCOMPARE(TableNames(conn), QStringList({"DD_VALSYN"}));
+        // A linked table reads by row ids like any other.
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from DD_NAICS2002 where code = 'c1'"), conn);
+        QCOMPARE(rs->RecordCount(), 1L);
+        rs->setSort(QStringLiteral("Title DESC"));
+        QCOMPARE(rs->text(QStringLiteral("title")), QStringLiteral("Food"));
+
+        // A source that has gone leaves the holder readable and the name unknown.
+        QVERIFY(QFile::rename(source, source + QStringLiteral(".moved")));
+        auto again = openFile(holder, adModeRead);
+        QCOMPARE(firstValue(again, QStringLiteral("select title from DD_VALSYN")), QStringLiteral("synonym"));
+        QVERIFY_VBERROR(firstValue(again, QStringLiteral("select * from DD_NAICS2002")), -2147217865);
+        QVERIFY(QFile::rename(source + QStringLiteral(".moved"), source));
+    }
+
+    void linksWithJetFiles()
+    {
+        const QString jetFile = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
+        if (!QFileInfo::exists(jetFile))
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        // A SQLite holder linking a table of a Jet file.
+        const QString holder = makeSource(QStringLiteral("holder.mdb"), QStringLiteral("Local"), QStringLiteral("here"));
+        LinkTable(holder, QStringLiteral("Table1"), jetFile);
+        auto conn = openFile(holder);
+        QCOMPARE(firstValue(conn, QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'")), QStringLiteral("1"));
+        // A Jet holder (read-only) keeps its links beside it, in the cache folder.
+        const QString jetHolder = m_folder.file(QStringLiteral("jetholder.mdb"));
+        QVERIFY(QFile::copy(test::sharedTestdata() + QStringLiteral("/jet4/delTestV2000.mdb"), jetHolder));
+        LinkTable(jetHolder, QStringLiteral("Local"), holder);
+        QVERIFY_VBERROR(LinkTable(jetHolder, QStringLiteral("Local"), holder), err::LinkExists);
+        QVERIFY_VBERROR(LinkTable(jetHolder, QStringLiteral("Table"), holder), err::LinkExists); // its own table
+        auto jet = openFile(jetHolder);
+        QCOMPARE(firstValue(jet, QStringLiteral("select title from Local")), QStringLiteral("here"));
+        QCOMPARE(firstValue(jet, QStringLiteral("select count(*) from [Table]")), QStringLiteral("2"));
+    }
+
+    void compaction()
+    {
+        const QString source = makeSource(QStringLiteral("QuickRpt.mdb"), QStringLiteral("Report1"), QStringLiteral("kept"));
+        {
+            auto conn = openFile(source);
+            for (int i = 0; i < 200; ++i)
+                conn->Execute(QStringLiteral("insert into Report1 values ('X', '%1')").arg(QString(300, QLatin1Char('x'))));
+            conn->Execute(QStringLiteral("delete * from Report1 where code = 'X'"));
+        }
+        const qint64 before = QFileInfo(source).size();
+        const QString target = m_folder.file(QStringLiteral("Quick2Rpt.mdb"));
+        CompactDatabase(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + source,
+                        QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + target + QStringLiteral(";Jet OLEDB:Engine Type=5"));
+        QVERIFY(QFileInfo(target).size() < before);
+        QCOMPARE(QFileInfo(source).size(), before); // the source is left as it was
+        QCOMPARE(firstValue(openFile(target), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
+        QVERIFY_VBERROR(CompactDatabase(source, target), 3204);
+        QVERIFY(QFile::remove(target));
+
+        // In place: a scratch file left behind by an interrupted run goes first.
+        m_folder.write(QStringLiteral("Quick2Rpt.mdb"), "left behind");
+        CompactInPlace(source, target);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(source).size() < before);
+        QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
+        // A failure leaves the original in place.
+        QVERIFY_VBERROR(CompactInPlace(source, m_folder.file(QStringLiteral("gone/Quick2Rpt.mdb"))), err::PathNotFound);
+        QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
+    }
+};
+
+NELBO_TEST_MAIN(tst_catalog)
+#include "tst_catalog.moc"
