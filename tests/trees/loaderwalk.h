@@ -18,7 +18,7 @@ public:
         : m_prepare(std::move(prepare)), m_fetch(std::move(fetch))
     {
         m_model.setBatchCount(batchCount);
-        m_model.setFillFromEnd(backwards);
+        m_model.setFetchBackwards(backwards);
         QObject::connect(&m_model, &SSTreeModel::TreePrepare, &m_model, [this](TreeNode* node, bool& answer) {
             ++prepares;
             m_prepare(node, answer);
