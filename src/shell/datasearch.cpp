@@ -36,9 +36,9 @@ void setDataRoot(const QString& root)
 
 } // namespace
 
-bool HasMarker(const QString& dataRoot)
+bool HasMarker(const QString& base, const QString& relative)
 {
-    const QString marker = ResolvePath(dataRoot, MarkerFileName);
+    const QString marker = ResolvePath(base, relative + MarkerFileName);
     return !marker.isEmpty() && FileExists(marker);
 }
 
@@ -61,7 +61,7 @@ bool FindDataDrive()
         } else {
             InstallDir = ProbeSubPath(keyword);
             for (const QString& root : roots) {
-                if (!DataDrives.Contains(root) && HasMarker(root + InstallDir))
+                if (!DataDrives.Contains(root) && HasMarker(root, InstallDir))
                     DataDrives.Add(root, root);
             }
             if (!DataDrives.isEmpty())

@@ -14,7 +14,7 @@ inline bool FindFlag = false;
 // the folder browser: the program then ends.
 bool FindDataDrive();
 
-// The marker file of a data root (found without regard to letter case).
-bool HasMarker(const QString& dataRoot);
+// Whether the marker file lies in base + relative (found without regard to letter case).
+bool HasMarker(const QString& base, const QString& relative = {});
 
 } // namespace nelbo

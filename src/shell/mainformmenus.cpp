@@ -1,8 +1,11 @@
 // The main window's menu bar: building it from the menu table, wiring its entries, the
 // Window menu's list of child windows, the edition captions and the What's This pop-up.
 
+#include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
 #include "shell/editions.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 
@@ -95,17 +98,20 @@ void frmMain::SetMenuCaptions()
 
 void frmMain::cmdMain_RightPressed(int index, const QPoint& globalPos)
 {
-    // The button's help map id comes from the help services' GetHelpMapID; until those are
-    // in, no id is found.
-    WhatsThisId = 0;
+    static const char* const keys[] = {"Quick_Reports", "Search_Geographic_Area_Industry_Product_Line_or_Data_Item",
+                                       "PDF_Reference_Maps"};
+    try {
+        WhatsThisId = GetHelpMapID(QLatin1String(keys[index]));
+    } catch (const VbError& error) {
+        ShowError(error);
+        WhatsThisId = 0;
+    }
     m_mnuWhat->popup(globalPos);
-    Q_UNUSED(index);
 }
 
 void frmMain::mnuWhatThis_Click()
 {
-    // Shows topic WhatsThisId of ProgramHelpFile as a pop-up through the help services'
-    // context-help object; completed when the help services are in.
+    HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, WhatsThisId);
 }
 
 } // namespace nelbo

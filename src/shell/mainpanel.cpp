@@ -4,6 +4,8 @@
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "shell/childwindows.h"
+#include "shell/editions.h"
+#include "shell/infopages.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/statusbar.h"
@@ -123,8 +125,8 @@ void frmMain::cmdMain_Click(int index)
             childWindows().showQuickReports();
         } else {
             ShowMainPanel(true);
-            // The survey's introduction page in the document window: completed when the
-            // document window and the page look-up of the help services are in.
+            ShowInfoPage(QStringLiteral("REPORT"), QStringLiteral("About the 2002 ") + EditionTitle,
+                         QStringLiteral("introductiontovkd"), EditionTitle);
         }
         break;
     case 1: childWindows().showSearch(); break;

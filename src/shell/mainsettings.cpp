@@ -54,10 +54,10 @@ void GetMainSettings()
 
     form.GridFont = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"));
     form.FontSize = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), QStringLiteral("10"));
-    if (form.FontSize.isEmpty())
-        form.FontSize = QStringLiteral("10");
     bool ok = false;
     const double size = form.FontSize.trimmed().toDouble(&ok);
+    if (!ok || size <= 0)
+        form.FontSize = QStringLiteral("10"); // also for an empty text
     QFont font(form.GridFont);
     font.setPointSize(ok && size > 0 ? static_cast<int>(roundHalfEven(size)) : 10);
     form.GlobalFont = font;

@@ -16,31 +16,37 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event)
+QImage& PictureBox::image() const
 {
-    QWidget::resizeEvent(event);
-    if (m_image.size() == size())
-        return;
-    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    grown.fill(backColor);
-    QPainter(&grown).drawImage(0, 0, m_image);
-    m_image = grown;
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (m_image.size() != wanted) {
+        QImage resized(wanted, QImage::Format_RGB32);
+        resized.fill(backColor);
+        QPainter(&resized).drawImage(0, 0, m_image);
+        m_image = resized;
+    }
+    return m_image;
+}
+
+const QImage& PictureBox::picture() const
+{
+    return image();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, m_image);
+    QPainter(this).drawImage(0, 0, image());
 }
 
 void PictureBox::clear()
 {
-    m_image.fill(backColor);
+    image().fill(backColor);
     update();
 }
 
 void PictureBox::fillBox(int left, int top, int right, int bottom)
 {
-    QPainter painter(&m_image);
+    QPainter painter(&image());
     painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), foreColor);
     update();
 }

@@ -29,14 +29,16 @@ public:
     // A filled rectangle in the fore colour, corners included.
     void fillBox(int left, int top, int right, int bottom);
     // The picture drawn so far.
-    const QImage& picture() const { return m_image; }
+    const QImage& picture() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    // The image follows the surface's size, also while the surface is hidden.
+    QImage& image() const;
+
+    mutable QImage m_image;
 };
 
 struct ProgressLayout {

@@ -22,6 +22,7 @@
 #include "shell/mainsettings.h"
 #include "shell/programhelp.h"
 #include "shell/searchstate.h"
+#include "shell/splash.h"
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 
@@ -243,19 +244,22 @@ bool Main()
     if (CheckPrevInstance())
         return false;
     InstallShellHooks();
-    // The splash window shows from here until the main window is shown; completed when the
-    // splash window is in.
+    ShowSplash();
     try {
         frmMain& form = MainForm();
         if (SingleInstance* guard = ProgramInstance())
             QObject::connect(guard, &SingleInstance::activationRequested, &form, &frmMain::bringToFront);
         if (!LoadMainForm()) {
+            UnloadSplash();
             delete &form; // nothing was opened yet, so nothing is saved or closed
             return false;
         }
+        UnloadSplash();
         form.show();
     } catch (const VbError& error) {
         ShowError(error);
+        // The program ends here: nothing of the start-up is left behind.
+        UnloadSplash();
         if (MainFormLoaded())
             delete &MainForm();
         return false;

@@ -1,0 +1,167 @@
+#include "platform/win/settings.h"
+#include "shell/editions.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/mainsettings.h"
+#include "testsupport.h"
+
+#include <QAction>
+
+using namespace nelbo;
+
+class TestMainSettings : public QObject {
+    Q_OBJECT
+
+    const QString title = QStringLiteral("Nelbo02");
+
+    static QAction* recent(int i)
+    {
+        return MainForm().menuEntry(IndexedName(QStringLiteral("mnuFileMRU"), i));
+    }
+
+    // The visible recent-file entries, as their paths.
+    static QStringList recentMenu()
+    {
+        QStringList paths;
+        for (int i = 0; i < 8; ++i) {
+            if (recent(i)->isVisible())
+                paths << recent(i)->data().toString();
+        }
+        return paths;
+    }
+
+    QStringList stored() const
+    {
+        QStringList values;
+        for (int i = 0; i < 8; ++i)
+            values << GetSetting(title, QStringLiteral("RecentFile"), QStringLiteral("Recent%1").arg(i));
+        return values;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(title);
+    }
+
+    void init()
+    {
+        DeleteSetting(title, QStringLiteral("Settings"));
+        DeleteSetting(title, QStringLiteral("RecentFile"));
+    }
+
+    void cleanup()
+    {
+        if (MainFormLoaded())
+            delete &MainForm();
+    }
+
+    void firstRun()
+    {
+        GetMainSettings();
+        frmMain& form = MainForm();
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        QCOMPARE(form.size(), QSize(800, 673)); // 12000 x 10100 twips
+        QCOMPARE(form.GridFont, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.FontSize, QStringLiteral("10"));
+        QCOMPARE(form.GlobalFont.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.GlobalFont.pointSize(), 10);
+
+        LoadRecentFiles();
+        SetEdition(QStringLiteral("VKD")); // hides the empty first entry
+        QVERIFY(recentMenu().isEmpty());
+    }
+
+    void valuesThatAreNotNumbersTakeTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("fontSize");
+        const QRect defaults(0, 0, 800, 673);
+        QTest::newRow("MainLeft not a number") << "MainLeft" << "left" << defaults << "10";
+        QTest::newRow("MainWidth empty") << "MainWidth" << "" << defaults << "10";
+        QTest::newRow("MainTop a number") << "MainTop" << "1500" << QRect(0, 100, 800, 673) << "10";
+        QTest::newRow("MainHeight with a fraction") << "MainHeight" << "7507.5" << QRect(0, 0, 800, 501) << "10";
+        QTest::newRow("FontSize empty") << "FontSize" << "" << defaults << "10";
+        QTest::newRow("FontSize not a number") << "FontSize" << "large" << defaults << "10";
+        QTest::newRow("FontSize 12") << "FontSize" << "12" << defaults << "12";
+    }
+
+    void valuesThatAreNotNumbersTakeTheirDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        SaveSetting(title, QStringLiteral("Settings"), key, value);
+        GetMainSettings();
+        QTEST(QRect(MainForm().pos(), MainForm().size()), "geometry");
+        QTEST(MainForm().FontSize, "fontSize");
+        QCOMPARE(QString::number(MainForm().GlobalFont.pointSize()), MainForm().FontSize);
+    }
+
+    void savedSettingsComeBack()
+    {
+        frmMain& form = MainForm();
+        form.move(45, 30);
+        form.resize(900, 600);
+        form.GridFont = QStringLiteral("DejaVu Sans");
+        form.FontSize = QStringLiteral("12");
+        SaveMainSettings();
+        QCOMPARE(GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("675"));
+        QCOMPARE(GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("13500"));
+        delete &form;
+
+        GetMainSettings();
+        frmMain& next = MainForm();
+        QCOMPARE(QRect(next.pos(), next.size()), QRect(45, 30, 900, 600));
+        QCOMPARE(next.GridFont, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(next.FontSize, QStringLiteral("12"));
+        QCOMPARE(next.GlobalFont.pointSize(), 12);
+    }
+
+    void nineFilesKeepTheEightNewest()
+    {
+        QStringList opened;
+        for (int i = 1; i <= 9; ++i) {
+            opened.prepend(QStringLiteral("/data/Sector%1/TL%1.mdb").arg(i));
+            AddRecentFile(opened.first());
+        }
+        const QStringList newestFirst = opened.mid(0, 8);
+        QCOMPARE(stored(), newestFirst);
+        QVERIFY(!stored().contains(QStringLiteral("/data/Sector1/TL1.mdb")));
+        // The menu only gains entries during a run; a fresh load shows the store's order.
+        delete &MainForm();
+        LoadRecentFiles();
+        QCOMPARE(recentMenu(), newestFirst);
+    }
+
+    void aListedFileKeepsItsPlace()
+    {
+        for (const char* path : {"/d/A.mdb", "/d/B.mdb", "/d/C.mdb", "/d/D.mdb", "/d/E.mdb"})
+            PushRecentFile(QLatin1String(path));
+        LoadRecentFiles();
+        const QStringList before = stored();
+        QCOMPARE(before.mid(0, 5), (QStringList{"/d/E.mdb", "/d/D.mdb", "/d/C.mdb", "/d/B.mdb", "/d/A.mdb"}));
+        QVERIFY(IsRecentFile(QStringLiteral("/d/B.mdb")));
+
+        AddRecentFile(QStringLiteral("/d/B.mdb")); // entry 3: not moved to the top
+        QCOMPARE(stored(), before);
+        QCOMPARE(recentMenu(), before.mid(0, 5));
+
+        // Letter case counts: the same file in other case is a new entry.
+        QVERIFY(!IsRecentFile(QStringLiteral("/d/b.mdb")));
+        AddRecentFile(QStringLiteral("/d/b.mdb"));
+        QCOMPARE(stored().first(), QStringLiteral("/d/b.mdb"));
+        QCOMPARE(recentMenu().first(), QStringLiteral("/d/b.mdb"));
+    }
+
+    void ampersandsInPathsAreShownAsTyped()
+    {
+        AddRecentFile(QStringLiteral("/data/R&D/TL00.mdb"));
+        QCOMPARE(recent(0)->text(), QStringLiteral("/data/R&&D/TL00.mdb"));
+        QVERIFY(IsRecentFile(QStringLiteral("/data/R&D/TL00.mdb")));
+    }
+};
+
+NELBO_TEST_MAIN(TestMainSettings)
+#include "tst_mainsettings.moc"
