@@ -74,7 +74,7 @@ frmAbout::frmAbout(QWidget* owner)
     lblVersion = makeLabel(this, "lblVersion", twipsRect(480, 2160, 4605, 225), QStringLiteral("Version"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNothing = makeLabel(this, "lblNothing", twipsRect(480, 2160, 3855, 255),
-                           QStringLiteral("Made for the census data users"));
+                           QStringLiteral("Made with care for every data user"));
     lblNothing->setAlignment(Qt::AlignCenter);
     lblNothing->setFrameShape(QFrame::Box);
     lblNothing->setAutoFillBackground(true);

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace nelbo {
@@ -36,6 +38,34 @@ QRect twipsRect(int left, int top, int width, int height)
 {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
+
+// A push button whose caption wraps onto a second line, and takes a smaller type when two
+// lines are not enough, as the prompt's narrow buttons need ("Check Data Availability").
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        QFont font = painter.font();
+        while (font.pointSizeF() > 6
+               && !area.contains(QFontMetrics(font).boundingRect(area, flags, caption))) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        painter.setFont(font);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(area, flags, caption);
+    }
+};
 
 } // namespace
 
@@ -111,7 +141,7 @@ frmAvail::frmAvail(AvailPrompt& prompt, QWidget* parent)
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(twipsToPixels(480)));
 
     auto makeButton = [this](const char* name, const QString& caption, int left) {
-        auto* button = new QPushButton(caption, this);
+        auto* button = new WrappingButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(twipsRect(left, 1200, 1215, 495));
         return button;

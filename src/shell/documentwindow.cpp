@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
@@ -66,6 +67,40 @@ bool namesFile(const QString& value)
     return value.contains(QLatin1Char('\\')) || (value.startsWith(QLatin1Char('/')) && FileExists(value));
 }
 
+// The toolbar's pictures: the desktop theme's where it has them, else drawn here.
+QIcon buttonIcon(const QString& key, const QIcon& themed)
+{
+    if (!themed.isNull())
+        return themed;
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 50, 70);
+    p.setPen(QPen(ink, 1.5));
+    if (key == QLatin1String("PushPin")) {
+        p.drawLine(QPointF(10, 11), QPointF(10, 19));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QPointF(10, 6), 5, 5);
+        p.drawLine(QPointF(5, 11), QPointF(15, 11));
+    } else if (key == QLatin1String("Print")) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 2, 8, 6));
+        p.setBrush(QColor(170, 180, 200));
+        p.drawRoundedRect(QRectF(2, 8, 16, 7), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 12, 8, 6));
+    } else {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2, 2, 11, 15));
+        p.setBrush(QColor(210, 230, 250));
+        p.drawEllipse(QPointF(12, 11), 4, 4);
+        p.setPen(QPen(ink, 2.5));
+        p.drawLine(QPointF(15, 14), QPointF(18.5, 17.5));
+    }
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
@@ -80,10 +115,10 @@ frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
 
     tbFootnote = new QToolBar(this);
     tbFootnote->setObjectName(QStringLiteral("tbFootnote"));
-    tbFootnote->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbFootnote->setIconSize(QSize(16, 16));
+    tbFootnote->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbFootnote->setIconSize(QSize(20, 20));
     QAction* pin = addButton(QStringLiteral("PushPin"), QStringLiteral("Keep on top"),
-                             QStringLiteral("Set window on top of all windows"), style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+                             QStringLiteral("Set window on top of all windows"), {});
     pin->setCheckable(true);
     addButton(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save the current page"),
               style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -122,7 +157,7 @@ frmFootnote::~frmFootnote() = default;
 
 QAction* frmFootnote::addButton(const QString& key, const QString& text, const QString& tip, const QIcon& icon)
 {
-    QAction* action = tbFootnote->addAction(icon, text);
+    QAction* action = tbFootnote->addAction(buttonIcon(key, icon), text);
     action->setObjectName(key);
     action->setToolTip(tip);
     connect(action, &QAction::triggered, this, [this, key] { tbFootnote_ButtonClick(key); });
