@@ -31,6 +31,7 @@ private slots:
     void batchesNeitherSkipNorRepeat();
     void zipCodesInTheZipCodeEdition();
     void aFailedCountIsReportedAndTheFetchGoesOn();
+    void withoutGeographyRecordsAnAreaShowsItsGeoId();
 
 private:
     // Writes the data table (the fixture's areas less those named), opens it and walks it.
@@ -345,6 +346,19 @@ void TestGridGeoTree::aFailedCountIsReportedAndTheFetchGoesOn()
     QVERIFY(divisions);
     QVERIFY(w.expand(divisions).isEmpty());
     QCOMPARE(shell.errors.size(), 2); // one box for each area, then the next area is tried
+}
+
+void TestGridGeoTree::withoutGeographyRecordsAnAreaShowsItsGeoId()
+{
+    // The second edition loads no geography records, not even the fallback one.
+    openTable();
+    GeoRecs = GeoRecCols();
+    m_window.HasUS = m_window.HasSt = true;
+    LoaderWalk w = walk();
+    TreeNode* states = at(w, {"01000US", "04000US"});
+    QVERIFY(states);
+    QCOMPARE(LoaderWalk::describe(states->Parent()), QStringLiteral("01000US|01000US|01000US|1|10"));
+    QCOMPARE(w.expand(states).first(), QStringLiteral("04000US01|04000US01|0204000US01|1|10"));
 }
 
 NELBO_TEST_MAIN(TestGridGeoTree)
