@@ -14,7 +14,9 @@ namespace nelbo::jet {
 
 namespace {
 
+// Rows read at a time: a page around a jump, more when reading straight on.
 constexpr qsizetype kPageRows = 64;
+constexpr qsizetype kReadOnRows = 512;
 
 [[noreturn]] void noCurrentRecord()
 {
@@ -47,7 +49,8 @@ struct Recordset::Impl {
     bool writable = false;
     // A page of values around the current row.
     qsizetype pageStart = -1;
-    std::vector<QVariant> page;
+    qsizetype pageRows = 0;
+    std::vector<Cell> page;
     // Editing: AddNew or a change to the current row, written by Update.
     enum { None, Adding, Editing } edit = None;
     QList<int> editFields;
@@ -69,26 +72,52 @@ struct Recordset::Impl {
         pos = p < 0 ? -1 : (p >= count() ? count() : p);
     }
 
-    const QVariant& current(int field)
+    // The pending value of a field being edited, if there is one.
+    const QVariant* edited(int field) const
+    {
+        if (edit == None)
+            return nullptr;
+        const qsizetype k = editFields.indexOf(field);
+        if (k >= 0)
+            return &editValues[k];
+        static const QVariant null;
+        return edit == Adding ? &null : nullptr;
+    }
+
+    const Cell& cell(int field)
     {
         requireOpen();
-        if (edit != None) {
-            const qsizetype k = editFields.indexOf(field);
-            if (k >= 0)
-                return editValues[k];
-            if (edit == Adding) {
-                static const QVariant null;
-                return null;
-            }
-        }
         if (!onRow())
             noCurrentRecord();
-        if (pageStart < 0 || pos < pageStart || pos >= pageStart + kPageRows) {
-            pageStart = pos - pos % kPageRows;
-            const qsizetype rows = qMin(kPageRows, count() - pageStart);
-            source->readRows(view.get(), pageStart, rows, page);
+        if (pageStart < 0 || pos < pageStart || pos >= pageStart + pageRows) {
+            qsizetype start = pos;
+            qsizetype rows = kPageRows;
+            if (pageStart >= 0 && pos == pageStart + pageRows)
+                rows = kReadOnRows;
+            else if (pageStart >= 0 && pos == pageStart - 1)
+                start = qMax<qsizetype>(0, pos - kPageRows + 1); // reading backwards
+            pageStart = start;
+            pageRows = qMin(rows, count() - start);
+            source->readRows(view.get(), pageStart, pageRows, page);
         }
         return page[size_t((pos - pageStart) * source->fields().size() + field)];
+    }
+
+    QVariant value(int field)
+    {
+        requireOpen();
+        const int type = source->fields()[field].type.type;
+        if (const QVariant* v = edited(field))
+            return fieldValue(type, *v);
+        return cell(field).value(type);
+    }
+
+    QString text(int field)
+    {
+        requireOpen();
+        if (const QVariant* v = edited(field))
+            return vbText(fieldValue(source->fields()[field].type.type, *v));
+        return cell(field).asText();
     }
 
     int fieldIndex(const QString& name) const
@@ -424,22 +453,23 @@ Field Recordset::field(const QString& name) const
 QVariant Recordset::value(int index) const
 {
     d->checkIndex(index);
-    return d->current(index);
+    return d->value(index);
 }
 
 QVariant Recordset::value(const QString& name) const
 {
-    return d->current(d->fieldIndex(name));
+    return d->value(d->fieldIndex(name));
 }
 
 QString Recordset::text(int index) const
 {
-    return vbText(value(index));
+    d->checkIndex(index);
+    return d->text(index);
 }
 
 QString Recordset::text(const QString& name) const
 {
-    return vbText(value(name));
+    return d->text(d->fieldIndex(name));
 }
 
 QString Recordset::Filter() const
@@ -531,10 +561,14 @@ void Recordset::Save(const QString& path, PersistFormat format) const
     for (const FieldInfo& f : d->source->fields())
         fields.append(PersistField{f.name, f.type.type, f.type.definedSize});
     const qsizetype n = d->count();
-    std::vector<QVariant> page;
+    std::vector<Cell> cells;
+    std::vector<QVariant> values;
     savePersistedXml(path, fields, n, [&](qsizetype first, qsizetype count) -> const std::vector<QVariant>& {
-        d->source->readRows(d->view.get(), first, count, page);
-        return page;
+        d->source->readRows(d->view.get(), first, count, cells);
+        values.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            values[i] = cells[i].value(fields[int(i % size_t(fields.size()))].type);
+        return values;
     });
 }
 

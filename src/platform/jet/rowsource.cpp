@@ -52,6 +52,7 @@ std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString&
 RowSource::~RowSource()
 {
     m_rowStatement = Statement();
+    m_rangeStatement = Statement();
     if (!m_tempTable.isEmpty()) {
         try {
             exec(m_db->handle(), QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(bracketIdentifier(m_tempTable)));
@@ -115,6 +116,7 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     m_order = shape.order;
     m_order.append(m_rowid);
     m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(shape.items), m_from, m_rowid);
+    m_rangeSql = QStringLiteral("SELECT %3, %1 FROM %2 WHERE %3 BETWEEN ? AND ? ORDER BY %3").arg(selectList(shape.items), m_from, m_rowid);
     m_rowStatement = Statement(m_db->handle(), m_rowSql);
     nameFields(m_rowStatement, shape);
     QString keysSql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
@@ -155,6 +157,7 @@ void RowSource::buildTemporary(const QString& sql)
         m_fields[i].column.clear();
     }
     m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), m_from);
+    m_rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(names.join(QStringLiteral(", ")), m_from);
     m_rowStatement = Statement(m_db->handle(), m_rowSql);
     Statement keys(m_db->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_from));
     while (keys.step())
@@ -203,20 +206,67 @@ qsizetype RowSource::baseIndexOf(qint64 rowid) const
     return it != sorted.end() && it->first == rowid ? it->second : -1;
 }
 
-void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<QVariant>& values)
+namespace {
+
+// Reads of one page share one read transaction: one file lock for the page, not one a row.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db) : m_db(sqlite3_get_autocommit(db) ? db : nullptr)
+    {
+        if (m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            m_db = nullptr;
+    }
+    ~ReadTransaction()
+    {
+        if (m_db)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db;
+};
+
+// Runs of at least this many rows with consecutive row ids are read with one range query.
+constexpr qsizetype kRangeRun = 8;
+
+} // namespace
+
+void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& values)
 {
     const qsizetype nf = m_fields.size();
-    values.assign(size_t(count * nf), QVariant());
-    for (qsizetype r = 0; r < count; ++r) {
-        const qsizetype base = order ? (*order)[size_t(first + r)] : first + r;
-        m_rowStatement.reset();
-        m_rowStatement.bindInt64(1, m_keys[size_t(base)]);
-        if (!m_rowStatement.step())
-            continue;
-        for (qsizetype c = 0; c < nf; ++c)
-            values[size_t(r * nf + c)] = fieldValue(m_fields[c].type.type, m_rowStatement.value(int(c)));
+    values.resize(size_t(count * nf));
+    for (Cell& cell : values)
+        clearCell(cell); // rows gone from the table read as Nulls
+    auto idAt = [&](qsizetype r) { return m_keys[size_t(order ? (*order)[size_t(first + r)] : first + r)]; };
+    ReadTransaction transaction(m_db->handle());
+    qsizetype r = 0;
+    while (r < count) {
+        const qint64 id = idAt(r);
+        qsizetype run = 1;
+        while (r + run < count && idAt(r + run) == id + run)
+            ++run;
+        if (run >= kRangeRun) {
+            if (!m_rangeStatement.isValid())
+                m_rangeStatement = Statement(m_db->handle(), m_rangeSql);
+            m_rangeStatement.bindInt64(1, id);
+            m_rangeStatement.bindInt64(2, id + run - 1);
+            while (m_rangeStatement.step()) {
+                const qsizetype row = r + (m_rangeStatement.int64(0) - id);
+                for (qsizetype c = 0; c < nf; ++c)
+                    fillCell(values[size_t(row * nf + c)], m_rangeStatement.get(), int(c + 1), m_fields[c].type.type);
+            }
+            m_rangeStatement.reset();
+        } else {
+            for (qsizetype k = 0; k < run; ++k) {
+                m_rowStatement.bindInt64(1, id + k);
+                if (m_rowStatement.step())
+                    for (qsizetype c = 0; c < nf; ++c)
+                        fillCell(values[size_t((r + k) * nf + c)], m_rowStatement.get(), int(c), m_fields[c].type.type);
+                m_rowStatement.reset();
+            }
+        }
+        r += run;
     }
-    m_rowStatement.reset();
 }
 
 QString RowSource::orderClause(const QString& first) const

@@ -3,6 +3,7 @@
 // either the one table the query reads or a temporary table that holds any other result once,
 // the fields, and reading rows by row id. Sorting and filtering give new orders of the keyset.
 
+#include "platform/jet/cell.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/sqlite.h"
@@ -38,8 +39,8 @@ public:
     qsizetype baseIndexOf(qint64 rowid) const; // -1 when not in the keyset
 
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
-    // `values`, fieldCount() values a row; a row gone from the table reads as Nulls.
-    void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<QVariant>& values);
+    // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
+    void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& cells);
 
     // Base indexes of the rows that meet `condition` (SQL over the fields' expressions, may be
     // empty), ordered by `orderBy` (may be empty) and then by the query's own order.
@@ -71,8 +72,10 @@ private:
     QString m_rowid;     // row id expression
     QString m_where;     // the query's own condition (one table only)
     QStringList m_order; // the query's own order, ending with the row id
-    QString m_rowSql;
+    QString m_rowSql;       // one row by row id
+    QString m_rangeSql;     // the row id and the fields of the rows in a range of row ids
     Statement m_rowStatement;
+    Statement m_rangeStatement;
     QString m_tempTable;
     QString m_table;
 };

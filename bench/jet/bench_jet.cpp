@@ -1,0 +1,277 @@
+// bench_jet [ROWS] [FOLDER]: the data layer against raw SQLite on a generated table of ROWS
+// rows (1,000,000 by default) and 20 columns, kept in FOLDER (a temporary folder by default).
+// One line per figure: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
+
+#include "platform/jet/catalog.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+#include "platform/win/vberror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+constexpr int kPageRows = 50;
+constexpr int kPages = 1000;
+
+void line(const char* name, double program, double engine)
+{
+    QTextStream(stdout) << name << ": program " << QString::number(program, 'f', 3) << " s, engine "
+                        << QString::number(engine, 'f', 3) << " s, ratio " << QString::number(program / engine, 'f', 2) << Qt::endl;
+}
+
+// Peak resident memory in MB since the last reset.
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+double currentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void generate(const QString& path, int rows)
+{
+    auto conn = Connection::create();
+    CreateDatabase(path);
+    conn->Open(path);
+    QList<ColumnDef> columns;
+    for (int i = 1; i <= 10; ++i)
+        columns.append({QStringLiteral("T%1").arg(i), adVarWChar, 12});
+    for (int i = 1; i <= 5; ++i)
+        columns.append({QStringLiteral("N%1").arg(i), adInteger, 0});
+    for (int i = 1; i <= 5; ++i)
+        columns.append({QStringLiteral("D%1").arg(i), adDouble, 0});
+    CreateTable(conn, QStringLiteral("Big"), columns);
+    sqlite3* db = conn->handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Big VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    QRandomGenerator gen(2002);
+    static const char* words[] = {"Alabama", "alaska", "ARIZONA", "Boston", "chicago", "Denver", "Erie", "fresno", "Gary", "Houston"};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            const QByteArray v = QByteArray(words[gen.bounded(10)]) + QByteArray::number(gen.bounded(1000));
+            sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        for (int c = 10; c < 15; ++c)
+            sqlite3_bind_int64(st, c + 1, gen.bounded(1000000));
+        for (int c = 15; c < 20; ++c)
+            sqlite3_bind_double(st, c + 1, gen.bounded(100000) / 100.0);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::vector<sqlite3_int64> rawIds(sqlite3* db, const char* sql)
+{
+    std::vector<sqlite3_int64> ids;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return ids;
+}
+
+// Reads a page of rows the way a grid does: every field of each row, as text.
+qsizetype readPage(const RecordsetPtr& rs)
+{
+    qsizetype chars = 0;
+    for (int r = 0; r < kPageRows && !rs->EOF(); ++r, rs->MoveNext())
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            chars += rs->text(c).size();
+    return chars;
+}
+
+qsizetype rawPage(sqlite3_stmt* st, const std::vector<sqlite3_int64>& ids, size_t first)
+{
+    qsizetype chars = 0;
+    for (size_t i = first; i < first + kPageRows && i < ids.size(); ++i) {
+        sqlite3_bind_int64(st, 1, ids[i]);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 20; ++c)
+                chars += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 0);
+        sqlite3_reset(st);
+    }
+    return chars;
+}
+
+void appendCsvField(QString& line, const QString& text, bool quote)
+{
+    if (!quote) {
+        line += text;
+        return;
+    }
+    line += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"')))
+        line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        line += text;
+    line += QLatin1Char('"');
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir temp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+    const QString path = QDir(folder).filePath(QStringLiteral("bench_%1.sqlite").arg(rows));
+    QTextStream out(stdout);
+    try {
+        if (!QFileInfo::exists(path)) {
+            QElapsedTimer t;
+            t.start();
+            generate(path, rows);
+            out << "generated " << rows << " rows of 20 columns in " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+        }
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        QElapsedTimer t;
+
+        // The raw engine first, for its figures and its memory.
+        const double baseline = currentMb();
+        resetPeak();
+        t.start();
+        std::vector<sqlite3_int64> ids = rawIds(raw, "SELECT rowid FROM Big");
+        sqlite3_stmt* byId = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT * FROM Big WHERE rowid = ?", -1, &byId, nullptr);
+        rawPage(byId, ids, 0);
+        const double engineFirst = t.elapsed() / 1000.0;
+        t.restart();
+        std::vector<sqlite3_int64> sorted = rawIds(raw, "SELECT rowid FROM Big ORDER BY T1, T2 DESC");
+        const double engineSort = t.elapsed() / 1000.0;
+        QRandomGenerator gen(7);
+        std::vector<size_t> starts(kPages);
+        for (size_t& s : starts)
+            s = size_t(gen.bounded(rows - kPageRows));
+        t.restart();
+        for (size_t s : starts)
+            rawPage(byId, sorted, s);
+        const double enginePages = t.elapsed() / 1000.0;
+        sqlite3_finalize(byId);
+        const double enginePeak = peakMb() - baseline;
+        ids.clear();
+        ids.shrink_to_fit();
+        sorted.clear();
+        sorted.shrink_to_fit();
+        sqlite3_close(raw);
+
+        // The layer.
+        const double programBaseline = currentMb();
+        resetPeak();
+        auto conn = Connection::create();
+        conn->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';'), adModeRead);
+        t.restart();
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
+        readPage(rs);
+        const double programFirst = t.elapsed() / 1000.0;
+        t.restart();
+        rs->setSort(QStringLiteral("T1 ASC, T2 DESC"));
+        const double programSort = t.elapsed() / 1000.0;
+        double slowest = 0;
+        QElapsedTimer pageTimer;
+        t.restart();
+        for (size_t s : starts) {
+            pageTimer.start();
+            rs->setAbsolutePosition(long(s) + 1);
+            readPage(rs);
+            slowest = std::max(slowest, pageTimer.nsecsElapsed() / 1e6);
+        }
+        const double programPages = t.elapsed() / 1000.0;
+
+        line("first page", programFirst, engineFirst);
+        line("sort by two text columns", programSort, engineSort);
+        line("1000 random pages", programPages, enginePages);
+        out << "slowest page: program " << QString::number(slowest, 'f', 2) << " ms (target 5 ms)" << Qt::endl;
+
+        // A full scan to CSV text, against the sqlite3 shell's CSV mode.
+        rs->setSort(QString());
+        const QString csvPath = QDir(folder).filePath(QStringLiteral("bench.csv"));
+        t.restart();
+        {
+            QFile file(csvPath);
+            file.open(QIODevice::WriteOnly);
+            QTextStream csv(&file);
+            csv.setEncoding(QStringConverter::Utf8);
+            const int fields = rs->fieldCount();
+            QList<bool> quote;
+            for (int c = 0; c < fields; ++c) {
+                csv << (c ? "," : "") << rs->field(c).Name();
+                quote.append(rs->field(c).Type() == adVarWChar);
+            }
+            csv << '\n';
+            QString row;
+            for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext()) {
+                row.clear();
+                for (int c = 0; c < fields; ++c) {
+                    if (c)
+                        row += QLatin1Char(',');
+                    appendCsvField(row, rs->text(c), quote[c]);
+                }
+                row += QLatin1Char('\n');
+                csv << row;
+            }
+        }
+        const double programCsv = t.elapsed() / 1000.0;
+        const double programPeak = peakMb() - programBaseline;
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (!shell.isEmpty()) {
+            QProcess p;
+            p.setStandardOutputFile(csvPath + QStringLiteral(".engine"));
+            t.restart();
+            p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), path, QStringLiteral("select * from Big")});
+            p.waitForFinished(-1);
+            line("full scan to CSV", programCsv, t.elapsed() / 1000.0);
+            QFile::remove(csvPath + QStringLiteral(".engine"));
+        } else {
+            out << "full scan to CSV: program " << QString::number(programCsv, 'f', 3) << " s (no sqlite3 shell to compare)" << Qt::endl;
+        }
+        QFile::remove(csvPath);
+        out << "peak memory: program " << QString::number(programPeak, 'f', 1) << " MB, engine " << QString::number(enginePeak, 'f', 1)
+            << " MB above baseline (target 50 MB)" << Qt::endl;
+    } catch (const VbError& e) {
+        out << "error " << e.number() << ": " << e.description() << Qt::endl;
+    }
+    return 0;
+}

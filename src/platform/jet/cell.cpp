@@ -1,0 +1,117 @@
+#include "platform/jet/cell.h"
+
+#include "platform/jet/adotypes.h"
+#include "platform/jet/columntypes.h"
+#include "platform/jet/vbtext.h"
+
+#include <climits>
+#include <sqlite3.h>
+
+namespace nelbo::jet {
+
+QVariant Cell::value(int adoType) const
+{
+    switch (kind) {
+    case Null:
+        return {};
+    case Whole:
+        if (adoType == adBigInt || whole < INT_MIN || whole > INT_MAX)
+            return QVariant(qlonglong(whole));
+        return QVariant(int(whole));
+    case Real:
+        return QVariant(real);
+    case Single:
+        return QVariant(float(real));
+    case YesNo:
+        return QVariant(whole != 0);
+    case Text:
+        return QVariant(text);
+    case Other:
+        return other;
+    }
+    return {};
+}
+
+QString Cell::asText() const
+{
+    switch (kind) {
+    case Null:
+        return {};
+    case Whole:
+        return QString::number(whole);
+    case Real:
+        return vbNumberText(real);
+    case Single:
+        return vbNumberText(double(float(real)), 7);
+    case YesNo:
+        return whole ? QStringLiteral("True") : QStringLiteral("False");
+    case Text:
+        return text;
+    case Other:
+        return vbText(other);
+    }
+    return {};
+}
+
+void clearCell(Cell& cell)
+{
+    if (cell.kind == Cell::Other)
+        cell.other.clear();
+    cell.kind = Cell::Null;
+}
+
+void fillCell(Cell& cell, sqlite3_stmt* st, int column, int adoType)
+{
+    clearCell(cell);
+    const int storage = sqlite3_column_type(st, column);
+    if (storage == SQLITE_NULL)
+        return;
+    if (storage == SQLITE_TEXT && isTextType(adoType)) {
+        cell.kind = Cell::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        cell.text = QString::fromUtf8(p, sqlite3_column_bytes(st, column));
+        return;
+    }
+    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    if (number && adoType == adBoolean) {
+        cell.kind = Cell::YesNo;
+        cell.whole = sqlite3_column_double(st, column) != 0 ? -1 : 0;
+        return;
+    }
+    if (storage == SQLITE_INTEGER && (adoType == adSmallInt || adoType == adInteger || adoType == adTinyInt ||
+                                      adoType == adUnsignedTinyInt || adoType == adBigInt)) {
+        cell.kind = Cell::Whole;
+        cell.whole = sqlite3_column_int64(st, column);
+        return;
+    }
+    if (number && (adoType == adDouble || adoType == adCurrency || adoType == adNumeric || adoType == adDecimal)) {
+        cell.kind = Cell::Real;
+        cell.real = sqlite3_column_double(st, column);
+        return;
+    }
+    if (number && adoType == adSingle) {
+        cell.kind = Cell::Single;
+        cell.real = sqlite3_column_double(st, column);
+        return;
+    }
+    // Everything else (dates, binary data, values unlike their field) takes the general road.
+    QVariant stored;
+    switch (storage) {
+    case SQLITE_INTEGER:
+        stored = qlonglong(sqlite3_column_int64(st, column));
+        break;
+    case SQLITE_FLOAT:
+        stored = sqlite3_column_double(st, column);
+        break;
+    case SQLITE_TEXT:
+        stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+        break;
+    default:
+        stored = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
+        break;
+    }
+    cell.kind = Cell::Other;
+    cell.other = fieldValue(adoType, stored);
+}
+
+} // namespace nelbo::jet
