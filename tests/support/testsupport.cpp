@@ -51,4 +51,9 @@ QString appDir()
     return QStringLiteral(NELBO_APP_DIR);
 }
 
+QString sampleDisc()
+{
+    return QFileInfo::exists(appDir() + QStringLiteral("/Nelbo02.txt")) ? appDir() : QString();
+}
+
 } // namespace nelbo::test

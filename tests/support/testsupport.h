@@ -32,6 +32,9 @@ QString sharedTestdata();
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();
 
+// The sample disc's root (the program's folder) when the build has made the disc there, else empty.
+QString sampleDisc();
+
 } // namespace nelbo::test
 
 // A test main that runs the test class in an isolated environment with a QApplication.
