@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace nelbo {
 
 namespace {
@@ -198,6 +200,12 @@ void frmMain::layoutStartPanel()
         const int labelWidth = qMax(100, frameWidth - labelLeft - 24);
         label->setGeometry(labelLeft, top + gapTwips50, labelWidth, label->heightForWidth(labelWidth));
     }
+    int below = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!m_cmdMain[i]->isHidden())
+            below = std::max({below, m_cmdMain[i]->geometry().bottom(), m_lblMain[i]->geometry().bottom()});
+    }
+    static_cast<StartPanel*>(m_picMain)->setPictureTop(below);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)

@@ -105,18 +105,30 @@ QIcon StartPanel::buttonIcon(int index)
     return QIcon(pixmap);
 }
 
+void StartPanel::setPictureTop(int top)
+{
+    if (top == m_pictureTop)
+        return;
+    m_pictureTop = top;
+    update();
+}
+
 void StartPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!m_picture.isNull()) {
-        const QImage scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
-        return;
-    }
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0, Qt::white);
     shade.setColorAt(1, FrameBlue);
     painter.fillRect(rect(), shade);
+    if (m_picture.isNull())
+        return;
+    constexpr int margin = 12;
+    const QRect room(margin, m_pictureTop + margin, width() - 2 * margin, height() - m_pictureTop - 2 * margin);
+    if (room.width() < 40 || room.height() < 40)
+        return;
+    const QImage scaled = m_picture.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(room.left() + (room.width() - scaled.width()) / 2, room.top() + (room.height() - scaled.height()) / 2,
+                      scaled);
 }
 
 void StartPanel::dragEnterEvent(QDragEnterEvent* event)

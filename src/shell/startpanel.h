@@ -16,9 +16,11 @@ class StartPanel : public QWidget {
 public:
     explicit StartPanel(QWidget* parent = nullptr);
 
-    // Replaces the drawn background by a picture, scaled to cover the panel.
+    // A picture shown whole below the main buttons (from pictureTop down), on the drawn
+    // background.
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
+    void setPictureTop(int top);
 
     // The picture of main button 0 (quick reports), 1 (search) or 2 (PDF maps).
     static QIcon buttonIcon(int index);
@@ -34,6 +36,7 @@ protected:
 
 private:
     QImage m_picture;
+    int m_pictureTop = 0;
 };
 
 } // namespace nelbo

@@ -193,7 +193,9 @@ void InitProgram()
     run([] { SetEdition(VKDFlag ? QStringLiteral("VKD") : ZIPFlag ? QStringLiteral("ZIP") : QStringLiteral("NELBO")); });
 
     if (!VKDFlag) {
-        run(LoadFootnotes);
+        // The zip-code edition opens no footnote database, so it has no footnotes to load.
+        if (!ZIPFlag)
+            run(LoadFootnotes);
         run(LoadMatFuel);
         run(LoadNaics2002);
         run(LoadProdServ);
@@ -256,6 +258,7 @@ bool Main()
         }
         UnloadSplash();
         form.show();
+        form.activateWindow(); // the splash had the focus
     } catch (const VbError& error) {
         ShowError(error);
         // The program ends here: nothing of the start-up is left behind.

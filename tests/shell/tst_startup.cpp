@@ -1,0 +1,394 @@
+#include "discfixture.h"
+#include "menuprobe.h"
+#include "platform/win/dialogresponder.h"
+#include "platform/win/settings.h"
+#include "platform/win/singleinstance.h"
+#include "refdata/datalocation.h"
+#include "refdata/dictionaries.h"
+#include "refdata/georecs.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "shell/datasearch.h"
+#include "shell/editions.h"
+#include "shell/mainform.h"
+#include "shell/mainsettings.h"
+#include "shell/programhelp.h"
+#include "shell/searchstate.h"
+#include "shell/startpanel.h"
+#include "shell/startup.h"
+#include "shell/statusbar.h"
+#include "shell/statusline.h"
+#include "shell/windowlist.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+
+using namespace nelbo;
+
+namespace {
+
+const QString Title = QStringLiteral("Nelbo02");
+
+QStringList firstEditionMenus()
+{
+    QStringList m{"mnuFile=&File", "mnuFileOpen=&Open...", "mnuFileBar1=", "mnuFileProperties=&Preferences...",
+                  "mnuFileBar3=", "mnuFileBar6=", "mnuFileExit=E&xit",
+                  "mnuInfo=&Information", "mnuIAboutTollaby=2002 Tollaby", "mnuIDataAvail=Data &Availability...",
+                  "mnuIContacts=Contacts for &Data Users...", "mnuSep5=", "mnuIMetadata=&Reference Materials",
+                  "mnuIMDatabase=&Database Descriptions", "mnuIMField=&Field Descriptions",
+                  "mnuIMGeoRef=&Geography Reference Files", "mnuIMMaps=US &Map files", "mnuIMNAICSCodes=&NAICS Codes",
+                  "mnuIMPubText=&Publication text",
+                  "mnuTools=T&ools", "mnuTMenu(0)=Quick &Reports...", "mnuTMenu(1)=&Search...", "mnuTMenu(2)=PDF &Maps...",
+                  "mnuWindow=&Window", "mnuWindowCascade=&Cascade", "mnuWindowTileHorizontal=Tile &Horizontal",
+                  "mnuWindowTileVertical=Tile &Vertical",
+                  "mnuHelp=&Help", "mnuHNelbo508=Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
+                  "mnuHNelboProg(1)=&Accessible Program Help...", "mnuHelpBar1=",
+                  "mnuIFAQ=Frequently Asked &Questions(FAQs)", "mnuSep4=", "mnuHMetadata=&Reference Materials",
+                  "mnuHWebUpdate=&Check online", "mnuCSoftware=&Software updates...", "mnuCData=&Data Files...",
+                  "mnuCSep1=", "mnuCNelboHome=&Tollaby Home Page", "mnuHAdobe=&Get Adobe Acrobat Reader",
+                  "mnuHelpBar3=", "mnuHelpAbout=About Nelbo02"};
+    m.sort();
+    return m;
+}
+
+QStringList zipEditionMenus()
+{
+    QStringList m = firstEditionMenus();
+    for (const char* gone : {"mnuHNelbo508=Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
+                             "mnuHNelboProg(1)=&Accessible Program Help...", "mnuHelpAbout=About Nelbo02",
+                             "mnuIAboutTollaby=2002 Tollaby"})
+        m.removeAll(QLatin1String(gone));
+    m << "mnuHNelbo=Help on NelboZ..." << "mnuHContacts=Contacts for &Data Users..." << "mnuHelpAbout=About NelboZ"
+      << "mnuIAboutTollaby=2002 Zipcode Tollaby";
+    m.sort();
+    return m;
+}
+
+QStringList secondEditionMenus()
+{
+    QStringList m{"mnuFile=&File", "mnuFileBar1=", "mnuFileProperties=&Preferences...", "mnuFileBar3=",
+                  "mnuFileBar6=", "mnuFileExit=E&xit",
+                  "mnuWindow=&Window", "mnuWindowCascade=&Cascade", "mnuWindowTileHorizontal=Tile &Horizontal",
+                  "mnuWindowTileVertical=Tile &Vertical",
+                  "mnuHelp=&Help", "mnuHNelbo=Help on VKD2002...", "mnuHelpBar1=",
+                  "mnuHContacts=Contacts for &Data Users...", "mnuHMetadata=&Reference Materials", "mnuHelpBar3=",
+                  "mnuHelpAbout=About VKD2002"};
+    m.sort();
+    return m;
+}
+
+QStringList cdRomMenus()
+{
+    QStringList m = firstEditionMenus();
+    for (const char* gone : {"mnuCSoftware=&Software updates...", "mnuCData=&Data Files...", "mnuCSep1="})
+        m.removeAll(QLatin1String(gone));
+    return m;
+}
+
+QString statusText()
+{
+    return MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text();
+}
+
+void forgetStartUp()
+{
+    CloseDictionaries();
+    if (MainFormLoaded())
+        delete &MainForm();
+    VKDFlag = false;
+    ZIPFlag = false;
+    FindFlag = false;
+    EditionName.clear();
+    EditionTitle.clear();
+    Naics2002Hash = Lookup();
+    ProgramHash = Lookup();
+    SymbolHash = Lookup();
+    GeoRecs = GeoRecCols();
+    ZipGeoRecs.reset();
+    SymbolCodes.fill(QString());
+    frmDataSet02State = DataSet02State();
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(Title);
+        InstallShellHooks();
+    }
+
+    void init()
+    {
+        forgetStartUp();
+        responder.clear();
+        DeleteSetting(Title, QStringLiteral("Settings"));
+        DeleteSetting(Title, QStringLiteral("RecentFile"));
+    }
+
+    void cleanup()
+    {
+        forgetStartUp();
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    void eachEdition_data()
+    {
+        QTest::addColumn<QString>("installDir");
+        QTest::addColumn<QString>("fsType");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("editionName");
+        QTest::addColumn<QString>("editionTitle");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QString>("helpPage");
+
+        QTest::newRow("first edition, MAX") << "" << "ext4" << "nelbo02" << "MAX" << "Nelbo02" << "2002 Tollaby"
+                                            << firstEditionMenus() << "Program/Nelbo02_Program_Help.htm";
+        QTest::newRow("first edition, NELBO02") << "Nelbo02/" << "ext4" << "nelbo02" << "NELBO02" << "Nelbo02"
+                                                << "2002 Tollaby" << firstEditionMenus()
+                                                << "Program/Nelbo02_Program_Help.htm";
+        QTest::newRow("first edition from a CD-ROM") << "" << "iso9660" << "nelbo02" << "" << "Nelbo02"
+                                                     << "2002 Tollaby" << cdRomMenus()
+                                                     << "Program/Nelbo02_Program_Help.htm";
+        QTest::newRow("zip-code edition, RADUVOZU") << "Nelbo02/" << "ext4" << "nelbo02" << "RADUVOZU" << "NelboZ"
+                                                    << "2002 Zipcode Tollaby" << zipEditionMenus()
+                                                    << "Program/Nelbo02_Program_Help.htm";
+        QTest::newRow("second edition, VKD2002") << "ZurazERA/" << "ext4" << "nelbo02" << "vkd2002" << "VKD2002"
+                                                 << "Pellivane" << secondEditionMenus()
+                                                 << "Program/VKD2002_Program_Help.htm";
+        QTest::newRow("second edition, VKD2002 executable") << "" << "ext4" << "VKD2002" << "MAX" << "VKD2002"
+                                                            << "Pellivane" << secondEditionMenus()
+                                                            << "Program/VKD2002_Program_Help.htm";
+    }
+
+    void eachEdition()
+    {
+        QFETCH(QString, installDir);
+        QFETCH(QString, fsType);
+        QFETCH(QString, exe);
+        QFETCH(QString, commandLine);
+        test::DiscCopy disc(installDir, fsType);
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(exe, commandLine);
+
+        QVERIFY(LoadMainForm());
+        QCOMPARE(DataDrive + InstallDir, disc.dataRoot());
+        QTEST(EditionName, "editionName");
+        QTEST(EditionTitle, "editionTitle");
+        QTEST(MainForm().windowTitle(), "editionTitle");
+        QTEST(test::shownMenuEntries(&MainForm()), "menus");
+        QFETCH(QString, helpPage);
+        QCOMPARE(ProgramHelpFile, HelpPath + helpPage);
+        QVERIFY2(QFileInfo::exists(ProgramHelpFile), qPrintable(ProgramHelpFile));
+        QCOMPARE(statusText(), (VKDFlag ? QString() : QStringLiteral("US Zentrabel ")) + disc.dataRoot());
+        QVERIFY(responder.shown().isEmpty());
+
+        // The set-up ran to its end.
+        QCOMPARE(frmDataSet02State.ProgCode, QStringLiteral("'TL'"));
+        QCOMPARE(frmDataSet02State.NaicsFldName, QStringLiteral("NAICS2002"));
+        QVERIFY(DbFIELD && DbCDAFFFILE && DbHelpFile);
+        QVERIFY(!DbSURVINSTPAR);
+        QVERIFY(!SymbolCodes[0].isEmpty());
+        QVERIFY(ProgramHash.Count() > 0);
+        QVERIFY(SymbolHash.Count() > 0);
+        QVERIFY(FieldHeadHash.Count() > 0);
+        QVERIFY(QFileInfo::exists(TempPath + QStringLiteral("wyf_seal.png")));
+        auto* panel = static_cast<StartPanel*>(MainForm().picMain());
+        if (VKDFlag) {
+            QCOMPARE(Naics2002Hash.Count(), 0); // no first-edition lookups
+            QCOMPARE(GeoRecs.Count(), 0);
+            QVERIFY(!panel->picture().isNull());
+            QVERIFY(QFileInfo::exists(TempPath + QStringLiteral("qmx_logo.gif")));
+            QVERIFY(!QFileInfo::exists(AppPath + QStringLiteral("Nelbo02Update.exe")));
+        } else {
+            QVERIFY(Naics2002Hash.Count() > 0);
+            QVERIFY(panel->picture().isNull());
+            QVERIFY(QFileInfo(AppPath + QStringLiteral("Nelbo02Update.exe")).isFile());
+            if (ZIPFlag) {
+                QVERIFY(ZipGeoRecs && ZipGeoRecs->Count() > 1);
+                QCOMPARE(GeoRecs.Count(), 0);
+            } else {
+                QVERIFY(GeoRecs.Count() > 2);
+                QVERIFY(!ZipGeoRecs);
+            }
+        }
+    }
+
+    void unexpectedErrorStopsTheSetUp()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        // The geography dictionary is damaged: its connection fails (a box of its own), then the
+        // edition's geography records fail inside SetEdition and the set-up stops there.
+        QDir auxil(disc.dataRoot() + QStringLiteral("Auxil"));
+        const QStringList georef = auxil.entryList({QStringLiteral("DD_GEOREF*")}, QDir::Files);
+        QVERIFY(!georef.isEmpty());
+        for (const QString& file : georef) {
+            QFile damaged(auxil.filePath(file));
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("this is no database");
+        }
+        QFile::remove(QDir::tempPath() + QStringLiteral("/wyf_seal.png"));
+        for (int i = 0; i < 5; ++i)
+            responder.answer(DialogKind::Message, DialogReply{});
+
+        FindDataDrive();
+        InitProgram();
+        const int shown = 5 - responder.pending();
+        responder.clear();
+        QVERIFY(shown >= 1);
+        QCOMPARE(statusText(), QStringLiteral("US Zentrabel"));
+        // Steps before the failure ran ...
+        QVERIFY(DbFIELD);
+        QVERIFY(!SymbolCodes[0].isEmpty());
+        // ... and none after it.
+        QVERIFY(EditionName.isEmpty());
+        QCOMPARE(Naics2002Hash.Count(), 0);
+        QCOMPARE(ProgramHash.Count(), 0);
+        QVERIFY(DbSURVINSTPAR); // never closed
+        QVERIFY(!QFileInfo::exists(TempPath + QStringLiteral("wyf_seal.png")));
+    }
+
+    void missingPicturesPassSilently()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("VKD2002"), QStringLiteral("MAX"));
+        for (const char* name : {"vkd_logo.jpg", "qmx_logo.gif", "wyf_seal.png"}) {
+            QFile::remove(disc.dataRoot() + QStringLiteral("Auxil/") + QLatin1String(name));
+            QFile::remove(QDir::tempPath() + QLatin1Char('/') + QLatin1String(name));
+        }
+        QVERIFY(LoadMainForm());
+        QVERIFY(responder.shown().isEmpty());
+        QCOMPARE(EditionName, QStringLiteral("VKD2002"));
+        QVERIFY(static_cast<StartPanel*>(MainForm().picMain())->picture().isNull());
+        QVERIFY(!QFileInfo::exists(TempPath + QStringLiteral("wyf_seal.png")));
+    }
+
+    void updaterIsNotCopiedOverANewerOne()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        const QString mine = disc.dataRoot() + QStringLiteral("Nelbo02Update.exe");
+        QFile newer(mine);
+        QVERIFY(newer.open(QIODevice::WriteOnly));
+        newer.write("newer updater");
+        QVERIFY(newer.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+        newer.close();
+        QVERIFY(LoadMainForm());
+        QVERIFY(newer.open(QIODevice::ReadOnly));
+        QCOMPARE(newer.readAll(), QByteArray("newer updater"));
+    }
+
+    void runAgainRestoresTheSearchDefaults()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        frmDataSet02State.ProgCode = QStringLiteral("'IA','TL'");
+        frmDataSet02State.NaicsFldName = QStringLiteral("NAICS1997");
+        CloseDictionaries();
+        shellHooks().initProgram(); // as a data file that asked for another disc does
+        QCOMPARE(frmDataSet02State.ProgCode, QStringLiteral("'TL'"));
+        QCOMPARE(frmDataSet02State.NaicsFldName, QStringLiteral("NAICS2002"));
+        QVERIFY(DbFIELD);
+        QVERIFY(responder.shown().isEmpty());
+    }
+
+    void shutdownSavesAndTheNextStartRestores()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        QPointer<frmMain> form = &MainForm();
+        form->show();
+        form->move(60, 45);
+        form->resize(930, 620);
+        form->FontSize = QStringLiteral("12");
+        QPointer<QWidget> child = new QWidget;
+        RegisterLoadedWindow(child, QStringLiteral("GRID"));
+        form->addChildWindow(child)->show();
+        QPointer<QWidget> report = new QWidget;
+        RegisterLoadedWindow(report, QStringLiteral("QR"));
+
+        form->close(); // File > Exit and the close box both end here
+        QTRY_VERIFY(form.isNull());
+        QTRY_VERIFY(child.isNull());
+        QTRY_VERIFY(report.isNull());
+        QVERIFY(!DbFIELD);
+        QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("900"));
+        QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("FontSize")), QStringLiteral("12"));
+
+        QVERIFY(LoadMainForm());
+        QCOMPARE(QRect(MainForm().pos(), MainForm().size()), QRect(60, 45, 930, 620));
+        QCOMPARE(MainForm().FontSize, QStringLiteral("12"));
+
+        // A minimised window leaves the stored place as it was.
+        MainForm().show();
+        MainForm().move(300, 300);
+        MainForm().showMinimized();
+        QTRY_VERIFY(MainForm().isMinimized());
+        MainForm().TerminateProgram();
+        QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("900"));
+    }
+
+    void mainAndASecondStart()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(Main());
+        frmMain& form = MainForm();
+        QVERIFY(form.isVisible());
+        QCOMPARE(statusText(), QStringLiteral("US Zentrabel ") + disc.dataRoot());
+        for (QWidget* window : LoadedWindows())
+            QVERIFY2(window == &form || !window->isVisible(), "the splash window is gone");
+
+        form.showMinimized();
+        QTRY_VERIFY(form.isMinimized());
+        // A second start of the program finds this one, asks it to come forward and ends.
+        const QString program = test::appDir() + QStringLiteral("/nelbo02");
+        if (QFileInfo(program).isExecutable()) {
+            QProcess second;
+            second.start(program, {QStringLiteral("MAX")});
+            QVERIFY(second.waitForStarted());
+            QElapsedTimer waited;
+            waited.start();
+            while (second.state() != QProcess::NotRunning && waited.elapsed() < 15000)
+                QTest::qWait(20); // keep answering its knock meanwhile
+            if (second.state() != QProcess::NotRunning) {
+                second.kill();
+                QFAIL("the second start did not end");
+            }
+            QCOMPARE(second.exitCode(), 0);
+        } else {
+            SingleInstance second(Title);
+            QVERIFY(!second.claim());
+        }
+        QTRY_VERIFY(!form.isMinimized());
+    }
+};
+
+NELBO_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
