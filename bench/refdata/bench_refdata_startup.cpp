@@ -1,13 +1,15 @@
 // Times the start-up loading of every lookup, the geography records and the flag symbols
 // from the dictionaries of an auxiliary folder (first edition), as the start-up set-up runs
-// them, and then the biggest loaders alone. Usage: bench_refdata_startup AUXIL_FOLDER
-// Target: the whole start-up load in at most 1 s on full-size dictionaries (about 2,300 NAICS
-// codes per vintage, 40,000 areas).
+// them, and then the biggest loaders alone. Usage: bench_refdata_startup [AUXIL_FOLDER]; without
+// a folder, mkdisc makes a full-size first-edition disc (about 2,300 NAICS codes per vintage,
+// 40,000 areas) in a temporary folder. Target: the whole start-up load in at most 1 s.
 
 #include "dictfixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
@@ -38,16 +40,27 @@ void report(const char* name, double value, const QString& detail = {})
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s AUXIL_FOLDER\n", argv[0]);
-        return 2;
+    QTemporaryDir disc;
+    QString auxil;
+    if (argc >= 2) {
+        auxil = QString::fromLocal8Bit(argv[1]);
+    } else {
+        QProcess mkdisc;
+        mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mkdisc.start(QStringLiteral(NELBO_MKDISC),
+                     {disc.path(), QStringLiteral("--edition"), QStringLiteral("first"), QStringLiteral("--full-size")});
+        if (!mkdisc.waitForFinished(600000) || mkdisc.exitCode() != 0) {
+            std::fprintf(stderr, "mkdisc could not make the full-size disc\n");
+            return 1;
+        }
+        auxil = disc.path() + QStringLiteral("/Auxil");
     }
     int errors = 0;
     shellHooks().showError = [&errors](long number, const QString& description) {
         if (++errors <= 5)
             std::fprintf(stderr, "error %ld: %s\n", number, qPrintable(description));
     };
-    test::setEdition(test::Edition::First, QString::fromLocal8Bit(argv[1]));
+    test::setEdition(test::Edition::First, auxil);
 
     // The first run also reads any Jet file into the layer's cache; the second is a normal start.
     const double first = seconds(test::loadReferenceData);

@@ -220,7 +220,8 @@ inline void loadReferenceData()
         LoadGeoRecs();
     }
     if (!VKDFlag) {
-        LoadFootnotes();
+        if (!ZIPFlag) // the zip-code edition opens no footnote database
+            LoadFootnotes();
         LoadMatFuel();
         LoadNaics2002();
         LoadProdServ();

@@ -136,8 +136,7 @@ private slots:
     void zipEdition()
     {
         load(Edition::Zip);
-        // The footnote database is not opened in this edition; its loader says so once.
-        QCOMPARE(m_errors, QList<long>{91});
+        QCOMPARE(m_errors, QList<long>{});
         QVERIFY(ZipGeoRecs);
         QVERIFY(ZipGeoRecs->Count() > 1);
         QCOMPARE(ZipGeoRecs->Item(QStringLiteral("86000US00000"))->ID_Title1, QStringLiteral("No title"));
