@@ -20,7 +20,10 @@ void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text,
 
 QString GridGeoTitle(const QString& geoId, bool fullTitle)
 {
-    const GeoRecRef record = GeoRecs.Item(geoId);
+    GeoRecRef record = GeoRecs.Item(geoId);
+    // The zip-code edition keeps its areas' titles with its ZIP codes.
+    if (!record && ZipGeoRecs)
+        record = ZipGeoRecs->Item(geoId);
     if (!record)
         return geoId;
     return fullTitle ? record->ID_Title1 : record->ID_Title3;

@@ -21,8 +21,9 @@ inline jet::RecordsetPtr rsGridTree;
 void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text, const QString& key,
                  const QString& tag, int childState, int fontSize);
 
-// An area's title of the given kind from GeoRecs (the short one for captions); the GEO_ID
-// itself where the geography records hold no record at all (the second edition).
+// An area's title of the given kind from GeoRecs (the short one for captions), or from the
+// zip-code edition's ZipGeoRecs where GeoRecs is empty; the GEO_ID itself where neither holds
+// a record at all (the second edition).
 QString GridGeoTitle(const QString& geoId, bool fullTitle = false);
 
 } // namespace nelbo

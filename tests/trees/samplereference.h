@@ -1,0 +1,56 @@
+#pragma once
+// The sample disc as start-up leaves it: its reference data loaded from a copy of its Auxil
+// folder (start-up writes into that folder), and its data files opened as a table window opens
+// them, with the table's catalogue row read into the window's members.
+
+#include "../refdata/dictfixture.h"
+#include "testsupport.h"
+
+#include "platform/jet/connection.h"
+#include "refdata/datafile.h"
+#include "refdata/tablewindow.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace nelbo::test {
+
+// The disc's data root beside the program; empty when the disc has not been built.
+inline QString sampleRoot()
+{
+    return QFile::exists(appDir() + QStringLiteral("/Nelbo02.txt")) ? appDir() : QString();
+}
+
+// Copies the disc's Auxil folder into `folder` and runs the reference data's start-up for the
+// edition on it; false without a disc.
+inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
+{
+    const QString root = sampleRoot();
+    if (root.isEmpty())
+        return false;
+    const QString auxil = folder.file(QStringLiteral("Auxil"));
+    QDir().mkpath(auxil);
+    for (const QFileInfo& file : QDir(root + QStringLiteral("/Auxil")).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), auxil + QLatin1Char('/') + file.fileName());
+    setEdition(edition, auxil);
+    loadReferenceData();
+    return true;
+}
+
+// Opens the disc's data file of a catalogue entry and reads the entry into the window's
+// members; `table` is the table in the file (in the second edition the key less its last character).
+inline jet::ConnectionPtr openSampleTable(const QString& cshrtname, const QString& table, TableWindow& window)
+{
+    QDirIterator it(sampleRoot() + QStringLiteral("/Data"), {table + QStringLiteral(".mdb")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return {};
+    auto connection = jet::Connection::create();
+    connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + it.next() + ";");
+    window.CurrentTblName = cshrtname;
+    GetFileInfo(window, cshrtname);
+    return connection;
+}
+
+} // namespace nelbo::test
