@@ -1,25 +1,16 @@
 #pragma once
 // Writes one database file of the disc through the data layer: the file and its tables are made
 // by the layer's catalog (so their declared types are the layer's own), and rows go in through
-// prepared statements on the connection's handle, all in one transaction, in the order given.
+// one prepared statement per table, all in one transaction, in the order given.
 
 #include "platform/jet/connection.h"
+#include "platform/jet/sqlite.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <memory>
-
-struct sqlite3_stmt;
 
 namespace nelbo::mkdisc {
-
-// What a database and its table writers share: whether the database is still open, and the
-// statements still to finalise when it closes before them.
-struct WriterState {
-    bool open = false;
-    QList<sqlite3_stmt*> statements;
-};
 
 enum class Kind { Text, Memo, Short, Long, Byte, Single, Double, YesNo };
 
@@ -43,24 +34,18 @@ inline QVariant yn(bool value) { return QVariant(value ? -1 : 0); }
 
 class TableWriter {
 public:
-    TableWriter(TableWriter&&) noexcept;
-    ~TableWriter();
-    TableWriter(const TableWriter&) = delete;
-    TableWriter& operator=(const TableWriter&) = delete;
-
     // One row, a value per column in column order. A null QVariant writes Null; a bool writes -1 or 0.
     void add(const QVariantList& row);
-    const QList<Column>& columns() const { return m_columns; }
-    qint64 rowCount() const { return m_rows; }
 
 private:
     friend class DiscDatabase;
-    TableWriter(sqlite3_stmt* statement, QString table, QList<Column> columns, std::shared_ptr<WriterState> state);
-    sqlite3_stmt* m_statement = nullptr;
-    std::shared_ptr<WriterState> m_state;
+    TableWriter(jet::Statement statement, QString table, int columns)
+        : m_statement(std::move(statement)), m_table(std::move(table)), m_columns(columns)
+    {
+    }
+    jet::Statement m_statement;
     QString m_table;
-    QList<Column> m_columns;
-    qint64 m_rows = 0;
+    int m_columns;
 };
 
 class DiscDatabase {
@@ -72,15 +57,14 @@ public:
     DiscDatabase& operator=(const DiscDatabase&) = delete;
 
     TableWriter createTable(const QString& name, const QList<Column>& columns);
-    // Commits and closes; the destructor does it too, but only this reports a failure.
+    // Commits and closes; the destructor does it too, but only close reports a failure.
     void close();
     const QString& path() const { return m_path; }
 
 private:
-    void finish(bool commit);
     QString m_path;
     jet::ConnectionPtr m_connection;
-    std::shared_ptr<WriterState> m_state = std::make_shared<WriterState>();
+    bool m_open = false;
 };
 
 } // namespace nelbo::mkdisc
