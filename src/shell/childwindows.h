@@ -1,7 +1,7 @@
 #pragma once
 // The windows of later parts of the program that the main window opens: the search, table,
-// quick-reports, PDF-maps and report windows, the reference-documents browser and the
-// preferences dialog. Their folders come after the shell, so the program installs them at
+// quick-reports, PDF-maps and contacts report windows, the reference-documents browser and
+// the preferences dialog (the data-availability reports: availReports() of availability.h). Their folders come after the shell, so the program installs them at
 // start-up (tests install their own); a window that is not installed is not opened and its
 // command does nothing.
 
@@ -26,8 +26,6 @@ struct ChildWindowFactories {
     // preferences), and shown modally by File > Preferences.
     std::function<void()> loadPreferences;
     std::function<void()> showPreferences;
-    // frmCRAvailGeo, then frmCRAvailInd.
-    std::function<void()> showDataAvailability;
     // frmCRFileInfo with its ReportName and Program, shown modeless.
     std::function<void(const QString& reportName, const QString& program)> showFileInfoReport;
     // The report engine's printer set-up, print-out and export of frmQuick.Report.

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -80,6 +81,39 @@ public:
     // The window caption and the edition's menu captions.
     void SetMenuCaptions();
 
+    // File, Information and Help commands; the table and compare windows forward their
+    // entries of the same names here.
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileProperties_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrint_Click();
+    void mnuFileMRU_Click(int index);
+    void mnuIAboutTollaby_Click();
+    void mnuIDataAvail_Click();
+    void mnuIContacts_Click();
+    void mnuIMDatabase_Click();
+    void mnuIMField_Click();
+    void mnuIMGeoRef_Click();
+    void mnuIMMaps_Click();
+    void mnuIMNAICSCodes_Click();
+    void mnuIMPubText_Click();
+    void mnuHNelbo_Click();
+    void mnuHNelboProg_Click(int index);
+    void mnuIFAQ_Click();
+    void mnuHContacts_Click();
+    void mnuHMetadata_Click();
+    void mnuHelpAbout_Click();
+    // Files dropped on the start panel: each opens in a new table window.
+    void picMain_OLEDragDrop(const QStringList& paths);
+
+    // Help > Check online.
+    void mnuCData_Click();
+    void mnuCSoftware_Click();
+    void mnuCNelboHome_Click();
+    void mnuHAdobe_Click();
+
     // The shutdown: saves the settings, closes the dictionaries and unloads every window.
     void TerminateProgram();
 
@@ -96,6 +130,9 @@ private:
     void buildStartPanel();
     void buildStatusBar();
     void buildMenus();
+    void connectCommands();
+    void showProgramHelpContents();
+    void runUpdater(bool software);
     void layoutStartPanel();
     void fillWindowMenu();
 
@@ -110,6 +147,8 @@ private:
     long m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     bool m_terminating = false;
+    // A file to open without asking: set by a recent-file entry or a dropped file.
+    QString PendingOpenFile;
 };
 
 // The one main window, made (hidden, without start-up) on first use.

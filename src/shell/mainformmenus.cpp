@@ -30,15 +30,12 @@ void frmMain::buildMenus()
         connect(menuEntry(name), &QAction::triggered, this, handler);
     };
     on(QStringLiteral("mnuFileExit"), [this] { close(); });
-    on(QStringLiteral("mnuFileClose"), [this] {
-        if (QMdiSubWindow* active = m_mdiArea->activeSubWindow())
-            active->close();
-    });
     for (int i = 0; i < 3; ++i)
         on(IndexedName(QStringLiteral("mnuTMenu"), i), [this, i] { mnuTMenu_Click(i); });
     on(QStringLiteral("mnuWindowCascade"), [this] { mnuWindowCascade_Click(); });
     on(QStringLiteral("mnuWindowTileHorizontal"), [this] { mnuWindowTileHorizontal_Click(); });
     on(QStringLiteral("mnuWindowTileVertical"), [this] { mnuWindowTileVertical_Click(); });
+    connectCommands();
 
     m_windowMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
