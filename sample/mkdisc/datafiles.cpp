@@ -312,8 +312,10 @@ QList<RowKey> RowMaker::productRows() const
             if (!nation && plevel > (allSectors ? 7 : 6))
                 continue;
             QStringList naicsCodes{product->naics};
-            if (allSectors && nation) {
-                // The nation also shows each product line under every industry above its own.
+            const bool goods = product->sectors.contains(QLatin1String("21")) || product->sectors.contains(QLatin1String("31"));
+            if (allSectors && nation && !goods) {
+                // The nation also shows each line of trade and services under every industry above its
+                // own; goods stay with the industry that makes them.
                 for (QString parent = naicsParent(product->naics); !parent.isEmpty(); parent = naicsParent(parent))
                     if (hasLevel(m_sources.naics2002.at(parent).level))
                         naicsCodes.append(parent);

@@ -108,7 +108,7 @@ FieldDictionary::FieldDictionary(int edition)
             flagField.storage = text(field.flagfld, 5);
             flagField.fldtype = QStringLiteral("F");
             flagField.colhead = QStringLiteral("Flag: ") + field.colhead;
-            flagField.longname = QStringLiteral("Flag for ") + field.longname;
+            flagField.longname = QStringLiteral("Flag for ") + field.longname.left(1).toLower() + field.longname.mid(1);
             flagField.stubfile = edition == 2 ? QStringLiteral("DD_SYMBOLSVKD") : QStringLiteral("DD_SYMBOLS");
             flagField.decimals = QStringLiteral("0");
             flagField.flddesc = QStringLiteral("fields\\flags.htm");
