@@ -104,6 +104,16 @@ public:
     int startUps = 0;
 };
 
+// Copies the files of a folder (not its sub-folders) into a new folder.
+inline QString copyFolderFiles(const QString& source, const QString& target)
+{
+    QDir().mkpath(target);
+    const QStringList names = QDir(source).entryList(QDir::Files);
+    for (const QString& name : names)
+        QFile::copy(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+    return target;
+}
+
 // A small but complete first-edition auxiliary folder: every dictionary of the edition,
 // with a few rows where the loaders read them.
 inline void makeSmallDictionaries(const QString& auxilFolder)

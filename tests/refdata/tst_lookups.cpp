@@ -33,14 +33,14 @@ class TestLookups : public QObject {
     Q_OBJECT
 
     TempFolder m_folder;
+    QString m_pristine; // never loaded: start-up writes links into the folder it loads
     QString m_auxil;
 
     // A fresh copy of the small dictionaries, with one table replaced.
     QString variant(TempFolder& folder, const QString& file, const QString& table,
                     const QList<jet::ColumnDef>& columns, const QList<Row>& rows)
     {
-        const QString auxil = folder.file(QStringLiteral("Auxil"));
-        makeSmallDictionaries(auxil);
+        const QString auxil = copyFolderFiles(m_pristine, folder.file(QStringLiteral("Auxil")));
         QFile::remove(auxil + QLatin1Char('/') + file);
         writeTable(auxil + QLatin1Char('/') + file, table, columns, rows);
         return auxil;
@@ -49,8 +49,9 @@ class TestLookups : public QObject {
 private slots:
     void initTestCase()
     {
-        m_auxil = m_folder.file(QStringLiteral("Auxil"));
-        makeSmallDictionaries(m_auxil);
+        m_pristine = m_folder.file(QStringLiteral("Pristine"));
+        makeSmallDictionaries(m_pristine);
+        m_auxil = copyFolderFiles(m_pristine, m_folder.file(QStringLiteral("Auxil")));
     }
 
     void init()

@@ -5,8 +5,6 @@
 #include "refdata/datafile.h"
 #include "testsupport.h"
 
-#include <QDirIterator>
-
 using namespace nelbo;
 using namespace nelbo::test;
 
@@ -15,15 +13,7 @@ namespace {
 // A private copy of the disc's auxiliary folder, since start-up writes links and compacts there.
 QString copyOfAuxil(const TempFolder& folder)
 {
-    const QString source = sampleDisc() + QStringLiteral("/Auxil");
-    const QString target = folder.file(QStringLiteral("Auxil"));
-    QDir().mkpath(target);
-    QDirIterator it(source, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        QFile::copy(it.filePath(), target + QLatin1Char('/') + it.fileName());
-    }
-    return target;
+    return copyFolderFiles(sampleDisc() + QStringLiteral("/Auxil"), folder.file(QStringLiteral("Auxil")));
 }
 
 } // namespace
