@@ -1,3 +1,5 @@
+#include "../refdata/dictfixture.h"
+#include "platform/browser/webbrowser.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/runtime.h"
 #include "shell/availability.h"
@@ -170,6 +172,29 @@ private slots:
         QCOMPARE(shown, QStringList{opened});
         QVERIFY(Avail().Cancelled());
         availReports() = AvailReports();
+    }
+
+    void helpButtonShowsTheTutorial()
+    {
+        TempFolder disc;
+        writeTable(disc.file(QStringLiteral("HelpFile.mdb")), QStringLiteral("HELPFile"),
+                   {textColumn(QStringLiteral("formname")), textColumn(QStringLiteral("controlname")),
+                    integerColumn(QStringLiteral("MapId"))},
+                   {{QStringLiteral("FREE"), QStringLiteral("Nelbo02_Tutorials"), 41}});
+        DbHelpFile = jet::Connection::create();
+        DbHelpFile->Open(disc.file(QStringLiteral("HelpFile.mdb")));
+        disc.write(QStringLiteral("Program/Help.htm"), "<html>Help</html>");
+        disc.write(QStringLiteral("Program/tutorials.htm"), "<html>Tutorials</html>");
+        disc.write(QStringLiteral("Program/Help.helpmap"), "41\ttutorials.htm\tTutorials\n");
+        ProgramHelpFile = disc.file(QStringLiteral("Program/Help.htm"));
+        setPrompt(QStringLiteral("Update?"), QStringLiteral("R"), QStringLiteral("DATA"));
+        pressOnShow(QStringLiteral("cmdDataAvail"));
+        Avail().Show();
+        QVERIFY(Avail().Cancelled());
+        QVERIFY(HelpCSH().viewer() && HelpCSH().viewer()->isVisible());
+        QCOMPARE(QFileInfo(HelpCSH().viewer()->page()->LocationPath()).fileName(), QStringLiteral("tutorials.htm"));
+        HelpCSH().viewer()->close();
+        DbHelpFile.reset();
     }
 
     void actionsBySeries_data()
