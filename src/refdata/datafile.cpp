@@ -96,10 +96,10 @@ bool asFlag(const jet::Field& field)
 // on no disc (always in the second edition).
 QString catalogueDiscNumber(const QString& shortName)
 {
-    QString disc = NotLookedUp;
-    auto rs = jet::Recordset::create();
     if (!DbCDAFFFILE)
         throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    QString disc = NotLookedUp;
+    auto rs = jet::Recordset::create();
     rs->Open(QStringLiteral("Select cdnum from ") + TblCDAFFFILE + QStringLiteral(" where cshrtname = '") +
                  SqlValue(shortName) + QLatin1Char('\''),
              DbCDAFFFILE, jet::adOpenStatic, jet::adLockOptimistic);
@@ -208,6 +208,7 @@ bool askForDisc(OpenState& s)
     CloseDictionaries();
     if (shellHooks().initProgram)
         shellHooks().initProgram();
+    s.pathToOpen = resolvedDataFile(s.pathToOpen); // the data folder may have moved with the drive
     return true;
 }
 
