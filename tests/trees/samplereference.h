@@ -12,21 +12,14 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 
 namespace nelbo::test {
-
-// The disc's data root beside the program; empty when the disc has not been built.
-inline QString sampleRoot()
-{
-    return QFile::exists(appDir() + QStringLiteral("/Nelbo02.txt")) ? appDir() : QString();
-}
 
 // Copies the disc's Auxil folder into `folder` and runs the reference data's start-up for the
 // edition on it; false without a disc.
 inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
 {
-    const QString root = sampleRoot();
+    const QString root = sampleDisc();
     if (root.isEmpty())
         return false;
     const QString auxil = folder.file(QStringLiteral("Auxil"));
@@ -42,7 +35,7 @@ inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
 // members; `table` is the table in the file (in the second edition the key less its last character).
 inline jet::ConnectionPtr openSampleTable(const QString& cshrtname, const QString& table, TableWindow& window)
 {
-    QDirIterator it(sampleRoot() + QStringLiteral("/Data"), {table + QStringLiteral(".mdb")}, QDir::Files,
+    QDirIterator it(sampleDisc() + QStringLiteral("/Data"), {table + QStringLiteral(".mdb")}, QDir::Files,
                     QDirIterator::Subdirectories);
     if (!it.hasNext())
         return {};
