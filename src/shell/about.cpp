@@ -26,11 +26,6 @@ namespace {
 const QString Office = QStringLiteral("U.S. Zentrabel");
 constexpr int CreditsMs = 10000;
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& place, const QString& text)
 {
     auto* label = new QLabel(text, parent);

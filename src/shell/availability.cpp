@@ -34,11 +34,6 @@ constexpr int FrameHeightTwips = 405;
 constexpr int NormalHeightTwips = 2160;
 constexpr int WaitHeightTwips = 1500;
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
 // A push button whose caption wraps onto a second line, and takes a smaller type when two
 // lines are not enough, as the prompt's narrow buttons need ("Check Data Availability").
 class WrappingButton : public QPushButton {

@@ -3,8 +3,6 @@
 // of help keys, context help, and the one context-help object of the program.
 
 // contexthelp.h needs its windows complete.
-#include "platform/help/helppopup.h"
-#include "platform/help/helpviewer.h"
 #include "platform/help/contexthelp.h"
 #include "shell/programhelp.h"
 

@@ -7,7 +7,9 @@
 // as a pop-up, "file>Main" or no suffix in the help window. A missing help project, or a map
 // id that names no topic, is told to the user in a message box.
 
+#include "platform/help/helppopup.h"
 #include "platform/help/helpproject.h"
+#include "platform/help/helpviewer.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,9 +17,6 @@
 class QWidget;
 
 namespace nelbo {
-
-class HelpPopup;
-class HelpViewer;
 
 class RoboHelp_CSH {
 public:

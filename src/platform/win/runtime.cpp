@@ -26,6 +26,11 @@ int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
 long long roundHalfEven(double value)
 {
     return static_cast<long long>(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
