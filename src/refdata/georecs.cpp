@@ -76,6 +76,33 @@ QString FormatPopulation(const QVariant& value)
     return locale.toString(static_cast<qlonglong>(number));
 }
 
+namespace {
+
+// The GEO_ID and the three titles of a geography query, which both loaders read.
+class TitleColumns {
+public:
+    explicit TitleColumns(const jet::Recordset& rs)
+        : m_geoId(rs.field(QStringLiteral("Geo_ID"))), m_title1(rs.field(QStringLiteral("TITLE1"))),
+          m_title2(rs.field(QStringLiteral("Title2"))), m_title3(rs.field(QStringLiteral("Title3")))
+    {
+    }
+    // The record of the current row with its key and titles (Null gives "").
+    GeoRecClass record() const
+    {
+        GeoRecClass r;
+        r.GeoID = m_geoId.text();
+        r.ID_Title1 = m_title1.text();
+        r.ID_Title2 = m_title2.text();
+        r.ID_Title3 = m_title3.text();
+        return r;
+    }
+
+private:
+    jet::Field m_geoId, m_title1, m_title2, m_title3;
+};
+
+} // namespace
+
 void LoadGeoRecs()
 {
     GeoRecs.Add(titledRecord(QStringLiteral("04000IA"), QStringLiteral("Island Areas")));
@@ -87,20 +114,13 @@ void LoadGeoRecs()
                                       TblGEOREF + QStringLiteral(" order by GEO_ID"),
                                   false);
     if (rs->RecordCount() > 0) {
-        const jet::Field geoId = rs->field(QStringLiteral("Geo_ID"));
-        const jet::Field title1 = rs->field(QStringLiteral("TITLE1"));
-        const jet::Field title2 = rs->field(QStringLiteral("Title2"));
-        const jet::Field title3 = rs->field(QStringLiteral("Title3"));
+        const TitleColumns titles(*rs);
         const jet::Field textDef = rs->field(QStringLiteral("TextDef"));
         const jet::Field mapDef = rs->field(QStringLiteral("MapDef"));
         const jet::Field pop2002 = rs->field(QStringLiteral("Pop2002"));
         const jet::Field pop1997 = rs->field(QStringLiteral("Pop1997"));
         for (; !rs->EOF(); rs->MoveNext()) {
-            GeoRecClass record;
-            record.GeoID = geoId.text();
-            record.ID_Title1 = title1.text();
-            record.ID_Title2 = title2.text();
-            record.ID_Title3 = title3.text();
+            GeoRecClass record = titles.record();
             record.ID_TextDef = textDef.text();
             record.ID_MapDef = mapDef.text();
             record.ID_Pop2002 = FormatPopulation(pop2002.Value());
@@ -121,18 +141,9 @@ void LoadZipGeoRecs()
                                       QStringLiteral(" order by GEO_ID"),
                                   false);
     if (rs->RecordCount() > 0) {
-        const jet::Field geoId = rs->field(QStringLiteral("Geo_ID"));
-        const jet::Field title1 = rs->field(QStringLiteral("TITLE1"));
-        const jet::Field title2 = rs->field(QStringLiteral("Title2"));
-        const jet::Field title3 = rs->field(QStringLiteral("Title3"));
-        for (; !rs->EOF(); rs->MoveNext()) {
-            GeoRecClass record;
-            record.GeoID = geoId.text();
-            record.ID_Title1 = title1.text();
-            record.ID_Title2 = title2.text();
-            record.ID_Title3 = title3.text();
-            ZipGeoRecs->Add(record);
-        }
+        const TitleColumns titles(*rs);
+        for (; !rs->EOF(); rs->MoveNext())
+            ZipGeoRecs->Add(titles.record());
     }
     rs->Close();
 }

@@ -18,8 +18,20 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace nelbo::test {
+
+// The number of the VbError that the action raised, 0 when it raised none.
+inline long errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 inline jet::ColumnDef textColumn(const QString& name, long size = 100)
 {

@@ -1,7 +1,7 @@
 // Fixed translations that need no database: geography types and prefixes, state
 // abbreviations, employee-size labels, flag-symbol keys, the sector clause and SQL quoting.
 
-#include "platform/win/vberror.h"
+#include "dictfixture.h"
 #include "refdata/empsizes.h"
 #include "refdata/geocodes.h"
 #include "refdata/lookups.h"
@@ -9,19 +9,10 @@
 #include "testsupport.h"
 
 using namespace nelbo;
+using nelbo::test::errorOf;
 
 class TestCodes : public QObject {
     Q_OBJECT
-
-    static long errorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 
 private slots:
     void convertGeoType_data()

@@ -10,16 +10,6 @@ using namespace nelbo::test;
 
 namespace {
 
-long errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 GeoRecClass record(const QString& id, const QString& title)
 {
     GeoRecClass r;

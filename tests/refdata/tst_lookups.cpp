@@ -9,16 +9,6 @@ using namespace nelbo::test;
 
 namespace {
 
-long errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 QStringList keysOf(const Lookup& lookup)
 {
     QStringList keys;
