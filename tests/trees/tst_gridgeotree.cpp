@@ -26,6 +26,8 @@ private slots:
     void consolidatedCitiesAndRegions();
     void metropolitanGroups();
     void levelGroupsWithoutRowsAreHidden();
+    void levelGroupsOfEachKindOfNode_data();
+    void levelGroupsOfEachKindOfNode();
     void islandAreasOfferTheLevelsOfAState();
     void batchesNeitherSkipNorRepeat_data();
     void batchesNeitherSkipNorRepeat();
@@ -239,6 +241,50 @@ void TestGridGeoTree::levelGroupsWithoutRowsAreHidden()
     QCOMPARE(LoaderWalk::keysOf(us), QStringList{"MSA"});
     QCOMPARE(w.expand(LoaderWalk::child(us, QStringLiteral("MSA"))),
              QStringList{"Metropolitan Statistical Areas|32000US|32000US|1|10"});
+}
+
+void TestGridGeoTree::levelGroupsOfEachKindOfNode_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("the nation")
+        << QStringList{"01000US"}
+        << QStringList{"States|04000US|04000US|1|10", "Regions|02000US|02000US|1|10",
+                       "Metropolitan Areas and Components|MSA|MSA|1|10"};
+    QTest::newRow("a state") << QStringList{"01000US", "04000US", "04000US36"}
+                             << QStringList{"Counties|05000US36|05000US36|1|10", "Places|E6000US36|E6000US36|1|10"};
+    QTest::newRow("the metropolitan group")
+        << QStringList{"01000US", "MSA"}
+        << QStringList{"Combined Statistical Areas|33000US|33000US|1|10",
+                       "Metropolitan Statistical Areas|32000US|32000US|1|10",
+                       "Micropolitan Statistical Areas|31000US|31000US|1|10",
+                       "Metropolitan Divisions|31400US|31400US|1|10"};
+    QTest::newRow("a combined area")
+        << QStringList{"01000US", "MSA", "33000US", "33000US490"}
+        << QStringList{"Metropolitan Statistical Areas|32000US490|32000US490|1|10",
+                       "Micropolitan Statistical Areas|31000US490|31000US490|1|10"};
+    QTest::newRow("a metropolitan area with divisions")
+        << QStringList{"01000US", "MSA", "32000US", "32000US35620"}
+        << QStringList{"Counties|05000US35620|05000US35620|1|10",
+                       "Metropolitan Divisions|31400US35620|31400US35620|1|10"};
+    QTest::newRow("a micropolitan area") << QStringList{"01000US", "MSA", "31000US", "31000US21940"}
+                                         << QStringList{"Counties|05000US21940|05000US21940|1|10"};
+    QTest::newRow("a division") << QStringList{"01000US", "MSA", "31400US", "31400US3562035644"}
+                                << QStringList{"Counties|05000US3562035644|05000US3562035644|1|10"};
+    QTest::newRow("a region") << QStringList{"01000US", "02000US", "02000US3"} << QStringList{};
+}
+
+void TestGridGeoTree::levelGroupsOfEachKindOfNode()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, groups);
+    openTable();
+    m_window.HasUS = m_window.HasSt = m_window.HasCo = m_window.HasCenRegion = true;
+    m_window.HasCSA = m_window.HasMeSA = m_window.HasMiSA = m_window.HasMD = true;
+    LoaderWalk w = walk();
+    TreeNode* node = at(w, path);
+    QVERIFY(node);
+    QCOMPARE(w.expand(node), groups);
 }
 
 void TestGridGeoTree::islandAreasOfferTheLevelsOfAState()

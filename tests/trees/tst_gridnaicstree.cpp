@@ -21,6 +21,8 @@ private slots:
     void init();
     void cleanup();
     void theTopLevelBeginsWithLevelPatternsAndRanges();
+    void levelPatternsFollowTheFlags_data();
+    void levelPatternsFollowTheFlags();
     void childrenAreThoseInTheTable();
     void aTableOfFourDigitCodesOnly();
     void seriesIShowsEveryCodeAtTheTop();
@@ -145,6 +147,35 @@ void TestGridNaicsTree::theTopLevelBeginsWithLevelPatternsAndRanges()
                                  "44-45 Retail trade|44-45|44-45|1|10",
                                  "54 Professional, scientific, and technical services|54|54|3|10",
                              }));
+}
+
+void TestGridNaicsTree::levelPatternsFollowTheFlags_data()
+{
+    QTest::addColumn<QString>("flags"); // the code lengths the catalogue names, "23456"
+    QTest::addColumn<QStringList>("patterns");
+    const QStringList all = {"All Sectors (2-digit)|__|__|3|10", "All Subsectors (3-digit)|___|___|3|10",
+                             "All Industry Groups (4-digit)|____|____|3|10", "All Industries (5-digit)|_____|_____|3|10",
+                             "All US Industries (6-digit)|______|______|3|10"};
+    QTest::newRow("every length") << "23456" << all;
+    QTest::newRow("sectors only") << "2" << all.mid(0, 1);
+    QTest::newRow("sectors and industries") << "25" << QStringList{all.at(0), all.at(3)};
+    QTest::newRow("no sector flag, a range at the head") << "36" << QStringList{all.at(1), all.at(4)};
+}
+
+void TestGridNaicsTree::levelPatternsFollowTheFlags()
+{
+    QFETCH(QString, flags);
+    QFETCH(QStringList, patterns);
+    openTable(QStringLiteral("NAICS2002"), tableCodes);
+    m_window.HasNAICS2 = flags.contains(QLatin1Char('2'));
+    m_window.HasNAICS3 = flags.contains(QLatin1Char('3'));
+    m_window.HasNAICS4 = flags.contains(QLatin1Char('4'));
+    m_window.HasNAICS5 = flags.contains(QLatin1Char('5'));
+    m_window.HasNAICS6 = flags.contains(QLatin1Char('6'));
+    LoaderWalk w = walk();
+    const QStringList top = w.expand(w.start());
+    QCOMPARE(top.mid(0, patterns.size()), patterns);
+    QCOMPARE(top.at(patterns.size()).section(QLatin1Char('|'), 1, 1), QStringLiteral("31-33"));
 }
 
 void TestGridNaicsTree::childrenAreThoseInTheTable()
