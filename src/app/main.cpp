@@ -4,6 +4,7 @@
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
+#include "trees/treefont.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nelbo::TakeProgramArguments(QApplication::arguments(), QApplication::applicationDirPath());
     QApplication::setApplicationName(programTitle(nelbo::ExeName));
+    // The trees take the size of the main window's shared font.
+    nelbo::GlobalFontSize = [] { return nelbo::MainFormLoaded() ? nelbo::MainForm().GlobalFont.pointSizeF() : 10.0; };
     if (!nelbo::Main())
         return 0;
     return app.exec();

@@ -23,12 +23,16 @@
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 
+#include "platform/help/helppopup.h"
 #include "platform/help/helpviewer.h"
+#include "platform/jet/connection.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
 #include <QMimeData>
 #include <QUrl>
 
@@ -354,6 +358,46 @@ private slots:
         QCOMPARE(folders.first(), HtmlPath);
         for (const QString& folder : folders)
             QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        QVERIFY(responder.shown().isEmpty());
+    }
+
+    void whatsThisOnTheMainButtons()
+    {
+        auto disc = startOnDisc(QStringLiteral("nelbo02"));
+        if (!disc || !disc->ready())
+            QSKIP("the sample disc has not been made beside the program");
+        // A help map for the program help page: the quick-reports topic only.
+        QFile map(disc->dataRoot() + QStringLiteral("Help/Program/Nelbo02_Program_Help.helpmap"));
+        QVERIFY(map.open(QIODevice::WriteOnly));
+        map.write("1001\tNelbo02_Program_Help.htm\tQuick Reports\n");
+        map.close();
+
+        frmMain& form = MainForm();
+        const QPoint at = form.cmdMain(0)->mapToGlobal(QPoint(5, 5));
+        QTest::mousePress(form.cmdMain(0), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(form.WhatsThisId, 1001L);
+        QTRY_VERIFY(form.mnuWhat()->isVisible());
+        QCOMPARE(form.mnuWhat()->actions().first()->text(), QStringLiteral("What's &This?"));
+        form.mnuWhat()->hide();
+        form.mnuWhat()->actions().first()->trigger();
+        QVERIFY(HelpCSH().popup() && HelpCSH().popup()->isVisible());
+        HelpCSH().popup()->close();
+
+        form.cmdMain_RightPressed(2, at);
+        QCOMPARE(form.WhatsThisId, 1003L);
+        form.mnuWhat()->hide();
+
+        // A key without a row: the pop-up all the same, asking for help id 0.
+        auto help = jet::Connection::create();
+        help->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilPath +
+                       QStringLiteral("HelpFile.mdb;"),
+                   jet::adModeReadWrite);
+        help->Execute(QStringLiteral("Delete * From HELPFile where controlname = 'PDF_Reference_Maps'"));
+        help->Close();
+        form.cmdMain_RightPressed(2, at);
+        QCOMPARE(form.WhatsThisId, 0L);
+        QTRY_VERIFY(form.mnuWhat()->isVisible());
+        form.mnuWhat()->hide();
         QVERIFY(responder.shown().isEmpty());
     }
 
