@@ -80,6 +80,8 @@ void tile(frmMain& form, bool horizontal)
 
 void ShowMainPanel(bool visible)
 {
+    if (!MainFormLoaded())
+        return;
     frmMain& form = MainForm();
     form.picMain()->setVisible(visible);
     form.sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->clear();
@@ -88,6 +90,8 @@ void ShowMainPanel(bool visible)
 
 void CheckMainPanel()
 {
+    if (!MainFormLoaded())
+        return; // a window closing after the main window
     frmMain& form = MainForm();
     if (loadedCount() == 2)
         ShowMainPanel(true);

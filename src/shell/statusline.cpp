@@ -38,6 +38,8 @@ void MainShowStatus(const QString& text, bool busy)
     } else if (busy) {
         shown = text + BusySuffix;
     }
+    if (!MainFormLoaded())
+        return; // nothing to write on before start-up or after shutdown
     StatusBar* bar = MainForm().sbStatusBar();
     bar->Panel(QStringLiteral("pnlStatus"))->setText(shown);
     bar->repaint();

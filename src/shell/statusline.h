@@ -16,7 +16,8 @@ inline const QString BusySuffix = QStringLiteral(", please wait...");
 QString ErrorBoxText(long number, const QString& description);
 
 // The main window's status line: an empty text restores the default pointer and shows the
-// office text; busy adds the busy suffix. The status bar repaints at once.
+// office text; busy adds the busy suffix. The status bar repaints at once. Nothing is
+// written while there is no main window.
 void MainShowStatus(const QString& text, bool busy);
 // The standard error box: default pointer, office text, then an OK box without a title of
 // its own.

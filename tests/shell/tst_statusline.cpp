@@ -34,6 +34,7 @@ private slots:
     {
         responder.clear();
         VKDFlag = false;
+        MainForm();
     }
 
     void cleanup()
