@@ -4,6 +4,7 @@
 #include "maps.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace nelbo::mkdisc {
 
@@ -53,6 +54,25 @@ QString programHelp(const HelpSet& help, Edition edition, const QString& title, 
     return document(title, QLatin1Char('t'), body);
 }
 
+// The help map beside a program help page: one line per topic ("map id<TAB>page<TAB>title"),
+// each topic on a page of its own so that a pop-up shows just that topic.
+QString helpMap(const HelpSet& help, Edition edition, const QString& helpFolder, const QString& programFolder,
+                QStringList& written)
+{
+    QString map = QStringLiteral("# map id\tpage\ttitle\n");
+    for (const HelpTopic& topic : help.topics(edition)) {
+        const QString page = QStringLiteral("topics/%1.htm").arg(topic.mapId);
+        const QString body = QStringLiteral("<h2>%1</h2>\n<p>Help on %1 (window %2, help id %3).</p>\n")
+                                 .arg(topic.title.toHtmlEscaped(), topic.formname.toHtmlEscaped())
+                                 .arg(topic.mapId);
+        const QString path = QDir(helpFolder).filePath(programFolder + QLatin1Char('/') + page);
+        writeText(path, document(topic.title, QLatin1Char('t'), body));
+        written.append(path);
+        map += QStringLiteral("%1\t%2\t%3\n").arg(topic.mapId).arg(page, topic.title);
+    }
+    return map;
+}
+
 } // namespace
 
 QStringList writeHelpFolder(const DiscSources& sources, const HelpSet& help, const QString& helpFolder)
@@ -87,6 +107,9 @@ QStringList writeHelpFolder(const DiscSources& sources, const HelpSet& help, con
     for (const auto& [relative, edition, title, accessible] : programPages) {
         writeText(folder.filePath(relative), programHelp(help, edition, title, accessible));
         written.append(folder.filePath(relative));
+        const QString mapPath = folder.filePath(QString(relative).replace(QStringLiteral(".htm"), QStringLiteral(".helpmap")));
+        writeText(mapPath, helpMap(help, edition, helpFolder, QFileInfo(relative).path(), written));
+        written.append(mapPath);
     }
 
     // The updater's stand-in: the online check may start it; it does nothing.
