@@ -8,7 +8,9 @@
 #include <QFile>
 #include <csignal>
 #include <fcntl.h>
+#include <cstdio>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,23 @@ namespace {
 
 // A child that has not reported progress for this long is taken to be stuck.
 constexpr int kSilenceLimitMs = 60000;
+// Memory the child may take beyond what it starts with: libmdb can allocate without end on
+// some damaged files, and the child must fail rather than starve the machine.
+constexpr rlim_t kChildMemory = rlim_t(1) << 30;
+
+void limitMemory()
+{
+    // The child starts as a copy of the program, so the limit counts from its present size.
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t now = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{now + kChildMemory, now + kChildMemory};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
 
 void writeAll(int fd, const QByteArray& bytes)
 {
@@ -39,6 +58,7 @@ void writeAll(int fd, const QByteArray& bytes)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sig, SIG_DFL);
+    limitMemory();
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0)
         ::dup2(devNull, STDERR_FILENO); // libmdb reports what it skips on stderr

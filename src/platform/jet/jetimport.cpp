@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <unordered_set>
 #include <vector>
 
 namespace nelbo::jet {
@@ -218,7 +219,9 @@ void forEachRow(MdbTableDef* table, RowFn&& onRow)
     MdbHandle* mdb = table->entry->mdb;
     mdb_rewind_table(table);
     std::vector<MdbField> fields(MDB_MAX_COLS + 1); // as many as a row can hold, whatever the table says
-    while (mdb_read_next_dpg(table)) {
+    // A damaged page map can lead back to a page already read: each page is read once.
+    std::unordered_set<guint32> seen;
+    while (mdb_read_next_dpg(table) && seen.insert(table->cur_phys_pg).second) {
         const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
         for (int row = 0; row < rows && row < 1000; ++row) {
             int rowStart = 0;
