@@ -363,7 +363,7 @@ QList<RowKey> RowMaker::secondEditionRows() const
         QStringList codes;
         for (const ValidValue* value : m_sources.secondFields.valuesOf(field)) {
             if (field == QLatin1String("AREA")) {
-                const bool nation = value->fldvalue == QLatin1String("00");
+                const bool nation = value->fldvalue == QLatin1String("0");
                 if (nation ? !m_entry.has(QStringLiteral("us")) : !m_entry.has(QStringLiteral("st")))
                     continue;
             }
