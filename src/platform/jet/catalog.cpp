@@ -53,7 +53,7 @@ void CreateDatabase(const QString& connectionStringOrPath)
 void CreateTable(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns)
 {
     if (!connection || connection->State() != adStateOpen)
-        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        throwClosed();
     if (connection->isReadOnly())
         throw VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     sqlite3* db = connection->handle();
@@ -114,7 +114,7 @@ void CompactInPlace(const QString& path, const QString& scratchPath)
 QStringList TableNames(const ConnectionPtr& connection)
 {
     if (!connection || connection->State() != adStateOpen)
-        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        throwClosed();
     QStringList names;
     Statement st(connection->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                                       "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));

@@ -73,14 +73,14 @@ bool Connection::isReadOnly() const
 sqlite3* Connection::handle() const
 {
     if (!d->database)
-        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        throwClosed();
     return d->database->handle();
 }
 
 std::shared_ptr<Database> Connection::database() const
 {
     if (!d->database)
-        throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        throwClosed();
     return d->database;
 }
 

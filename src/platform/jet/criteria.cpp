@@ -18,12 +18,6 @@ int findField(const QList<FieldInfo>& fields, const QString& name)
     return -1;
 }
 
-[[noreturn]] void noSuchField(const QString& name)
-{
-    throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                                    "requested name or ordinal: %1.").arg(name));
-}
-
 QString fieldSql(const FieldInfo& f)
 {
     return QLatin1Char('(') + f.expression + QLatin1Char(')');
@@ -47,7 +41,7 @@ QString criteriaSql(const QString& criteria, const QList<FieldInfo>& fields)
             t.text = fieldSql(fields[f]);
             anyField = true;
         } else if (t.kind == Token::Bracketed) {
-            noSuchField(t.value);
+            throwItemNotFound(t.value);
         }
     }
     if (!anyField)
@@ -76,7 +70,7 @@ QString sortSql(const QString& sort, const QList<FieldInfo>& fields)
             key = key.mid(1, key.size() - 2);
         const int f = findField(fields, key);
         if (f < 0)
-            noSuchField(key);
+            throwItemNotFound(key);
         terms.append(fieldSql(fields[f]) + QLatin1Char(' ') + direction);
     }
     return terms.join(QStringLiteral(", "));

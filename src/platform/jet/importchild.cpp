@@ -20,7 +20,7 @@ namespace nelbo::jet {
 namespace {
 
 // A child that has not reported progress for this long is taken to be stuck.
-constexpr int kSilenceLimitMs = 60000;
+constexpr int kSilenceLimitMs = 20000;
 // Memory the child may take beyond what it starts with: libmdb can allocate without end on
 // some damaged files, and the child must fail rather than starve the machine.
 constexpr rlim_t kChildMemory = rlim_t(1) << 30;

@@ -241,6 +241,11 @@ void forEachRow(MdbTableDef* table, RowFn&& onRow)
     }
 }
 
+struct TableGuard {
+    MdbTableDef* table;
+    ~TableGuard() { mdb_free_tabledef(table); }
+};
+
 bool isUserTable(MdbCatalogEntry* entry)
 {
     return entry->object_type == MDB_TABLE && mdb_is_user_table(entry);
@@ -251,10 +256,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, const std
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
         throw VbError(err::JetUnspecified, QStringLiteral("the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
-    struct TableGuard {
-        MdbTableDef* t;
-        ~TableGuard() { mdb_free_tabledef(t); }
-    } guard{table};
+    const TableGuard guard{table};
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         throw VbError(err::JetUnspecified, QStringLiteral("the columns of '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
 
@@ -297,10 +299,7 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
     MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("MSysObjects"), MDB_SYSTEM_TABLE);
     if (!table)
         return;
-    struct TableGuard {
-        MdbTableDef* t;
-        ~TableGuard() { mdb_free_tabledef(t); }
-    } guard{table};
+    const TableGuard guard{table};
     if (!mdb_read_columns(table))
         return;
     int nameCol = -1, typeCol = -1, databaseCol = -1, foreignCol = -1;

@@ -25,11 +25,6 @@ constexpr qsizetype kReadOnRows = 512;
                                  "operation requires a current record."));
 }
 
-[[noreturn]] void closed()
-{
-    throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
 [[noreturn]] void badArgument()
 {
     throw VbError(jeterr::BadArgument, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, "
@@ -63,7 +58,7 @@ struct Recordset::Impl {
     void requireOpen() const
     {
         if (!source)
-            closed();
+            throwClosed();
     }
 
     void moveTo(qsizetype p)
@@ -125,8 +120,7 @@ struct Recordset::Impl {
         requireOpen();
         const int i = source->fieldIndex(name);
         if (i < 0)
-            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
-                                                            "to the requested name or ordinal: %1.").arg(name));
+            throwItemNotFound(name);
         return i;
     }
 
@@ -134,8 +128,7 @@ struct Recordset::Impl {
     {
         requireOpen();
         if (index < 0 || index >= source->fields().size())
-            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
-                                                            "to the requested name or ordinal: %1.").arg(index));
+            throwItemNotFound(QString::number(index));
     }
 
     void setView(std::vector<int>* rows)
@@ -196,7 +189,7 @@ struct Recordset::Impl {
     {
         checkIndex(index);
         if (!writable)
-            throw VbError(jeterr::NotSupported, QStringLiteral("Current Recordset does not support updating."));
+            throwNotUpdatable();
         if (edit == None) {
             if (!onRow())
                 noCurrentRecord();
@@ -530,7 +523,7 @@ void Recordset::AddNew()
 {
     d->requireOpen();
     if (!d->writable)
-        throw VbError(jeterr::NotSupported, QStringLiteral("Current Recordset does not support updating."));
+        throwNotUpdatable();
     d->flushEdit();
     d->edit = Impl::Adding;
 }

@@ -29,6 +29,22 @@ void throwSqlite(sqlite3* db, const QString& sql)
     throw VbError(jeterr::SyntaxError, text, source);
 }
 
+void throwClosed()
+{
+    throw VbError(jeterr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void throwItemNotFound(const QString& what)
+{
+    throw VbError(err::ItemNotFound,
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1.").arg(what));
+}
+
+void throwNotUpdatable()
+{
+    throw VbError(jeterr::NotSupported, QStringLiteral("Current Recordset does not support updating."));
+}
+
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();

@@ -24,6 +24,9 @@ inline constexpr long FileExists = -2147286960;       // Save onto a file that e
 } // namespace jeterr
 
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& sql = {});
+[[noreturn]] void throwClosed();                     // 3704
+[[noreturn]] void throwItemNotFound(const QString& what); // 3265
+[[noreturn]] void throwNotUpdatable();               // 3251
 
 class Statement {
 public:
