@@ -31,7 +31,8 @@ public:
     QString Name() const;
     int Type() const;          // DataTypeEnum
     long DefinedSize() const;  // characters for text, bytes for numbers
-    QVariant Value() const;    // a null QVariant for Null; booleans as bool (true reads -1 through toInt of asVb)
+    QVariant Value() const;    // a null QVariant for Null; yes/no as bool (stored -1/0, so SQL compares with -1);
+                               // whole numbers as int (qlonglong for big ones), dates as QDateTime
     QString text() const;      // Null as ""
     bool isNull() const;
     void setValue(const QVariant& value); // only on a table opened for writing after AddNew
