@@ -1,5 +1,6 @@
 #include "platform/jet/vbtext.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace nelbo::jet {
@@ -14,19 +15,18 @@ QString vbNumberText(double value, int significantDigits)
         return QString::number(value);
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
-    QString text = QString::number(value, 'g', significantDigits);
+    // Shown often (every number a grid draws), so formatted without Qt's general path.
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+    const QLatin1StringView text(buffer, result.ptr - buffer);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     if (e < 0)
-        return text;
+        return QString(text);
     // 1e+20 -> 1E+20, 1.5e-07 -> 1.5E-07
-    QString mantissa = text.left(e);
-    QString exponent = text.mid(e + 1);
-    const QChar sign = exponent.startsWith(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char('+');
-    if (exponent.startsWith(QLatin1Char('-')) || exponent.startsWith(QLatin1Char('+')))
-        exponent = exponent.mid(1);
+    QString exponent = QString(text.mid(e + 2));
     while (exponent.size() < 2)
         exponent.prepend(QLatin1Char('0'));
-    return mantissa + QLatin1Char('E') + sign + exponent;
+    return QString(text.left(e)) + QLatin1Char('E') + QChar::fromLatin1(text[e + 1].toLatin1()) + exponent;
 }
 
 QString vbDateText(const QDateTime& value)

@@ -292,6 +292,9 @@ private slots:
         QTest::newRow("Val of hexadecimal") << "Val('&H1F')" << "31";
         QTest::newRow("Val of a decimal") << "Val('2.5e1x')" << "25";
         QTest::newRow("CStr") << "CStr(1.5)" << "1.5";
+        QTest::newRow("CStr of a large number") << "CStr(1e20)" << "1E+20";
+        QTest::newRow("CStr of a small number") << "CStr(0.000000015)" << "1.5E-08";
+        QTest::newRow("CStr to 15 digits") << "CStr(0.1 + 0.2)" << "0.3";
         QTest::newRow("IIf") << "IIf(1 > 2, 'yes', 'no')" << "no";
         QTest::newRow("Nz") << "Nz(null, 'none')" << "none";
         QTest::newRow("& with Null and a number") << "'a' & null & 1" << "a1";
