@@ -65,17 +65,6 @@ bool isTextType(int t)
            t == adLongVarWChar || t == adBSTR;
 }
 
-bool isNumericType(int t)
-{
-    switch (t) {
-    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDecimal:
-    case adTinyInt: case adUnsignedTinyInt: case adBigInt: case adNumeric:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString declaredType(int adoType, long size, int precision, int scale)
 {
     const char* base = baseNameOf(adoType);

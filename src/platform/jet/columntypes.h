@@ -23,7 +23,6 @@ FieldType fieldTypeFromDeclared(const QString& declared);
 FieldType fieldTypeFromStorage(int sqliteType);
 
 bool isTextType(int adoType);
-bool isNumericType(int adoType);
 
 // A stored value (by SQLite storage class) as the field of that type gives it:
 // booleans as bool, dates as QDateTime, single as float, whole numbers as int or qlonglong.

@@ -79,13 +79,6 @@ QDateTime dateFromSerial(double serial)
     return QDateTime(kEpoch.addDays(dayCount), QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
 }
 
-double serialFromDate(const QDateTime& value)
-{
-    const qint64 days = kEpoch.daysTo(value.date());
-    const double fraction = QTime(0, 0).secsTo(value.time()) / 86400.0;
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
-
 QDateTime dateFromIsoText(const QString& text)
 {
     // Dates carry no zone: they are taken as written (UTC keeps clocks that local time would skip).

@@ -12,9 +12,8 @@ QString vbNumberText(double value, int significantDigits = 15);
 QString vbDateText(const QDateTime& value);
 QString vbText(const QVariant& value); // Null as ""
 
-// Days since 30 December 1899 (the stored form of Jet dates) to a date and time, and back.
+// Days since 30 December 1899 (the stored form of Jet dates) to a date and time.
 QDateTime dateFromSerial(double serial);
-double serialFromDate(const QDateTime& value);
 
 // The stored text form of dates in the layer's SQLite files.
 inline QString isoDateText(const QDateTime& value)

@@ -8,6 +8,7 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 
 #include <QDateTime>
@@ -240,6 +241,27 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("G")).toDateTime().date(), QDate(1974, 9, 21));
         QCOMPARE(rs->text(QStringLiteral("H")), QStringLiteral("3.5"));
         QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from Table1")), 3027); // Jet files are read-only
+    }
+
+    // Jet stores a date as days since 30 December 1899; before that day the fraction still
+    // counts forwards from midnight (libmdb gets those dates wrong, so the layer converts).
+    void daySerials_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("day zero") << 0.0 << "1899-12-30 00:00:00";
+        QTest::newRow("noon of day two") << 2.5 << "1900-01-01 12:00:00";
+        QTest::newRow("a day before, at six") << -1.25 << "1899-12-29 06:00:00";
+        QTest::newRow("the year 1850") << -18170.0 << "1850-04-01 00:00:00";
+        QTest::newRow("the year 100") << -657434.0 << "0100-01-01 00:00:00";
+        QTest::newRow("2000") << 36526.75 << "2000-01-01 18:00:00";
+        QTest::newRow("a second before midnight") << 1.0 - 1.0 / 86400 << "1899-12-30 23:59:59";
+    }
+    void daySerials()
+    {
+        QFETCH(double, serial);
+        QFETCH(QString, date);
+        QCOMPARE(isoDateText(dateFromSerial(serial)), date);
     }
 
     void damagedFiles_data()
