@@ -35,7 +35,8 @@ public:
                                // whole numbers as int (qlonglong for big ones), dates as QDateTime
     QString text() const;      // Null as ""
     bool isNull() const;
-    void setValue(const QVariant& value); // only on a table opened for writing after AddNew
+    void setValue(const QVariant& value); // on a table opened for writing: after AddNew, or to change
+                                          // the current row; Update writes it (13 for a wrong type)
 
 private:
     friend class Recordset;
