@@ -78,7 +78,11 @@ void LinkTable(const QString& holderPath, const QString& table, const QString& s
     st.bind(1, table);
     if (!st.step())
         throw VbError(3011, QStringLiteral("Could not find the object '%1' in '%2'.").arg(table, source));
-    recordLink(holder, Link{table, QFileInfo(source).absoluteFilePath(), st.text(0)});
+    // A source beside the holder is recorded by its name alone, so that the link follows the
+    // folder when the databases are copied or the disc is mounted elsewhere.
+    const QFileInfo sourceInfo(source);
+    const bool beside = sourceInfo.absolutePath() == QFileInfo(holder).absolutePath();
+    recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), st.text(0)});
 }
 
 void CompactDatabase(const QString& source, const QString& target)

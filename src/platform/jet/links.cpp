@@ -99,7 +99,7 @@ QString resolveLinkSource(const QString& recorded, const QString& holderFolder)
 {
     if (recorded.isEmpty())
         return {};
-    if (!recorded.contains(QLatin1Char('\\')) && QFileInfo(recorded).isFile())
+    if (QDir::isAbsolutePath(recorded) && QFileInfo(recorded).isFile())
         return QFileInfo(recorded).absoluteFilePath();
     QString name = recorded;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -25,7 +25,7 @@ inline constexpr long PropertyNotFound = 3270;
 inline constexpr long WrongValueType = 3421;
 inline constexpr long DialogCancelled = 32755;
 inline constexpr long TreeNodeNotFound = 35601;
-inline constexpr long JetUnspecified = static_cast<long>(0x80004005); // -2147467259
+inline constexpr long JetUnspecified = -2147467259L; // 0x80004005 as a signed 32-bit number
 inline constexpr long ClassNotRegistered = -2147221502;
 inline constexpr long ClassNotRegistered2 = -2147221501;
 

@@ -154,6 +154,16 @@ private slots:
         QCOMPARE(firstValue(again, QStringLiteral("select title from DD_VALSYN")), QStringLiteral("synonym"));
         QVERIFY_VBERROR(firstValue(again, QStringLiteral("select * from DD_NAICS2002")), -2147217865);
         QVERIFY(QFile::rename(source + QStringLiteral(".moved"), source));
+
+        // Copied elsewhere with its source, the holder reads the copy beside it, not the old folder.
+        test::TempFolder copy;
+        QVERIFY(QFile::copy(holder, copy.file(QStringLiteral("DD_VALSYN.mdb"))));
+        const QString copiedSource = copy.file(QStringLiteral("dd_naics2002.mdb"));
+        QVERIFY(QFile::copy(source, copiedSource));
+        openFile(copiedSource, adModeReadWrite)->Execute(QStringLiteral("update DD_NAICS2002 set title = 'Copied'"));
+        QCOMPARE(firstValue(openFile(copy.file(QStringLiteral("DD_VALSYN.mdb")), adModeRead),
+                            QStringLiteral("select title from DD_NAICS2002")),
+                 QStringLiteral("Copied"));
     }
 
     void linksWithJetFiles()
