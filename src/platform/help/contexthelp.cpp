@@ -11,19 +11,19 @@ namespace nelbo {
 
 namespace {
 
-struct HelpFileSpec {
+struct HelpTarget {
     QString file;
     bool popup = false;
 };
 
 // "file>window": the window suffix follows the last ">" (a path does not hold one).
-HelpFileSpec parseHelpFile(const QString& spec)
+HelpTarget parseHelpFile(const QString& target)
 {
-    const int mark = spec.lastIndexOf(QLatin1Char('>'));
+    const int mark = target.lastIndexOf(QLatin1Char('>'));
     if (mark < 0)
-        return {spec.trimmed(), false};
-    const QString window = spec.mid(mark + 1).trimmed();
-    return {spec.left(mark).trimmed(), window.compare(QLatin1String("popup"), Qt::CaseInsensitive) == 0};
+        return {target.trimmed(), false};
+    const QString window = target.mid(mark + 1).trimmed();
+    return {target.left(mark).trimmed(), window.compare(QLatin1String("popup"), Qt::CaseInsensitive) == 0};
 }
 
 } // namespace
@@ -39,9 +39,9 @@ RoboHelp_CSH::~RoboHelp_CSH()
 
 bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData)
 {
-    const HelpFileSpec spec = parseHelpFile(a_pszHelpFile);
-    if (!loadProject(spec.file)) {
-        MsgBox(QStringLiteral("Help file: ") + spec.file + QStringLiteral(" is not found.\r\nNo help available"),
+    const HelpTarget target = parseHelpFile(a_pszHelpFile);
+    if (!loadProject(target.file)) {
+        MsgBox(QStringLiteral("Help file: ") + target.file + QStringLiteral(" is not found.\r\nNo help available"),
                vbExclamation);
         return false;
     }
@@ -52,7 +52,7 @@ bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, i
             MsgBox(QStringLiteral("No help Available for this item"));
             return false;
         }
-        if (spec.popup) {
+        if (target.popup) {
             // Owned by the asking window, so that a modal dialog asking for it does not block it.
             QWidget* owner = hParent ? hParent->window() : nullptr;
             if (m_popup && m_popup->parentWidget() != owner)
