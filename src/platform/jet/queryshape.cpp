@@ -74,7 +74,8 @@ SelectItem parseItem(const QList<Token>& tokens)
     QList<Token> expr = tokens;
     const QList<Token> s = solid(tokens);
     if (s.size() >= 3 && isWord(s[s.size() - 2], "as")) {
-        item.alias = s.last().value;
+        const Token& name = s.last();
+        item.alias = name.kind == Token::Word ? name.text : name.value; // as written, not folded
         // Drop everything from the AS on.
         qsizetype cut = expr.size() - 1;
         while (cut >= 0 && !isWord(expr[cut], "as"))

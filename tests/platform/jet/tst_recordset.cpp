@@ -117,15 +117,16 @@ private slots:
 
     void fieldsAndValues()
     {
-        auto rs = open("select geo_id, title1 as [Area Name], pop, usflag, amount, seen, note, len(geo_id) from Geo "
-                       "order by geo_id");
-        QCOMPARE(rs->fieldCount(), 8);
+        auto rs = open("select geo_id, title1 as [Area Name], pop, usflag, amount, seen, note, len(geo_id), pop as PopTotal "
+                       "from Geo order by geo_id");
+        QCOMPARE(rs->fieldCount(), 9);
+        QCOMPARE(rs->field(8).Name(), QStringLiteral("PopTotal")); // an alias keeps the case it was written in
         QCOMPARE(rs->field(0).Name(), QStringLiteral("GEO_ID")); // spelled as the table spells it
         QCOMPARE(rs->field(1).Name(), QStringLiteral("Area Name"));
         QCOMPARE(rs->field(7).Name(), QStringLiteral("Expr1000"));
         QCOMPARE(rs->field(QStringLiteral("area name")).Name(), QStringLiteral("Area Name"));
         QVERIFY_VBERROR(rs->field(QStringLiteral("nothing")), err::ItemNotFound);
-        QVERIFY_VBERROR(rs->value(8), err::ItemNotFound);
+        QVERIFY_VBERROR(rs->value(9), err::ItemNotFound);
 
         const struct {
             int index;
