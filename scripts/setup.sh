@@ -6,9 +6,9 @@ NELBO_BUILD=${NELBO_BUILD:-$NELBO_ROOT/build}
 
 NELBO_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 mdbtools mdbtools-dev libshp-dev libbenchmark-dev
-  xvfb xauth gnumeric libxml2-utils
+  xvfb xauth
 )
 
 nelbo_install_missing() {
