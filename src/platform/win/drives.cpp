@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <algorithm>
 
 namespace nelbo {
 namespace {
@@ -29,6 +30,13 @@ QList<Volume> systemVolumes()
             continue;
         volumes.append({info.rootPath(), QString::fromLatin1(info.fileSystemType()), info.bytesTotal(),
                         QString::fromLocal8Bit(info.device())});
+    }
+    // Inside a chroot the mount table does not list the root; the program's files are still there.
+    const bool hasRoot = std::any_of(volumes.cbegin(), volumes.cend(), [](const Volume& v) { return v.root == QLatin1String("/"); });
+    if (!hasRoot) {
+        const QStorageInfo root(QStringLiteral("/"));
+        volumes.prepend({QStringLiteral("/"), QString::fromLatin1(root.fileSystemType()), root.bytesTotal(),
+                         QString::fromLocal8Bit(root.device())});
     }
     return volumes;
 }
