@@ -4,6 +4,8 @@
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
+#include "platform/tree/sstreemodel.h"
+#include "refdata/shellhooks.h"
 #include "trees/treefont.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(programTitle(nelbo::ExeName));
     // The trees take the size of the main window's shared font.
     nelbo::GlobalFontSize = [] { return nelbo::MainFormLoaded() ? nelbo::MainForm().GlobalFont.pointSizeF() : 10.0; };
+    // A tree loader's failure is shown as every other error is.
+    nelbo::SSTreeModel::setErrorReporter([](const nelbo::VbError& error) { nelbo::ShowError(error); });
     if (!nelbo::Main())
         return 0;
     return app.exec();
