@@ -35,6 +35,7 @@ void DataSet02Selection::resetFilters()
     CRSQLWhere.clear();
     frmDataSet02State.ProgCode.clear();
     NaicsLevel = 0;
+    FilterSector.clear();
 }
 
 } // namespace nelbo

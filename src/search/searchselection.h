@@ -30,6 +30,9 @@ public:
     QString SQLStr;
     QString FldTypeCode;
     QString FldType;
+    // The sector of the last filter compilation, which the catalogue clause of a history
+    // click uses (Sector itself follows the program tree and the file list).
+    QString FilterSector;
 
     // The captions of the filter labels as the window shows them (the designed captions until
     // the window first loads); the table window reads lblGeo and lblIndProd.
