@@ -1,0 +1,228 @@
+#include "platform/exportlib/dbfwriter.h"
+
+#include "platform/exportlib/dbffieldnames.h"
+#include "platform/exportlib/numbertext.h"
+#include "platform/exportlib/oex.h"
+#include "platform/win/ansi.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace nelbo::oex {
+namespace {
+
+// Language driver 0x03: Windows ANSI, code page 1252.
+constexpr char LanguageDriver[] = "LDID/3";
+
+// One record as its raw bytes: the deletion flag, then each field filled to its width.
+class RecordBytes {
+public:
+    explicit RecordBytes(int length) { m_bytes.reserve(length); m_bytes.append(' '); }
+    void left(const QByteArray& text, int width) { m_bytes.append(text.left(width).leftJustified(width, ' ')); }
+    void right(const QByteArray& text, int width) { m_bytes.append(text.rightJustified(width, ' ')); }
+    qsizetype size() const { return m_bytes.size(); }
+    char* data() { return m_bytes.data(); } // shapelib takes the tuple as non-const
+
+private:
+    QByteArray m_bytes;
+};
+
+struct DbfCloser {
+    void operator()(DBFInfo* dbf) const { DBFClose(dbf); }
+};
+using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
+
+} // namespace
+
+DbfWriter::~DbfWriter()
+{
+    discard();
+}
+
+Failure DbfWriter::open(const QString& path, const std::vector<Variable>& variables)
+{
+    if (variables.size() > MaxFields)
+        return {OEX_ERR_LIMIT,
+                QStringLiteral("A DBF table holds at most %1 fields; the table has %2.").arg(MaxFields).arg(variables.size())};
+    m_target = path;
+    m_variables = variables;
+    m_extents.assign(variables.size(), Extent{});
+    QStringList names;
+    for (const Variable& variable : variables)
+        names.append(variable.name);
+    m_names = DbfFieldNames(names);
+    m_records = 0;
+
+    // shapelib gives the file it makes the extension ".dbf", so the name must end in it.
+    const QFileInfo target(path);
+    QTemporaryFile pending(target.dir().filePath(QStringLiteral(".%1.XXXXXX.dbf").arg(target.fileName())));
+    if (!pending.open())
+        return {OEX_ERR_OPEN, QStringLiteral("Cannot create a file in the folder %1: %2.")
+                                  .arg(QDir::toNativeSeparators(target.path()), pending.errorString())};
+    // Only the free name is kept: shapelib makes the file at the close, with the usual
+    // permissions rather than the temporary file's private ones.
+    m_pending = pending.fileName();
+
+    m_spool = std::make_unique<QTemporaryFile>();
+    if (!m_spool->open()) {
+        const Failure failure{OEX_ERR_OPEN,
+                              QStringLiteral("Cannot create a temporary file: %1.").arg(m_spool->errorString())};
+        discard();
+        return failure;
+    }
+    m_stream.setDevice(m_spool.get());
+    return {};
+}
+
+Failure DbfWriter::write(const std::vector<Value>& record)
+{
+    for (size_t i = 0; i < record.size(); ++i) {
+        const Value& value = record[i];
+        Extent& extent = m_extents[i];
+        if (value.kind == Value::Number) {
+            const FixedShape shape = fixedShape(value.number);
+            if (shape.integerChars > MaxNumberWidth)
+                return {OEX_ERR_VALUE, QStringLiteral("The number %1 of %2 in record %3 is too large for a DBF field.")
+                                           .arg(QString::number(value.number, 'g', 17), m_variables[i].name)
+                                           .arg(m_records + 1)};
+            extent.integerChars = std::max(extent.integerChars, shape.integerChars);
+            extent.decimals = std::max(extent.decimals, shape.decimals);
+            m_stream << quint8(Value::Number) << value.number;
+        } else if (value.kind == Value::Text && !m_variables[i].numeric()) {
+            const QByteArray text = toAnsi(value.text.left(MaxTextWidth));
+            extent.textLength = std::max(extent.textLength, static_cast<int>(text.size()));
+            m_stream << quint8(Value::Text) << text;
+        } else {
+            m_stream << quint8(Value::Null); // also a numeric variable's text that is not a number
+        }
+    }
+    if (m_stream.status() != QDataStream::Ok)
+        return spoolError();
+    ++m_records;
+    return {};
+}
+
+std::vector<DbfWriter::Field> DbfWriter::fields() const
+{
+    std::vector<Field> fields;
+    for (size_t i = 0; i < m_variables.size(); ++i) {
+        const Variable& variable = m_variables[i];
+        const Extent& extent = m_extents[i];
+        Field field;
+        field.name = m_names[static_cast<qsizetype>(i)];
+        if (variable.numeric()) {
+            const int integerChars = std::max(1, extent.integerChars);
+            int decimals = std::min(MaxDecimals, std::max(variable.decimals, extent.decimals));
+            if (integerChars + decimals + 1 > MaxNumberWidth)
+                decimals = std::max(0, MaxNumberWidth - integerChars - 2);
+            int width = integerChars + (decimals > 0 ? decimals + 1 : 0);
+            if (decimals < extent.decimals)
+                width = std::min(MaxNumberWidth, width + 1); // rounding may carry into a new digit
+            field.type = 'N';
+            field.decimals = decimals;
+            field.width = std::max(width, std::min(MaxNumberWidth, variable.width));
+        } else {
+            field.width = std::clamp(std::max(variable.width, extent.textLength), 1, MaxTextWidth);
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+Failure DbfWriter::close()
+{
+    m_stream.setDevice(nullptr);
+    if (!m_spool->flush() || !m_spool->seek(0))
+        return spoolError();
+    m_stream.setDevice(m_spool.get());
+    if (const Failure failure = writeTable(fields()))
+        return failure;
+
+    if (QFileInfo::exists(m_target))
+        QFile::setPermissions(m_pending, QFile::permissions(m_target));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(m_pending).toStdString(), QFile::encodeName(m_target).toStdString(), error);
+    if (error)
+        return {OEX_ERR_WRITE, QStringLiteral("Cannot put the new file in place of %1: %2.")
+                                   .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(error.message()))};
+    m_pending.clear();
+    discard();
+    return {};
+}
+
+Failure DbfWriter::writeTable(const std::vector<Field>& fields)
+{
+    const auto writeFailure = [this](const QString& reason) {
+        return Failure{OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
+                                          .arg(QDir::toNativeSeparators(m_target), reason)};
+    };
+    int recordLength = 1;
+    {
+        DbfHandle dbf(DBFCreateEx(QFile::encodeName(m_pending).constData(), LanguageDriver));
+        if (!dbf)
+            return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        const QDate today = QDate::currentDate();
+        DBFSetLastModifiedDate(dbf.get(), today.year() - 1900, today.month(), today.day());
+        for (const Field& field : fields) {
+            if (DBFAddNativeFieldType(dbf.get(), field.name.toLatin1().constData(), field.type, field.width,
+                                      field.decimals) < 0)
+                return writeFailure(QStringLiteral("the field %1 cannot be defined").arg(field.name));
+            recordLength += field.width;
+        }
+        for (int r = 0; r < m_records; ++r) {
+            RecordBytes record(recordLength);
+            for (const Field& field : fields) {
+                quint8 kind = Value::Null;
+                m_stream >> kind;
+                if (kind == Value::Number) {
+                    double number = 0;
+                    m_stream >> number;
+                    record.right(formatFixed(number, field.decimals), field.width);
+                } else if (kind == Value::Text) {
+                    QByteArray text;
+                    m_stream >> text;
+                    record.left(text, field.width);
+                } else {
+                    record.left({}, field.width);
+                }
+            }
+            if (m_stream.status() != QDataStream::Ok)
+                return spoolError();
+            if (record.size() != recordLength)
+                return writeFailure(QStringLiteral("a value of record %1 does not fit its field").arg(r + 1));
+            if (!DBFWriteTuple(dbf.get(), r, record.data()))
+                return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    // shapelib does not report a failed flush at the close: check that every byte arrived.
+    const qint64 headerLength = 32 + 32 * static_cast<qint64>(fields.size()) + 1;
+    if (QFileInfo(m_pending).size() < headerLength + static_cast<qint64>(recordLength) * m_records)
+        return writeFailure(QStringLiteral("the disk may be full"));
+    return {};
+}
+
+void DbfWriter::discard()
+{
+    m_stream.setDevice(nullptr);
+    m_spool.reset();
+    if (!m_pending.isEmpty())
+        QFile::remove(m_pending);
+    m_pending.clear();
+}
+
+Failure DbfWriter::spoolError() const
+{
+    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.")
+                               .arg(m_spool ? m_spool->errorString() : QString())};
+}
+
+} // namespace nelbo::oex

@@ -1,0 +1,58 @@
+#pragma once
+// Writes a table as a dBase III file through shapelib. A DBF header fixes each field's
+// width before the first record, and numeric fields are sized to their values: so the
+// records go to a spool file first and the table is written at the close, into a file
+// beside the target that then takes the target's place.
+
+#include "platform/exportlib/tablewriter.h"
+
+#include <QDataStream>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <memory>
+
+namespace nelbo::oex {
+
+class DbfWriter final : public TableWriter {
+public:
+    ~DbfWriter() override;
+
+    Failure open(const QString& path, const std::vector<Variable>& variables) override;
+    Failure write(const std::vector<Value>& record) override;
+    Failure close() override;
+    void discard() override;
+
+    static constexpr int MaxFields = 255;
+    static constexpr int MaxNumberWidth = 20;
+    static constexpr int MaxDecimals = 15;
+    static constexpr int MaxTextWidth = 254;
+
+private:
+    struct Field {
+        QString name;
+        char type = 'C';
+        int width = 1;
+        int decimals = 0;
+    };
+    // What the values of a variable need.
+    struct Extent {
+        int integerChars = 0;
+        int decimals = 0;
+        int textLength = 0;
+    };
+
+    std::vector<Field> fields() const;
+    Failure writeTable(const std::vector<Field>& fields);
+    Failure spoolError() const;
+
+    QString m_target;
+    QString m_pending; // the new table, beside the target
+    std::vector<Variable> m_variables;
+    QStringList m_names;
+    std::vector<Extent> m_extents;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    QDataStream m_stream;
+    int m_records = 0;
+};
+
+} // namespace nelbo::oex

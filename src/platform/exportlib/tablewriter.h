@@ -1,0 +1,55 @@
+#pragma once
+// What the export environment hands to the writer of one output format: the variables once,
+// then each record's values, then the close.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nelbo::oex {
+
+struct Variable {
+    QString name;
+    std::int16_t type = 0;
+    int width = 0;
+    int decimals = 0;
+    bool numeric() const;
+};
+
+// One value of a record: Null, a number, or text (each writer puts it in its format's code page).
+struct Value {
+    enum Kind { Null, Number, Text } kind = Null;
+    double number = 0;
+    QString text;
+
+    static Value fromString(const QString& text, const Variable& variable);
+};
+
+// A failed step: its status (negative) and message.
+struct Failure {
+    std::int32_t status = 0;
+    QString message;
+    explicit operator bool() const { return status != 0; }
+};
+
+class TableWriter {
+public:
+    virtual ~TableWriter() = default;
+    // Opens the output; the target is not touched until close succeeds.
+    virtual Failure open(const QString& path, const std::vector<Variable>& variables) = 0;
+    virtual Failure write(const std::vector<Value>& record) = 0;
+    // Completes the output and puts it in place of the target.
+    virtual Failure close() = 0;
+    // Gives up the output; the target stays as it was. Also done on destruction.
+    virtual void discard() = 0;
+};
+
+// The writer of a format code, or null for a code the library does not write.
+std::unique_ptr<TableWriter> makeTableWriter(std::int32_t format);
+
+// Checks that path may receive the output: a file name whose folder exists and that is not a
+// read-only file or a folder.
+Failure checkTarget(const QString& path);
+
+} // namespace nelbo::oex

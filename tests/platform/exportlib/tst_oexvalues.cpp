@@ -1,0 +1,113 @@
+// How the export library reads numbers and names DBF fields.
+#include "platform/exportlib/dbffieldnames.h"
+#include "platform/exportlib/numbertext.h"
+#include "testsupport.h"
+
+using namespace nelbo::oex;
+
+class tst_oexvalues : public QObject {
+    Q_OBJECT
+private slots:
+    void numbers_data();
+    void numbers();
+    void notNumbers_data();
+    void notNumbers();
+    void fixedShapes();
+    void fieldNames_data();
+    void fieldNames();
+};
+
+void tst_oexvalues::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("whole") << "12" << 12.0;
+    QTest::newRow("blanks and minus") << " -5 " << -5.0;
+    QTest::newRow("plus") << "+7" << 7.0;
+    QTest::newRow("exponent as text forms it") << "1.5E+20" << 1.5e20;
+    QTest::newRow("small exponent") << "2e-3" << 0.002;
+    QTest::newRow("no digit before the point") << ".5" << 0.5;
+    QTest::newRow("no digit after the point") << "5." << 5.0;
+}
+
+void tst_oexvalues::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const auto number = parseNumber(text);
+    QVERIFY(number);
+    QCOMPARE(*number, value);
+}
+
+void tst_oexvalues::notNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank") << "  ";
+    QTest::newRow("thousands separator") << "1,234";
+    QTest::newRow("decimal comma") << "1,5";
+    QTest::newRow("inner blank") << "1 234";
+    QTest::newRow("suppression flag") << "(D)";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("lone sign") << "-";
+    QTest::newRow("lone point") << ".";
+    QTest::newRow("two signs") << "+-1";
+    QTest::newRow("exponent without digits") << "1e";
+    QTest::newRow("hexadecimal") << "0x10";
+    QTest::newRow("trailing letters") << "12abc";
+    QTest::newRow("two points") << "1.2.3";
+    QTest::newRow("beyond a double") << "1e400";
+    QTest::newRow("other digits") << QStringLiteral("\u0661\u0662");
+}
+
+void tst_oexvalues::notNumbers()
+{
+    QFETCH(QString, text);
+    QVERIFY(!parseNumber(text));
+}
+
+void tst_oexvalues::fixedShapes()
+{
+    QCOMPARE(fixedShape(1e15).integerChars, 16);
+    QCOMPARE(fixedShape(1e15).decimals, 0);
+    QCOMPARE(fixedShape(-0.25).integerChars, 2);
+    QCOMPARE(fixedShape(-0.25).decimals, 2);
+    QCOMPARE(fixedShape(0.1).decimals, 1); // the shortest form, not the binary expansion
+    QCOMPARE(fixedShape(99999999.99).decimals, 2);
+}
+
+void tst_oexvalues::fieldNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("kept") << QStringList{"GEO_ID", "ESTAB"} << QStringList{"GEO_ID", "ESTAB"};
+    QTest::newRow("upper case") << QStringList{"estab"} << QStringList{"ESTAB"};
+    QTest::newRow("cut to 10") << QStringList{"NAICS2002_TTL"} << QStringList{"NAICS2002_"};
+    QTest::newRow("accents dropped") << QStringList{QStringLiteral("Año")} << QStringList{"ANO"};
+    QTest::newRow("other characters") << QStringList{"Pct. of total"} << QStringList{"PCT__OF_TO"};
+    QTest::newRow("leading digit") << QStringList{"2002 value"} << QStringList{"F2002_VALU"};
+    QTest::newRow("leading underscore") << QStringList{"_X"} << QStringList{"F_X"};
+    QTest::newRow("empty") << QStringList{""} << QStringList{"F"};
+    QTest::newRow("same after cutting") << QStringList{"ESTABLISHMENTS_2002", "ESTABLISHMENTS_1997", "ESTABLISHM"}
+                                        << QStringList{"ESTABLISHM", "ESTABLIS_1", "ESTABLIS_2"};
+    QTest::newRow("same but for case") << QStringList{"Geo", "GEO"} << QStringList{"GEO", "GEO_1"};
+    QTest::newRow("ending already taken") << QStringList{"AB", "AB_1", "AB"} << QStringList{"AB", "AB_1", "AB_2"};
+    QStringList eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven << "ABCDEFGHIJKL";
+    QTest::newRow("two-digit ending") << eleven
+                                      << QStringList{"ABCDEFGHIJ", "ABCDEFGH_1", "ABCDEFGH_2", "ABCDEFGH_3",
+                                                     "ABCDEFGH_4", "ABCDEFGH_5", "ABCDEFGH_6", "ABCDEFGH_7",
+                                                     "ABCDEFGH_8", "ABCDEFGH_9", "ABCDEFG_10"};
+}
+
+void tst_oexvalues::fieldNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, fields);
+    QCOMPARE(DbfFieldNames(names), fields);
+}
+
+NELBO_TEST_MAIN(tst_oexvalues)
+#include "tst_oexvalues.moc"
