@@ -262,7 +262,8 @@ void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
 }
 
-// Format with a number pattern such as "#,##0.00" or "000"; other formats give the plain text.
+} // namespace
+
 QString formatNumber(double value, const QString& pattern)
 {
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
@@ -294,6 +295,8 @@ QString formatNumber(double value, const QString& pattern)
     const bool negative = value < 0 && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))));
     return (negative ? QStringLiteral("-") : QString()) + out + suffix;
 }
+
+namespace {
 
 void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {

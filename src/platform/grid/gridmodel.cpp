@@ -1,0 +1,367 @@
+#include "platform/grid/gridmodel.h"
+
+#include "platform/grid/numberformat.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/jet/vbtext.h"
+#include "platform/win/vberror.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace nelbo {
+
+struct GridModel::Cell {
+    quint64 generation = 0; // worked out for this generation of the columns' settings
+    bool styled = false;
+    QVariant value;
+    QString text;
+    Style style;
+};
+
+struct GridModel::Page {
+    qsizetype first = 0;
+    int rows = 0;
+    qint64 used = 0;
+    std::vector<jet::Bookmark> bookmarks;
+    std::vector<QVariant> values; // rows x fields
+    std::vector<Cell> cells;      // rows x columns, worked out when first asked for
+};
+
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GridModel::GridModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid)
+{
+}
+
+GridModel::~GridModel() = default;
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(qMin<qsizetype>(m_rows, std::numeric_limits<int>::max()));
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_grid->Columns().Count();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        // Record selectors carry no numbers.
+        return QVariant();
+    }
+    if (section < 0 || section >= columnCount())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return QString(m_grid->Columns().Item(section).Caption()).remove(QLatin1Char('\r'));
+    if (role == Qt::FontRole)
+        return m_grid->HeadFont();
+    return QVariant();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= columnCount())
+        return QVariant();
+    const qsizetype row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(row, column).text;
+    case Qt::TextAlignmentRole: {
+        const Column& c = m_grid->Columns().Item(column);
+        Qt::Alignment horizontal = Qt::AlignLeft;
+        switch (c.Alignment()) {
+        case CellAlignment::Right:
+            horizontal = Qt::AlignRight;
+            break;
+        case CellAlignment::Center:
+            horizontal = Qt::AlignHCenter;
+            break;
+        case CellAlignment::General:
+            horizontal = isNumber(cell(row, column).value) ? Qt::AlignRight : Qt::AlignLeft;
+            break;
+        case CellAlignment::Left:
+            break;
+        }
+        Qt::Alignment vertical = Qt::AlignTop;
+        if (c.VerticalAlignment() == CellVerticalAlignment::Center)
+            vertical = Qt::AlignVCenter;
+        else if (c.VerticalAlignment() == CellVerticalAlignment::Bottom)
+            vertical = Qt::AlignBottom;
+        return QVariant::fromValue(horizontal | vertical);
+    }
+    case Qt::BackgroundRole: {
+        const jet::Bookmark mark = bookmarkAt(row);
+        if (m_grid->SelBookmarks().contains(mark))
+            return QApplication::palette().brush(QPalette::Highlight);
+        const Cell c = cell(row, column);
+        if (c.styled && c.style.BackColor.isValid())
+            return c.style.BackColor;
+        if (m_grid->AlternatingRowStyle()) {
+            const Style& rowStyle = row % 2 == 0 ? m_grid->EvenRowStyle() : m_grid->OddRowStyle();
+            if (rowStyle.BackColor.isValid())
+                return rowStyle.BackColor;
+        }
+        return QVariant();
+    }
+    case Qt::ForegroundRole: {
+        if (m_grid->SelBookmarks().contains(bookmarkAt(row)))
+            return QApplication::palette().brush(QPalette::HighlightedText);
+        const Cell c = cell(row, column);
+        if (c.styled && c.style.ForeColor.isValid())
+            return c.style.ForeColor;
+        if (m_grid->AlternatingRowStyle()) {
+            const Style& rowStyle = row % 2 == 0 ? m_grid->EvenRowStyle() : m_grid->OddRowStyle();
+            if (rowStyle.ForeColor.isValid())
+                return rowStyle.ForeColor;
+        }
+        return QVariant();
+    }
+    case Qt::FontRole: {
+        const Cell c = cell(row, column);
+        if (!c.styled || (!c.style.Bold && c.style.FontSize <= 0))
+            return QVariant();
+        QFont font = m_grid->font();
+        if (c.style.Bold)
+            font.setBold(true);
+        if (c.style.FontSize > 0)
+            font.setPointSizeF(c.style.FontSize);
+        return font;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void GridModel::rebind(const jet::RecordsetPtr& clone, const std::function<void()>& change)
+{
+    beginResetModel();
+    m_clone = clone;
+    m_rows = 0;
+    m_fieldCount = 0;
+    if (m_clone) {
+        try {
+            m_rows = m_clone->RecordCount();
+            m_fieldCount = m_clone->fieldCount();
+        } catch (const VbError&) {
+            m_clone.reset();
+            m_rows = 0;
+            m_fieldCount = 0;
+        }
+    }
+    m_pageReads = 0;
+    if (change)
+        change();
+    resolveFields();
+    dropPages();
+    endResetModel();
+}
+
+void GridModel::insertColumn(int index, const std::function<void()>& change)
+{
+    beginInsertColumns(QModelIndex(), index, index);
+    change();
+    resolveFields();
+    dropPages();
+    endInsertColumns();
+}
+
+void GridModel::removeColumn(int index, const std::function<void()>& change)
+{
+    beginRemoveColumns(QModelIndex(), index, index);
+    change();
+    resolveFields();
+    dropPages();
+    endRemoveColumns();
+}
+
+void GridModel::refreshColumns()
+{
+    resolveFields();
+    invalidateCells();
+}
+
+void GridModel::invalidateCells()
+{
+    ++m_generation;
+    repaint();
+}
+
+void GridModel::repaint()
+{
+    if (m_repaintPending)
+        return;
+    m_repaintPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintPending = false;
+            if (m_rows > 0 && columnCount() > 0)
+                emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        },
+        Qt::QueuedConnection);
+}
+
+void GridModel::resolveFields()
+{
+    const Columns& columns = m_grid->Columns();
+    m_fieldOfColumn.assign(size_t(columns.Count()), -1);
+    if (!m_clone)
+        return;
+    for (int c = 0; c < columns.Count(); ++c) {
+        const QString field = columns.Item(c).DataField();
+        if (field.isEmpty())
+            continue;
+        for (int f = 0; f < m_fieldCount; ++f)
+            if (m_clone->field(f).Name().compare(field.trimmed(), Qt::CaseInsensitive) == 0) {
+                m_fieldOfColumn[size_t(c)] = f;
+                break;
+            }
+    }
+}
+
+void GridModel::dropPages()
+{
+    m_pages.clear();
+}
+
+std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
+{
+    const qsizetype first = row / PageRows * PageRows;
+    for (const auto& p : m_pages)
+        if (p->first == first) {
+            p->used = ++m_tick;
+            return p;
+        }
+    auto p = std::make_shared<Page>();
+    p->first = first;
+    p->rows = int(qMin<qsizetype>(PageRows, m_rows - first));
+    p->used = ++m_tick;
+    p->bookmarks.assign(size_t(p->rows), 0);
+    p->values.assign(size_t(p->rows) * size_t(m_fieldCount), QVariant());
+    p->cells.assign(size_t(p->rows) * size_t(columnCount()), Cell());
+    ++m_pageReads;
+    try {
+        m_clone->setAbsolutePosition(long(first + 1));
+        for (int r = 0; r < p->rows && !m_clone->EOF(); ++r, m_clone->MoveNext()) {
+            p->bookmarks[size_t(r)] = m_clone->bookmark();
+            for (int f = 0; f < m_fieldCount; ++f)
+                p->values[size_t(r) * size_t(m_fieldCount) + size_t(f)] = m_clone->value(f);
+        }
+    } catch (const VbError&) {
+        // A row that cannot be read shows empty.
+    }
+    if (int(m_pages.size()) >= MaxPages) {
+        auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
+                                       [](const auto& a, const auto& b) { return a->used < b->used; });
+        *oldest = p;
+    } else {
+        m_pages.push_back(p);
+    }
+    return p;
+}
+
+GridModel::Cell GridModel::cell(qsizetype row, int column) const
+{
+    // The page is held here so that events that read other rows cannot drop it meanwhile.
+    const std::shared_ptr<Page> p = page(row);
+    const int r = int(row - p->first);
+    Cell& c = p->cells[size_t(r) * size_t(columnCount()) + size_t(column)];
+    if (c.generation == m_generation)
+        return c;
+    c = Cell();
+    c.generation = m_generation;
+    const Column& col = m_grid->Columns().Item(column);
+    const jet::Bookmark mark = p->bookmarks[size_t(r)];
+    const int field = m_fieldOfColumn[size_t(column)];
+    if (field >= 0) {
+        c.value = p->values[size_t(r) * size_t(m_fieldCount) + size_t(field)];
+    } else if (col.DataField().isEmpty() && mark > 0) {
+        QVariant value;
+        emit m_grid->UnboundColumnFetch(mark, column, value);
+        c.value = value;
+    }
+    const QString valueText = jet::vbText(c.value);
+    if (const auto shown = col.ValueItems().translate(valueText)) {
+        c.text = *shown;
+    } else if (col.NumberFormat() == FormatTextEvent) {
+        QString text = valueText;
+        emit m_grid->FormatText(column, text);
+        c.text = text;
+    } else {
+        c.text = FormatCellValue(c.value, col.NumberFormat());
+    }
+    if (col.FetchStyle() && mark > 0) {
+        Style style;
+        emit m_grid->FetchCellStyle(column, mark, style);
+        c.styled = true;
+        c.style = style;
+    }
+    return c;
+}
+
+jet::Bookmark GridModel::bookmarkAt(qsizetype row) const
+{
+    if (row < 0 || row >= m_rows)
+        return 0;
+    const std::shared_ptr<Page> p = page(row);
+    return p->bookmarks[size_t(row - p->first)];
+}
+
+qsizetype GridModel::rowOf(jet::Bookmark bookmark) const
+{
+    if (!m_clone || bookmark < 1)
+        return -1;
+    try {
+        m_clone->setBookmark(bookmark);
+        return m_clone->AbsolutePosition() - 1;
+    } catch (const VbError&) {
+        return -1;
+    }
+}
+
+QVariant GridModel::cellValue(qsizetype row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return QVariant();
+    return cell(row, column).value;
+}
+
+QString GridModel::cellText(qsizetype row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return QString();
+    return cell(row, column).text;
+}
+
+} // namespace nelbo

@@ -1,0 +1,79 @@
+#pragma once
+// The grid's item model. It reads the rows through its own clone of the data source, one page
+// of rows at a time, keeps a few pages, and works out each cell's text (field value or
+// UnboundColumnFetch, value items, number format or FormatText) and style (FetchCellStyle)
+// when the cell is first drawn. A large result is never copied into memory.
+
+#include "platform/grid/style.h"
+#include "platform/jet/recordset.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nelbo {
+
+class TDBGrid;
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int PageRows = 50;
+    static constexpr int MaxPages = 24;
+
+    explicit GridModel(TDBGrid* grid);
+    ~GridModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Structure changes, made by the grid between the model's notifications.
+    void rebind(const jet::RecordsetPtr& clone, const std::function<void()>& change);
+    void insertColumn(int index, const std::function<void()>& change);
+    void removeColumn(int index, const std::function<void()>& change);
+    // The columns' fields are looked up again and every cell worked out anew.
+    void refreshColumns();
+    // Every cell worked out anew (a column's format or value items changed).
+    void invalidateCells();
+    // Repaint soon, once however often asked (selected rows, row styles).
+    void repaint();
+
+    qsizetype rows() const { return m_rows; }
+    // 0 when the row does not exist.
+    jet::Bookmark bookmarkAt(qsizetype row) const;
+    // -1 when the bookmark is not among the rows.
+    qsizetype rowOf(jet::Bookmark bookmark) const;
+    QVariant cellValue(qsizetype row, int column) const;
+    QString cellText(qsizetype row, int column) const;
+
+    // Pages read from the recordset since binding (for tests and benchmarks).
+    qint64 pageReads() const { return m_pageReads; }
+
+private:
+    struct Cell;
+    struct Page;
+    std::shared_ptr<Page> page(qsizetype row) const;
+    // A copy: the events raised while working a cell out may read other pages and drop this one.
+    Cell cell(qsizetype row, int column) const;
+    void resolveFields();
+    void dropPages();
+
+    TDBGrid* m_grid;
+    jet::RecordsetPtr m_clone;
+    qsizetype m_rows = 0;
+    int m_fieldCount = 0;
+    std::vector<int> m_fieldOfColumn; // -1: unbound or no such field
+    mutable std::vector<std::shared_ptr<Page>> m_pages;
+    mutable qint64 m_tick = 0;
+    mutable qint64 m_pageReads = 0;
+    quint64 m_generation = 1;
+    bool m_repaintPending = false;
+};
+
+} // namespace nelbo

@@ -1,0 +1,63 @@
+#include "platform/grid/gridoutput.h"
+
+#include "platform/grid/gridmodel.h"
+#include "platform/grid/printinfo.h"
+#include "platform/grid/tdbgrid.h"
+
+#include <algorithm>
+
+namespace nelbo {
+
+GridOutput::GridOutput(const TDBGrid& grid, int rowSelector) : m_grid(grid), m_all(rowSelector != SelectedRows)
+{
+    const GridModel* model = grid.gridModel();
+    m_rows = model->rows();
+    std::vector<bool> taken(size_t(grid.Columns().Count()), false);
+    m_splitOf.assign(taken.size(), -1);
+    for (int s = 0; s < grid.Splits().Count(); ++s) {
+        const Split& split = grid.Splits().Item(s);
+        for (int column : grid.m_order)
+            if (split.ColumnVisible(column) && !taken[size_t(column)]) {
+                taken[size_t(column)] = true;
+                m_splitOf[size_t(column)] = s;
+                m_columns.push_back(column);
+            }
+    }
+    if (!m_all) {
+        const SelBookmarks& marks = grid.SelBookmarks();
+        for (int i = 0; i < marks.Count(); ++i) {
+            const qsizetype row = model->rowOf(marks.Item(i));
+            if (row >= 0)
+                m_selected.push_back(row);
+        }
+        std::sort(m_selected.begin(), m_selected.end());
+    }
+}
+
+QString GridOutput::heading(int column) const
+{
+    return QString(m_grid.Columns().Item(column).Caption()).remove(QLatin1Char('\r'));
+}
+
+QString GridOutput::caption(int column) const
+{
+    return heading(column).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString GridOutput::text(qsizetype i, int column) const
+{
+    return m_grid.gridModel()->cellText(modelRow(i), column);
+}
+
+double GridOutput::width(int column) const
+{
+    return m_grid.Columns().Item(column).Width();
+}
+
+bool GridOutput::alignedRight(qsizetype i, int column) const
+{
+    const QModelIndex index = m_grid.gridModel()->index(int(modelRow(i)), column);
+    return m_grid.gridModel()->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+}
+
+} // namespace nelbo

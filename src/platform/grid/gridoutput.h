@@ -1,0 +1,39 @@
+#pragma once
+// What the grid puts out when it exports or prints: the columns shown in any split (split by
+// split from the left, each in display order, a column once), the rows (all, or the selected
+// rows in grid order) and each cell's shown text.
+
+#include <QString>
+
+#include <vector>
+
+namespace nelbo {
+
+class TDBGrid;
+
+class GridOutput {
+public:
+    GridOutput(const TDBGrid& grid, int rowSelector);
+
+    const std::vector<int>& columns() const { return m_columns; }
+    qsizetype rowCount() const { return m_all ? m_rows : qsizetype(m_selected.size()); }
+    QString caption(int column) const;   // line breaks as blanks
+    QString heading(int column) const;   // line breaks kept
+    QString text(qsizetype i, int column) const;
+    double width(int column) const;      // twips
+    bool alignedRight(qsizetype i, int column) const;
+    // The split whose columns a column is put out with.
+    int splitOf(int column) const { return m_splitOf[size_t(column)]; }
+
+private:
+    qsizetype modelRow(qsizetype i) const { return m_all ? i : m_selected[size_t(i)]; }
+
+    const TDBGrid& m_grid;
+    std::vector<int> m_columns;
+    std::vector<int> m_splitOf;
+    bool m_all;
+    qsizetype m_rows = 0;
+    std::vector<qsizetype> m_selected;
+};
+
+} // namespace nelbo

@@ -1,0 +1,20 @@
+#pragma once
+// The text a column shows for a value under its number format ("#,##0", "#,##0.00", ...).
+// A value that does not read as a number is shown as it is.
+
+#include <QString>
+#include <QVariant>
+
+namespace nelbo {
+
+// The number format that hands each cell's text to the grid's FormatText event.
+inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
+
+// Text that reads as a number: digits with an optional sign, one decimal point and
+// thousands separators; blanks around it are allowed. Gives the number through `number`.
+bool IsNumeric(const QString& text, double* number = nullptr);
+
+// The value under the format; an empty format (or FormatText Event) gives the plain text.
+QString FormatCellValue(const QVariant& value, const QString& numberFormat);
+
+} // namespace nelbo

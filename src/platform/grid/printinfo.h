@@ -1,0 +1,63 @@
+#pragma once
+// The grid's print settings and printing: margins in twips, orientation (1 portrait,
+// 2 landscape) and paper size (the printer-settings codes: 1 Letter, 5 Legal, 9 A4, ...),
+// the page set-up dialog, printing and preview of all rows or of the selected rows.
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace nelbo {
+
+class TDBGrid;
+
+// Which rows a print, preview or export takes.
+enum RowSelector : int {
+    AllRows = 0,
+    SelectedRows = 1,
+};
+
+class PrintInfo {
+public:
+    explicit PrintInfo(TDBGrid* grid);
+    ~PrintInfo();
+    PrintInfo(const PrintInfo&) = delete;
+    PrintInfo& operator=(const PrintInfo&) = delete;
+
+    double MarginTop = 720;
+    double MarginBottom = 720;
+    double MarginLeft = 720;
+    double MarginRight = 720;
+    int PageOrientation = 1;
+    int PageSize = 1;
+    // Whether the grid caption, the split captions and the column headings repeat on every
+    // page (off: on the first page only).
+    bool RepeatGridHeader = false;
+    bool RepeatSplitHeaders = false;
+    bool RepeatColumnHeaders = false;
+
+    // The printer that PrintData prints on (the default printer unless changed).
+    QPrinter& Printer();
+
+    // The page set-up dialog over these settings; true (and the settings taken over) on OK.
+    bool PageSetup();
+    // Prints the grid's visible columns of every split, with their captions, for all rows or
+    // only the selected rows, across as many pages as they need. A printer that cannot print
+    // raises 482.
+    void PrintData(int rowSelector = AllRows);
+    // The same pages in the preview window.
+    void PrintPreview(int rowSelector = AllRows);
+
+    // Puts the settings on a printer (margins, orientation, paper size).
+    void applyTo(QPrinter& printer) const;
+    // Takes the settings back from a printer.
+    void takeFrom(const QPrinter& printer);
+
+private:
+    TDBGrid* m_grid;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace nelbo

@@ -1,0 +1,749 @@
+#include "platform/grid/tdbgrid.h"
+
+#include "platform/grid/captionbar.h"
+#include "platform/grid/celldelegate.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/grid/splitpane.h"
+#include "platform/win/runtime.h"
+#include "platform/win/vberror.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolTip>
+#include <QTransposeProxyModel>
+#include <QVBoxLayout>
+
+namespace nelbo {
+
+namespace {
+
+constexpr int FollowIntervalMs = 150;
+
+QString tipHtml(const QString& text, int widthPixels, const QColor& color = {})
+{
+    const QString colour = color.isValid() ? QStringLiteral("color:%1;").arg(color.name()) : QString();
+    const QString escaped = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (widthPixels > 0)
+        return QStringLiteral("<table width=\"%1\"><tr><td style=\"%2\">%3</td></tr></table>")
+            .arg(widthPixels)
+            .arg(colour, escaped);
+    return QStringLiteral("<p style=\"white-space:pre;%1\">%2</p>").arg(colour, escaped);
+}
+
+} // namespace
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QWidget(parent), m_columns(this), m_splits(this), m_printInfo(this), m_model(new GridModel(this)),
+      m_selection(new QItemSelectionModel(m_model, this)), m_captionBar(new CaptionBar(this)),
+      m_splitter(new QSplitter(Qt::Horizontal, this)), m_follow(new QTimer(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_captionBar);
+    layout->addWidget(m_splitter, 1);
+    m_captionBar->hide();
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(3);
+    m_headFont = font();
+
+    m_evenRowStyle.BackColor = QColor(0, 255, 255);
+    m_oddRowStyle.BackColor = palette().color(QPalette::Base);
+
+    m_selBookmarks.setChangeHandler([this] { m_model->repaint(); });
+    connect(m_selection, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { onCurrentChanged(current); });
+    m_follow->setInterval(FollowIntervalMs);
+    connect(m_follow, &QTimer::timeout, this, &TDBGrid::followDataSource);
+
+    m_splits.Add(0);
+}
+
+TDBGrid::~TDBGrid()
+{
+    // The views go before the model and the collections they read.
+    delete m_splitter;
+    m_splitter = nullptr;
+    delete m_invertedView;
+    m_invertedView = nullptr;
+}
+
+// ---- caption, fonts and display settings
+
+void TDBGrid::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_captionBar->setCaption(caption);
+    m_captionBar->setVisible(!caption.isEmpty());
+}
+
+void TDBGrid::setCaptionStyle(const Style& style)
+{
+    m_captionStyle = style;
+    m_captionBar->setCaptionStyle(style);
+}
+
+void TDBGrid::setHeadFont(const QFont& font)
+{
+    m_headFont = font;
+    applyLayout();
+}
+
+void TDBGrid::setRecordSelectors(bool on)
+{
+    m_recordSelectors = on;
+    applyLayout();
+}
+
+int TDBGrid::RecordSelectorWidth() const
+{
+    const QHeaderView* selectors = viewOf(m_splits.Item(0))->verticalHeader();
+    if (selectors->isHidden())
+        return 0;
+    return selectors->mapTo(this, QPoint(selectors->width(), 0)).x();
+}
+
+void TDBGrid::setAlternatingRowStyle(bool on)
+{
+    m_alternatingRows = on;
+    m_model->repaint();
+}
+
+void TDBGrid::setEvenRowStyle(const Style& style)
+{
+    m_evenRowStyle = style;
+    m_model->repaint();
+}
+
+void TDBGrid::setOddRowStyle(const Style& style)
+{
+    m_oddRowStyle = style;
+    m_model->repaint();
+}
+
+void TDBGrid::setRowDividerStyle(int style)
+{
+    m_rowDividerStyle = style;
+    applyLayout();
+}
+
+void TDBGrid::setDataView(int mode)
+{
+    m_dataView = mode == DataViewInverted ? DataViewInverted : DataViewNormal;
+    if (m_dataView == DataViewInverted && !m_invertedView) {
+        m_invertedView = new QTableView(this);
+        auto* transpose = new QTransposeProxyModel(m_invertedView);
+        transpose->setSourceModel(m_model);
+        m_invertedView->setModel(transpose);
+        m_invertedView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_invertedView->setSelectionMode(QAbstractItemView::NoSelection);
+        m_invertedView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_invertedView->horizontalHeader()->hide();
+        layout()->addWidget(m_invertedView);
+    }
+    if (m_invertedView) {
+        for (int c = 0; c < m_columns.Count(); ++c)
+            m_invertedView->setRowHidden(c, !m_columns.Item(c).Visible());
+        m_invertedView->setVisible(m_dataView == DataViewInverted);
+    }
+    m_splitter->setVisible(m_dataView == DataViewNormal);
+}
+
+// ---- binding
+
+void TDBGrid::setDataSource(const jet::RecordsetPtr& recordset)
+{
+    m_dataSource = recordset;
+    ReBind();
+}
+
+void TDBGrid::ReBind()
+{
+    jet::RecordsetPtr clone;
+    try {
+        if (m_dataSource && m_dataSource->State() == jet::adStateOpen)
+            clone = m_dataSource->Clone();
+    } catch (const VbError&) {
+        clone.reset();
+    }
+    m_model->rebind(clone, [this, &clone] {
+        if (!m_holdFields && clone)
+            makeColumnsFromFields();
+    });
+    m_selBookmarks.Clear();
+    m_selectionAnchor = -1;
+    applyLayout();
+    followDataSource();
+}
+
+void TDBGrid::makeColumnsFromFields()
+{
+    // Inside the model's reset: the collection changes without notifications.
+    m_columns.m_columns.clear();
+    m_order.clear();
+    const jet::RecordsetPtr rs = m_dataSource;
+    const int fields = rs->fieldCount();
+    for (int f = 0; f < fields; ++f) {
+        auto column = std::unique_ptr<Column>(new Column(this, f));
+        column->m_caption = rs->field(f).Name();
+        column->m_dataField = column->m_caption;
+        m_columns.m_columns.push_back(std::move(column));
+        m_order.push_back(f);
+    }
+    for (const auto& split : m_splits.m_splits)
+        split->m_visible.assign(size_t(fields), true);
+}
+
+void TDBGrid::Refresh()
+{
+    m_model->invalidateCells();
+    followDataSource();
+}
+
+void TDBGrid::followDataSource()
+{
+    if (!m_dataSource || m_model->rows() == 0)
+        return;
+    qsizetype row = -1;
+    try {
+        if (m_dataSource->State() != jet::adStateOpen || m_dataSource->BOF() || m_dataSource->EOF())
+            return;
+        row = m_model->rowOf(m_dataSource->bookmark());
+    } catch (const VbError&) {
+        return;
+    }
+    QTableView* view = mainView();
+    const QModelIndex current = view->currentIndex();
+    if (row < 0 || (current.isValid() && current.row() == row))
+        return;
+    int column = current.isValid() ? current.column() : view->columnAt(0);
+    if (column < 0)
+        column = 0;
+    m_syncing = true;
+    view->selectionModel()->setCurrentIndex(m_model->index(int(row), column), QItemSelectionModel::NoUpdate);
+    view->scrollTo(m_model->index(int(row), column));
+    m_syncing = false;
+}
+
+void TDBGrid::onCurrentChanged(const QModelIndex& current)
+{
+    if (!m_syncing && current.isValid() && m_dataSource) {
+        try {
+            const jet::Bookmark mark = m_model->bookmarkAt(current.row());
+            if (mark > 0 && m_dataSource->State() == jet::adStateOpen)
+                m_dataSource->setBookmark(mark);
+        } catch (const VbError&) {
+            // A data source that no longer holds the row keeps its place.
+        }
+    }
+    emit RowColChange();
+}
+
+// ---- current row and places
+
+QTableView* TDBGrid::mainView() const
+{
+    return viewOf(m_splits.Item(m_splits.Count() - 1));
+}
+
+QTableView* TDBGrid::viewOf(const Split& split) const
+{
+    return split.m_pane->view();
+}
+
+int TDBGrid::LeftCol() const
+{
+    return m_splits.Item(m_splits.Count() - 1).LeftCol();
+}
+
+void TDBGrid::setLeftCol(int column)
+{
+    m_splits.Item(m_splits.Count() - 1).setLeftCol(column);
+}
+
+jet::Bookmark TDBGrid::Bookmark() const
+{
+    try {
+        if (m_dataSource && m_dataSource->State() == jet::adStateOpen && !m_dataSource->BOF() && !m_dataSource->EOF())
+            return m_dataSource->bookmark();
+    } catch (const VbError&) {
+    }
+    return 0;
+}
+
+void TDBGrid::setBookmark(jet::Bookmark bookmark)
+{
+    if (!m_dataSource)
+        return;
+    m_dataSource->setBookmark(bookmark);
+    followDataSource();
+}
+
+int TDBGrid::Row() const
+{
+    const QTableView* view = mainView();
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() ? current.row() - qMax(0, view->rowAt(0)) : -1;
+}
+
+void TDBGrid::setRow(int displayRow)
+{
+    QTableView* view = mainView();
+    const int row = qMax(0, view->rowAt(0)) + displayRow;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = qMax(0, view->currentIndex().column());
+    view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+int TDBGrid::Col() const
+{
+    return mainView()->currentIndex().column();
+}
+
+void TDBGrid::setCol(int column)
+{
+    QTableView* view = mainView();
+    if (column < 0 || column >= m_columns.Count() || m_model->rowCount() == 0)
+        return;
+    const int row = qMax(0, view->currentIndex().row());
+    view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+jet::Bookmark TDBGrid::RowBookmark(int displayRow) const
+{
+    return m_model->bookmarkAt(qMax(0, mainView()->rowAt(0)) + displayRow);
+}
+
+int TDBGrid::VisibleRows() const
+{
+    const QTableView* view = mainView();
+    const int top = view->rowAt(0);
+    if (top < 0)
+        return 0;
+    const int rowHeight = qMax(1, view->verticalHeader()->defaultSectionSize());
+    const int fit = (view->viewport()->height() + rowHeight - 1) / rowHeight;
+    return int(qMin<qsizetype>(fit, m_model->rows() - top));
+}
+
+int TDBGrid::RowContaining(int y) const
+{
+    const QTableView* view = mainView();
+    const int inView = view->viewport()->mapFrom(this, QPoint(0, y)).y();
+    if (inView < 0 || inView >= view->viewport()->height())
+        return -1;
+    const int row = view->rowAt(inView);
+    return row < 0 ? -1 : row - view->rowAt(0);
+}
+
+int TDBGrid::ColContaining(int x) const
+{
+    for (const auto& split : m_splits.m_splits) {
+        const QTableView* view = viewOf(*split);
+        const QPoint inView = view->viewport()->mapFrom(this, QPoint(x, 0));
+        if (inView.x() >= 0 && inView.x() < view->viewport()->width())
+            return view->columnAt(inView.x());
+    }
+    return -1;
+}
+
+int TDBGrid::RowTop(int displayRow) const
+{
+    const QTableView* view = mainView();
+    const int row = qMax(0, view->rowAt(0)) + displayRow;
+    const int inView = row < m_model->rowCount() ? view->rowViewportPosition(row)
+                                                 : displayRow * view->verticalHeader()->defaultSectionSize();
+    return view->viewport()->mapTo(this, QPoint(0, inView)).y();
+}
+
+// ---- columns and splits
+
+void TDBGrid::columnChanged(const Column& column, Change change)
+{
+    switch (change) {
+    case DisplayChange:
+        m_model->invalidateCells();
+        break;
+    case FieldChange:
+        m_model->refreshColumns();
+        break;
+    case HeadingChange:
+        emit m_model->headerDataChanged(Qt::Horizontal, column.ColIndex(), column.ColIndex());
+        syncHeadingHeights();
+        break;
+    case LayoutChange:
+        applyLayout();
+        break;
+    }
+}
+
+void TDBGrid::columnAdded(int index, const std::function<void()>& change)
+{
+    m_model->insertColumn(index, [this, index, &change] {
+        change();
+        for (const auto& split : m_splits.m_splits)
+            split->m_visible.insert(split->m_visible.begin() + index, false);
+        for (int& c : m_order)
+            if (c >= index)
+                ++c;
+        // The new column stands where the column it pushed aside stood.
+        auto next = std::find(m_order.begin(), m_order.end(), index + 1);
+        m_order.insert(next, index);
+    });
+    applyLayout();
+}
+
+void TDBGrid::columnRemoved(int index, const std::function<void()>& change)
+{
+    m_model->removeColumn(index, [this, index, &change] {
+        change();
+        for (const auto& split : m_splits.m_splits)
+            split->m_visible.erase(split->m_visible.begin() + index);
+        m_order.erase(std::find(m_order.begin(), m_order.end(), index));
+        for (int& c : m_order)
+            if (c > index)
+                --c;
+    });
+    applyLayout();
+}
+
+void TDBGrid::splitChanged(Split&, Change)
+{
+    applyLayout();
+}
+
+void TDBGrid::splitAdded(Split& split)
+{
+    auto* pane = new SplitPane;
+    split.m_pane = pane;
+    int position = 0;
+    while (&m_splits.Item(position) != &split)
+        ++position;
+    m_splitter->insertWidget(position, pane);
+
+    QTableView* view = pane->view();
+    view->setModel(m_model);
+    QItemSelectionModel* own = view->selectionModel();
+    view->setSelectionModel(m_selection);
+    delete own;
+    view->setItemDelegate(new CellDelegate(this, view));
+
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+        for (const auto& s : m_splits.m_splits)
+            if (viewOf(*s) != view)
+                viewOf(*s)->verticalScrollBar()->setValue(value);
+        if (view->verticalScrollBar()->isSliderDown())
+            showScrollTip(view, Qt::Vertical);
+    });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, view] {
+        if (view->horizontalScrollBar()->isSliderDown())
+            showScrollTip(view, Qt::Horizontal);
+    });
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { emit HeadClick(column); });
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_syncing && column < m_columns.Count())
+            m_columns.Item(column).setWidth(pixelsToTwips(size));
+    });
+    connect(view->verticalHeader(), &QHeaderView::sectionPressed, this,
+            [this, view](int row) { headerPressed(view, row, QGuiApplication::keyboardModifiers()); });
+    connect(view->verticalHeader(), &QHeaderView::sectionEntered, this, [this, view](int row) {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            headerPressed(view, row, Qt::ShiftModifier);
+    });
+
+    for (QWidget* w : {static_cast<QWidget*>(view), view->viewport(), view->horizontalHeader()->viewport(),
+                       view->verticalHeader()->viewport()}) {
+        w->installEventFilter(this);
+        w->setMouseTracking(true);
+    }
+    applyLayout();
+}
+
+void TDBGrid::splitRemoved(Split& split)
+{
+    delete split.m_pane;
+    split.m_pane = nullptr;
+    QMetaObject::invokeMethod(this, [this] { applyLayout(); }, Qt::QueuedConnection);
+}
+
+void TDBGrid::applyColumn(QTableView* view, const Split& split, int column) const
+{
+    QHeaderView* heads = view->horizontalHeader();
+    heads->setSectionHidden(column, !split.m_visible[size_t(column)]);
+    const int width = twipsToPixels(m_columns.Item(column).Width());
+    if (heads->sectionSize(column) != width && !heads->isSectionHidden(column))
+        heads->resizeSection(column, width);
+}
+
+void TDBGrid::applyLayout()
+{
+    if (!m_splitter)
+        return;
+    const bool guard = m_syncing;
+    m_syncing = true;
+    const int rowHeight = QFontMetrics(font()).height() + 4;
+    bool anySplitCaption = false;
+    for (const auto& split : m_splits.m_splits)
+        anySplitCaption = anySplitCaption || !split->Caption().isEmpty();
+    const int count = m_splits.Count();
+    for (int i = 0; i < count; ++i) {
+        const Split& split = m_splits.Item(i);
+        if (!split.m_pane)
+            continue;
+        QTableView* view = viewOf(split);
+        QHeaderView* heads = view->horizontalHeader();
+        heads->setFont(m_headFont);
+        for (int p = 0; p < int(m_order.size()) && p < heads->count(); ++p) {
+            const int from = heads->visualIndex(m_order[size_t(p)]);
+            if (from != p && from >= 0)
+                heads->moveSection(from, p);
+        }
+        for (int c = 0; c < m_columns.Count() && c < heads->count(); ++c)
+            applyColumn(view, split, c);
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        view->verticalHeader()->setVisible(i == 0 && m_recordSelectors && split.m_recordSelectors);
+        view->setVerticalScrollBarPolicy(i == count - 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        view->setHorizontalScrollBarPolicy(count > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        view->setShowGrid(m_rowDividerStyle != 0);
+        split.m_pane->captionBar()->setVisible(anySplitCaption);
+        split.m_pane->captionBar()->setCaption(split.Caption());
+        split.m_pane->captionBar()->setCaptionStyle(split.CaptionStyle());
+    }
+    m_syncing = guard;
+    syncHeadingHeights();
+    layoutSplits();
+    if (m_invertedView)
+        setDataView(m_dataView);
+}
+
+void TDBGrid::syncHeadingHeights()
+{
+    int height = 0;
+    for (const auto& split : m_splits.m_splits)
+        if (split->m_pane) {
+            QHeaderView* heads = viewOf(*split)->horizontalHeader();
+            heads->setMinimumHeight(0);
+            heads->setMaximumHeight(QWIDGETSIZE_MAX);
+            height = qMax(height, heads->sizeHint().height());
+        }
+    for (const auto& split : m_splits.m_splits)
+        if (split->m_pane)
+            viewOf(*split)->horizontalHeader()->setFixedHeight(height);
+}
+
+void TDBGrid::layoutSplits()
+{
+    const int count = m_splits.Count();
+    if (count == 0 || !m_splitter)
+        return;
+    const int total = qMax(0, m_splitter->width() - m_splitter->handleWidth() * (count - 1));
+    QList<int> sizes(count, 0);
+    int fixed = 0;
+    double shares = 0;
+    for (int i = 0; i < count; ++i) {
+        const Split& split = m_splits.Item(i);
+        if (!split.m_pane)
+            continue;
+        const QTableView* view = viewOf(split);
+        const int chrome = 2 * view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0) +
+                           (i == count - 1 ? view->verticalScrollBar()->sizeHint().width() : 0);
+        if (split.SizeMode() == SplitSizeMode::Exact) {
+            sizes[i] = twipsToPixels(split.Size());
+        } else if (split.SizeMode() == SplitSizeMode::NumberOfColumns) {
+            int width = chrome;
+            int taken = 0;
+            const QHeaderView* heads = view->horizontalHeader();
+            for (int v = qMax(0, heads->visualIndex(qMax(0, split.LeftCol()))); v < heads->count() && taken < int(split.Size());
+                 ++v) {
+                const int logical = heads->logicalIndex(v);
+                if (!heads->isSectionHidden(logical)) {
+                    width += heads->sectionSize(logical);
+                    ++taken;
+                }
+            }
+            sizes[i] = width;
+        } else {
+            shares += qMax(0.0, split.Size());
+            continue;
+        }
+        fixed += sizes[i];
+    }
+    const int left = qMax(0, total - fixed);
+    for (int i = 0; i < count; ++i)
+        if (m_splits.Item(i).SizeMode() == SplitSizeMode::Scalable)
+            sizes[i] = shares > 0 ? int(left * qMax(0.0, m_splits.Item(i).Size()) / shares) : left / count;
+    m_splitter->setSizes(sizes);
+}
+
+// ---- selected rows
+
+void TDBGrid::headerPressed(QTableView* view, int row, Qt::KeyboardModifiers modifiers)
+{
+    const jet::Bookmark mark = m_model->bookmarkAt(row);
+    if (mark == 0)
+        return;
+    if (modifiers & Qt::ShiftModifier && m_selectionAnchor >= 0) {
+        m_selBookmarks.Clear();
+        for (qsizetype r = qMin<qsizetype>(m_selectionAnchor, row); r <= qMax<qsizetype>(m_selectionAnchor, row); ++r)
+            m_selBookmarks.Add(m_model->bookmarkAt(r));
+    } else if (modifiers & Qt::ControlModifier) {
+        bool removed = false;
+        for (int i = 0; i < m_selBookmarks.Count() && !removed; ++i)
+            if (m_selBookmarks.Item(i) == mark) {
+                m_selBookmarks.Remove(i);
+                removed = true;
+            }
+        if (!removed)
+            m_selBookmarks.Add(mark);
+        m_selectionAnchor = row;
+    } else {
+        m_selBookmarks.Clear();
+        m_selBookmarks.Add(mark);
+        m_selectionAnchor = row;
+    }
+    const int column = qMax(0, view->currentIndex().column());
+    view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+// ---- events of the views
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    QTableView* view = nullptr;
+    for (const auto& split : m_splits.m_splits)
+        if (split->m_pane && split->m_pane->isAncestorOf(widget))
+            view = viewOf(*split);
+    if (!view)
+        return false;
+    const bool cells = widget == view->viewport();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (cells && mouse->button() == Qt::LeftButton && !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+            m_selBookmarks.Clear();
+        emit MouseDown(mouse->button(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        emit MouseUp(mouse->button(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
+        if (cells && mouse->button() == Qt::LeftButton)
+            emit Click();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        emit DblClick();
+        break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        emit MouseMove(mouse->buttons(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
+        break;
+    }
+    case QEvent::KeyPress:
+        if (widget == view) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            emit KeyDown(key->key(), key->modifiers());
+        }
+        break;
+    case QEvent::ToolTip:
+        if (cells || widget == view->horizontalHeader()->viewport()) {
+            showCellTip(view, event, !cells);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TDBGrid::showCellTip(QTableView* view, QEvent* event, bool heading)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (m_cellTips == CellTipsNone) {
+        QToolTip::hideText();
+        return;
+    }
+    int column = -1;
+    int row = -1;
+    QString tip;
+    if (heading) {
+        column = view->horizontalHeader()->logicalIndexAt(help->pos());
+        if (column >= 0)
+            tip = m_columns.Item(column).Caption();
+    } else {
+        const QModelIndex index = view->indexAt(help->pos());
+        if (index.isValid()) {
+            column = index.column();
+            row = index.row() - qMax(0, view->rowAt(0));
+            tip = m_model->cellText(index.row(), column);
+        }
+    }
+    if (column < 0) {
+        QToolTip::hideText();
+        return;
+    }
+    emit FetchCellTips(column, row, tip);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tipHtml(tip, twipsToPixels(m_cellTipsWidth)), view);
+}
+
+void TDBGrid::showScrollTip(QTableView* view, Qt::Orientation orientation)
+{
+    QScrollBar* bar = orientation == Qt::Vertical ? view->verticalScrollBar() : view->horizontalScrollBar();
+    QString tip;
+    Style style;
+    if (orientation == Qt::Vertical)
+        emit FetchScrollTips(Col(), m_model->bookmarkAt(view->rowAt(0)), 2, tip, style);
+    else
+        emit FetchScrollTips(view->columnAt(0), Bookmark(), 1, tip, style);
+    if (tip.isEmpty())
+        return;
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = orientation;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint place = bar->mapToGlobal(orientation == Qt::Vertical ? QPoint(0, slider.center().y()) : slider.center());
+    QToolTip::showText(place, tipHtml(tip, 0, style.ForeColor), bar);
+}
+
+// ---- widget events
+
+void TDBGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSplits();
+}
+
+void TDBGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyLayout();
+    followDataSource();
+    m_follow->start();
+}
+
+void TDBGrid::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_follow->stop();
+}
+
+} // namespace nelbo

@@ -1,0 +1,230 @@
+#pragma once
+// The data grid of the table, compare and picker windows: a caption bar over one table view
+// per split, over the rows of a jet::Recordset (DataSource). Columns are bound to fields or
+// unbound; the grid asks the window for what it cannot know through its events.
+//
+// The grid's current row is the data source's current record: moving in the grid moves the
+// recordset, and the grid follows when the program moves the recordset (Refresh follows at
+// once, otherwise within a moment).
+//
+// Places (the points of MouseDown, MouseUp and MouseMove, RowTop, RowContaining,
+// ColContaining, RecordSelectorWidth) are pixels of the grid widget; column widths, print
+// margins and CellTipsWidth are twips, as the windows give them.
+
+#include "platform/grid/columns.h"
+#include "platform/grid/printinfo.h"
+#include "platform/grid/selbookmarks.h"
+#include "platform/grid/splits.h"
+#include "platform/grid/style.h"
+#include "platform/jet/recordset.h"
+
+#include <QFont>
+#include <functional>
+#include <QWidget>
+
+class QSplitter;
+class QTimer;
+class QItemSelectionModel;
+class QTableView;
+
+namespace nelbo {
+
+class CaptionBar;
+class GridModel;
+
+enum CellTipsMode : int {
+    CellTipsNone = 0,
+    CellTipsAnchored = 1,
+    CellTipsFloating = 2,
+};
+
+enum DataViewMode : int {
+    DataViewNormal = 0,   // records as rows
+    DataViewInverted = 4, // records as columns
+};
+
+class TDBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    nelbo::Columns& Columns() { return m_columns; }
+    const nelbo::Columns& Columns() const { return m_columns; }
+    nelbo::Splits& Splits() { return m_splits; }
+    const nelbo::Splits& Splits() const { return m_splits; }
+    nelbo::SelBookmarks& SelBookmarks() { return m_selBookmarks; }
+    const nelbo::SelBookmarks& SelBookmarks() const { return m_selBookmarks; }
+    nelbo::PrintInfo& PrintInfo() { return m_printInfo; }
+
+    // The bar above the splits; hidden while the caption is empty.
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    const Style& CaptionStyle() const { return m_captionStyle; }
+    void setCaptionStyle(const Style& style);
+
+    // The cell font is the widget's font; HeadFont is the font of the column headings.
+    QFont HeadFont() const { return m_headFont; }
+    void setHeadFont(const QFont& font);
+
+    // Binding. Setting DataSource binds the grid to the recordset (nullptr: no rows). Unless
+    // HoldFields is on, binding makes one column per field (caption and DataField the field's
+    // name); with HoldFields on the columns stay as the program built them.
+    jet::RecordsetPtr DataSource() const { return m_dataSource; }
+    void setDataSource(const jet::RecordsetPtr& recordset);
+    bool HoldFields() const { return m_holdFields; }
+    void setHoldFields(bool on) { m_holdFields = on; }
+    // Binds again to the data source as it is now (after a new query, Sort or Filter).
+    void ReBind();
+    // Redraws every cell, asking the events again, and follows the data source's current record.
+    void Refresh();
+
+    // The row count the program reports for a result still being fetched (kept for the
+    // program; this grid always knows the exact count).
+    long ApproxCount() const { return m_approxCount; }
+    void setApproxCount(long count) { m_approxCount = count; }
+
+    int CellTips() const { return m_cellTips; }
+    void setCellTips(int mode) { m_cellTips = mode; }
+    double CellTipsWidth() const { return m_cellTipsWidth; } // twips; 0: as wide as the text
+    void setCellTipsWidth(double twips) { m_cellTipsWidth = twips; }
+
+    bool RecordSelectors() const { return m_recordSelectors; }
+    void setRecordSelectors(bool on);
+    int RecordSelectorWidth() const;
+
+    // Alternating rows take EvenRowStyle and OddRowStyle (rows counted from 0).
+    bool AlternatingRowStyle() const { return m_alternatingRows; }
+    void setAlternatingRowStyle(bool on);
+    const Style& EvenRowStyle() const { return m_evenRowStyle; }
+    void setEvenRowStyle(const Style& style);
+    const Style& OddRowStyle() const { return m_oddRowStyle; }
+    void setOddRowStyle(const Style& style);
+    // 0: no lines between cells; any other value: a single line.
+    int RowDividerStyle() const { return m_rowDividerStyle; }
+    void setRowDividerStyle(int style);
+
+    int DataView() const { return m_dataView; }
+    void setDataView(int mode);
+
+    // The first column shown in the last split.
+    int LeftCol() const;
+    void setLeftCol(int column);
+
+    // The current row: its bookmark (0 when the data source has no current record), its
+    // display row from the top of the view, and the current column.
+    jet::Bookmark Bookmark() const;
+    void setBookmark(jet::Bookmark bookmark);
+    int Row() const;
+    void setRow(int displayRow);
+    int Col() const;
+    void setCol(int column);
+
+    // Display rows: 0 is the top row in view. RowBookmark gives 0 for a row past the last.
+    jet::Bookmark RowBookmark(int displayRow) const;
+    int VisibleRows() const;
+    // The display row at a height (-1 over the headings or below the last row) and the column
+    // at a place (-1 over the record selectors or the empty area).
+    int RowContaining(int y) const;
+    int ColContaining(int x) const;
+    int RowTop(int displayRow) const;
+
+    // Writes the visible columns (of every split, left to right) of all rows or only the
+    // selected rows as lines of delimited text: each value between prefix and suffix, values
+    // separated by delim, lines ended by CR LF; the last line too when `finalLineEnd` is on.
+    // A `"` in a value is doubled when the values are quoted with `"`; without quotes a
+    // delimiter or line break in a value becomes a blank. Text is written in the ANSI code
+    // page. The file is replaced whole or not at all (VbError 75 when it cannot be written).
+    void ExportToDelimitedFile(const QString& path, int rowSelector = AllRows, const QString& delim = QStringLiteral(","),
+                               const QString& prefix = {}, const QString& suffix = {}, bool finalLineEnd = false);
+    // Writes the same as an HTML table with the captions as headings (append: a further table
+    // in an existing file).
+    void ExportToFile(const QString& path, bool append = false, int rowSelector = AllRows);
+
+    // The model the splits show (for tests and benchmarks).
+    GridModel* gridModel() const { return m_model; }
+
+signals:
+    void UnboundColumnFetch(nelbo::jet::Bookmark bookmark, int col, QVariant& value);
+    void FormatText(int col, QString& value);
+    void FetchCellStyle(int col, nelbo::jet::Bookmark bookmark, nelbo::Style& style);
+    void FetchCellTips(int col, int row, QString& tip); // row -1: the heading
+    void FetchScrollTips(int col, nelbo::jet::Bookmark bookmark, int scrollBar, QString& tip,
+                         nelbo::Style& style); // scrollBar 1 horizontal, 2 vertical
+    void RowColChange();
+    void HeadClick(int col);
+    void KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void Click();
+    void DblClick();
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& point);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& point);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& point);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class Column;
+    friend class Columns;
+    friend class Split;
+    friend class Splits;
+    friend class GridModel;
+    friend class GridOutput;
+
+    enum Change { DisplayChange, LayoutChange, FieldChange, HeadingChange };
+    void columnChanged(const Column& column, Change change);
+    void splitChanged(Split& split, Change change);
+    // The grid's side of adding and removing a column; `change` changes the collection.
+    void columnAdded(int index, const std::function<void()>& change);
+    void columnRemoved(int index, const std::function<void()>& change);
+    void splitAdded(Split& split);
+    void splitRemoved(Split& split);
+
+    QTableView* mainView() const;
+    QTableView* viewOf(const Split& split) const;
+    std::vector<int>& order() { return m_order; }
+    void applyLayout();
+    void applyColumn(QTableView* view, const Split& split, int column) const;
+    void layoutSplits();
+    void syncHeadingHeights();
+    void followDataSource();
+    void onCurrentChanged(const QModelIndex& current);
+    void showCellTip(QTableView* view, QEvent* event, bool heading);
+    void showScrollTip(QTableView* view, Qt::Orientation orientation);
+    void headerPressed(QTableView* view, int row, Qt::KeyboardModifiers modifiers);
+    void makeColumnsFromFields();
+
+    nelbo::Columns m_columns;
+    nelbo::Splits m_splits;
+    nelbo::SelBookmarks m_selBookmarks;
+    nelbo::PrintInfo m_printInfo;
+    GridModel* m_model;
+    QItemSelectionModel* m_selection; // shared by the splits: one current cell
+    CaptionBar* m_captionBar;
+    QSplitter* m_splitter;
+    QTableView* m_invertedView = nullptr;
+    QTimer* m_follow;
+    std::vector<int> m_order; // column indexes in display order
+
+    QString m_caption;
+    Style m_captionStyle;
+    QFont m_headFont;
+    jet::RecordsetPtr m_dataSource;
+    bool m_holdFields = false;
+    long m_approxCount = 0;
+    int m_cellTips = CellTipsNone;
+    double m_cellTipsWidth = 0;
+    bool m_recordSelectors = true;
+    bool m_alternatingRows = false;
+    Style m_evenRowStyle;
+    Style m_oddRowStyle;
+    int m_rowDividerStyle = 1;
+    int m_dataView = DataViewNormal;
+    bool m_syncing = false;
+    qsizetype m_selectionAnchor = -1;
+};
+
+} // namespace nelbo
