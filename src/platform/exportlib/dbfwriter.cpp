@@ -94,15 +94,16 @@ Failure DbfWriter::write(const std::vector<Value>& record)
                 return {OEX_ERR_VALUE, QStringLiteral("The number %1 of %2 in record %3 is too large for a DBF field.")
                                            .arg(QString::number(value.number, 'g', 17), m_variables[i].name)
                                            .arg(m_records + 1)};
+            ++extent.numbers;
             extent.integerChars = std::max(extent.integerChars, shape.integerChars);
             extent.decimals = std::max(extent.decimals, shape.decimals);
             m_stream << quint8(Value::Number) << value.number;
-        } else if (value.kind == Value::Text && !m_variables[i].numeric()) {
+        } else if (value.kind == Value::Text) {
             const QByteArray text = toAnsi(value.text.left(MaxTextWidth));
             extent.textLength = std::max(extent.textLength, static_cast<int>(text.size()));
             m_stream << quint8(Value::Text) << text;
         } else {
-            m_stream << quint8(Value::Null); // also a numeric variable's text that is not a number
+            m_stream << quint8(Value::Null);
         }
     }
     if (m_stream.status() != QDataStream::Ok)
@@ -119,7 +120,7 @@ std::vector<DbfWriter::Field> DbfWriter::fields() const
         const Extent& extent = m_extents[i];
         Field field;
         field.name = m_names[static_cast<qsizetype>(i)];
-        if (variable.numeric()) {
+        if (variable.numeric() && (extent.numbers > 0 || extent.textLength == 0)) {
             const int integerChars = std::max(1, extent.integerChars);
             int decimals = std::min(MaxDecimals, std::max(variable.decimals, extent.decimals));
             if (integerChars + decimals + 1 > MaxNumberWidth)
@@ -190,7 +191,7 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
                 } else if (kind == Value::Text) {
                     QByteArray text;
                     m_stream >> text;
-                    record.left(text, field.width);
+                    record.left(field.type == 'C' ? text : QByteArray(), field.width); // a number field's text is Null
                 } else {
                     record.left({}, field.width);
                 }

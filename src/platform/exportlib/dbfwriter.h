@@ -1,6 +1,6 @@
 #pragma once
 // Writes a table as a dBase III file through shapelib. A DBF header fixes each field's
-// width before the first record, and numeric fields are sized to their values: so the
+// type and width before the first record, and fields are sized to their values: so the
 // records go to a spool file first and the table is written at the close, into a file
 // beside the target that then takes the target's place.
 
@@ -36,6 +36,7 @@ private:
     };
     // What the values of a variable need.
     struct Extent {
+        int numbers = 0;
         int integerChars = 0;
         int decimals = 0;
         int textLength = 0;

@@ -22,7 +22,6 @@ struct Environment {
     std::vector<QString> values;
     std::unique_ptr<oex::TableWriter> writer;
     bool voided = false; // a record failed: the output is given up
-    int records = 0;
     QString message;
 };
 
@@ -179,7 +178,6 @@ std::int32_t OEX_OpenOutFile(std::int32_t env, std::int32_t format, const QStrin
             return failure;
         environment.writer = std::move(writer);
         environment.voided = false;
-        environment.records = 0;
         environment.values.assign(environment.variables.size(), QString());
         return {};
     });
@@ -212,7 +210,6 @@ std::int32_t OEX_WriteRecord(std::int32_t env)
             environment.voided = true;
             return failure;
         }
-        ++environment.records;
         return {};
     });
 }

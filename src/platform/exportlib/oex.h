@@ -10,11 +10,14 @@
 //
 // Variables (numbered from 0):
 // - type 1 (OEX_TYPE_NUMBER): a number. A value that reads as a number (below) is written as
-//   a number; any other non-empty text is written in DBF as an empty (null) field and in WK1
-//   and WB1 as a label, so that nothing shown in the grid is lost. The width is the least
-//   width of the DBF field; the field grows to hold every value, up to 20 characters, and
-//   takes as many decimals as the values have (at least the declared decimals, at most 15).
-//   In WK1 declared decimals give the cells a fixed format with that many decimals.
+//   a number; other text is written in WK1 and WB1 as a label, and in DBF as Null in a
+//   numeric field, or, when no value of the variable is a number (dates, for instance), the
+//   field is a character field that keeps the texts. The width is the least width of the
+//   DBF numeric field; the field grows to hold every value, up to 20 characters, and takes
+//   as many decimals as the values have (at least the declared decimals, at most 15, fewer
+//   when the 20 characters need it); a number with more than 20 characters before the point
+//   fails its record (OEX_ERR_VALUE). In WK1 declared decimals give the cells a fixed format
+//   with that many decimals.
 // - types 2 and 4 (OEX_TYPE_TEXT, OEX_TYPE_WIDE_TEXT): text. DBF character field as wide as
 //   the declared width or the longest value, at most 254; longer texts are cut.
 // - any other type is refused by OEX_AddUserVar.
@@ -25,7 +28,8 @@
 //
 // Formats (OEX_OpenOutFile):
 // - 6 DBF: dBase III table through shapelib; code page 1252 (language driver byte 0x03).
-//   Field names are the variable names made DBF-safe (see DbfFieldNames). At most 255 fields.
+//   Field names are the variable names made DBF-safe: upper case, at most 10 characters,
+//   unique (the rules are in dbffieldnames.h). At most 255 fields.
 // - 0 WK1: Lotus 1-2-3 release 2 worksheet; row 1 holds the variable names, each record a row
 //   below; labels in code page 850 (the DOS character set that readers of WK1 files decode
 //   labels in), cut to 240 characters. 256 columns and 8192 rows at most

@@ -20,13 +20,14 @@ const QList<OexVariable> Variables{
     {QStringLiteral("NAME"), OEX_TYPE_TEXT, 20, 0},    {QStringLiteral("CODE"), OEX_TYPE_WIDE_TEXT, 6, 0},
     {QStringLiteral("ESTAB"), OEX_TYPE_NUMBER, 4, 0},  {QStringLiteral("PAYROLL"), OEX_TYPE_NUMBER, 8, 2},
     {QStringLiteral("RATIO"), OEX_TYPE_NUMBER, 8, 0}, {QStringLiteral("NOTE"), OEX_TYPE_NUMBER, 8, 0},
+    {QStringLiteral("OPENED"), OEX_TYPE_NUMBER, 8, 0}, // a date field, typed as a number
 };
 const QList<QStringList> Records{
-    {QStringLiteral("Café"), "01", "12", "1234.5", "12.5", "(D)"},
-    {QStringLiteral("Total, all"), "", "-5", "", "-0.25", "3"},
-    {"", "0001", "40000", "99999999.99", "1E+15", ""},
+    {QStringLiteral("Café"), "01", "12", "1234.5", "12.5", "(D)", "1/2/2002"},
+    {QStringLiteral("Total, all"), "", "-5", "", "-0.25", "3", ""},
+    {"", "0001", "40000", "99999999.99", "1E+15", "", "12/31/2002"},
 };
-const QStringList Names{"NAME", "CODE", "ESTAB", "PAYROLL", "RATIO", "NOTE"};
+const QStringList Names{"NAME", "CODE", "ESTAB", "PAYROLL", "RATIO", "NOTE", "OPENED"};
 
 QString extensionOf(std::int32_t format)
 {
@@ -89,17 +90,18 @@ void tst_oexformats::dbfReadBack()
     QVERIFY(dbf);
     const auto closeDbf = qScopeGuard([dbf] { DBFClose(dbf); });
     QCOMPARE(DBFGetRecordCount(dbf), 3);
-    QCOMPARE(DBFGetFieldCount(dbf), 6);
+    QCOMPARE(DBFGetFieldCount(dbf), 7);
     // Numeric fields are sized to their values: ESTAB needs 5 characters although 4 were declared,
-    // RATIO needs 16 before the point and 2 decimals although none were declared.
+    // RATIO needs 16 before the point and 2 decimals although none were declared. OPENED has no
+    // number at all: its texts are kept in a character field.
     const struct {
         const char* name;
         char type;
         int width;
         int decimals;
     } fields[] = {{"NAME", 'C', 20, 0},    {"CODE", 'C', 6, 0},  {"ESTAB", 'N', 5, 0},
-                  {"PAYROLL", 'N', 11, 2}, {"RATIO", 'N', 19, 2}, {"NOTE", 'N', 8, 0}};
-    for (int i = 0; i < 6; ++i) {
+                  {"PAYROLL", 'N', 11, 2}, {"RATIO", 'N', 19, 2}, {"NOTE", 'N', 8, 0}, {"OPENED", 'C', 10, 0}};
+    for (int i = 0; i < 7; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0;
         int decimals = 0;
@@ -110,10 +112,10 @@ void tst_oexformats::dbfReadBack()
         QCOMPARE(decimals, fields[i].decimals);
     }
     // Record 2 as stored: texts left, numbers right, a Null number blank, "." as decimal point.
-    const QByteArray tuple(DBFReadTuple(dbf, 1), 1 + 20 + 6 + 5 + 11 + 19 + 8);
+    const QByteArray tuple(DBFReadTuple(dbf, 1), 1 + 20 + 6 + 5 + 11 + 19 + 8 + 10);
     const QByteArray stored = " " + QByteArray("Total, all").leftJustified(20) + QByteArray(6, ' ')
         + QByteArray("-5").rightJustified(5) + QByteArray(11, ' ') + QByteArray("-0.25").rightJustified(19)
-        + QByteArray("3").rightJustified(8);
+        + QByteArray("3").rightJustified(8) + QByteArray(10, ' ');
     QCOMPARE(tuple, stored);
 
     QCOMPARE(QByteArray(DBFReadStringAttribute(dbf, 0, 0)), QByteArray("Caf\xE9"));
@@ -126,6 +128,7 @@ void tst_oexformats::dbfReadBack()
     QVERIFY(DBFIsAttributeNULL(dbf, 1, 3));
     QVERIFY(DBFIsAttributeNULL(dbf, 2, 0));
     QVERIFY(!DBFIsAttributeNULL(dbf, 1, 5));
+    QCOMPARE(QByteArray(DBFReadStringAttribute(dbf, 2, 6)), QByteArray("12/31/2002"));
 }
 
 void tst_oexformats::recordBytes_data()
