@@ -28,6 +28,9 @@ struct ChildWindowFactories {
     std::function<void()> showPreferences;
     // frmCRFileInfo with its ReportName and Program, shown modeless.
     std::function<void(const QString& reportName, const QString& program)> showFileInfoReport;
+    // frmCRFileInfo "FILEINFO": the search window's file list, with its record-selection
+    // formula (CRSQLWhere) and Program, shown modeless.
+    std::function<void(const QString& crSqlWhere, const QString& program)> showFileListReport;
     // The report engine's printer set-up, print-out and export of frmQuick.Report.
     std::function<void()> quickReportPageSetup;
     std::function<void()> quickReportPrint;

@@ -1,0 +1,473 @@
+#include "search/frmdataset02.h"
+
+#include "platform/browser/webbrowser.h"
+#include "platform/tree/sstree.h"
+#include "platform/win/errnums.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
+#include "refdata/shellhooks.h"
+#include "search/imagelist.h"
+#include "search/searchselection.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/mainpanel.h"
+#include "shell/statusbar.h"
+#include "shell/windowlist.h"
+#include "trees/searchhooks.h"
+#include "trees/treefont.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nelbo {
+
+namespace {
+
+const QString FormKey = QStringLiteral("Search_By_Geographic_Area_Industry_Product_Line_or_Data_Item");
+const QString HideFilters = QStringLiteral("Hide all Fil&ters");
+const QString ShowFilters = QStringLiteral("Show all Fil&ters");
+constexpr int OpenFilterHeight = 2600; // twips
+constexpr int ButtonPanelHeight = 585;
+
+QFont sansSerif(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(sansSerif(9.75));
+    b->setGeometry(place);
+    return b;
+}
+
+QLabel* filterLabel(QWidget* parent, const char* name, const QString& caption, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(sansSerif(12));
+    label->setAutoFillBackground(true);
+    label->setStyleSheet(QStringLiteral("background-color: white; padding-left: 2px;"));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(twipsRect(3060, top, 6780, 345));
+    return label;
+}
+
+void enableSearchMenu(bool enabled)
+{
+    if (!MainFormLoaded())
+        return;
+    if (QAction* entry = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1)))
+        entry->setEnabled(enabled);
+}
+
+} // namespace
+
+frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDataSet02"));
+    setWindowTitle(QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildFilterFrame();
+    buildLowerPanes();
+    sssDataSet = new QSplitter(Qt::Vertical, this);
+    sssDataSet->setObjectName(QStringLiteral("sssDataSet"));
+    sssDataSet->setChildrenCollapsible(false);
+    sssDataSet->addWidget(sssAdvSearch);
+    sssDataSet->addWidget(m_lowerSplit);
+    sssDataSet->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sssDataSet);
+    resize(twipsToPixels(12930), twipsToPixels(2595 + 5535));
+    setPaneHeight(0, twipsToPixels(OpenFilterHeight));
+    RegisterLoadedWindow(this, QStringLiteral("Search"));
+}
+
+frmDataSet02::~frmDataSet02() = default;
+
+void frmDataSet02::buildFilterFrame()
+{
+    sssAdvSearch = new QFrame(this);
+    sssAdvSearch->setObjectName(QStringLiteral("sssAdvSearch"));
+    sssAdvSearch->setMinimumHeight(0);
+    sssAdvSearch->setMinimumWidth(0);
+    lblHeader = new QLabel(QStringLiteral("Change filter(s) to narrow down the list of available files"), sssAdvSearch);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setToolTip(lblHeader->text());
+    lblHeader->setFont(sansSerif(13.5, true));
+    lblHeader->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblHeader->move(twipsToPixels(240), twipsToPixels(60));
+    lblHeader->adjustSize();
+    cmdGeo = button(sssAdvSearch, "cmdGeo", QStringLiteral("Change &Geographic Area..."), twipsRect(120, 480, 2835, 375));
+    cmdIndProd = button(sssAdvSearch, "cmdIndProd", QStringLiteral("Change Industr&y or Product..."),
+                        twipsRect(120, 900, 2835, 375));
+    cmdFldType = button(sssAdvSearch, "cmdFldType", QStringLiteral("Change &Other Dimension..."),
+                        twipsRect(120, 1320, 2835, 375));
+    cmdDataItem = button(sssAdvSearch, "cmdDataItem", QStringLiteral("Change &Data Item..."),
+                         twipsRect(120, 1740, 2835, 375));
+    lblGeo = filterLabel(sssAdvSearch, "lblGeo", QStringLiteral("Geo"), 480);
+    lblIndProd = filterLabel(sssAdvSearch, "lblIndProd", QStringLiteral("Ind or Prod"), 900);
+    lblFldType = filterLabel(sssAdvSearch, "lblFldType", QStringLiteral("Other"), 1320);
+    lblDataItems = filterLabel(sssAdvSearch, "lblDataItems", QStringLiteral("Data"), 1740);
+    chkHistory = new QCheckBox(QStringLiteral("I&nclude Historical Data"), sssAdvSearch);
+    chkHistory->setObjectName(QStringLiteral("chkHistory"));
+    chkHistory->setFont(sansSerif(9.75));
+    chkHistory->setAutoFillBackground(true);
+    chkHistory->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(128, 128, 255); }"));
+    chkHistory->setGeometry(twipsRect(300, 2160, 5715, 255));
+    cmdReset = button(sssAdvSearch, "cmdReset", QStringLiteral("&Reset all"), twipsRect(10500, 480, 735, 1635));
+    // The caption stays whole in the font that stands in for the designed one.
+    cmdReset->resize(qMax(cmdReset->width(), cmdReset->sizeHint().width()), cmdReset->height());
+    cmdSearch = button(sssAdvSearch, "cmdSearch", HideFilters, twipsRect(10500, 60, 2355, 375));
+
+    connect(cmdGeo, &QPushButton::clicked, this, [this] { sscmdGeo_Click(); });
+    connect(cmdIndProd, &QPushButton::clicked, this, [this] { sscmdIndProd_Click(); });
+    connect(cmdFldType, &QPushButton::clicked, this, [this] { sscmdFldType_Click(); });
+    connect(cmdDataItem, &QPushButton::clicked, this, [this] { sscmdDataItem_Click(); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { sscmdReset_Click(); });
+    // Every change of the box runs the history command, also one made by code (Reset all).
+    connect(chkHistory, &QCheckBox::stateChanged, this, [this](int state) {
+        sschkHistory_Click(static_cast<short>(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0));
+    });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { ToggleSearch(cmdSearch->text().left(4)); });
+}
+
+void frmDataSet02::buildLowerPanes()
+{
+    ssSearchTree = new SSTree(this);
+    ssSearchTree->setObjectName(QStringLiteral("ssSearchTree"));
+    ssSearchTree->setLoadOnDemand(true);
+    ssSearchTree->setImageList(DataSetImages());
+    connect(ssSearchTree, &SSTree::TreePrepare, this, [this](TreeNode* parent, bool&) { SearchPrepare(parent, 0); });
+    connect(ssSearchTree, &SSTree::TreeFetch, this, [this](FetchBuffer& buffer) { SearchFetch(buffer, 0); });
+    connect(ssSearchTree, &SSTree::NodeClick, this, [this](TreeNode*) { DoNodeClick(); });
+    connect(ssSearchTree, &SSTree::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p) { ssSearchTree_MouseDown(b, p); });
+
+    // Pane 2: the tabs, the count line and the file tree.
+    m_fileListPane = new QWidget(this);
+    m_fileListPane->setObjectName(QStringLiteral("sssFileNames"));
+    sstabAvail = new QTabBar(m_fileListPane);
+    sstabAvail->setObjectName(QStringLiteral("sstabAvail"));
+    sstabAvail->addTab(QStringLiteral("All Files"));
+    sstabAvail->addTab(QStringLiteral("Available Files"));
+    sstabAvail->addTab(QStringLiteral("Planned Files"));
+    sstabAvail->setExpanding(false);
+    auto* countRow = new QWidget(m_fileListPane);
+    countRow->setStyleSheet(QStringLiteral("background-color: rgb(128, 128, 255);"));
+    auto* countLayout = new QHBoxLayout(countRow);
+    countLayout->setContentsMargins(4, 2, 4, 2);
+    lblDataSetCnt = new QLabel(countRow);
+    lblDataSetCnt->setObjectName(QStringLiteral("lblDataSetCnt"));
+    lblDataSetCnt->setFont(sansSerif(12, true));
+    auto* criteria = new QLabel(QStringLiteral("Files meeting above criteria"), countRow);
+    criteria->setFont(sansSerif(12, true));
+    countLayout->addWidget(criteria);
+    countLayout->addStretch();
+    countLayout->addWidget(lblDataSetCnt);
+    ssFileNames = new SSTree(m_fileListPane);
+    ssFileNames->setObjectName(QStringLiteral("ssFileNames"));
+    ssFileNames->setImageList(DataSetImages());
+    ssFileNames->setMouseTracking(true);
+    auto* fileLayout = new QVBoxLayout(m_fileListPane);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->setSpacing(0);
+    fileLayout->addWidget(sstabAvail);
+    fileLayout->addWidget(countRow);
+    fileLayout->addWidget(ssFileNames, 1);
+    connect(sstabAvail, &QTabBar::currentChanged, this, [this, previous = 0](int index) mutable {
+        const int before = previous;
+        previous = index;
+        sstabAvail_Click(before);
+    });
+    connect(ssFileNames, &SSTree::NodeClick, this, [this](TreeNode* node) { ssFileNames_NodeClick(node); });
+    connect(ssFileNames, &SSTree::DblClick, this, [this] {
+        if (cmdDataSet[0]->isEnabled())
+            cmdDataSet_Click(0);
+    });
+    connect(ssFileNames, &SSTree::KeyPress, this, [this](int key) {
+        if (key == 13 && cmdDataSet[0]->isEnabled())
+            cmdDataSet_Click(0);
+    });
+    connect(ssFileNames, &SSTree::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p) { ssFileNames_MouseDown(b, p); });
+    connect(ssFileNames, &SSTree::MouseMove, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& p) { ssFileNames_MouseMove(p); });
+
+    // Pane 3: the description toolbar and browser.
+    m_descPane = new QWidget(this);
+    m_descPane->setObjectName(QStringLiteral("sssFileDesc"));
+    tbFileDesc = new QToolBar(m_descPane);
+    tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
+    tbFileDesc->setOrientation(Qt::Vertical);
+    const QList<QIcon> images = DataSetImages();
+    const std::tuple<const char*, int, const char*> tools[] = {
+        {"save", imgSave, "Save current file description"},
+        {"print", imgPrint, "print current file description"},
+        {"preview", imgPreview, "Print preview of current file description"}};
+    for (const auto& [key, image, tip] : tools) {
+        QAction* action = tbFileDesc->addAction(images.at(image - 1), QString());
+        action->setObjectName(QLatin1String(key));
+        action->setToolTip(QLatin1String(tip));
+        connect(action, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { tbFileDesc_ButtonClick(k); });
+    }
+    wbFileDesc = new WebBrowser(m_descPane);
+    wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
+    auto* descLayout = new QHBoxLayout(m_descPane);
+    descLayout->setContentsMargins(0, 0, 0, 0);
+    descLayout->addWidget(tbFileDesc);
+    descLayout->addWidget(wbFileDesc, 1);
+
+    // Pane 4: the file buttons, centred in their panel.
+    sspnlButtons = new QWidget(this);
+    sspnlButtons->setObjectName(QStringLiteral("sspnlButtons"));
+    sspnlButtons->setMinimumHeight(twipsToPixels(ButtonPanelHeight));
+    sspnlBtnTable = new QWidget(sspnlButtons);
+    sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
+    const char* const captions[] = {"&View Data", "Print &File Description", "&Check Data Availability",
+                                    "&Print File List", "He&lp"};
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        cmdDataSet[i] = button(sspnlBtnTable, "cmdDataSet", QLatin1String(captions[i]),
+                               QRect(left, twipsToPixels(45), twipsToPixels(1215), twipsToPixels(495)));
+        cmdDataSet[i]->setObjectName(IndexedName(QStringLiteral("cmdDataSet"), i));
+        if (i == 1 || i == 2)
+            cmdDataSet[i]->setVisible(false);
+        else
+            left += twipsToPixels(1215 + 60);
+        connect(cmdDataSet[i], &QPushButton::clicked, this, [this, i] { cmdDataSet_Click(i); });
+    }
+    sspnlBtnTable->resize(left, twipsToPixels(ButtonPanelHeight));
+
+    m_rightSplit = new QSplitter(Qt::Vertical, this);
+    m_rightSplit->setChildrenCollapsible(false);
+    m_rightSplit->addWidget(m_fileListPane);
+    m_rightSplit->addWidget(m_descPane);
+    m_rightSplit->addWidget(sspnlButtons);
+    m_rightSplit->setStretchFactor(1, 1);
+    m_lowerSplit = new QSplitter(Qt::Horizontal, this);
+    m_lowerSplit->setChildrenCollapsible(false);
+    m_lowerSplit->addWidget(ssSearchTree);
+    m_lowerSplit->addWidget(m_rightSplit);
+    m_lowerSplit->setSizes({twipsToPixels(5745), twipsToPixels(7140)});
+    m_lowerSplit->setStretchFactor(1, 1);
+}
+
+QWidget* frmDataSet02::pane(int index) const
+{
+    switch (index) {
+    case 0: return sssAdvSearch;
+    case 1: return ssSearchTree;
+    case 2: return m_fileListPane;
+    case 3: return m_descPane;
+    case 4: return sspnlButtons;
+    default: return nullptr;
+    }
+}
+
+int frmDataSet02::paneHeight(int index) const
+{
+    const QWidget* p = pane(index);
+    return p ? p->height() : 0;
+}
+
+void frmDataSet02::setPaneHeight(int index, int height)
+{
+    if (index == 0) {
+        const int total = qMax(sssDataSet->height(), height + 1);
+        sssDataSet->setSizes({height, total - height});
+    } else if (index == 2) {
+        const int total = m_rightSplit->height();
+        const int buttons = twipsToPixels(ButtonPanelHeight);
+        const int files = qMin(height, qMax(0, total - buttons - 40));
+        m_rightSplit->setSizes({files, qMax(40, total - files - buttons), buttons});
+    }
+}
+
+void frmDataSet02::Load()
+{
+    // The product and valid-value trees of the industry picker name their data column here.
+    SetSearchPRODFldName = [](const QString& name) { frmDataSet02Selection.PRODFldName = name; };
+    try {
+        SetHelpIDs(this, FormKey);
+    } catch (const VbError& e) {
+        ShowError(e);
+    }
+    DataSet02Selection& sel = frmDataSet02Selection;
+    sel.SQLStr.clear();
+    sel.SQLWhere.clear();
+    sel.HistFlag = false; // the history box starts clear
+    sscmdReset_Click();
+    reportErrors([this] { SelectDefaultNode(); });
+}
+
+void frmDataSet02::Activate()
+{
+    {
+        MousePointerGuard hourglass;
+        enableSearchMenu(false);
+        layoutControls();
+        if (MainFormLoaded())
+            MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->clear();
+        cmdSearch->setVisible(true);
+        setPaneHeight(2, int(paneHeight(1) * 0.75));
+        ToggleSearch(QStringLiteral("SHOW"));
+    }
+    raise();
+}
+
+void frmDataSet02::Deactivate()
+{
+    if (MainFormLoaded()) {
+        if (QAction* close = MainForm().menuEntry(QStringLiteral("mnuFileClose")))
+            close->setVisible(false);
+    }
+    enableSearchMenu(true);
+}
+
+void frmDataSet02::closeEvent(QCloseEvent* event)
+{
+    enableSearchMenu(true);
+    if (!QCoreApplication::closingDown())
+        CheckMainPanel();
+    QWidget::closeEvent(event);
+}
+
+void frmDataSet02::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void frmDataSet02::layoutControls()
+{
+    if (pixelsToTwips(width()) > 6500) {
+        cmdReset->move(sssAdvSearch->width() - cmdReset->width() - twipsToPixels(100), cmdReset->y());
+        cmdSearch->move(cmdReset->x() - twipsToPixels(1650), cmdSearch->y());
+        const int labelWidth = width() - lblGeo->x() - cmdReset->width() - twipsToPixels(400);
+        for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems, lblHeader})
+            label->resize(qMax(0, labelWidth), label->height());
+        // A header wider than its room keeps its start in view.
+        lblHeader->setAlignment((lblHeader->sizeHint().width() > labelWidth ? Qt::AlignLeft : Qt::AlignHCenter) |
+                                Qt::AlignTop);
+    }
+    const int outer = sspnlButtons->width();
+    sspnlBtnTable->move(sspnlBtnTable->width() < outer ? outer / 4 : 0, 0);
+    setPaneHeight(2, int(paneHeight(1) * 0.75));
+}
+
+void frmDataSet02::ToggleSearch(const QString& SearchType)
+{
+    const QString type = SearchType.toUpper();
+    if (type == QLatin1String("BASIC") || type == QLatin1String("HIDE")) {
+        setPaneHeight(0, cmdSearch->height() + twipsToPixels(75));
+        cmdSearch->setText(ShowFilters);
+    } else if (type == QLatin1String("ADVANCE") || type == QLatin1String("ADVAN") || type == QLatin1String("SHOW")) {
+        setPaneHeight(0, twipsToPixels(OpenFilterHeight));
+        cmdSearch->setText(HideFilters);
+    }
+}
+
+void frmDataSet02::SetFormFont()
+{
+    if (!MainFormLoaded())
+        return;
+    QFont font(MainForm().GridFont);
+    font.setPointSizeF(MainForm().FontSize.toDouble());
+    ssSearchTree->setFont(font);
+    ssFileNames->setFont(font);
+}
+
+void frmDataSet02::RefreshFilterLabels()
+{
+    DataSet02Selection& sel = frmDataSet02Selection;
+    lblGeo->setText(sel.GeoCodeLabel);
+    lblIndProd->setText(sel.IndCodeLabel);
+    lblDataItems->setText(sel.DataItemLabel);
+    lblFldType->setText(sel.DataTypeLabel);
+    sel.lblGeoCaption = sel.GeoCodeLabel;
+    sel.lblIndProdCaption = sel.IndCodeLabel;
+    sel.lblDataItemsCaption = sel.DataItemLabel;
+    sel.lblFldTypeCaption = sel.DataTypeLabel;
+    ssSearchTree->Refresh();
+    lblDataSetCnt->repaint();
+    sel.setSector(QString());
+    if (!ssSearchTree->SelectedItem()) {
+        if (ssSearchTree->Nodes()->Count() == 0)
+            return;
+        TreeNode* node = ssSearchTree->Nodes()->Count() > 1 ? ssSearchTree->Nodes()->find(QStringLiteral("TL")) : nullptr;
+        ssSearchTree->setSelectedItem(node ? node : ssSearchTree->Nodes()->FirstNode());
+    }
+    TreeNode* selected = ssSearchTree->SelectedItem();
+    selected->setExpanded(true);
+    selected->EnsureVisible();
+}
+
+void frmDataSet02::SearchPrepare(TreeNode* ParentNode, int TabNum)
+{
+    reportErrors([&] { m_treeLoader.SearchPrepare(ParentNode, TabNum); });
+}
+
+void frmDataSet02::SearchFetch(FetchBuffer& FetchBuffer, int TabNum)
+{
+    m_treeLoader.SearchFetch(FetchBuffer, TabNum);
+}
+
+void frmDataSet02::DoNodeClick()
+{
+    TreeNode* node = ssSearchTree->SelectedItem();
+    if (!node)
+        return;
+    if (node->Level() == 1 || node->Level() == 2)
+        loadFileNames(node, sstabAvail->currentIndex());
+    ShowFileDesc(node->Text(), node->NodeKey());
+}
+
+void frmDataSet02::SelectDefaultNode()
+{
+    SSTreeModel* nodes = ssSearchTree->Nodes();
+    if (ssSearchTree->SelectedItem() || nodes->Count() == 0)
+        return;
+    TreeNode* node = nodes->Count() > 1 ? nodes->find(QStringLiteral("TL")) : nullptr;
+    ssSearchTree->setSelectedItem(node ? node : nodes->FirstNode());
+    TreeNode* selected = ssSearchTree->SelectedItem();
+    selected->setExpanded(true);
+    selected->EnsureVisible();
+}
+
+void frmDataSet02::ssSearchTree_MouseDown(Qt::MouseButton button, const QPoint& point)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (TreeNode* node = ssSearchTree->HitTest(point))
+        ShowStatus(node->Key(), false);
+}
+
+bool frmDataSet02::reportErrors(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const VbError& e) {
+        ShowError(e);
+        return false;
+    }
+}
+
+} // namespace nelbo

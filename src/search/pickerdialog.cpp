@@ -1,0 +1,44 @@
+#include "search/pickerdialog.h"
+
+#include "platform/win/runtime.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace nelbo {
+
+PickerDialog::PickerDialog(QWidget* parent) : QDialog(parent ? parent : (MainFormLoaded() ? &MainForm() : nullptr))
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setMinimumWidth(twipsToPixels(MinWidthTwips));
+}
+
+void PickerDialog::sizeFromMainWindow(double heightShare, double widthShare)
+{
+    QSize frame(1024, 768);
+    if (MainFormLoaded() && MainForm().width() > 200)
+        frame = MainForm().frameGeometry().size();
+    resize(qMax(minimumWidth(), int(frame.width() * widthShare)), int(frame.height() * heightShare));
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    move(screen.center() - QPoint(width() / 2, height() / 2));
+}
+
+void PickerDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowDialogContextHelp(this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowDialogContextHelp(QWidget* dialog)
+{
+    QWidget* focused = dialog->focusWidget();
+    HelpCSH().RH_ShowHelp(dialog, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
+                          focused ? WhatsThisHelpID(focused) : 0);
+}
+
+} // namespace nelbo
