@@ -6,6 +6,8 @@
 #include "shell/startup.h"
 #include "platform/tree/sstreemodel.h"
 #include "refdata/shellhooks.h"
+#include "search/searchwindow.h"
+#include "shell/childwindows.h"
 #include "trees/treefont.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ int main(int argc, char** argv)
     nelbo::GlobalFontSize = [] { return nelbo::MainFormLoaded() ? nelbo::MainForm().GlobalFont.pointSizeF() : 10.0; };
     // A tree loader's failure is shown as every other error is.
     nelbo::SSTreeModel::setErrorReporter([](const nelbo::VbError& error) { nelbo::ShowError(error); });
+    nelbo::childWindows().showSearch = [] { nelbo::ShowDataSet02(); };
     if (!nelbo::Main())
         return 0;
     return app.exec();
