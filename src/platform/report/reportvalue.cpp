@@ -1,0 +1,131 @@
+#include "platform/report/reportvalue.h"
+
+#include "platform/report/reportrun.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace nelbo::report {
+
+QVariant Row::value(const QString& ref) const { return m_run->field(m_record, ref); }
+QString Row::text(const QString& ref) const { return value(ref).toString(); }
+
+double Row::number(const QString& ref) const
+{
+    const QVariant v = value(ref);
+    return isNumberValue(v) ? v.toDouble() : v.toString().trimmed().toDouble();
+}
+
+QVariant Row::summary(Summary kind, const QString& ref, int level) const
+{
+    return m_run->summary(kind, ref, level, m_record);
+}
+
+QString Row::reportTitle() const { return m_run->title; }
+
+Value Value::field(const QString& ref)
+{
+    Value v;
+    v.m_kind = Kind::Field;
+    v.m_ref = ref;
+    return v;
+}
+
+Value Value::formula(Formula formula)
+{
+    Value v;
+    v.m_kind = Kind::Formula;
+    v.m_formula = std::move(formula);
+    return v;
+}
+
+Value Value::summary(Summary kind, const QString& ref, int level)
+{
+    Value v;
+    v.m_kind = Kind::Summary;
+    v.m_summary = kind;
+    v.m_ref = ref;
+    v.m_level = level;
+    return v;
+}
+
+Value Value::running(Summary kind, const QString& ref, int resetLevel)
+{
+    Value v = summary(kind, ref, resetLevel);
+    v.m_kind = Kind::Running;
+    return v;
+}
+
+Value Value::special(Special which)
+{
+    Value v;
+    v.m_kind = Kind::Special;
+    v.m_special = which;
+    return v;
+}
+
+bool isNumberValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+bool readsAsNumber(const QVariant& value, double& number)
+{
+    if (isNumberValue(value)) {
+        number = value.toDouble();
+        return true;
+    }
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    bool ok = false;
+    number = value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool isDateValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
+}
+
+} // namespace
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return order(!a.isNull(), !b.isNull());
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool) {
+        double x = 0, y = 0;
+        const bool left = a.typeId() == QMetaType::Bool ? a.toBool() : (readsAsNumber(a, x) ? x != 0 : a.toBool());
+        const bool right = b.typeId() == QMetaType::Bool ? b.toBool() : (readsAsNumber(b, y) ? y != 0 : b.toBool());
+        return order(left, right);
+    }
+    double x = 0, y = 0;
+    if ((isNumberValue(a) || isNumberValue(b)) && readsAsNumber(a, x) && readsAsNumber(b, y))
+        return order(x, y);
+    if (isDateValue(a) && isDateValue(b))
+        return order(a.toDateTime(), b.toDateTime());
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace nelbo::report
