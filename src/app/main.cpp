@@ -5,7 +5,9 @@
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "platform/tree/sstreemodel.h"
+#include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
+#include "search/frmdatasetvkd.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
 #include "trees/treefont.h"
@@ -34,7 +36,12 @@ int main(int argc, char** argv)
     nelbo::GlobalFontSize = [] { return nelbo::MainFormLoaded() ? nelbo::MainForm().GlobalFont.pointSizeF() : 10.0; };
     // A tree loader's failure is shown as every other error is.
     nelbo::SSTreeModel::setErrorReporter([](const nelbo::VbError& error) { nelbo::ShowError(error); });
-    nelbo::childWindows().showSearch = [] { nelbo::ShowDataSet02(); };
+    nelbo::childWindows().showSearch = [] {
+        if (nelbo::VKDFlag)
+            nelbo::ShowDataSetVKD();
+        else
+            nelbo::ShowDataSet02();
+    };
     if (!nelbo::Main())
         return 0;
     return app.exec();
