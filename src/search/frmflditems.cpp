@@ -131,6 +131,12 @@ void frmFldItems::FetchFldItemsGrid(TDBGrid* grid, const QString& strTxtKeyWord)
         grid->setDataSource(m_rs);
         lblFldItems->setText(QStringLiteral("Records Found: ") + QString::number(m_rs->RecordCount()));
         grid->ReBind();
+        // The description takes the room the name leaves.
+        if (grid->Columns().Count() >= 2) {
+            const double width = pixelsToTwips(qMax(grid->width(), this->width()) - 40);
+            grid->Columns().Item(0).setWidth(width * 0.25);
+            grid->Columns().Item(1).setWidth(width * 0.72);
+        }
     } catch (const VbError& e) {
         ShowError(e);
     }

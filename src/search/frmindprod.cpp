@@ -104,8 +104,9 @@ frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
     top->addWidget(cboIndDtl, 1, 0);
     top->addWidget(txtProdInd, 1, 1);
     top->addWidget(cmdGo, 1, 2);
-    top->addWidget(lblLabel6, 2, 1);
+    top->addWidget(lblLabel6, 2, 1, 1, 2);
     top->setColumnStretch(1, 1);
+    top->setColumnMinimumWidth(0, lblHeader1->sizeHint().width());
 
     ssIndProd = new SSTree(this);
     ssIndProd->setObjectName(QStringLiteral("ssIndProd"));
