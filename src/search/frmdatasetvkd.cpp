@@ -19,6 +19,7 @@
 #include "shell/infopages.h"
 #include "shell/mainform.h"
 #include "shell/mainpanel.h"
+#include "shell/startpanel.h"
 #include "shell/statusbar.h"
 #include "shell/windowlist.h"
 
@@ -440,6 +441,7 @@ void ShowDataSetVKD()
         g_chooser = chooser;
         if (MainFormLoaded()) {
             QMdiSubWindow* frame = MainForm().addChildWindow(chooser);
+            frame->setWindowIcon(StartPanel::buttonIcon(1));
             frame->showMaximized();
             return;
         }
