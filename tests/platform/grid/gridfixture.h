@@ -5,6 +5,7 @@
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/vberror.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -45,6 +46,18 @@ inline jet::RecordsetPtr openQuery(const jet::ConnectionPtr& conn, const QString
     auto rs = jet::Recordset::create();
     rs->Open(sql, conn, jet::adOpenStatic, jet::adLockReadOnly);
     return rs;
+}
+
+// The number of the VbError that `f` raises; 0 when it raises none.
+template <typename F>
+long errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 } // namespace nelbo::test

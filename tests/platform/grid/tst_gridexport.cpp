@@ -1,0 +1,168 @@
+// The grid's delimited and HTML exports: which columns and rows, their text, quoting, and
+// files that are replaced whole or not at all.
+
+#include "gridfixture.h"
+#include "testsupport.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/ansi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace nelbo;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestGridExport : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempFolder m_folder;
+    jet::ConnectionPtr m_conn;
+
+    // PAY locked in a left split; CODE, EMP ("#,##0.0") and an unbound Note in the main split;
+    // NAME hidden. Notes: row 2 `a "b"`, row 3 a tab inside.
+    void build(TDBGrid& grid)
+    {
+        grid.setDataSource(test::openQuery(m_conn, QStringLiteral("select * from Est")));
+        grid.setHoldFields(true);
+        grid.Columns().Item(1).setVisible(false);
+        grid.Columns().Item(2).setNumberFormat(QStringLiteral("#,##0.0"));
+        Column& note = grid.Columns().Add(4);
+        note.setCaption(QStringLiteral("Note <1>\r\n& more"));
+        note.setVisible(true);
+        connect(&grid, &TDBGrid::UnboundColumnFetch, &grid, [](jet::Bookmark mark, int, QVariant& value) {
+            value = mark == 2 ? QStringLiteral("a \"b\"") : mark == 3 ? QStringLiteral("x\ty") : QString();
+        });
+        Split& left = grid.Splits().Add(0);
+        for (int c = 0; c < grid.Columns().Count(); ++c)
+            left.setColumnVisible(c, c == 3);
+        grid.Columns().Item(3).setVisible(false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_conn = test::makeEstablishments(m_folder.file(QStringLiteral("export.db")), 3);
+    }
+
+    void delimited_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("delim");
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<bool>("finalLineEnd");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("csv, all rows") << int(AllRows) << "," << "\"" << false
+                                       << QByteArray("\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
+                                                     "\"2.25\",\"C2\",\"20.0\",\"a \"\"b\"\"\"\r\n"
+                                                     "\"3.25\",\"C3\",\"30.0\",\"x\ty\"");
+        QTest::newRow("txt, all rows") << int(AllRows) << " " << "\"" << false
+                                       << QByteArray("\"1.25\" \"C1\" \"10.0\" \"\"\r\n"
+                                                     "\"2.25\" \"C2\" \"20.0\" \"a \"\"b\"\"\"\r\n"
+                                                     "\"3.25\" \"C3\" \"30.0\" \"x\ty\"");
+        QTest::newRow("xls, all rows") << int(AllRows) << "\t" << "" << true
+                                       << QByteArray("1.25\tC1\t10.0\t\r\n"
+                                                     "2.25\tC2\t20.0\ta \"b\"\r\n"
+                                                     "3.25\tC3\t30.0\tx y\r\n");
+        QTest::newRow("csv, selected rows") << int(SelectedRows) << "," << "\"" << false
+                                            << QByteArray("\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
+                                                          "\"3.25\",\"C3\",\"30.0\",\"x\ty\"");
+        QTest::newRow("xls, selected rows") << int(SelectedRows) << "\t" << "" << true
+                                            << QByteArray("1.25\tC1\t10.0\t\r\n3.25\tC3\t30.0\tx y\r\n");
+    }
+
+    void delimited()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, delim);
+        QFETCH(QString, quote);
+        QFETCH(bool, finalLineEnd);
+        QFETCH(QByteArray, expected);
+        TDBGrid grid;
+        build(grid);
+        // Selected in another order than the grid's: the file keeps the grid's order.
+        grid.SelBookmarks().Add(3);
+        grid.SelBookmarks().Add(1);
+        const QString path = m_folder.file(QStringLiteral("out.txt"));
+        grid.ExportToDelimitedFile(path, rows, delim, quote, quote, finalLineEnd);
+        QCOMPARE(readAll(path), expected);
+    }
+
+    void delimitedTextIsAnsi()
+    {
+        TDBGrid grid;
+        grid.setHoldFields(true);
+        grid.Columns().Add(0).setVisible(true);
+        connect(&grid, &TDBGrid::UnboundColumnFetch, &grid,
+                [](jet::Bookmark, int, QVariant& value) { value = QStringLiteral("Añasco"); });
+        grid.setDataSource(test::openQuery(m_conn, QStringLiteral("select CODE from Est where EMP = 10")));
+        const QString path = m_folder.file(QStringLiteral("ansi.csv"));
+        grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","), QStringLiteral("\""), QStringLiteral("\""), false);
+        QCOMPARE(readAll(path), toAnsi(QStringLiteral("\"Añasco\"")));
+    }
+
+    void htmlIsEscaped()
+    {
+        TDBGrid grid;
+        build(grid);
+        grid.setCaption(QStringLiteral("Pay & <staff>"));
+        grid.SelBookmarks().Add(2);
+        const QString path = m_folder.file(QStringLiteral("out.htm"));
+        grid.ExportToFile(path, false, SelectedRows);
+        const QString html = QString::fromUtf8(readAll(path));
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        QVERIFY(html.contains(QStringLiteral("<title>Pay &amp; &lt;staff&gt;</title>")));
+        QVERIFY(html.contains(QStringLiteral("<th>PAY</th><th>CODE</th><th>EMP</th><th>Note &lt;1&gt;<br>&amp; more</th>")));
+        QVERIFY(html.contains(QStringLiteral("<tr><td align=\"right\">2.25</td><td>C2</td><td align=\"right\">20.0</td>"
+                                             "<td>a &quot;b&quot;</td></tr>")));
+        QVERIFY(!html.contains(QStringLiteral("C1")));
+
+        // Appending adds a further table to the same page.
+        grid.ExportToFile(path, true, AllRows);
+        const QString both = QString::fromUtf8(readAll(path));
+        QCOMPARE(both.count(QStringLiteral("<table")), 2);
+        QCOMPARE(both.count(QStringLiteral("</body>")), 1);
+        QVERIFY(both.indexOf(QStringLiteral("C3")) < both.indexOf(QStringLiteral("</body>")));
+
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (xmllint.isEmpty())
+            QSKIP("xmllint is not installed; the page was checked by its text only");
+        QProcess check;
+        check.start(xmllint, {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+        QVERIFY(check.waitForFinished());
+        QCOMPARE(check.readAllStandardError(), QByteArray());
+        QCOMPARE(check.exitCode(), 0);
+    }
+
+    void aFailedSaveKeepsTheOldFile()
+    {
+        TDBGrid grid;
+        build(grid);
+        const QString path = m_folder.write(QStringLiteral("kept.csv"), "old content");
+        connect(&grid, &TDBGrid::FormatText, &grid, [](int, QString&) {
+            throw VbError(13, QStringLiteral("Type mismatch"));
+        });
+        grid.Columns().Item(0).setNumberFormat(QStringLiteral("FormatText Event"));
+        grid.Columns().Item(0).setVisible(true);
+        QCOMPARE(test::errorOf([&] { grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(",")); }), 13L);
+        QCOMPARE(readAll(path), QByteArray("old content"));
+
+        const QString nowhere = m_folder.file(QStringLiteral("no/such/folder/out.csv"));
+        QCOMPARE(test::errorOf([&] { grid.ExportToFile(nowhere); }), 76L);
+        QVERIFY(!QFile::exists(nowhere));
+    }
+};
+
+NELBO_TEST_MAIN(TestGridExport)
+#include "tst_gridexport.moc"
