@@ -179,6 +179,18 @@ private slots:
         QCOMPARE(shell.errors, errors);
     }
 
+    // A first row without sector or series still gets its category and series nodes.
+    void firstRowWithoutSectorOrSeries()
+    {
+        TempFolder folder;
+        installVkdCatalogue(folder, {{"CC0200A1", "CC", "", "", "1", "Exports", QStringLiteral("T:S:f")}});
+        SSTreeModel files;
+        files.setLoadOnDemand(false);
+        QCOMPARE(VkdLoadFileNames(files, 2), VkdFileCountText(1));
+        QCOMPARE(describe(files), (QStringList{"1|ROOT|CC|0||bold", "2|T1|T|0||bold", "3|1|S|0||bold|#0000ff",
+                                               "4|CC0200A1|CC0200A1 f|10|Exports"}));
+    }
+
     void nodeButtonsAndTips_data()
     {
         QTest::addColumn<int>("image");
