@@ -1,12 +1,230 @@
 #include "tableview/frmgridview.h"
 
+#include "platform/grid/tdbgrid.h"
+#include "platform/tree/sstree.h"
+#include "platform/win/mousepointer.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/mainpanel.h"
+#include "shell/statusbar.h"
 #include "shell/windowlist.h"
+#include "tableview/gridsetup.h"
+#include "tableview/gridtreeevents.h"
+#include "tableview/headcols.h"
+#include "tableview/tabledialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace nelbo {
 
 frmGridView::frmGridView(QWidget* parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("frmGridView"));
+    setWindowTitle(QStringLiteral("GridView"));
     RegisterLoadedWindow(this, QStringLiteral("GRID"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(menuBar);
+    tbGridView = new QToolBar(this);
+    tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    layout->addWidget(tbGridView);
+    buildPane();
+    layout->addWidget(sssDataView, 1);
+    buildMenus();
+    buildToolbar();
+    connectCommands();
+
+    // The window sees Esc before its controls.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &frmGridView::mnuFileClose_Click);
+}
+
+frmGridView::~frmGridView() = default;
+
+void frmGridView::buildPane()
+{
+    sssDataView = new QSplitter(Qt::Horizontal, this);
+    sssDataView->setObjectName(QStringLiteral("sssDataView"));
+    auto* pane = new QWidget(sssDataView);
+    pane->setObjectName(QStringLiteral("filterPane"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(2, 2, 2, 2);
+    lblHeader = new QLabel(QStringLiteral("Row Filter(s)"), pane);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setAlignment(Qt::AlignCenter);
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    lblHeader->setFont(bold);
+    cboCategory = new QComboBox(pane);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    // The category changes only by mouse or by the program.
+    DiscardKeys(cboCategory, true);
+    ssGridTree = new SSTree(pane);
+    ssGridTree->setObjectName(QStringLiteral("ssGridTree"));
+    sscmdReset = new QPushButton(QStringLiteral("&Reset All Lists"), pane);
+    sscmdReset->setObjectName(QStringLiteral("sscmdReset"));
+    lstShop = new QListWidget(pane);
+    lstShop->setObjectName(QStringLiteral("lstShop"));
+    lstShop->setMaximumHeight(120);
+    column->addWidget(lblHeader);
+    column->addWidget(cboCategory);
+    column->addWidget(ssGridTree, 1);
+    column->addWidget(sscmdReset);
+    column->addWidget(lstShop);
+    TDBGGridView = new TDBGrid(sssDataView);
+    TDBGGridView->setObjectName(QStringLiteral("TDBGGridView"));
+    sssDataView->addWidget(pane);
+    sssDataView->addWidget(TDBGGridView);
+    sssDataView->setStretchFactor(1, 1);
+
+    cmdArrow = new QToolButton(this);
+    cmdArrow->setObjectName(QStringLiteral("cmdArrow"));
+    cmdArrow->setToolTip(QStringLiteral("Collapse filter tree"));
+    cmdArrow->hide();
+    tmrMsgBar = new QTimer(this);
+    tmrMsgBar->setObjectName(QStringLiteral("tmrMsgBar"));
+    tmrMsgBar->setInterval(500);
+
+    connect(ssGridTree, &SSTree::TreePrepare, this,
+            [this](TreeNode* parent, bool& answer) { GridTreePrepare(*this, m_state, parent, answer); });
+    connect(ssGridTree, &SSTree::TreeFetch, this,
+            [this](FetchBuffer& buffer) { GridTreeFetch(*this, m_state, cboCategory->currentText(), buffer); });
+    connect(cboCategory, &QComboBox::activated, this, [this] { cboCategory_Click(); });
+}
+
+QStringList frmGridView::shopTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < lstShop->count(); ++i)
+        texts << lstShop->item(i)->text();
+    return texts;
+}
+
+void frmGridView::setShopTexts(const QStringList& texts)
+{
+    lstShop->clear();
+    lstShop->addItems(texts);
+}
+
+void frmGridView::Form_Activate()
+{
+    try {
+        SetHelpIDs(this, QStringLiteral("DATA_TABLE"));
+    } catch (const VbError&) {
+    }
+    if (Cancelled()) {
+        if (MainFormLoaded())
+            MainForm().setProgress(0);
+        unloadNow();
+        return;
+    }
+    if (WindowFrame(this)->isMinimized())
+        return;
+    // Each step on its own: one that fails leaves the next to run.
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [this] { SetPrefs(*TDBGGridView, QStringLiteral("1")); }, [this] { SetGridButtons(PubSer); },
+             [this] { SetChildMenus(this); }}) {
+        try {
+            step();
+        } catch (const VbError&) {
+        }
+    }
+    if (!MainFormLoaded())
+        return;
+    frmMain& main = MainForm();
+    main.setProgress(99);
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    if (rs && rs->State() == jet::adStateOpen) {
+        if (QLabel* records = main.sbStatusBar()->Panel(QStringLiteral("pnlRecs"))) {
+            const long position = rs->AbsolutePosition();
+            records->setText(QString::number(std::max(position, 0L)) + QStringLiteral(" of ") + MaxRow());
+        }
+    }
+    main.setProgress(0);
+}
+
+void frmGridView::closeEvent(QCloseEvent* event)
+{
+    Form_QueryUnload(true);
+    event->accept();
+}
+
+void frmGridView::Form_QueryUnload(bool byUserOrCode)
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    const MousePointerGuard hourglass;
+    try {
+        if (!Cancelled()) {
+            if (m_state.rsData && m_state.rsData->State() != jet::adStateClosed)
+                m_state.rsData->Close();
+            if (m_state.rsDataClone && m_state.rsDataClone->State() != jet::adStateClosed)
+                m_state.rsDataClone->Close();
+            TDBGGridView->setDataSource(nullptr);
+            m_state.rsData.reset();
+            m_state.rsDataClone.reset();
+            int grids = 0;
+            for (QWidget* window : LoadedWindows())
+                if (WindowTag(window).toUpper() == QLatin1String("GRID"))
+                    ++grids;
+            if (grids < 2)
+                ResetHeadColList();
+        }
+        if (byUserOrCode)
+            CheckMainPanel();
+    } catch (const VbError&) {
+    }
+}
+
+void frmGridView::unloadNow()
+{
+    if (QWidget* frame = WindowFrame(this); frame != this)
+        frame->close();
+    else
+        close();
+}
+
+frmGridView* OpenTableWindow(const QString& caption)
+{
+    auto* window = new frmGridView;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!caption.isEmpty())
+        window->setWindowTitle(caption);
+    if (MainFormLoaded()) {
+        QMdiSubWindow* frame = MainForm().addChildWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, window, [window, frame](QMdiSubWindow* active) {
+            if (active == frame)
+                QTimer::singleShot(0, window, [window] { window->Form_Activate(); });
+        });
+        frame->showMaximized();
+    } else {
+        window->showMaximized();
+    }
+    window->Form_Load();
+    window->Form_Activate();
+    return window;
 }
 
 } // namespace nelbo

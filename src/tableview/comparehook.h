@@ -1,0 +1,21 @@
+#pragma once
+// The compare window lives in a later folder; the program installs its opener at start-up
+// (tests install their own). Without one, Compare does nothing.
+
+#include "platform/jet/connection.h"
+
+#include <QString>
+#include <functional>
+
+namespace nelbo {
+
+struct CompareRequest {
+    QString SQLString;              // the SELECT to show
+    jet::ConnectionPtr gCurrentDBRef; // the table window's own connection, shared
+    QString CurrentTblName;
+};
+
+// A new compare window, shown modeless.
+inline std::function<void(const CompareRequest&)> OpenCompareWindow;
+
+} // namespace nelbo

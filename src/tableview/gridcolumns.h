@@ -1,0 +1,31 @@
+#pragma once
+// Column and print procedures both grid windows share: a value column's settings, the code
+// titles of a stub column, and the stored print settings applied to and taken from a grid.
+
+#include <QString>
+
+class QWidget;
+
+namespace nelbo {
+
+class Column;
+class TDBGrid;
+
+// Makes the column a value column: caption, right alignment, the number format of its
+// decimals, 1250 wide, unbound, Tag the field name, shown as showCol says.
+void FormatNumericCol(Column& column, const QString& fldname, const QString& CaptionName, const QString& FldDecSize,
+                      bool ShowCol);
+
+// Fills the value list of the column captioned `caption` with the codes and titles of the
+// stub table and switches translation on (the window argument is not used).
+void LoadValueItems(QWidget* window, const QString& stubTable, const QString& fldname, const QString& caption,
+                    const QString& sector, TDBGrid& grid);
+
+// Copies the stored margins, orientation and paper size into the grid's print settings.
+void LoadPrintSettings(TDBGrid& grid);
+// Stores the grid's print settings.
+void SavePrintSettings(TDBGrid& grid);
+// The preview of the selected rows, or of all rows when none is selected.
+void ShowPrintPreview(TDBGrid& grid);
+
+} // namespace nelbo

@@ -1,0 +1,125 @@
+#include "tableview/gridsetup.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
+#include "refdata/datalocation.h"
+#include "refdata/lookups.h"
+#include "shell/mainform.h"
+#include "tableview/displayprefs.h"
+#include "tableview/headcols.h"
+
+#include <QSplitter>
+
+namespace nelbo {
+
+namespace {
+
+constexpr long ApproxCountFrom = 250000;
+
+double gridFontSize()
+{
+    bool ok = false;
+    const double size = MainFormLoaded() ? MainForm().FontSize.toDouble(&ok) : 0;
+    return ok && size > 0 ? size : 10;
+}
+
+QPixmap auxilPicture(const QString& name)
+{
+    return QPixmap(AuxilPath + name);
+}
+
+} // namespace
+
+void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::RecordsetPtr& recordset,
+                    jet::RecordsetPtr& clone, const QString& sql)
+{
+    const MousePointerGuard hourglass;
+    if (recordset && (recordset->State() & jet::adStateFetching))
+        recordset->Cancel();
+    if (recordset && recordset->State() != jet::adStateClosed)
+        recordset->Close();
+    if (!recordset)
+        recordset = jet::Recordset::create();
+    recordset->Open(sql, connection, jet::adOpenStatic, jet::adLockReadOnly, jet::adAsyncFetch);
+    clone = recordset->Clone();
+    grid.setDataSource(recordset);
+    grid.ReBind();
+}
+
+QString SplitCaptionOf(const QString& title, const QString& program, bool vkd)
+{
+    if (!vkd || program == QLatin1String("AA"))
+        return title;
+    const int colon = title.indexOf(QLatin1Char(':'));
+    return (colon < 0 ? title : title.mid(colon + 1)).trimmed();
+}
+
+void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QString& title)
+{
+    while (grid.Columns().Count() > 0)
+        grid.Columns().Remove(0);
+    Column& rows = grid.Columns().Add(0);
+    rows.setCaption(QStringLiteral("Row #"));
+    rows.setWidth(700);
+    rows.setTag(QStringLiteral("Rows"));
+    rows.setAlignment(CellAlignment::Right);
+    rows.setVisible(frmPreferencesState.ShowRowFlag != 0);
+    QString rowField = QStringLiteral("Rows");
+    AddHeadCol(rowField, QStringLiteral("Row numbers"), QStringLiteral("R"), QStringLiteral("Rows_F"), QStringLiteral("ROW #"),
+               QStringLiteral("Row Number"), 10, 11);
+
+    grid.setRecordSelectors(true);
+    if (!program.isEmpty() && ProgramHash.Contains(program))
+        grid.setCaption(ProgramHash.Item(program));
+    if (rowCount > ApproxCountFrom)
+        grid.setApproxCount(rowCount);
+    grid.setCellTips(CellTipsFloating);
+
+    Style caption;
+    caption.FontSize = gridFontSize() + 2;
+    caption.BackgroundPicture = auxilPicture(QStringLiteral("gradient_main.bmp"));
+    caption.BackgroundPictureDrawMode = PictureStretch;
+    caption.ForeColor = QColor(0xFF, 0xFF, 0xFF);
+    caption.Bold = true;
+    grid.setCaptionStyle(caption);
+
+    Split& data = grid.Splits().Item(0);
+    Style splitCaption;
+    splitCaption.FontSize = gridFontSize();
+    splitCaption.BackgroundPicture = auxilPicture(QStringLiteral("gradient_sub.bmp"));
+    splitCaption.BackgroundPictureDrawMode = PictureStretch;
+    data.setCaptionStyle(splitCaption);
+    data.setCaption(SplitCaptionOf(title, program, VKDFlag));
+}
+
+void ApplyFontToControls(QWidget* window, const QFont& font)
+{
+    if (!window)
+        return;
+    window->setFont(font);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        control->setFont(font);
+        if (auto* grid = qobject_cast<TDBGrid*>(control))
+            grid->setHeadFont(font);
+    }
+}
+
+void SetDataViewPanes(int width, QWidget* window)
+{
+    auto* splitter = window->findChild<QSplitter*>(QStringLiteral("sssDataView"));
+    const QStringList names{QStringLiteral("lblHeader"), QStringLiteral("cboCategory"), QStringLiteral("ssGridTree"),
+                            QStringLiteral("sscmdReset"), QStringLiteral("lstShop")};
+    const bool shown = width > 9;
+    for (const QString& name : names)
+        if (auto* control = window->findChild<QWidget*>(name))
+            control->setVisible(shown);
+    if (!splitter || splitter->count() < 2)
+        return;
+    splitter->widget(0)->setVisible(shown);
+    const int pane = twipsToPixels(width);
+    const int total = std::max(splitter->width(), pane + 1);
+    splitter->setSizes({pane, total - pane});
+}
+
+} // namespace nelbo

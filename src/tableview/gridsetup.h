@@ -1,0 +1,44 @@
+#pragma once
+// What both grid windows (table and compare) do with their grid: (re)open the query and bind
+// it, set the grid up with its row-number column and captions, give a window's controls a
+// font, and show or hide the table window's filter pane.
+
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace nelbo {
+
+class TDBGrid;
+
+// Opens sql on the connection as a static, read-only recordset (closing the previous one),
+// makes the clone and binds the grid to the recordset. Failures reach the caller.
+void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::RecordsetPtr& recordset,
+                    jet::RecordsetPtr& clone, const QString& sql);
+
+// Empties the grid, adds the row-number column "Row #" (visible by the ShowRow preference)
+// with its descriptor, and sets the caption bar (the survey's name on the main gradient) and
+// the data split's caption (the title). A programme the lookups do not know, or a missing
+// picture, leaves that part as it was and the rest is set up.
+void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QString& title);
+
+// The caption of the data split: the second edition's tables other than programme AA show
+// the part of the title after its first ":".
+QString SplitCaptionOf(const QString& title, const QString& program, bool vkd);
+
+// Gives every control of the window the font (a grid also as its heading font).
+void ApplyFontToControls(QWidget* window, const QFont& font);
+
+// Width (twips) above 9 shows the filter pane of the window (its controls lblHeader,
+// cboCategory, ssGridTree, sscmdReset and lstShop beside the grid in the splitter
+// sssDataView) that wide; 9 or less hides it.
+void SetDataViewPanes(int width, QWidget* window);
+
+// The width of the filter pane when it is shown.
+inline constexpr int FilterPaneWidth = 3000;
+
+} // namespace nelbo

@@ -1,0 +1,363 @@
+// The table window's commands: the filter category, the filter pane's arrow and GridSep
+// button, Create Column, Compare, Goto, Close, Open, printing, Preferences, Sort, Check
+// online; and the procedures they share (SetPrefs, SetGridButtons, GotoRec, FillDataItems,
+// SetTreeSel).
+
+#include "tableview/frmgridview.h"
+
+#include "platform/grid/numberformat.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/tree/sstree.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
+#include "refdata/datafile.h"
+#include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
+#include "refdata/sqltext.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/searchstate.h"
+#include "shell/statusline.h"
+#include "tableview/comparehook.h"
+#include "tableview/createcolumn.h"
+#include "tableview/displayprefs.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/gridsetup.h"
+#include "tableview/openingquery.h"
+#include "tableview/preferencesdialog.h"
+#include "tableview/sortdialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace nelbo {
+
+namespace {
+
+constexpr int DataItemSlot = 35;
+
+bool expandsTree(const QString& field)
+{
+    static const QStringList fields{QStringLiteral("NAICS2003"), QStringLiteral("NAICS2002"),
+                                    QStringLiteral("NAICS1997"), QStringLiteral("NAICS"), QStringLiteral("NPC")};
+    return fields.contains(field);
+}
+
+} // namespace
+
+void frmGridView::cboCategory_Click()
+{
+    const MousePointerGuard hourglass;
+    GridViewState& s = m_state;
+    ssGridTree->setLoadOnDemand(true);
+    ssGridTree->Nodes()->Clear();
+    toolButton(QStringLiteral("Expand"))->setVisible(false);
+    const QString text = cboCategory->currentText().toUpper();
+    if (text == QLatin1String("DATA ITEM BY VALUE")) {
+        ssGridTree->Nodes()->Clear();
+        ssGridTree->setLoadOnDemand(false);
+        FillDataItems();
+    }
+    s.CurrentSlot = DataItemSlot;
+    for (int slot = 0; slot < FilterSlotCount; ++slot) {
+        if (s.FilterCaption[slot].toUpper() == text) {
+            s.CurrentSlot = slot;
+            if (expandsTree(s.FilterFld[slot]))
+                toolButton(QStringLiteral("Expand"))->setVisible(true);
+            break;
+        }
+    }
+    if (s.CurrentSlot < DataItemSlot)
+        ssGridTree->Refresh();
+    if (TreeNode* first = ssGridTree->Nodes()->FirstNode())
+        first->setExpanded(true);
+    SetTreeSel();
+}
+
+void frmGridView::FillDataItems()
+{
+    SSTreeModel* nodes = ssGridTree->Nodes();
+    try {
+        nodes->Add(nullptr, QStringLiteral("rSC"), QStringLiteral("Data Item by Value"));
+    } catch (const VbError&) {
+        return;
+    }
+    const Columns& columns = TDBGGridView->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        const Column& column = columns.Item(i);
+        if (!column.NumberFormat().startsWith(QLatin1String("#,##0")) || !column.Visible())
+            continue;
+        if (column.Tag().contains(QLatin1Char(','))) // a created column
+            continue;
+        try {
+            TreeNode* node = nodes->Add(QStringLiteral("rSC"), QString(), column.Caption());
+            node->setTag(column.Tag());
+        } catch (const VbError&) {
+        }
+    }
+}
+
+void frmGridView::SetTreeSel()
+{
+    const QString wanted = m_state.strShopText[static_cast<size_t>(m_state.CurrentSlot)];
+    if (wanted.isEmpty())
+        return;
+    SSTreeModel* nodes = ssGridTree->Nodes();
+    for (int i = 1; i <= nodes->Count(); ++i) {
+        TreeNode* node = nodes->Item(i);
+        if (node->Text() == wanted) {
+            ssGridTree->setSelectedItem(node);
+            node->EnsureVisible();
+            return;
+        }
+    }
+}
+
+void frmGridView::cmdArrow_Click()
+{
+    QAction* gridSep = toolButton(QStringLiteral("GridSep"));
+    if (gridSep->isChecked()) {
+        gridSep->setChecked(false);
+        cmdArrow->setToolTip(QStringLiteral("Hide filter tree"));
+    } else {
+        gridSep->setChecked(true);
+        cmdArrow->setToolTip(QStringLiteral("View filter tree"));
+    }
+    tbGridSep_Click();
+}
+
+void frmGridView::tbGridSep_Click()
+{
+    const bool pressed = toolButton(QStringLiteral("GridSep"))->isChecked();
+    SetDataViewPanes(pressed ? 0 : FilterPaneWidth, this);
+}
+
+void frmGridView::mnuFCCol_Click()
+{
+    TDBGrid& grid = *TDBGGridView;
+    frmCColState.rsGrid = m_state.rsData;
+    frmCColState.grid = &grid;
+    ShowCreateColumn();
+    if (frmCColState.Cancelled || grid.Columns().Count() <= 10)
+        return;
+    ColLeft = grid.Columns().Count() - 5;
+    if (grid.Splits().Count() < 2)
+        grid.setLeftCol(static_cast<int>(ColLeft));
+    else
+        grid.Splits().Item(grid.Splits().Count() - 1).setLeftCol(static_cast<int>(ColLeft));
+}
+
+void frmGridView::mnuFCompare_Click()
+{
+    const MousePointerGuard hourglass;
+    try {
+        const jet::RecordsetPtr& rs = m_state.rsData;
+        const QString item = frmDataSet02State.FieldName;
+        m_state.WorkSQL = SelectAllFrom(CurrentTblName, QStringLiteral(" where ") + item + QStringLiteral(" = '") +
+                                                            SqlValue(rs->text(item)) +
+                                                            QStringLiteral("' and geotype = '") +
+                                                            SqlValue(rs->text(QStringLiteral("GEOTYPE"))) + QLatin1Char('\''));
+        if (OpenCompareWindow)
+            OpenCompareWindow({m_state.WorkSQL, m_state.DataConn, CurrentTblName});
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::GotoRec(qint64 RecNum)
+{
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+        return;
+    QAction* stop = toolButton(QStringLiteral("Stop"));
+    stop->setVisible(true);
+    if (RecNum == 0) {
+        rs->MoveLast();
+    } else if (RecNum == 1) {
+        rs->MoveFirst();
+    } else {
+        const qint64 last = MaxRow().toLongLong();
+        const qint64 target = std::min(RecNum, last > 0 ? last : static_cast<qint64>(rs->RecordCount()));
+        ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target));
+        rs->setAbsolutePosition(static_cast<long>(target));
+        ShowStatus(QString());
+    }
+    stop->setVisible(false);
+    TDBGGridView->Refresh();
+}
+
+void frmGridView::mnuFGFirst_Click()
+{
+    GotoRec(1);
+}
+
+void frmGridView::mnuFGLast_Click()
+{
+    GotoRec(0);
+}
+
+void frmGridView::mnuFGRec_Click()
+{
+    const QString answer = InputBox(QStringLiteral("Enter row number to move to:"), QStringLiteral("Jump to Record"),
+                                    QStringLiteral("1"));
+    double number = 0;
+    if (!IsNumeric(answer, &number)) {
+        MsgBox(QStringLiteral("Type in the record number"), vbOKOnly);
+        return;
+    }
+    // Whole rows, halves to even, without sign; numbers past any row go to the last row.
+    const double whole = std::fabs(static_cast<double>(roundHalfEven(number)));
+    GotoRec(whole > 9e15 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(whole));
+}
+
+void frmGridView::mnuFileClose_Click()
+{
+    unloadNow();
+}
+
+void frmGridView::mnuFileExit_Click()
+{
+    unloadNow();
+}
+
+void frmGridView::mnuFileOpen_Click()
+{
+    CurrentFile.clear();
+    if (MainFormLoaded())
+        MainForm().mnuFileOpen_Click();
+}
+
+void frmGridView::mnuFilePageSetup_Click()
+{
+    TDBGrid& grid = *TDBGGridView;
+    LoadPrintSettings(grid);
+    grid.PrintInfo().PageSetup();
+    SavePrintSettings(grid);
+}
+
+void frmGridView::mnuFilePrintPreview_Click()
+{
+    const MousePointerGuard hourglass;
+    ShowPrintPreview(*TDBGGridView);
+}
+
+void frmGridView::mnuFilePrint_Click()
+{
+    MousePointerGuard hourglass;
+    try {
+        if (!CheckPrinter())
+            return;
+        TDBGrid& grid = *TDBGGridView;
+        LoadPrintSettings(grid);
+        if (grid.SelBookmarks().Count() == 0) {
+            ShowStatus(QStringLiteral("Printing grid"), true);
+            grid.PrintInfo().PrintData(AllRows);
+        } else {
+            ShowStatus(QStringLiteral("Printing selected rows"), true);
+            grid.PrintInfo().PrintData(SelectedRows);
+        }
+        ShowStatus(QString(), false);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::mnuFileProperties_Click()
+{
+    ShowPreferences(false);
+    if (!frmPreferencesState.Cancelled)
+        SetPrefs(*TDBGGridView, QStringLiteral("1"));
+    TDBGGridView->Refresh();
+    cboCategory->update();
+    lblHeader->update();
+    sssDataView->update();
+}
+
+void frmGridView::mnuFSort_Click()
+{
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+        return;
+    frmSortState.rsGrid = m_state.rsDataClone;
+    ShowSortDialog();
+    if (frmSortState.Cancelled)
+        return;
+    try {
+        rs->setSort(frmSortState.SortKey.trimmed());
+        TDBGGridView->ReBind();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::mnuCData_Click()
+{
+    if (MainFormLoaded())
+        MainForm().mnuCData_Click();
+}
+
+void frmGridView::mnuCSoftware_Click()
+{
+    if (MainFormLoaded())
+        MainForm().mnuCSoftware_Click();
+}
+
+void frmGridView::SetPrefs(TDBGrid& grid, const QString&)
+{
+    try {
+        const PreferencesState& p = frmPreferencesState;
+        FootNotes = 0;
+        if (MainFormLoaded())
+            ApplyFontToControls(this, MainForm().GlobalFont);
+        grid.setAlternatingRowStyle(p.GreenLineFlag != 0);
+        if (p.GreenLineFlag != 0) {
+            Style even;
+            even.BackColor = QColor(0xFF, 0xFF, 0xFF);
+            Style odd;
+            odd.BackColor = QColor(0xDC, 0xF5, 0xDC); // the pale green of continuous paper
+            grid.setEvenRowStyle(even);
+            grid.setOddRowStyle(odd);
+        }
+        grid.setRowDividerStyle(p.GridLineFlag != 0 ? 1 : 0);
+        const bool tips = p.ToolTipsFlag == 1;
+        grid.setCellTips(tips ? CellTipsFloating : CellTipsNone);
+        m_toolTips = tips;
+        Columns& columns = grid.Columns();
+        for (int i = 0; i < columns.Count(); ++i) {
+            Column& column = columns.Item(i);
+            if (i == 0 && column.Caption().trimmed().toUpper() == QLatin1String("ROW #"))
+                column.setVisible(p.ShowRowFlag == 1);
+            column.setMerge(p.MergeColFlag != 0);
+            column.setVerticalAlignment(CellVerticalAlignment::Center);
+        }
+        if (VKDFlag) {
+            for (const char* name : {"mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps", "mnuIMNAICSCodes"})
+                if (QAction* action = MenuEntry(this, QLatin1String(name)))
+                    action->setVisible(false);
+        }
+        grid.Refresh();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::SetGridButtons(const QString& series)
+{
+    if (VKDFlag)
+        toolButton(QStringLiteral("Open"))->setVisible(false);
+    const bool compare = series.toUpper() == QLatin1String("A");
+    toolButton(QStringLiteral("Compare"))->setVisible(compare);
+    toolButton(QStringLiteral("Expand"))->setVisible(false);
+    if (QAction* menu = MenuEntry(this, QStringLiteral("mnuFCompare")))
+        menu->setVisible(compare);
+}
+
+} // namespace nelbo

@@ -1,0 +1,227 @@
+// The table window's load: opening the data file, the opening query from the search
+// selection, the availability prompt for a selection without rows, the fetch, the filter
+// slots, the catalogue row, and the grid columns built from the data dictionary.
+
+#include "tableview/frmgridview.h"
+
+#include "platform/grid/numberformat.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/datafile.h"
+#include "refdata/datalocation.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "shell/availability.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "tableview/columnplan.h"
+#include "tableview/displayprefs.h"
+#include "tableview/filtercategories.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/gridsetup.h"
+#include "tableview/headcols.h"
+#include "tableview/openingquery.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace nelbo {
+
+namespace {
+
+void setProgress(long value)
+{
+    if (MainFormLoaded())
+        MainForm().setProgress(value);
+}
+
+// The prompt for a selection without rows; true when the user takes the whole table.
+bool offerWholeTable(const QString& table)
+{
+    AvailPrompt& prompt = Avail();
+    prompt.MsgText = QStringLiteral("No records meet your selected criteria.\r\nPlease revise one or more of the menu "
+                                    "options to the left");
+    prompt.OpType = QStringLiteral("DATA");
+    prompt.PubSer = table.mid(6, 1);
+    prompt.form().cmdView->setEnabled(true);
+    prompt.Show();
+    return !prompt.Cancelled();
+}
+
+} // namespace
+
+void frmGridView::Form_Load()
+{
+    MousePointerGuard hourglass;
+    GridViewState& s = m_state;
+    try {
+        setProgress(1);
+        ColLeft = 0;
+        s.LocalZIPFlag = ZIPFlag;
+        s.LocalVKDFlag = VKDFlag;
+        s.strFilter[35].clear();
+        try {
+            SetHelpIDs(this, QStringLiteral("CSH_DATA_TABLE_WINDOW"));
+        } catch (const VbError&) {
+        }
+
+        s.DataConn = jet::Connection::create();
+        if (!OpenDataFile(CurrentFile, s.DataConn, QString())) {
+            setCancelled(true);
+            return;
+        }
+        if (MainFormLoaded())
+            if (QAction* recent = MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)")))
+                recent->setVisible(true);
+        setCurrentTblName(CurrentTable);
+
+        QString where;
+        QStringList shop;
+        if (!s.LocalVKDFlag) {
+            where = ApplyOpeningSelection(ReadOpeningSelection(), s, shop);
+            setShopTexts(shop);
+        }
+        SQLString = SelectAllFrom(CurrentTblName, where);
+        setMaxRow(GetTableCount(s.DataConn, CurrentTblName, where));
+        if (MaxRow().toLongLong() < 1) {
+            if (!offerWholeTable(CurrentTblName)) {
+                setCancelled(true);
+                setProgress(0);
+                return;
+            }
+            SQLString = SelectAllFrom(CurrentTblName);
+            setMaxRow(GetTableCount(s.DataConn, CurrentTblName, QString()));
+            ClearOpeningSelection(s, shop);
+            setShopTexts(shop);
+        }
+
+        FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
+        ShowStatus(QStringLiteral("Loading table..."), true);
+        const QString fileKey = QFileInfo(CurrentFile).completeBaseName();
+        LoadTreeFlds(s, s.LocalVKDFlag ? fileKey : CurrentTblName);
+        if (s.LocalVKDFlag)
+            setCurrentTblName(fileKey);
+        GetFileInfo(*this, CurrentTblName);
+        InitGrid(*TDBGGridView, MaxRow().toLong(), Program, GridTitle);
+        BuildColumns();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+QStringList frmGridView::columnFields() const
+{
+    QStringList fields;
+    const Columns& columns = TDBGGridView->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        const Column& column = columns.Item(i);
+        fields << (column.DataField().isEmpty() ? column.Tag() : column.DataField());
+    }
+    return fields;
+}
+
+void frmGridView::BuildColumns()
+{
+    const int fieldCount = m_state.rsData->fieldCount();
+    int p = 1;
+    long sortOrder = 0;
+    int geoEntry = -1;
+    for (int i = 0; i < fieldCount; ++i)
+        addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
+
+    if (frmPreferencesState.FormatFlag != 0) {
+        cboCategory->addItem(QStringLiteral("Data item by Value"));
+        cboCategory->setCurrentIndex(geoEntry >= 0 ? geoEntry : 0);
+        cboCategory_Click();
+    } else {
+        SetDataViewPanes(0, this);
+    }
+    TDBGGridView->setHoldFields(true);
+    TDBGGridView->ReBind();
+    setProgress(96);
+    ShowStatus(QString());
+    ShowStatus(CurrentFile);
+}
+
+void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortOrder, int& geoEntry)
+{
+    GridViewState& s = m_state;
+    TDBGrid& grid = *TDBGGridView;
+    ColumnContext context;
+    context.CurrentTblName = CurrentTblName;
+    context.vkd = s.LocalVKDFlag;
+    context.zip = s.LocalZIPFlag;
+    context.format = frmPreferencesState.FormatFlag != 0;
+    const bool merge = frmPreferencesState.MergeColFlag != 0;
+
+    const jet::Field field = s.rsData->field(index);
+    const FieldDescription f = DescribeField(field.Name(), context, sortOrder);
+    sortOrder = f.sortOrder;
+    const FieldColumns c = PlanFieldColumns(f, field.Type(), context);
+    QString registered = f.fieldName;
+    AddHeadCol(registered, f.description, f.type, f.flagField, f.caption, f.longName, 500, 0);
+
+    if (context.vkd)
+        p = GetColNum(columnFields(), CurrentTblName, sortOrder);
+    Column& data = grid.Columns().Add(p++);
+    data.setDataField(field.Name());
+    data.setCaption(c.dataCaption);
+    data.setMerge(merge);
+    if (c.dataIsText) {
+        data.setAlignment(CellAlignment::Left);
+        data.setVerticalAlignment(CellVerticalAlignment::Center);
+        data.setWidth(1500);
+        data.setFetchStyle(c.dataStyled);
+    }
+    if (c.valueColumn) {
+        if (context.vkd)
+            p = GetColNum(columnFields(), CurrentTblName, sortOrder);
+        Column& value = grid.Columns().Add(p++);
+        FormatNumericCol(value, f.fieldName, f.caption, f.decimals, c.valueVisible);
+        value.setMerge(merge);
+    }
+    data.setVisible(c.dataVisible);
+
+    if (c.category) {
+        const QString heading = FieldHeadHash.Contains(f.fieldName) ? FieldHeadHash.Item(f.fieldName) : f.caption;
+        if (!f.categoryCaption.isEmpty() && f.categoryCaption != heading) {
+            for (int slot = 4; slot <= 34; ++slot) {
+                if (!s.FilterFld[slot].isEmpty())
+                    continue;
+                s.FilterFld[slot] = f.fieldName;
+                s.FilterCaption[slot] = f.categoryCaption;
+                s.FilterTable[slot] = f.stubTable;
+                cboCategory->addItem(f.categoryCaption);
+                break;
+            }
+        } else {
+            cboCategory->addItem(heading);
+        }
+        if (f.fieldName.toUpper() == QLatin1String("GEO_ID"))
+            geoEntry = cboCategory->count() - 1;
+    }
+
+    if (c.stubColumn) {
+        Column& stub = grid.Columns().Add(p++);
+        stub.setCaption(f.stubCaption);
+        stub.setWidth(2500);
+        stub.setMerge(merge);
+        stub.setVisible(true);
+        stub.setDataField(field.Name());
+        stub.setAlignment(CellAlignment::General);
+        stub.setVerticalAlignment(CellVerticalAlignment::Center);
+        stub.setWrapText(true);
+        if (c.stubValueList)
+            LoadValueItems(this, f.stubTable, f.fieldName, f.stubCaption, Sector, grid);
+        else
+            stub.setNumberFormat(FormatTextEvent);
+    }
+
+    const int pct = ColumnProgress(index, fieldCount);
+    if (pct > 5)
+        setProgress(pct - 5);
+}
+
+} // namespace nelbo
