@@ -10,6 +10,8 @@
 #include "search/frmdatasetvkd.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
+#include "tableview/frmgridview.h"
+#include "tableview/preferencesdialog.h"
 #include "trees/treefont.h"
 
 #include <QApplication>
@@ -42,6 +44,9 @@ int main(int argc, char** argv)
         else
             nelbo::ShowDataSet02();
     };
+    nelbo::childWindows().openTableWindow = [] { nelbo::OpenTableWindow(); };
+    nelbo::childWindows().loadPreferences = [] { nelbo::LoadPreferences(); };
+    nelbo::childWindows().showPreferences = [] { nelbo::ShowPreferences(); };
     if (!nelbo::Main())
         return 0;
     return app.exec();
