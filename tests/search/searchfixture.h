@@ -114,11 +114,11 @@ inline void installSearchDictionaries(const QString& auxil)
                 {s("02000US4"), s("West Region"), s("12")},
                 {s("04000US99"), s("100% Test Region"), s("02")}});
 
-    QList<jet::ColumnDef> naics = {t("NAICS2002", 8), t("INDLEVEL", 1), t("short_ttl"), t("long_ttl")};
+    QList<jet::ColumnDef> naics = {t("NAICS2002", 8), t("INDLEVEL", 1), t("short_ttl"), t("long_ttl"), t("parent", 8)};
     naics << sectorFlagColumns() << flagColumns(naicsPrograms);
     auto naicsRow = [&](const char* code, const char* level, const char* title, const QStringList& sectors,
                         const QStringList& programs) {
-        QVariantList row{s(code), s(level), s(title), s(title)};
+        QVariantList row{s(code), s(level), s(title), s(title), s("")};
         return row << sectorFlags(sectors) << flags(naicsPrograms, programs);
     };
     writeTable(a + "DD_NAICS2002.mdb", "DD_NAICS2002", naics,
