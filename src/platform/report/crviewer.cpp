@@ -67,9 +67,9 @@ CRViewer::CRViewer(QWidget* parent)
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->setIconSize(QSize(16, 16));
     QStyle* s = style();
-    m_export = m_toolbar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Export"), this, &CRViewer::ExportReport);
+    m_export = m_toolbar->addAction(QStringLiteral("Export"), this, &CRViewer::ExportReport);
     m_export->setToolTip(QStringLiteral("Export the report to a PDF or CSV file"));
-    m_print = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"), this, &CRViewer::PrintReport);
+    m_print = m_toolbar->addAction(QStringLiteral("Print"), this, &CRViewer::PrintReport);
     m_print->setToolTip(QStringLiteral("Print the report"));
     m_tree = m_toolbar->addAction(QStringLiteral("Group Tree"), this, [this](bool on) { setDisplayGroupTree(on); });
     m_tree->setCheckable(true);
@@ -98,7 +98,7 @@ CRViewer::CRViewer(QWidget* parent)
     connect(m_zoomBox, &QComboBox::activated, this, &CRViewer::zoomChosen);
     m_toolbar->addWidget(m_zoomBox);
     m_toolbar->addSeparator();
-    QAction* help = m_toolbar->addAction(s->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"), this, &CRViewer::HelpClicked);
+    QAction* help = m_toolbar->addAction(QStringLiteral("Help"), this, &CRViewer::HelpClicked);
     help->setToolTip(QStringLiteral("Help"));
 
     m_groupTree->setHeaderHidden(true);
@@ -127,7 +127,7 @@ void CRViewer::setReportSource(std::shared_ptr<ReportDesign> design)
     if (m_source) {
         // A printer set-up that changed the paper: show the pages laid out again.
         connect(m_source.get(), &ReportDesign::pagesChanged, this, [this] {
-            guarded([this] { show(m_source->pages(), m_view->page()); });
+            guarded([this] { showPages(m_source->pages(), m_view->page()); });
         });
     }
 }
@@ -136,17 +136,17 @@ void CRViewer::ViewReport()
 {
     if (!m_source)
         throw VbError(err::ObjectNotSet, QStringLiteral("The viewer has no report source."));
-    show(m_source->refresh(), 0);
+    showPages(m_source->refresh(), 0);
 }
 
 void CRViewer::Refresh()
 {
     if (!m_source)
         throw VbError(err::ObjectNotSet, QStringLiteral("The viewer has no report source."));
-    show(m_source->refresh(), m_view->page());
+    showPages(m_source->refresh(), m_view->page());
 }
 
-void CRViewer::show(std::shared_ptr<const ReportPages> pages, int index)
+void CRViewer::showPages(std::shared_ptr<const ReportPages> pages, int index)
 {
     m_pages = std::move(pages);
     m_view->setPages(m_pages, index);

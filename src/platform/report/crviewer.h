@@ -4,6 +4,8 @@
 // pane that jumps to the page where a group starts. The window that holds it makes it fill
 // its area.
 
+#include "platform/report/reportpageview.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -20,14 +22,12 @@ class QTreeWidgetItem;
 namespace nelbo::report {
 
 class ReportDesign;
-class ReportPageView;
-struct ReportPages;
 
 class CRViewer : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int ZoomPageWidth = 1; // Zoom codes besides per cent
-    static constexpr int ZoomWholePage = 2;
+    static constexpr int ZoomPageWidth = ReportPageView::FitWidth; // Zoom codes besides per cent
+    static constexpr int ZoomWholePage = ReportPageView::FitPage;
 
     explicit CRViewer(QWidget* parent = nullptr);
     ~CRViewer() override;
@@ -79,7 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(std::shared_ptr<const ReportPages> pages, int index);
+    void showPages(std::shared_ptr<const ReportPages> pages, int index);
     void fillGroupTree();
     void updateControls();
     void goToTypedPage();

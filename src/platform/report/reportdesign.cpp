@@ -16,27 +16,29 @@
 
 namespace nelbo::report {
 
-ReportObject& Section::addText(const QString& text, const QRectF& rect, const Style& style)
+ReportObject& Section::add(ReportObject::Kind kind, const QRectF& rect, const Style& style)
 {
     ReportObject object;
-    object.kind = ReportObject::Kind::Text;
-    object.text = text;
+    object.kind = kind;
     object.rect = rect;
     object.style = style;
     objects.append(object);
     return objects.last();
 }
 
+ReportObject& Section::addText(const QString& text, const QRectF& rect, const Style& style)
+{
+    ReportObject& object = add(ReportObject::Kind::Text, rect, style);
+    object.text = text;
+    return object;
+}
+
 ReportObject& Section::addValue(const Value& value, const QRectF& rect, const Style& style, const Format& format)
 {
-    ReportObject object;
-    object.kind = ReportObject::Kind::Value;
+    ReportObject& object = add(ReportObject::Kind::Value, rect, style);
     object.value = value;
-    object.rect = rect;
-    object.style = style;
     object.format = format;
-    objects.append(object);
-    return objects.last();
+    return object;
 }
 
 ReportObject& Section::addField(const QString& ref, const QRectF& rect, const Style& style, const Format& format)
@@ -46,24 +48,17 @@ ReportObject& Section::addField(const QString& ref, const QRectF& rect, const St
 
 ReportObject& Section::addLine(double x1, double y, double x2, double width, const QColor& color)
 {
-    ReportObject object;
-    object.kind = ReportObject::Kind::Line;
-    object.rect = QRectF(x1, y, x2 - x1, 0);
+    ReportObject& object = add(ReportObject::Kind::Line, QRectF(x1, y, x2 - x1, 0), Style().withColor(color));
     object.lineWidth = width;
-    object.style.color = color;
-    objects.append(object);
-    return objects.last();
+    return object;
 }
 
 ReportObject& Section::addBox(const QRectF& rect, double width, const QColor& fill)
 {
-    ReportObject object;
-    object.kind = ReportObject::Kind::Box;
-    object.rect = rect;
+    ReportObject& object = add(ReportObject::Kind::Box, rect, Style());
     object.lineWidth = width;
     object.fill = fill;
-    objects.append(object);
-    return objects.last();
+    return object;
 }
 
 ReportTable& ReportTables::Tables(int index)
@@ -223,7 +218,7 @@ QString suggestedName(const QString& title)
 {
     QString name;
     for (const QChar c : title.left(60))
-        name += c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ? c : QLatin1Char('_');
+        name += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char(' ');
     name = name.simplified();
     return (name.isEmpty() ? QStringLiteral("Report") : name) + QStringLiteral(".pdf");
 }

@@ -69,6 +69,9 @@ public:
     ReportObject& addField(const QString& ref, const QRectF& rect, const Style& style = {}, const Format& format = {});
     ReportObject& addLine(double x1, double y, double x2, double width = 0.5, const QColor& color = Qt::black);
     ReportObject& addBox(const QRectF& rect, double width = 0.5, const QColor& fill = {});
+
+private:
+    ReportObject& add(ReportObject::Kind kind, const QRectF& rect, const Style& style);
 };
 
 enum class GroupOrder { Ascending, Descending, Original };

@@ -295,7 +295,7 @@ private:
             });
             QStringList words;
             for (const ReportObject* heading : over)
-                words.append(heading->text.simplified());
+                words.append(QString(heading->text).replace(QStringLiteral("-\n"), QStringLiteral("-")).simplified());
             m_out.columnHeadings.append(words.join(QLatin1Char(' ')));
         }
     }

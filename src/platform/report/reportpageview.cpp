@@ -15,6 +15,7 @@ namespace {
 constexpr int Desk = 16; // grey margin around the sheet, pixels
 constexpr int MinZoom = 10;
 constexpr int MaxZoom = 400;
+const QColor DeskColor(0x80, 0x80, 0x80);
 } // namespace
 
 class ReportPageView::Sheet : public QWidget {
@@ -32,7 +33,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         if (m_image.isNull())
             return;
         const QRectF sheet(QPointF(Desk, Desk), m_image.deviceIndependentSize());
@@ -50,7 +50,10 @@ ReportPageView::ReportPageView(QWidget* parent)
 {
     setWidget(m_sheet);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setBackgroundRole(QPalette::Dark);
+    QPalette desk = viewport()->palette();
+    desk.setColor(QPalette::Window, DeskColor);
+    viewport()->setPalette(desk);
+    viewport()->setAutoFillBackground(true);
     setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -51,22 +51,25 @@ inline CatalogueFixture makeCatalogue(const QString& folder, int perSector = 2)
                           ColumnDef{QStringLiteral("cshrtname"), jet::adVarWChar, 20}, ColumnDef{QStringLiteral("longname"), jet::adVarWChar, 255},
                           ColumnDef{QStringLiteral("estab"), jet::adInteger}, ColumnDef{QStringLiteral("receipts"), jet::adDouble},
                           ColumnDef{QStringLiteral("progress"), jet::adVarWChar, 1}});
+        // One statement for all rows: a disc write per row would make the tests slow.
+        QStringList rows;
         int n = 0;
         for (const char* program : {"TL", "GR"}) {
             for (const char* sector : {"23", "21", "22"}) { // stored out of order: the report sorts
                 for (int i = 1; i <= perSector; ++i) {
                     ++n;
-                    conn->Execute(QStringLiteral("insert into Files values ('%1', '%2', '%1%2%3', '%4', %5, %6, '%7')")
-                                      .arg(QLatin1String(program), QLatin1String(sector))
-                                      .arg(i, 2, 10, QLatin1Char('0'))
-                                      .arg(QStringLiteral("Selected statistics of sector %1, file %2 of the series").arg(QLatin1String(sector)).arg(i))
-                                      .arg(n * 10)
-                                      .arg(n * 1.5)
-                                      .arg(i % 3 == 0 ? 3 : 1));
+                    rows.append(QStringLiteral("('%1', '%2', '%1%2%3', '%4', %5, %6, '%7')")
+                                    .arg(QLatin1String(program), QLatin1String(sector))
+                                    .arg(i, 2, 10, QLatin1Char('0'))
+                                    .arg(QStringLiteral("Selected statistics of sector %1, file %2 of the series").arg(QLatin1String(sector)).arg(i))
+                                    .arg(n * 10)
+                                    .arg(n * 1.5)
+                                    .arg(i % 3 == 0 ? 3 : 1));
                 }
             }
         }
-        conn->Execute(QStringLiteral("insert into Files values ('GX', '21', 'GX2101', 'O''Hare''s file', 5, 0.5, '1')"));
+        rows.append(QStringLiteral("('GX', '21', 'GX2101', 'O''Hare''s file', 5, 0.5, '1')"));
+        conn->Execute(QStringLiteral("insert into Files values ") + rows.join(QStringLiteral(", ")));
         jet::CreateTable(conn, QStringLiteral("Heading"), {ColumnDef{QStringLiteral("TABLE"), jet::adVarWChar, 255}});
         conn->Execute(QStringLiteral("insert into Heading values ('Table 1: Files by programme and sector')"));
         conn->Close();
