@@ -26,6 +26,20 @@
 
 namespace nelbo {
 
+namespace {
+
+// Shows the field picker for opType; true when it changed `member` (the item or dimension).
+bool fieldPicked(const QString& opType, const QString& member)
+{
+    const QString before = member;
+    frmFldItemsState.OpType = opType;
+    frmFldItems picker;
+    showModal(picker);
+    return member != before;
+}
+
+} // namespace
+
 void frmDataSet02::runFilterChain()
 {
     reportErrors([this] {
@@ -55,25 +69,13 @@ void frmDataSet02::sscmdGeo_Click()
 
 void frmDataSet02::sscmdFldType_Click()
 {
-    const QString before = frmDataSet02Selection.dataType;
-    frmFldItemsState.OpType = QStringLiteral("OTHER");
-    {
-        frmFldItems picker;
-        showModal(picker);
-    }
-    if (frmDataSet02Selection.dataType != before)
+    if (fieldPicked(QStringLiteral("OTHER"), frmDataSet02Selection.dataType))
         runFilterChain();
 }
 
 void frmDataSet02::sscmdDataItem_Click()
 {
-    const QString before = frmDataSet02Selection.DataItem;
-    frmFldItemsState.OpType = QStringLiteral("DATA");
-    {
-        frmFldItems picker;
-        showModal(picker);
-    }
-    if (frmDataSet02Selection.DataItem != before)
+    if (fieldPicked(QStringLiteral("DATA"), frmDataSet02Selection.DataItem))
         runFilterChain();
 }
 

@@ -21,24 +21,6 @@ namespace nelbo {
 
 namespace {
 
-QFont boldSans(double points)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-QPushButton* boldButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(boldSans(8.25));
-    b->setAutoDefault(false);
-    b->setFixedSize(twipsToPixels(1050), twipsToPixels(450));
-    return b;
-}
-
 bool dataItems()
 {
     return frmFldItemsState.OpType.toUpper() == QLatin1String("DATA");
@@ -53,7 +35,7 @@ frmFldItems::frmFldItems(QWidget* parent) : PickerDialog(parent)
     txtKeyWords->setObjectName(QStringLiteral("txtKeyWords"));
     cmdGo = new QPushButton(QStringLiteral("Go"), this);
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
-    cmdGo->setFont(boldSans(8.25));
+    cmdGo->setFont(BoldSans(8.25));
     cmdGo->setAutoDefault(false);
     cmdGo->setFixedWidth(twipsToPixels(1410));
     TDBgrdFldItems = new TDBGrid(this);
@@ -62,10 +44,10 @@ frmFldItems::frmFldItems(QWidget* parent) : PickerDialog(parent)
     sspnlButtons->setObjectName(QStringLiteral("sspnlButtons"));
     lblFldItems = new QLabel(sspnlButtons);
     lblFldItems->setObjectName(QStringLiteral("lblFldItems"));
-    lblFldItems->setFont(boldSans(9.75));
-    cmdOk = boldButton(sspnlButtons, "cmdOk", QStringLiteral("Ok"));
-    cmdCancel = boldButton(sspnlButtons, "cmdCancel", QStringLiteral("Cancel"));
-    cmdReset = boldButton(sspnlButtons, "cmdReset", QStringLiteral("&Reset"));
+    lblFldItems->setFont(BoldSans(9.75));
+    cmdOk = PickerButton(sspnlButtons, "cmdOk", QStringLiteral("Ok"));
+    cmdCancel = PickerButton(sspnlButtons, "cmdCancel", QStringLiteral("Cancel"));
+    cmdReset = PickerButton(sspnlButtons, "cmdReset", QStringLiteral("&Reset"));
     auto* buttons = new QHBoxLayout(sspnlButtons);
     buttons->setContentsMargins(twipsToPixels(120), 4, twipsToPixels(50), 4);
     buttons->setSpacing(twipsToPixels(50));
@@ -99,10 +81,7 @@ frmFldItems::frmFldItems(QWidget* parent) : PickerDialog(parent)
     if (MainFormLoaded()) {
         TDBgrdFldItems->setFont(MainForm().GlobalFont);
         TDBgrdFldItems->setHeadFont(MainForm().GlobalFont);
-        QFont font = txtKeyWords->font();
-        font.setFamily(MainForm().GlobalFont.family());
-        font.setPointSizeF(MainForm().GlobalFont.pointSizeF());
-        txtKeyWords->setFont(font);
+        TakeGlobalFont(txtKeyWords);
     }
 }
 

@@ -33,24 +33,6 @@ const QStringList groupCaptions = {
     "METROPOLITAN DIVISIONS", "ISLAND AREAS", "MUNICIPIOS", "ELECTION DISTRICTS", "MUNICIPALITIES",
     "COMMERCIAL REGIONS", "ISLANDS", "VILLAGES"};
 
-QFont boldSans(double points)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-QPushButton* pickerButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(boldSans(8.25));
-    b->setAutoDefault(false);
-    b->setFixedSize(twipsToPixels(1050), twipsToPixels(450));
-    return b;
-}
-
 QList<QIcon> folderImages(const QWidget* widget)
 {
     return {widget->style()->standardIcon(QStyle::SP_DirClosedIcon),
@@ -63,7 +45,7 @@ frmGeographySearch::frmGeographySearch(QWidget* parent) : PickerDialog(parent)
 {
     setObjectName(QStringLiteral("frmGeographySearch"));
     setWindowTitle(QStringLiteral("Geographic Area"));
-    setFont(boldSans(9.75));
+    setFont(BoldSans(9.75));
 
     lblHeader = new QLabel(QStringLiteral("Enter Keyword(s) to refine Search, or select from the list below"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -90,12 +72,12 @@ frmGeographySearch::frmGeographySearch(QWidget* parent) : PickerDialog(parent)
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     lblGeoSearchCnt = new QLabel(SSPanel1);
     lblGeoSearchCnt->setObjectName(QStringLiteral("lblGeoSearchCnt"));
-    lblGeoSearchCnt->setFont(boldSans(8.25));
+    lblGeoSearchCnt->setFont(BoldSans(8.25));
     sspnlBtnTable = new QWidget(SSPanel1);
     sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
-    cmdOk = pickerButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
-    cmdCancel = pickerButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdReset = pickerButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
+    cmdOk = PickerButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
+    cmdCancel = PickerButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdReset = PickerButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
     cmdReset->setEnabled(false);
     auto* buttons = new QHBoxLayout(sspnlBtnTable);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -158,12 +140,7 @@ void frmGeographySearch::Load()
     m_treePane->setCurrentWidget(ssGeoSel);
     ssGeoSel->Nodes()->Clear();
     SSGeoSearch->Nodes()->Clear();
-    if (MainFormLoaded()) {
-        QFont font = txtKeyWord->font();
-        font.setFamily(MainForm().GlobalFont.family());
-        font.setPointSizeF(MainForm().GlobalFont.pointSizeF());
-        txtKeyWord->setFont(font);
-    }
+    TakeGlobalFont(txtKeyWord);
 }
 
 void frmGeographySearch::showEvent(QShowEvent* event)

@@ -47,24 +47,6 @@ const ClassificationEntry classifications[] = {
     {"Products and Services", 5, &TblPRODSERV, "PSCODE", false, false},
 };
 
-QFont boldSans(double points)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-QPushButton* boldButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(boldSans(8.25));
-    b->setAutoDefault(false);
-    b->setFixedSize(twipsToPixels(1050), twipsToPixels(450));
-    return b;
-}
-
 } // namespace
 
 frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
@@ -121,12 +103,12 @@ frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     lblRecCnt = new QLabel(SSPanel1);
     lblRecCnt->setObjectName(QStringLiteral("lblRecCnt"));
-    lblRecCnt->setFont(boldSans(9.75));
+    lblRecCnt->setFont(BoldSans(9.75));
     sspnlBtnTable = new QWidget(SSPanel1);
     sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
-    cmdOk = boldButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
-    cmdCancel = boldButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdReset = boldButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
+    cmdOk = PickerButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
+    cmdCancel = PickerButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdReset = PickerButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
     auto* buttons = new QHBoxLayout(sspnlBtnTable);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {cmdOk, cmdCancel, cmdReset})

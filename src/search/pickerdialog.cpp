@@ -5,6 +5,7 @@
 #include "shell/mainform.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 namespace nelbo {
@@ -39,6 +40,34 @@ void ShowDialogContextHelp(QWidget* dialog)
     QWidget* focused = dialog->focusWidget();
     HelpCSH().RH_ShowHelp(dialog, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
                           focused ? WhatsThisHelpID(focused) : 0);
+}
+
+QFont BoldSans(double points)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+QPushButton* PickerButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(BoldSans(8.25));
+    b->setAutoDefault(false);
+    b->setFixedSize(twipsToPixels(1050), twipsToPixels(450));
+    return b;
+}
+
+void TakeGlobalFont(QWidget* textBox)
+{
+    if (!MainFormLoaded())
+        return;
+    QFont font = textBox->font();
+    font.setFamily(MainForm().GlobalFont.family());
+    font.setPointSizeF(MainForm().GlobalFont.pointSizeF());
+    textBox->setFont(font);
 }
 
 } // namespace nelbo

@@ -3,6 +3,9 @@
 // sized from it, whose F1 shows the context-help pop-up of the focused control.
 
 #include <QDialog>
+#include <QFont>
+
+class QPushButton;
 
 namespace nelbo {
 
@@ -22,5 +25,14 @@ protected:
 
 // The context-help pop-up of a dialog's focused control (F1).
 void ShowDialogContextHelp(QWidget* dialog);
+
+// The designed dialog font, "MS Sans Serif" in bold, at a size in points.
+QFont BoldSans(double points);
+// One of the pickers' Ok, Cancel and Reset buttons (1050 x 450 twips, 8.25 pt bold); Enter
+// does not press it.
+QPushButton* PickerButton(QWidget* parent, const char* name, const QString& caption);
+
+// The name and size of the main window's shared font, for a picker's text box.
+void TakeGlobalFont(QWidget* textBox);
 
 } // namespace nelbo

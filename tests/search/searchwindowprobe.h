@@ -48,7 +48,9 @@ void answerPicker(const std::function<void(D&)>& script)
         if (!dialog)
             throw std::runtime_error("another dialog was shown");
         script(*dialog);
-        return DialogReply{false};
+        DialogReply cancelled;
+        cancelled.accepted = false; // closes a dialog that the script left open
+        return cancelled;
     });
 }
 
