@@ -154,7 +154,8 @@ private:
             for (int level = levels; level >= 1; --level) {
                 if (m_run.groupLast(level, i) == i) {
                     Band footer = groupBand(m_groups[level - 1].footer, Role::GroupFooter, i, level);
-                    footer.newPageAfter = footer.newPageAfter || m_groups[level - 1].newPageAfter;
+                    // After the last group the report footer follows on the same page.
+                    footer.newPageAfter = (footer.newPageAfter || m_groups[level - 1].newPageAfter) && i < n - 1;
                     m_groupEnd.insert(openHeader[level], int(m_sequence.size()));
                     m_sequence.append(footer);
                 }

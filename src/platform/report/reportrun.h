@@ -38,7 +38,6 @@ public:
     int groupLast(int level, int record) const { return m_groupEnd[level - 1][record]; }
     int groupNumber(int record) const;
 
-    QDateTime printTime() const { return m_printTime; }
     QString title;
 
 private:

@@ -117,6 +117,48 @@ private slots:
             QCOMPARE(shown, files);
     }
 
+    // Group order, a page per group, and a section shown only for some records.
+    void groupOptions_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("pagePerGroup");
+        QTest::addColumn<QStringList>("programs");
+        QTest::newRow("ascending") << int(GroupOrder::Ascending) << false
+                                   << QStringList{QStringLiteral("GR"), QStringLiteral("GX"), QStringLiteral("TL")};
+        QTest::newRow("descending") << int(GroupOrder::Descending) << false
+                                    << QStringList{QStringLiteral("TL"), QStringLiteral("GX"), QStringLiteral("GR")};
+        QTest::newRow("as stored") << int(GroupOrder::Original) << true
+                                   << QStringList{QStringLiteral("TL"), QStringLiteral("GR"), QStringLiteral("GX")};
+    }
+
+    void groupOptions()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, pagePerGroup);
+        QFETCH(QStringList, programs);
+        TempFolder dir;
+        const auto fixture = test::makeCatalogue(dir.path(), 1);
+        ReportDesign report;
+        report.addTable(QStringLiteral("Files"));
+        Group& program = report.addGroup(Value::field(QStringLiteral("program")), GroupOrder(order));
+        program.newPageAfter = pagePerGroup;
+        program.header.height = 12;
+        program.header.addField(QStringLiteral("program"), {0, 0, 50, 12});
+        report.detail().suppress = true;
+        report.reportFooter().height = 12;
+        report.reportFooter().addText(QStringLiteral("Note on GX"), {0, 0, 100, 12});
+        report.reportFooter().suppressIf = [](const Row& row) { return row.text(QStringLiteral("Files.program")) != QLatin1String("GX"); };
+        report.Database().Tables(1).Location = fixture.files;
+
+        const auto pages = report.refresh();
+        QStringList texts = test::allTexts(*pages);
+        const bool footnote = texts.removeAll(QStringLiteral("Note on GX")) == 1;
+        QCOMPARE(texts, programs);
+        QCOMPARE(footnote, programs.last() == QLatin1String("GX")); // the footer sees the last record
+        QCOMPARE(pages->pageCount(), pagePerGroup ? 3 : 1);
+        QVERIFY(pages->detailRows.isEmpty());
+    }
+
     void reportWithoutRecordsStillHasItsFrame()
     {
         TempFolder dir;
@@ -265,6 +307,27 @@ private slots:
         report->setRecordSelectionFormula({});
         report->detail().addField(QStringLiteral("{Programs.nofield}"), {0, 0, 10, 10});
         QVERIFY_VBERROR(report->refresh(), err::ItemNotFound);
+    }
+
+    // A Jet 4 file written by another program, read through the data layer read-only.
+    void readsAJetFile()
+    {
+        if (test::sharedTestdata().isEmpty())
+            QSKIP("the shared test data folder is absent");
+        ReportDesign report;
+        report.addTable(QStringLiteral("Table1"));
+        report.sortBy(QStringLiteral("{Table1.A}"), false);
+        report.detail().height = 12;
+        int x = 0;
+        for (const char* field : {"A", "D", "F", "G", "I"})
+            report.detail().addField(QStringLiteral("{Table1.%1}").arg(QLatin1String(field)), {double(x++ * 100), 0, 90, 12}, Style(),
+                                     Format::number(2));
+        report.Database().Tables(1).Location = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
+        report.setRecordSelectionFormula(QStringLiteral("{Table1.D} >= 0 and {Table1.B} <> 'zzz'"));
+        const auto pages = report.refresh();
+        QCOMPARE(pages->detailRows,
+                 (QList<QStringList>{{QStringLiteral("abcdefg"), QStringLiteral("222.00"), QStringLiteral("444.56"), QStringLiteral("9/21/1974"), QStringLiteral("Yes")},
+                                     {QStringLiteral("a"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("12/12/1981"), QStringLiteral("No")}}));
     }
 
     void valuesAreFormatted_data()
