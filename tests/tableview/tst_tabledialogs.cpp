@@ -1,0 +1,518 @@
+// The table view's dialogs through the dialog responder: sort, column chooser, create
+// column, select rows and preferences, and the print settings kept in "PrtInfo".
+
+#include "tablefixture.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/settings.h"
+#include "shell/mainform.h"
+#include "shell/mainsettings.h"
+#include "tableview/columnchooser.h"
+#include "tableview/createcolumn.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/preferencesdialog.h"
+#include "tableview/printsettings.h"
+#include "tableview/selectrows.h"
+#include "tableview/sortdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+// Answers the next modal dialog of type D with the script.
+template <typename D>
+void onDialog(const std::function<void(D&)>& script)
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [script](const DialogRequest& r) {
+        script(*qobject_cast<D*>(r.dialog));
+        DialogReply reply;
+        reply.accepted = false;
+        return reply;
+    });
+}
+
+QStringList entriesOf(const QComboBox* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
+QStringList listOf(const QListWidget* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << (list->item(i)->checkState() == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                       list->item(i)->text();
+    return entries;
+}
+
+} // namespace
+
+class TestTableDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sortOffersTheDictionarysFields();
+    void sortKeys_data();
+    void sortKeys();
+    void sortOfFlagFieldsOnly();
+    void originalSortHandsBackNoSort();
+
+    void chooserMarksAndMovesLockedColumns();
+    void chooserMoves();
+    void chooserSelectAllUnticksFirst();
+    void chooserLockTellsTheSuffixFromACaption();
+    void moveZones_data();
+    void moveZones();
+
+    void createColumnWithoutNumericFields();
+    void createColumnWithOneNumericField();
+    void createdColumnCaptions_data();
+    void createdColumnCaptions();
+
+    void selectRowsTypedKeys();
+    void selectRowsRefusesAnEmptyOrMalformedValue();
+    void selectRowsHandsBackOperatorAndValue();
+
+    void preferencesDefaultsAndMerge();
+    void preferencesCancelAndCloseDropChanges();
+    void preferencesFontSize();
+    void printSettingsRoundTrip();
+
+private:
+    jet::RecordsetPtr query(const QString& sql);
+    std::unique_ptr<TempFolder> m_folder;
+    jet::ConnectionPtr m_data;
+};
+
+void TestTableDialogs::initTestCase()
+{
+    m_folder = std::make_unique<TempFolder>();
+    ShellRecorder shell;
+    if (!loadSampleReferenceData(*m_folder, Edition::First))
+        QSKIP("the sample disc has not been built");
+    TableWindow window;
+    m_data = openSampleTable(QStringLiteral("TL0200A1"), QStringLiteral("TL0200A1"), window);
+    QVERIFY(m_data);
+}
+
+void TestTableDialogs::init()
+{
+    DialogResponder::instance().clear();
+    resetOpeningState();
+}
+
+void TestTableDialogs::cleanup()
+{
+    QCOMPARE(DialogResponder::instance().pending(), 0);
+    QCOMPARE(DialogResponder::instance().failures(), QStringList());
+}
+
+void TestTableDialogs::cleanupTestCase()
+{
+    m_data.reset();
+    CloseDictionaries();
+    m_folder.reset();
+}
+
+jet::RecordsetPtr TestTableDialogs::query(const QString& sql)
+{
+    auto rs = jet::Recordset::create();
+    rs->Open(sql, m_data, jet::adOpenStatic, jet::adLockReadOnly);
+    return rs;
+}
+
+void TestTableDialogs::sortOffersTheDictionarysFields()
+{
+    frmSortState.rsGrid = query(QStringLiteral("select GEO_ID, NAICS2002, EMP, EMP_F from TL0200A1"));
+    QStringList entries;
+    onDialog<frmSort>([&entries](frmSort& d) {
+        entries = entriesOf(d.cboFlds[2]);
+        d.btnCancel->click();
+    });
+    ShowSortDialog();
+    QCOMPARE(entries, (QStringList{"(None)", "Employees - (EMP)", "Geographic area - (GEO_ID)", "NAICS code - (NAICS2002)"}));
+    QVERIFY(frmSortState.Cancelled);
+}
+
+void TestTableDialogs::sortKeys_data()
+{
+    QTest::addColumn<QStringList>("levels"); // entry and direction per level, "" for (None)
+    QTest::addColumn<QString>("key");
+    QTest::newRow("three levels") << QStringList{"NAICS code - (NAICS2002)", "", "Employees - (EMP) D"}
+                                  << "NAICS2002 ASC,EMP DESC, EMP_F DESC";
+    QTest::newRow("the last level only") << QStringList{"", "", "Geographic area - (GEO_ID) D"} << "GEO_ID DESC";
+    QTest::newRow("one field twice") << QStringList{"Geographic area - (GEO_ID)", "Geographic area - (GEO_ID) D", ""}
+                                     << "GEO_ID ASC,GEO_ID DESC";
+    QTest::newRow("direction of (None) changes nothing") << QStringList{"", " D", ""} << "";
+}
+
+void TestTableDialogs::sortKeys()
+{
+    QFETCH(QStringList, levels);
+    QString field = QStringLiteral("EMP");
+    AddHeadCol(field, {}, QStringLiteral("D"), QStringLiteral("EMP_F"), QStringLiteral("Employees"), {}, 500, 0);
+    frmSortState.rsGrid = query(QStringLiteral("select GEO_ID, NAICS2002, EMP, EMP_F from TL0200A1"));
+    onDialog<frmSort>([levels](frmSort& d) {
+        for (int i = 0; i < 3; ++i) {
+            QString entry = levels.at(i);
+            const bool descending = entry.endsWith(QLatin1String(" D"));
+            if (descending)
+                entry.chop(2);
+            if (!entry.isEmpty())
+                d.cboFlds[i]->setCurrentText(entry);
+            if (descending)
+                d.Sort2Opt[i]->click();
+        }
+        d.btnOK->click();
+    });
+    ShowSortDialog();
+    QVERIFY(!frmSortState.Cancelled);
+    QTEST(frmSortState.SortKey, "key");
+}
+
+void TestTableDialogs::sortOfFlagFieldsOnly()
+{
+    frmSortState.rsGrid = query(QStringLiteral("select ESTAB_F, EMP_F from TL0200A1"));
+    QStringList entries;
+    onDialog<frmSort>([&entries](frmSort& d) {
+        entries = entriesOf(d.cboFlds[0]);
+        d.btnOK->click();
+    });
+    ShowSortDialog();
+    QCOMPARE(entries, QStringList{"(None)"});
+    QVERIFY(!frmSortState.Cancelled);
+    QVERIFY(frmSortState.SortKey.isEmpty());
+    // Without an employment descriptor EMP sorts alone.
+    QCOMPARE(GetDBFld(QStringLiteral("EMP"), QStringLiteral("ASC")), QStringLiteral("EMP ASC"));
+}
+
+void TestTableDialogs::originalSortHandsBackNoSort()
+{
+    frmSortState.rsGrid = query(QStringLiteral("select GEO_ID from TL0200A1"));
+    onDialog<frmSort>([](frmSort& d) {
+        d.cboFlds[0]->setCurrentText(QStringLiteral("Geographic area - (GEO_ID)"));
+        d.btnOriginal->click();
+    });
+    ShowSortDialog();
+    QVERIFY(!frmSortState.Cancelled);
+    QVERIFY(frmSortState.SortKey.isEmpty());
+}
+
+void TestTableDialogs::chooserMarksAndMovesLockedColumns()
+{
+    SelColState& s = frmSelColState;
+    s = SelColState();
+    s.lstColList = {{"Geographic area", true}, {"State", true}, {"NAICS code", true}, {"Employees", false}};
+    s.lstLocked = {"State", "NAICS code"};
+    QStringList shown;
+    onDialog<frmSelCol>([&shown](frmSelCol& d) {
+        shown = listOf(d.lstColList);
+        d.lstColList->setCurrentRow(0); // unlock the first, which stays ticked where it is
+        d.cmdLockCol->click();
+        d.cmdOK->click();
+    });
+    ShowColumnChooser();
+    QCOMPARE(shown, (QStringList{"[x] NAICS code (Locked)", "[x] State (Locked)", "[x] Geographic area", "[ ] Employees"}));
+    QVERIFY(!s.Cancelled && ColSelFlag);
+    QCOMPARE(s.lsttmp, (QStringList{"NAICS code", "State (Locked)", "Geographic area"}));
+    QCOMPARE(s.lstLocked, (QStringList{"State", "NAICS code", "State (Locked)"}));
+}
+
+void TestTableDialogs::chooserMoves()
+{
+    SelColState& s = frmSelColState;
+    s = SelColState();
+    s.lstColList = {{"A", true}, {"B", true}, {"C", false}};
+    QStringList after;
+    onDialog<frmSelCol>([&after](frmSelCol& d) {
+        d.MoveCol(QStringLiteral("UP")); // the first: nothing
+        d.lstColList->setCurrentRow(2);
+        d.MoveCol(QStringLiteral("DOWN")); // the last: nothing
+        d.MoveCol(QStringLiteral("FIRST"));
+        d.lstColList->setCurrentRow(1);
+        d.cmdMove_MouseDown(1000); // the lowest zone: last
+        after = listOf(d.lstColList);
+        d.cmdCancel->click();
+    });
+    ShowColumnChooser();
+    QCOMPARE(after, (QStringList{"[ ] C", "[x] B", "[x] A"}));
+    QVERIFY(s.Cancelled && !ColSelFlag);
+}
+
+void TestTableDialogs::chooserSelectAllUnticksFirst()
+{
+    SelColState& s = frmSelColState;
+    s = SelColState();
+    s.lstColList = {{"A", true}, {"B", false}};
+    QStringList first, second;
+    onDialog<frmSelCol>([&](frmSelCol& d) {
+        d.cmdSelect->click();
+        first = listOf(d.lstColList);
+        d.cmdSelect->click();
+        second = listOf(d.lstColList);
+        d.close(); // the close button: the lists are gone
+    });
+    ShowColumnChooser();
+    QCOMPARE(first, (QStringList{"[ ] A", "[ ] B"}));
+    QCOMPARE(second, (QStringList{"[x] A", "[x] B"}));
+    QVERIFY(s.Cancelled);
+    QVERIFY(s.lstColList.isEmpty() && s.lsttmp.isEmpty());
+}
+
+void TestTableDialogs::chooserLockTellsTheSuffixFromACaption()
+{
+    SelColState& s = frmSelColState;
+    s = SelColState();
+    s.lstColList = {{"Locked-in capital", false}};
+    onDialog<frmSelCol>([](frmSelCol& d) {
+        d.cmdLockCol->click();
+        d.cmdOK->click();
+    });
+    ShowColumnChooser();
+    QCOMPARE(s.lsttmp, QStringList{"Locked-in capital (Locked)"});
+    QCOMPARE(s.lstLocked, QStringList{"Locked-in capital (Locked)"});
+}
+
+void TestTableDialogs::moveZones_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("top") << 0.0 << "FIRST";
+    QTest::newRow("just above q") << 318.0 << "FIRST";
+    QTest::newRow("strip at q") << 319.5 << "";
+    QTest::newRow("up") << 320.0 << "UP";
+    QTest::newRow("m") << 638.0 << "UP";
+    QTest::newRow("down") << 639.0 << "DOWN";
+    QTest::newRow("3q") << 957.0 << "DOWN";
+    QTest::newRow("strip past 3q") << 958.0 << "";
+    QTest::newRow("last") << 958.5 << "LAST";
+}
+
+void TestTableDialogs::moveZones()
+{
+    QFETCH(double, y);
+    QTEST(MoveZone(1275, y), "zone");
+}
+
+void TestTableDialogs::createColumnWithoutNumericFields()
+{
+    frmCColState.rsGrid = query(QStringLiteral("select GEO_ID, ESTAB_F from TL0200A1"));
+    DialogResponder::instance().answerButton(vbOK);
+    ShowCreateColumn();
+    QVERIFY(frmCColState.Cancelled);
+    QCOMPARE(DialogResponder::instance().shown().last().prompt,
+             QStringLiteral("This database doesn't contain any numeric fields.\r\nYou cannot create any new fields."));
+}
+
+void TestTableDialogs::createColumnWithOneNumericField()
+{
+    TDBGrid grid;
+    grid.Columns().Add(0);
+    frmCColState.rsGrid = query(QStringLiteral("select GEO_ID, EMP, EMP_F from TL0200A1"));
+    frmCColState.grid = &grid;
+    QStringList first, second;
+    onDialog<frmCCol>([&](frmCCol& d) {
+        first = entriesOf(d.cboColName1);
+        second = QStringList{d.cboColName2->currentText(), d.txtColDesc2->text()};
+        d.cboOperator->setCurrentIndex(3);
+        d.cmdOK->click();
+    });
+    ShowCreateColumn();
+    QCOMPARE(first, QStringList{"EMP"});
+    QCOMPARE(second, (QStringList{"EMP", "Employees"}));
+    QVERIFY(!frmCColState.Cancelled);
+    QCOMPARE(grid.Columns().Item(1).Caption(), QStringLiteral("FIELD1"));
+    QCOMPARE(grid.Columns().Item(1).Tag(), QStringLiteral("EMP,-,EMP,1"));
+    QCOMPARE(grid.Columns().Item(1).NumberFormat(), QStringLiteral("#,##0"));
+    QCOMPARE(frmCColState.ColName, QStringLiteral("FIELD1"));
+}
+
+void TestTableDialogs::createdColumnCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("empty") << "" << "FIELD23";
+    QTest::newRow("holds field") << "Payroll field ratio" << "Payroll field ratio";
+    QTest::newRow("other") << "Ratio" << "Ratio Field";
+}
+
+void TestTableDialogs::createdColumnCaptions()
+{
+    QFETCH(QString, name);
+    QTEST(CreatedColumnCaption(name, 23), "caption");
+    QCOMPARE(DecimalPartOf(QStringLiteral("None")), QString());
+    QCOMPARE(DecimalPartOf(QStringLiteral(".1")), QStringLiteral(".0"));
+    QCOMPARE(DecimalPartOf(QStringLiteral(".0001")), QStringLiteral(".0000"));
+    QCOMPARE(OperatorCharOf(QStringLiteral("Multiply(*)")), QStringLiteral("*"));
+}
+
+void TestTableDialogs::selectRowsTypedKeys()
+{
+    frmSelRowState.DataItemsCaption = QStringLiteral("Employees");
+    frmSelRowState.DataItemsTag = QStringLiteral("EMP");
+    QString heading, value, tip;
+    DialogResponder& responder = DialogResponder::instance();
+    onDialog<frmSelRow>([&](frmSelRow& d) {
+        heading = d.lblHeading->text();
+        tip = d.lblDataItems->toolTip();
+        QTest::keyClicks(d.txtDataItems, QStringLiteral("12-a.5"));
+        QTest::keyClick(d.txtDataItems, ',');
+        value = d.txtDataItems->text();
+        d.cboOp->setCurrentIndex(2);
+        d.cmdReset->click();
+        value += QLatin1Char('|') + d.txtDataItems->text() + QLatin1Char('|') + frmSelRowState.FldOp;
+        d.cmdCancel->click();
+    });
+    responder.answerButton(vbOK); // the numeric-only message
+    ShowSelectRows();
+    QCOMPARE(heading, QStringLiteral("Restrict the data values of EMP."));
+    QCOMPARE(tip, QStringLiteral("Employees"));
+    QCOMPARE(value, QStringLiteral("12.5||="));
+    QCOMPARE(responder.shown().last().prompt, QStringLiteral("Please enter only numeric characters and decimals"));
+    QVERIFY(frmSelRowState.Cancelled);
+}
+
+void TestTableDialogs::selectRowsRefusesAnEmptyOrMalformedValue()
+{
+    DialogResponder& responder = DialogResponder::instance();
+    bool stayedOpen = false;
+    onDialog<frmSelRow>([&](frmSelRow& d) {
+        QTest::keyClick(d.txtDataItems, Qt::Key_Return);
+        d.txtDataItems->setText(QStringLiteral("1.2.3")); // pasted
+        d.cmdOk->click();
+        d.txtDataItems->setText(QStringLiteral("."));
+        d.cmdOk->click();
+        stayedOpen = d.isVisible();
+        d.cmdCancel->click();
+    });
+    responder.answerButton(vbOK);
+    responder.answerButton(vbOK);
+    responder.answerButton(vbOK);
+    ShowSelectRows();
+    QVERIFY(stayedOpen);
+    const auto shown = responder.shown();
+    QCOMPARE(shown.at(shown.size() - 3).prompt, QStringLiteral("You must fill in a value, or cancel to quit."));
+    QCOMPARE(shown.last().prompt, QStringLiteral("Please enter only numeric characters and decimals"));
+    QVERIFY(frmSelRowState.Cancelled);
+}
+
+void TestTableDialogs::selectRowsHandsBackOperatorAndValue()
+{
+    onDialog<frmSelRow>([](frmSelRow& d) {
+        d.cboOp->setCurrentText(QStringLiteral("Greater than or equal to ( >= )"));
+        QTest::keyClicks(d.txtDataItems, QStringLiteral("250.5"));
+        QTest::keyClick(d.txtDataItems, Qt::Key_Return);
+    });
+    ShowSelectRows();
+    QVERIFY(!frmSelRowState.Cancelled);
+    QCOMPARE(frmSelRowState.FldOp, QStringLiteral(">="));
+    QCOMPARE(frmSelRowState.FldVal, QStringLiteral("250.5"));
+}
+
+void TestTableDialogs::preferencesDefaultsAndMerge()
+{
+    DeleteSetting(ProgramTitle(), QStringLiteral("Prefs"));
+    LoadPreferences();
+    const PreferencesState& p = frmPreferencesState;
+    QCOMPARE(QList<short>({p.FormatFlag, p.ShowRowFlag, p.ToolTipsFlag, p.MergeColFlag, p.GreenLineFlag, p.GridLineFlag,
+                           p.LayoutFlag}),
+             QList<short>({1, 0, 1, 0, 0, 0, 1}));
+    SaveSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("MergeCol"), QStringLiteral("1"));
+    SaveSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("GridLine"), QStringLiteral("0"));
+    bool merge = false, lines = false, formatEnabled = true;
+    onDialog<frmPreferences>([&](frmPreferences& d) {
+        merge = d.chkMergeCol->isChecked();
+        lines = d.chkGridline->isChecked();
+        formatEnabled = d.chkFormat->isEnabled();
+        d.chkShowRow->click();
+        d.cmdOK->click();
+    });
+    ShowPreferences(false);
+    QVERIFY(merge && lines && !formatEnabled);
+    QVERIFY(!p.Cancelled);
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("GridLine")), QStringLiteral("1"));
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("ShowRow")), QStringLiteral("1"));
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("Layout")), QStringLiteral("1"));
+}
+
+void TestTableDialogs::preferencesCancelAndCloseDropChanges()
+{
+    DeleteSetting(ProgramTitle(), QStringLiteral("Prefs"));
+    onDialog<frmPreferences>([](frmPreferences& d) {
+        d.chkGreenline->click();
+        d.cmdCancel->click();
+    });
+    ShowPreferences();
+    QCOMPARE(frmPreferencesState.GreenLineFlag, short(0));
+    QVERIFY(frmPreferencesState.Cancelled);
+    onDialog<frmPreferences>([](frmPreferences& d) {
+        d.chkToolTips->click();
+        d.close();
+    });
+    ShowPreferences();
+    QCOMPARE(frmPreferencesState.ToolTipsFlag, short(1));
+    QVERIFY(GetSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("ToolTips")).isEmpty());
+}
+
+void TestTableDialogs::preferencesFontSize()
+{
+    frmMain& main = MainForm();
+    main.GlobalFont = QFont(QStringLiteral("DejaVu Sans"), 10);
+    DialogResponder& responder = DialogResponder::instance();
+    onDialog<frmPreferences>([&responder](frmPreferences& d) {
+        FontChoice chosen;
+        chosen.name = QStringLiteral("DejaVu Serif");
+        chosen.size = 10.5;
+        DialogReply reply;
+        reply.font = chosen;
+        responder.answer(DialogKind::Font, reply);
+        d.cmdFont->click();
+        d.cmdOK->click();
+    });
+    ShowPreferences();
+    QCOMPARE(main.GridFont, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(main.FontSize, QStringLiteral("10"));
+    QCOMPARE(main.GlobalFont.pointSizeF(), 10.5);
+}
+
+void TestTableDialogs::printSettingsRoundTrip()
+{
+    DeleteSetting(ProgramTitle(), QStringLiteral("PrtInfo"));
+    TDBGrid grid;
+    grid.PrintInfo().MarginLeft = 1;
+    LoadPrintSettings(grid);
+    QCOMPARE(grid.PrintInfo().MarginLeft, 720.0);
+    QCOMPARE(grid.PrintInfo().PageOrientation, 1);
+    QVERIFY(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginLeft")).isEmpty());
+    grid.PrintInfo().MarginLeft = 1440;
+    grid.PrintInfo().PageOrientation = 2;
+    SavePrintSettings(grid);
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginLeft")), QStringLiteral("1440"));
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("PageOrientation")), QStringLiteral("2"));
+    TDBGrid other;
+    LoadPrintSettings(other);
+    QCOMPARE(other.PrintInfo().MarginLeft, 1440.0);
+    QCOMPARE(other.PrintInfo().PageOrientation, 2);
+    SaveSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginTop"), QStringLiteral("wide"));
+    QCOMPARE(ReadPrintSettings().MarginTop, 720L);
+}
+
+NELBO_TEST_MAIN(TestTableDialogs)
+#include "tst_tabledialogs.moc"

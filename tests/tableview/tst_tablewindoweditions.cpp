@@ -1,0 +1,105 @@
+// The table window in the second edition (a family member's columns placed by the per-file
+// sort order, its sibling's fields kept out, the split caption) and in the zip-code edition
+// (its own per-file catalogue), each on its edition's reference data.
+
+#include "tablefixture.h"
+
+#include "refdata/shellhooks.h"
+
+#include <QComboBox>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+class TestTableWindowEditions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void aSecondEditionFamilyMember();
+    void theOtherFamilyMemberShowsItsOwnFields();
+    void aZipCodeTable();
+
+private:
+    std::unique_ptr<TempFolder> m_folder;
+};
+
+void TestTableWindowEditions::initTestCase()
+{
+    m_folder = std::make_unique<TempFolder>();
+    ShellRecorder shell;
+    if (!loadSampleReferenceData(*m_folder, Edition::Second))
+        QSKIP("the sample disc has not been built");
+    QCOMPARE(shell.errors, QList<long>());
+    resetOpeningState();
+}
+
+void TestTableWindowEditions::cleanupTestCase()
+{
+    CloseDictionaries();
+    setEdition(Edition::First, m_folder->path());
+    m_folder.reset();
+}
+
+void TestTableWindowEditions::aSecondEditionFamilyMember()
+{
+    ShellRecorder shell;
+    // The search selection does not reach a second-edition table.
+    frmDataSet02Selection.GeoCode = QStringLiteral("04000US36");
+    const QString file = sampleDataFile(QStringLiteral("AA0200A"));
+    QVERIFY(!file.isEmpty());
+    QPointer<frmGridView> w = openSampleWindow(file.chopped(4) + QStringLiteral("1.mdb"));
+    QVERIFY(w && !w->Cancelled());
+    QCOMPARE(shell.errors, QList<long>());
+    QCOMPARE(w->SQLString, QStringLiteral("select * from [AA0200A]"));
+    QCOMPARE(w->CurrentTblName, QStringLiteral("AA0200A1"));
+    QVERIFY(w->shopTexts().isEmpty());
+    const QStringList captions = columnCaptions(*w->TDBGGridView);
+    QCOMPARE(captions.mid(0, 6), (QStringList{"-Row #", "Area", "Area.", "Mode", "Mode.", "Year"}));
+    QCOMPARE(captions.mid(6, 2), (QStringList{"-Value ($ million)ish", "Value ($ million)"}));
+    // PCTVAL belongs to the other member: its data column stays, hidden, without a stub,
+    // category or shown value column.
+    QCOMPARE(captions.mid(18, 3), (QStringList{"-Percent of valueish", "-Percent of value", "-Flag: Percent of value"}));
+    const Columns& columns = w->TDBGGridView->Columns();
+    QVERIFY(columns.Item(QStringLiteral("Area.")).ValueItems().Translate());
+    // The title stays whole for the programme AA.
+    QVERIFY(w->TDBGGridView->Splits().Item(0).Caption().startsWith(QStringLiteral("Geographic Tables:")));
+    QVERIFY(w->cboCategory->findText(QStringLiteral("Area")) >= 0);
+    closeWindow(w);
+}
+
+void TestTableWindowEditions::theOtherFamilyMemberShowsItsOwnFields()
+{
+    ShellRecorder shell;
+    const QString file = sampleDataFile(QStringLiteral("AA0200A"));
+    QPointer<frmGridView> w = openSampleWindow(file.chopped(4) + QStringLiteral("2.mdb"));
+    QVERIFY(w && !w->Cancelled());
+    QCOMPARE(w->CurrentTblName, QStringLiteral("AA0200A2"));
+    const QStringList captions = columnCaptions(*w->TDBGGridView);
+    QCOMPARE(captions.mid(6, 2), (QStringList{"-Value ($ million)ish", "-Value ($ million)"}));
+    QCOMPARE(captions.mid(18, 2), (QStringList{"-Percent of valueish", "Percent of value"}));
+    QCOMPARE(shell.errors, QList<long>());
+    closeWindow(w);
+}
+
+void TestTableWindowEditions::aZipCodeTable()
+{
+    CloseDictionaries();
+    ShellRecorder shell;
+    TempFolder zipAuxil;
+    QVERIFY(loadSampleReferenceData(zipAuxil, Edition::Zip));
+    resetOpeningState();
+    QPointer<frmGridView> w = openSampleWindow(sampleDataFile(QStringLiteral("TL0200Z1")));
+    QVERIFY(w && !w->Cancelled());
+    QCOMPARE(shell.errors, QList<long>());
+    const QStringList captions = columnCaptions(*w->TDBGGridView);
+    QVERIFY(captions.contains(QStringLiteral("ZIP code")));
+    QVERIFY(captions.contains(QStringLiteral("Establishments")));
+    QCOMPARE(w->state().FilterFld[2], QStringLiteral("GEO_ID"));
+    closeWindow(w);
+    CloseDictionaries();
+}
+
+NELBO_TEST_MAIN(TestTableWindowEditions)
+#include "tst_tablewindoweditions.moc"
