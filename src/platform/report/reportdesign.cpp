@@ -189,7 +189,8 @@ void ReportDesign::PrintOut(bool promptUser, int numberOfCopies, bool collated, 
     target.setCollateCopies(collated);
     if (startPageN > 0 || stopPageN > 0) {
         target.setPrintRange(QPrinter::PageRange);
-        target.setFromTo(std::max(1, startPageN), stopPageN > 0 ? stopPageN : laidOut->pageCount());
+        const int from = std::max(1, startPageN);
+        target.setFromTo(from, std::max(from, stopPageN > 0 ? stopPageN : laidOut->pageCount()));
     } else {
         target.setPrintRange(QPrinter::AllPages);
     }
@@ -206,6 +207,8 @@ void ReportDesign::PrintOut(bool promptUser, int numberOfCopies, bool collated, 
         if (target.toPage() > 0)
             last = std::min(last, target.toPage() - 1);
     }
+    if (first > last)
+        return; // pages the report does not have: nothing to print
     MousePointerGuard busy;
     if (!printPages(*laidOut, target, first, last))
         throw VbError(err::DeviceUnavailable, QStringLiteral("The printer is not available."));

@@ -136,11 +136,12 @@ private slots:
         QCOMPARE(part.pages, 2);
         QVERIFY2(part.firstPageText.contains(QStringLiteral("Page 2 of %1").arg(pages)), qPrintable(part.firstPageText));
 
-        // Cancel prints nothing.
+        // Cancel prints nothing, and so do pages beyond the end.
         const QString none = dir.file(QStringLiteral("none.pdf"));
         report.printer().setOutputFileName(none);
         responder.answerCancel(DialogKind::PrinterSetup);
         report.PrintOut();
+        report.PrintOut(false, 1, true, pages + 1, pages + 5);
         QVERIFY(!QFile::exists(none));
     }
 
