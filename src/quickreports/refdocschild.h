@@ -1,0 +1,20 @@
+#pragma once
+// The reference windows (maps, documents) as child windows of the main window's work area.
+
+#include <functional>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace nelbo {
+
+// Puts form into the work area as a child window that is deleted when it closes; activate
+// runs each time it becomes the active child window, deactivate when another child window
+// takes its place. Not shown yet.
+QMdiSubWindow* AddReferenceChild(QWidget* form, std::function<void()> activate, std::function<void()> deactivate);
+
+// Shows the child window of form maximised and makes it the active one (which runs its
+// activate when it was not active).
+void ShowReferenceChild(QWidget* form);
+
+} // namespace nelbo
