@@ -22,8 +22,8 @@ ReportObject& Section::add(ReportObject::Kind kind, const QRectF& rect, const St
     object.kind = kind;
     object.rect = rect;
     object.style = style;
-    objects.append(object);
-    return objects.last();
+    objects.push_back(object);
+    return objects.back();
 }
 
 ReportObject& Section::addText(const QString& text, const QRectF& rect, const Style& style)
@@ -63,7 +63,7 @@ ReportObject& Section::addBox(const QRectF& rect, double width, const QColor& fi
 
 ReportTable& ReportTables::Tables(int index)
 {
-    if (index < 1 || index > m_tables.size())
+    if (index < 1 || index > Count())
         throw VbError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     return m_tables[index - 1];
 }
@@ -87,8 +87,8 @@ ReportTable& ReportDesign::addTable(const QString& name, const QList<std::pair<Q
     ReportTable table;
     table.Name = name;
     table.links = links;
-    m_database.m_tables.append(table);
-    return m_database.m_tables.last();
+    m_database.m_tables.push_back(table);
+    return m_database.m_tables.back();
 }
 
 Group& ReportDesign::addGroup(const Value& key, GroupOrder order)
@@ -96,8 +96,8 @@ Group& ReportDesign::addGroup(const Value& key, GroupOrder order)
     Group group;
     group.key = key;
     group.order = order;
-    m_groups.append(group);
-    return m_groups.last();
+    m_groups.push_back(group);
+    return m_groups.back();
 }
 
 void ReportDesign::setRecordSelectionFormula(const QString& formula)

@@ -31,6 +31,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -62,7 +63,7 @@ public:
     std::function<bool(const Row&)> suppressIf; // hides the section for the record it is shown with
     bool newPageBefore = false;
     bool newPageAfter = false;
-    QList<ReportObject> objects;
+    std::deque<ReportObject> objects; // a deque: what add* returns stays valid as more are added
 
     ReportObject& addText(const QString& text, const QRectF& rect, const Style& style = {});
     ReportObject& addValue(const Value& value, const QRectF& rect, const Style& style = {}, const Format& format = {});
@@ -105,7 +106,7 @@ public:
 
 private:
     friend class ReportDesign;
-    QList<ReportTable> m_tables;
+    std::deque<ReportTable> m_tables;
 };
 
 struct SortField {
@@ -171,7 +172,7 @@ public:
     QString fontFamily() const { return m_fontFamily; }
     void setFontFamily(const QString& family) { m_fontFamily = family; }
 
-    const QList<Group>& groups() const { return m_groups; }
+    const std::deque<Group>& groups() const { return m_groups; }
     const QList<SortField>& sortFields() const { return m_sort; }
     const Section& reportHeader() const { return m_reportHeader; }
     const Section& pageHeader() const { return m_pageHeader; }
@@ -191,7 +192,7 @@ private:
     QString m_formulaText;
     SelectionFormula m_formula;
     QString m_title;
-    QList<Group> m_groups;
+    std::deque<Group> m_groups;
     QList<SortField> m_sort;
     Section m_reportHeader, m_pageHeader, m_detail, m_pageFooter, m_reportFooter;
     QPageLayout m_pageLayout;

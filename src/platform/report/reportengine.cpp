@@ -276,7 +276,7 @@ private:
     void findColumns()
     {
         const auto& objects = m_design.detail().objects;
-        for (int i = 0; i < objects.size(); ++i)
+        for (int i = 0; i < int(objects.size()); ++i)
             if (objects[i].kind == ReportObject::Kind::Value)
                 m_columns.append(i);
         std::stable_sort(m_columns.begin(), m_columns.end(),
@@ -311,7 +311,7 @@ private:
 
     const ReportDesign& m_design;
     const ReportRun& m_run;
-    const QList<Group>& m_groups;
+    const std::deque<Group>& m_groups;
     ReportPages m_out;
     QList<Band> m_sequence;
     QHash<int, int> m_groupEnd; // group header band -> its footer band

@@ -196,7 +196,7 @@ void ReportRun::select(const ReportDesign& design)
 
 void ReportRun::order(const ReportDesign& design)
 {
-    const QList<Group>& groups = design.groups();
+    const auto& groups = design.groups();
     const int n = recordCount();
     // Sort keys of each record in its present order: the group keys, then the sort fields.
     struct Key {
@@ -292,7 +292,7 @@ ReportRun::FieldRef ReportRun::resolve(const QString& ref) const
     const int dot = int(name.indexOf(QLatin1Char('.')));
     const QString tableName = dot < 0 ? QString() : name.left(dot).trimmed();
     const QString column = (dot < 0 ? name : name.mid(dot + 1)).trimmed().toUpper();
-    for (int t = 0; t < m_tables.size() && result.table < 0; ++t) {
+    for (int t = 0; t < int(m_tables.size()) && result.table < 0; ++t) {
         if (!tableName.isEmpty() && m_tables[t].name.compare(tableName, Qt::CaseInsensitive) != 0)
             continue;
         if (const auto c = m_tables[t].index.constFind(column); c != m_tables[t].index.constEnd())
