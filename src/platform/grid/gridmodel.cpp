@@ -12,10 +12,9 @@ namespace nelbo {
 
 struct GridModel::Cell {
     quint64 generation = 0; // worked out for this generation of the columns' settings
-    bool styled = false;
     QVariant value;
     QString text;
-    Style style;
+    std::shared_ptr<const Style> style; // what FetchCellStyle gave, if it was asked
 };
 
 struct GridModel::Page {
@@ -94,13 +93,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const qsizetype row = index.row();
     const int column = index.column();
+    // The page is held while its cell is read: the events that work a cell out may read
+    // other pages and drop this one from the cache.
+    const std::shared_ptr<Page> p = page(row);
+    const Cell& c = work(*p, row, column);
     switch (role) {
     case Qt::DisplayRole:
-        return cell(row, column).text;
+        return c.text;
     case Qt::TextAlignmentRole: {
-        const Column& c = m_grid->Columns().Item(column);
+        const Column& col = m_grid->Columns().Item(column);
         Qt::Alignment horizontal = Qt::AlignLeft;
-        switch (c.Alignment()) {
+        switch (col.Alignment()) {
         case CellAlignment::Right:
             horizontal = Qt::AlignRight;
             break;
@@ -108,25 +111,23 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             horizontal = Qt::AlignHCenter;
             break;
         case CellAlignment::General:
-            horizontal = isNumber(cell(row, column).value) ? Qt::AlignRight : Qt::AlignLeft;
+            horizontal = isNumber(c.value) ? Qt::AlignRight : Qt::AlignLeft;
             break;
         case CellAlignment::Left:
             break;
         }
         Qt::Alignment vertical = Qt::AlignTop;
-        if (c.VerticalAlignment() == CellVerticalAlignment::Center)
+        if (col.VerticalAlignment() == CellVerticalAlignment::Center)
             vertical = Qt::AlignVCenter;
-        else if (c.VerticalAlignment() == CellVerticalAlignment::Bottom)
+        else if (col.VerticalAlignment() == CellVerticalAlignment::Bottom)
             vertical = Qt::AlignBottom;
         return QVariant::fromValue(horizontal | vertical);
     }
     case Qt::BackgroundRole: {
-        const jet::Bookmark mark = bookmarkAt(row);
-        if (m_grid->SelBookmarks().contains(mark))
+        if (m_grid->SelBookmarks().contains(p->bookmarks[size_t(row - p->first)]))
             return QApplication::palette().brush(QPalette::Highlight);
-        const Cell c = cell(row, column);
-        if (c.styled && c.style.BackColor.isValid())
-            return c.style.BackColor;
+        if (c.style && c.style->BackColor.isValid())
+            return c.style->BackColor;
         if (m_grid->AlternatingRowStyle()) {
             const Style& rowStyle = row % 2 == 0 ? m_grid->EvenRowStyle() : m_grid->OddRowStyle();
             if (rowStyle.BackColor.isValid())
@@ -135,11 +136,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     case Qt::ForegroundRole: {
-        if (m_grid->SelBookmarks().contains(bookmarkAt(row)))
+        if (m_grid->SelBookmarks().contains(p->bookmarks[size_t(row - p->first)]))
             return QApplication::palette().brush(QPalette::HighlightedText);
-        const Cell c = cell(row, column);
-        if (c.styled && c.style.ForeColor.isValid())
-            return c.style.ForeColor;
+        if (c.style && c.style->ForeColor.isValid())
+            return c.style->ForeColor;
         if (m_grid->AlternatingRowStyle()) {
             const Style& rowStyle = row % 2 == 0 ? m_grid->EvenRowStyle() : m_grid->OddRowStyle();
             if (rowStyle.ForeColor.isValid())
@@ -148,14 +148,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     case Qt::FontRole: {
-        const Cell c = cell(row, column);
-        if (!c.styled || (!c.style.Bold && c.style.FontSize <= 0))
+        if (!c.style || (!c.style->Bold && c.style->FontSize <= 0))
             return QVariant();
         QFont font = m_grid->font();
-        if (c.style.Bold)
+        if (c.style->Bold)
             font.setBold(true);
-        if (c.style.FontSize > 0)
-            font.setPointSizeF(c.style.FontSize);
+        if (c.style->FontSize > 0)
+            font.setPointSizeF(c.style->FontSize);
         return font;
     }
     default:
@@ -291,31 +290,31 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
     return p;
 }
 
-GridModel::Cell GridModel::cell(qsizetype row, int column) const
+const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
 {
-    // The page is held here so that events that read other rows cannot drop it meanwhile.
-    const std::shared_ptr<Page> p = page(row);
-    const int r = int(row - p->first);
-    Cell& c = p->cells[size_t(r) * size_t(columnCount()) + size_t(column)];
+    const int r = int(row - p.first);
+    Cell& c = p.cells[size_t(r) * size_t(columnCount()) + size_t(column)];
     if (c.generation == m_generation)
         return c;
     c = Cell();
     c.generation = m_generation;
     const Column& col = m_grid->Columns().Item(column);
-    const jet::Bookmark mark = p->bookmarks[size_t(r)];
+    const jet::Bookmark mark = p.bookmarks[size_t(r)];
     const int field = m_fieldOfColumn[size_t(column)];
     if (field >= 0) {
-        c.value = p->values[size_t(r) * size_t(m_fieldCount) + size_t(field)];
+        c.value = p.values[size_t(r) * size_t(m_fieldCount) + size_t(field)];
     } else if (col.DataField().isEmpty() && mark > 0) {
         QVariant value;
         emit m_grid->UnboundColumnFetch(mark, column, value);
         c.value = value;
     }
-    const QString valueText = jet::vbText(c.value);
-    if (const auto shown = col.ValueItems().translate(valueText)) {
+    std::optional<QString> shown;
+    if (col.ValueItems().Translate())
+        shown = col.ValueItems().translate(jet::vbText(c.value));
+    if (shown) {
         c.text = *shown;
     } else if (col.NumberFormat() == FormatTextEvent) {
-        QString text = valueText;
+        QString text = jet::vbText(c.value);
         emit m_grid->FormatText(column, text);
         c.text = text;
     } else {
@@ -324,8 +323,7 @@ GridModel::Cell GridModel::cell(qsizetype row, int column) const
     if (col.FetchStyle() && mark > 0) {
         Style style;
         emit m_grid->FetchCellStyle(column, mark, style);
-        c.styled = true;
-        c.style = style;
+        c.style = std::make_shared<const Style>(style);
     }
     return c;
 }
@@ -354,14 +352,25 @@ QVariant GridModel::cellValue(qsizetype row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return QVariant();
-    return cell(row, column).value;
+    const std::shared_ptr<Page> p = page(row);
+    return work(*p, row, column).value;
 }
 
 QString GridModel::cellText(qsizetype row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return QString();
-    return cell(row, column).text;
+    const std::shared_ptr<Page> p = page(row);
+    return work(*p, row, column).text;
+}
+
+Style GridModel::cellStyle(qsizetype row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return Style();
+    const std::shared_ptr<Page> p = page(row);
+    const Cell& c = work(*p, row, column);
+    return c.style ? *c.style : Style();
 }
 
 } // namespace nelbo

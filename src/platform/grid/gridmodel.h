@@ -51,6 +51,8 @@ public:
     qsizetype rowOf(jet::Bookmark bookmark) const;
     QVariant cellValue(qsizetype row, int column) const;
     QString cellText(qsizetype row, int column) const;
+    // The style FetchCellStyle gave the cell (the default style for other columns).
+    Style cellStyle(qsizetype row, int column) const;
 
     // Pages read from the recordset since binding (for tests and benchmarks).
     qint64 pageReads() const { return m_pageReads; }
@@ -59,8 +61,8 @@ private:
     struct Cell;
     struct Page;
     std::shared_ptr<Page> page(qsizetype row) const;
-    // A copy: the events raised while working a cell out may read other pages and drop this one.
-    Cell cell(qsizetype row, int column) const;
+    // The cell worked out (once per generation of the columns' settings); the caller holds the page.
+    const Cell& work(Page& page, qsizetype row, int column) const;
     void resolveFields();
     void dropPages();
 

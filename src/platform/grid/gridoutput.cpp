@@ -49,6 +49,11 @@ QString GridOutput::text(qsizetype i, int column) const
     return m_grid.gridModel()->cellText(modelRow(i), column);
 }
 
+Style GridOutput::style(qsizetype i, int column) const
+{
+    return m_grid.gridModel()->cellStyle(modelRow(i), column);
+}
+
 double GridOutput::width(int column) const
 {
     return m_grid.Columns().Item(column).Width();

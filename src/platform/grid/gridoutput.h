@@ -3,6 +3,8 @@
 // split from the left, each in display order, a column once), the rows (all, or the selected
 // rows in grid order) and each cell's shown text.
 
+#include "platform/grid/style.h"
+
 #include <QString>
 
 #include <vector>
@@ -20,6 +22,7 @@ public:
     QString caption(int column) const;   // line breaks as blanks
     QString heading(int column) const;   // line breaks kept
     QString text(qsizetype i, int column) const;
+    Style style(qsizetype i, int column) const;
     double width(int column) const;      // twips
     bool alignedRight(qsizetype i, int column) const;
     // The split whose columns a column is put out with.

@@ -74,15 +74,28 @@ int GridPrinter::print(QPrinter& printer) const
     const bool lines = m_grid.RowDividerStyle() != 0;
     const QPen linePen(QColor(128, 128, 128), 0);
 
-    const auto drawCell = [&](const QRectF& cell, const QString& text, Qt::Alignment align, bool frame) {
-        if (frame && lines) {
+    const QColor headingFill(230, 230, 230);
+    const auto drawCell = [&](const QRectF& cell, const QString& text, Qt::Alignment align, const QColor& fill,
+                              const Style& look) {
+        if (fill.isValid())
+            painter.fillRect(cell, fill);
+        if (lines || fill.isValid()) {
             painter.setPen(linePen);
             painter.drawRect(cell);
         }
-        painter.setPen(Qt::black);
+        const QFont before = painter.font();
+        if (look.Bold) {
+            QFont bold = before;
+            bold.setBold(true);
+            painter.setFont(bold);
+        }
+        painter.setPen(look.ForeColor.isValid() ? look.ForeColor : QColor(Qt::black));
         const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-        const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
-        painter.drawText(inner, int(align | Qt::AlignVCenter), text.contains(QLatin1Char('\n')) ? text : shown);
+        const QString shown = text.contains(QLatin1Char('\n'))
+                                  ? text
+                                  : painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
+        painter.drawText(inner, int(align | Qt::AlignVCenter), shown);
+        painter.setFont(before);
     };
 
     int pages = 0;
@@ -118,7 +131,7 @@ int GridPrinter::print(QPrinter& printer) const
                     while (k < band.columns.size() && out.splitOf(band.columns[k]) == split)
                         width += band.widths[k++];
                     drawCell(QRectF(x, y, width, splitHeight), m_grid.Splits().Item(split).Caption(), Qt::AlignHCenter,
-                             true);
+                             headingFill, Style());
                     x += width;
                 }
                 y += splitHeight;
@@ -128,7 +141,7 @@ int GridPrinter::print(QPrinter& printer) const
                 double x = 0;
                 for (size_t k = 0; k < band.columns.size(); ++k) {
                     drawCell(QRectF(x, y, band.widths[k], headingHeight), out.heading(band.columns[k]), Qt::AlignLeft,
-                             true);
+                             headingFill, Style());
                     x += band.widths[k];
                 }
                 y += headingHeight;
@@ -139,7 +152,7 @@ int GridPrinter::print(QPrinter& printer) const
                 for (size_t k = 0; k < band.columns.size(); ++k) {
                     const int c = band.columns[k];
                     drawCell(QRectF(x, y, band.widths[k], rowHeight), out.text(i, c),
-                             out.alignedRight(i, c) ? Qt::AlignRight : Qt::AlignLeft, true);
+                             out.alignedRight(i, c) ? Qt::AlignRight : Qt::AlignLeft, QColor(), out.style(i, c));
                     x += band.widths[k];
                 }
                 y += rowHeight;

@@ -1,6 +1,7 @@
 #include "platform/grid/splitpane.h"
 
 #include "platform/grid/captionbar.h"
+#include "platform/grid/gridheader.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ SplitPane::SplitPane(QWidget* parent)
     layout->addWidget(m_captionBar);
     layout->addWidget(m_view);
     m_captionBar->hide();
+    m_view->setHorizontalHeader(new GridHeader(m_view));
 
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -28,11 +30,16 @@ SplitPane::SplitPane(QWidget* parent)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setFixedWidth(19);
     rows->setHighlightSections(false);
-    QHeaderView* heads = m_view->horizontalHeader();
+    QHeaderView* heads = header();
     heads->setHighlightSections(false);
     heads->setSectionsClickable(true);
     heads->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heads->setTextElideMode(Qt::ElideRight);
+}
+
+GridHeader* SplitPane::header() const
+{
+    return static_cast<GridHeader*>(m_view->horizontalHeader());
 }
 
 } // namespace nelbo

@@ -7,6 +7,7 @@
 namespace nelbo {
 
 class CaptionBar;
+class GridHeader;
 
 class SplitPane : public QWidget {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
 
     QTableView* view() const { return m_view; }
     CaptionBar* captionBar() const { return m_captionBar; }
+    GridHeader* header() const;
 
 private:
     CaptionBar* m_captionBar;

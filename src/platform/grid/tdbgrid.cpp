@@ -2,6 +2,7 @@
 
 #include "platform/grid/captionbar.h"
 #include "platform/grid/celldelegate.h"
+#include "platform/grid/gridheader.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/splitpane.h"
 #include "platform/win/runtime.h"
@@ -131,6 +132,12 @@ void TDBGrid::setOddRowStyle(const Style& style)
 void TDBGrid::setRowDividerStyle(int style)
 {
     m_rowDividerStyle = style;
+    applyLayout();
+}
+
+void TDBGrid::setFilterBar(bool on)
+{
+    m_filterBar = on;
     applyLayout();
 }
 
@@ -447,6 +454,7 @@ void TDBGrid::splitAdded(Split& split)
             showScrollTip(view, Qt::Horizontal);
     });
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { emit HeadClick(column); });
+    connect(pane->header(), &GridHeader::filterButtonClicked, this, [this](int column) { emit FilterButtonClick(column); });
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (!m_syncing && column < m_columns.Count())
             m_columns.Item(column).setWidth(pixelsToTwips(size));
@@ -498,8 +506,9 @@ void TDBGrid::applyLayout()
         if (!split.m_pane)
             continue;
         QTableView* view = viewOf(split);
-        QHeaderView* heads = view->horizontalHeader();
+        GridHeader* heads = split.m_pane->header();
         heads->setFont(m_headFont);
+        heads->setFilterBar(m_filterBar);
         for (int p = 0; p < int(m_order.size()) && p < heads->count(); ++p) {
             const int from = heads->visualIndex(m_order[size_t(p)]);
             if (from != p && from >= 0)
@@ -738,6 +747,15 @@ void TDBGrid::showEvent(QShowEvent* event)
     applyLayout();
     followDataSource();
     m_follow->start();
+}
+
+void TDBGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyLayout(); // row heights follow the cell font
+        m_model->repaint();
+    }
 }
 
 void TDBGrid::hideEvent(QHideEvent* event)

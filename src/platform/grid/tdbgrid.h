@@ -104,6 +104,10 @@ public:
     int RowDividerStyle() const { return m_rowDividerStyle; }
     void setRowDividerStyle(int style);
 
+    // A filter button in every heading; a click on one raises FilterButtonClick.
+    bool FilterBar() const { return m_filterBar; }
+    void setFilterBar(bool on);
+
     int DataView() const { return m_dataView; }
     void setDataView(int mode);
 
@@ -153,6 +157,7 @@ signals:
                          nelbo::Style& style); // scrollBar 1 horizontal, 2 vertical
     void RowColChange();
     void HeadClick(int col);
+    void FilterButtonClick(int col);
     void KeyDown(int keyCode, Qt::KeyboardModifiers shift);
     void Click();
     void DblClick();
@@ -165,6 +170,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class Column;
@@ -223,6 +229,7 @@ private:
     Style m_oddRowStyle;
     int m_rowDividerStyle = 1;
     int m_dataView = DataViewNormal;
+    bool m_filterBar = false;
     bool m_syncing = false;
     qsizetype m_selectionAnchor = -1;
 };

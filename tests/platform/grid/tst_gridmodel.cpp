@@ -6,6 +6,7 @@
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/win/runtime.h"
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
@@ -63,6 +64,15 @@ private slots:
         QCOMPARE(grid.gridModel()->cellText(3, 1), QStringLiteral("40"));
         grid.Columns().Remove(0);
         QCOMPARE(grid.gridModel()->cellText(3, 0), QStringLiteral("40"));
+
+        // Widths are the program's, through a new binding and a shown grid.
+        grid.Columns().Item(0).setWidth(2500);
+        grid.Columns().Item(0).setVisible(true);
+        grid.show();
+        grid.ReBind();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.Columns().Item(0).Width(), 2500.0);
+        QCOMPARE(grid.findChild<QTableView*>()->columnWidth(0), twipsToPixels(2500));
         QCOMPARE(grid.Columns().Item(QStringLiteral("UNBOUND")).ColIndex(), 1);
     }
 

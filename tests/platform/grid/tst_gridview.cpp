@@ -4,6 +4,7 @@
 #include "gridfixture.h"
 #include "testsupport.h"
 
+#include "platform/grid/gridheader.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/splitpane.h"
 #include "platform/grid/tdbgrid.h"
@@ -233,6 +234,15 @@ private slots:
         QCOMPARE(heads.first().at(0).toInt(), 2);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 0, 0));
         QCOMPARE(clicks.count(), 1);
+
+        // With the filter bar, the button in a heading is a filter click, not a heading click.
+        QSignalSpy filters(&grid, &TDBGrid::FilterButtonClick);
+        grid.setFilterBar(true);
+        auto* header = static_cast<GridHeader*>(heads2);
+        QTest::mouseClick(heads2->viewport(), Qt::LeftButton, {}, header->filterButtonRect(1).center());
+        QCOMPARE(filters.count(), 1);
+        QCOMPARE(filters.first().at(0).toInt(), 1);
+        QCOMPARE(heads.count(), 1);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 0, 0));
         QCOMPARE(doubles.count(), 1);
     }
