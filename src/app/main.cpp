@@ -5,6 +5,8 @@
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "platform/tree/sstreemodel.h"
+#include "quickreports/frmhelp.h"
+#include "quickreports/frmpdfmaps.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "search/frmdatasetvkd.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
     nelbo::childWindows().openTableWindow = [] { nelbo::OpenTableWindow(); };
     nelbo::childWindows().loadPreferences = [] { nelbo::LoadPreferences(); };
     nelbo::childWindows().showPreferences = [] { nelbo::ShowPreferences(); };
+    nelbo::childWindows().showPdfMaps = nelbo::ShowPdfMaps;
+    nelbo::childWindows().showReferenceDocuments = nelbo::ShowReferenceDocuments;
     if (!nelbo::Main())
         return 0;
     return app.exec();
