@@ -276,7 +276,7 @@ void frmPDFMaps::sizePanes()
 {
     const int treePane = height() - sspnlButtons->sizeHint().height();
     const int mapPane = int(MapPaneShare * treePane);
-    sssPages->setSizes({mapPane, qMax(0, height() - mapPane)});
+    sssPages->setSizes({mapPane, qMax(0, height() - sssPages->handleWidth() - mapPane)});
 }
 
 void frmPDFMaps::resizeEvent(QResizeEvent* event)
