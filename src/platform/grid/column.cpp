@@ -81,7 +81,7 @@ void Column::setOrder(int position)
         return;
     order.erase(order.begin() + from);
     order.insert(order.begin() + position, m_index);
-    changed(TDBGrid::LayoutChange);
+    changed(TDBGrid::OrderChange);
 }
 
 void Column::setAlignment(CellAlignment alignment)

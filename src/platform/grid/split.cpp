@@ -38,7 +38,7 @@ void Split::setColumnVisible(int column, bool visible)
     if (ColumnVisible(column) == visible)
         return;
     m_visible[size_t(column)] = visible;
-    m_grid->splitChanged(*this, TDBGrid::LayoutChange);
+    m_grid->splitColumnChanged(*this, column);
 }
 
 void Split::setSizeMode(SplitSizeMode mode)

@@ -21,6 +21,8 @@
 #include <QTransposeProxyModel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace nelbo {
 
 namespace {
@@ -383,10 +385,17 @@ void TDBGrid::columnChanged(const Column& column, Change change)
         break;
     case HeadingChange:
         emit m_model->headerDataChanged(Qt::Horizontal, column.ColIndex(), column.ColIndex());
-        syncHeadingHeights();
+        scheduleRelayout();
         break;
     case LayoutChange:
-        applyLayout();
+        for (const auto& split : m_splits.m_splits)
+            applyColumn(*split, column.ColIndex());
+        scheduleRelayout();
+        break;
+    case OrderChange:
+        for (const auto& split : m_splits.m_splits)
+            applyColumns(*split);
+        scheduleRelayout();
         break;
     }
 }
@@ -404,7 +413,9 @@ void TDBGrid::columnAdded(int index, const std::function<void()>& change)
         auto next = std::find(m_order.begin(), m_order.end(), index + 1);
         m_order.insert(next, index);
     });
-    applyLayout();
+    for (const auto& split : m_splits.m_splits)
+        applyColumns(*split);
+    scheduleRelayout();
 }
 
 void TDBGrid::columnRemoved(int index, const std::function<void()>& change)
@@ -418,12 +429,20 @@ void TDBGrid::columnRemoved(int index, const std::function<void()>& change)
             if (c > index)
                 --c;
     });
-    applyLayout();
+    for (const auto& split : m_splits.m_splits)
+        applyColumns(*split);
+    scheduleRelayout();
 }
 
 void TDBGrid::splitChanged(Split&, Change)
 {
     applyLayout();
+}
+
+void TDBGrid::splitColumnChanged(Split& split, int column)
+{
+    applyColumn(split, column);
+    scheduleRelayout();
 }
 
 void TDBGrid::splitAdded(Split& split)
@@ -481,21 +500,37 @@ void TDBGrid::splitRemoved(Split& split)
     QMetaObject::invokeMethod(this, [this] { applyLayout(); }, Qt::QueuedConnection);
 }
 
-void TDBGrid::applyColumn(QTableView* view, const Split& split, int column) const
+void TDBGrid::applyColumn(const Split& split, int column)
 {
-    QHeaderView* heads = view->horizontalHeader();
+    if (!split.m_pane || column >= viewOf(split)->horizontalHeader()->count())
+        return;
+    const bool guard = std::exchange(m_syncing, true);
+    QHeaderView* heads = viewOf(split)->horizontalHeader();
     heads->setSectionHidden(column, !split.m_visible[size_t(column)]);
     const int width = twipsToPixels(m_columns.Item(column).Width());
     if (heads->sectionSize(column) != width && !heads->isSectionHidden(column))
         heads->resizeSection(column, width);
+    m_syncing = guard;
+}
+
+void TDBGrid::applyColumns(const Split& split)
+{
+    if (!split.m_pane)
+        return;
+    QHeaderView* heads = viewOf(split)->horizontalHeader();
+    for (int p = 0; p < int(m_order.size()) && p < heads->count(); ++p) {
+        const int from = heads->visualIndex(m_order[size_t(p)]);
+        if (from != p && from >= 0)
+            heads->moveSection(from, p);
+    }
+    for (int c = 0; c < m_columns.Count(); ++c)
+        applyColumn(split, c);
 }
 
 void TDBGrid::applyLayout()
 {
     if (!m_splitter)
         return;
-    const bool guard = m_syncing;
-    m_syncing = true;
     const int rowHeight = QFontMetrics(font()).height() + 4;
     bool anySplitCaption = false;
     for (const auto& split : m_splits.m_splits)
@@ -509,13 +544,7 @@ void TDBGrid::applyLayout()
         GridHeader* heads = split.m_pane->header();
         heads->setFont(m_headFont);
         heads->setFilterBar(m_filterBar);
-        for (int p = 0; p < int(m_order.size()) && p < heads->count(); ++p) {
-            const int from = heads->visualIndex(m_order[size_t(p)]);
-            if (from != p && from >= 0)
-                heads->moveSection(from, p);
-        }
-        for (int c = 0; c < m_columns.Count() && c < heads->count(); ++c)
-            applyColumn(view, split, c);
+        applyColumns(split);
         view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->verticalHeader()->setVisible(i == 0 && m_recordSelectors && split.m_recordSelectors);
         view->setVerticalScrollBarPolicy(i == count - 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -525,11 +554,24 @@ void TDBGrid::applyLayout()
         split.m_pane->captionBar()->setCaption(split.Caption());
         split.m_pane->captionBar()->setCaptionStyle(split.CaptionStyle());
     }
-    m_syncing = guard;
-    syncHeadingHeights();
-    layoutSplits();
-    if (m_invertedView)
-        setDataView(m_dataView);
+    scheduleRelayout();
+}
+
+void TDBGrid::scheduleRelayout()
+{
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutPending = false;
+            syncHeadingHeights();
+            layoutSplits();
+            if (m_invertedView)
+                setDataView(m_dataView);
+        },
+        Qt::QueuedConnection);
 }
 
 void TDBGrid::syncHeadingHeights()

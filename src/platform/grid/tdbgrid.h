@@ -180,9 +180,10 @@ private:
     friend class GridModel;
     friend class GridOutput;
 
-    enum Change { DisplayChange, LayoutChange, FieldChange, HeadingChange };
+    enum Change { DisplayChange, LayoutChange, OrderChange, FieldChange, HeadingChange };
     void columnChanged(const Column& column, Change change);
     void splitChanged(Split& split, Change change);
+    void splitColumnChanged(Split& split, int column);
     // The grid's side of adding and removing a column; `change` changes the collection.
     void columnAdded(int index, const std::function<void()>& change);
     void columnRemoved(int index, const std::function<void()>& change);
@@ -192,8 +193,12 @@ private:
     QTableView* mainView() const;
     QTableView* viewOf(const Split& split) const;
     std::vector<int>& order() { return m_order; }
+    // The views follow the settings: all of them, one split's columns, or one column of a split.
+    // Heading heights and split widths follow soon after, once however many changes come.
     void applyLayout();
-    void applyColumn(QTableView* view, const Split& split, int column) const;
+    void applyColumns(const Split& split);
+    void applyColumn(const Split& split, int column);
+    void scheduleRelayout();
     void layoutSplits();
     void syncHeadingHeights();
     void followDataSource();
@@ -231,6 +236,7 @@ private:
     int m_dataView = DataViewNormal;
     bool m_filterBar = false;
     bool m_syncing = false;
+    bool m_relayoutPending = false;
     qsizetype m_selectionAnchor = -1;
 };
 

@@ -81,6 +81,15 @@ private slots:
         QVERIFY(qAbs(locked->width() - (locked->columnWidth(0) + locked->verticalHeader()->width() +
                                         2 * locked->frameWidth())) <= 2);
 
+        // Shares of the width: 2 against 5.
+        left.setSizeMode(SplitSizeMode::Scalable);
+        left.setSize(2);
+        grid.Splits().Item(1).setSize(5);
+        QCoreApplication::processEvents();
+        const double share = double(locked->parentWidget()->width()) /
+                             (locked->parentWidget()->width() + main->parentWidget()->width());
+        QVERIFY2(qAbs(share - 2.0 / 7) < 0.02, qPrintable(QString::number(share)));
+
         main->verticalScrollBar()->setValue(120);
         QCOMPARE(locked->verticalScrollBar()->value(), 120);
         QCOMPARE(locked->rowAt(0), main->rowAt(0));
