@@ -8,6 +8,8 @@
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSplitter>
