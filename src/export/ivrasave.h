@@ -1,0 +1,114 @@
+#pragma once
+// The export object: saves a grid window's table into an Access database (MDB: a database
+// file of the data layer under the chosen name, which the program opens like any other) or,
+// through the foreign-format library, into a DBF, WK1 or WB1 file, with the record-layout
+// file beside it when asked.
+//
+// Use: make one object per save, set DataStyles, DataFormat, MainGrid, Action, filename,
+// WYSIWYG, RecordLayout and NumberOfRows, call Save once, read Cancel. Cancel set after Save
+// means the save was aborted (Stop, or a failure already reported to the user) and nothing
+// was written: files already at the target and layout paths are as they were. While the grid
+// copy runs, the events FileStart, FileProgress, FileEnd and FileCancel report its course and
+// pending window events are processed, so a Stop key can set Cancel.
+//
+// The caller must keep the object alive until Save returns; a grid destroyed during the save
+// (its window closed meanwhile) aborts it.
+
+#include "export/recordlayout.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace nelbo {
+
+class Column;
+class StagedDatabase;
+class TDBGrid;
+class VbError;
+
+enum ExportDataFormat : int {
+    DataFormatMDB = 2,
+    DataFormatDBF = 4,
+    DataFormatWK1 = 5,
+    DataFormatWB1 = 6,
+};
+
+enum ExportDataStyle : int {
+    DataStyleGrid = 1,      // what the grid shows
+    DataStyleRecordset = 2, // the grid's recordset unchanged
+    DataStyleFormatted = 3, // what the grid shows (the Format preference on)
+};
+
+class ivrasave : public QObject {
+    Q_OBJECT
+public:
+    explicit ivrasave(QObject* parent = nullptr);
+    ~ivrasave() override;
+
+    qint32 NumberOfRows = 0;            // the last grid row copied (rows 0 to NumberOfRows)
+    qint32 DataFormat = 0;              // ExportDataFormat
+    qint32 DataStyles = 0;              // ExportDataStyle
+    QString filename;                   // the target file
+    qint32 Action = 0;                  // the windows set 2: copy, then write the target
+    jet::RecordsetPtr rsGrid;           // the grid's data source, taken by Save
+    QPointer<TDBGrid> MainGrid;         // the grid saved
+    bool WYSIWYG = false;               // the windows set false
+    bool Cancel = false;                // the stop request; set after Save: aborted
+    qint16 MaxVisibleFields = 0;        // most columns the grid copy takes; 0: no limit
+    qint16 VirtualTextFieldWidth = 255; // size of the grid copy's text columns (240 for WK1)
+    bool RecordLayout = false;          // write the record-layout file
+
+    void Save();
+
+    // Starts the record-layout file for a target path; a failure is reported with ShowError
+    // and leaves no file open.
+    void OpenRecLayout(const QString& path);
+    // Writes a new database at path with one table of the source's fields (names in upper
+    // case, same types and sizes) and every record of the source, raising FileProgress after
+    // each record and FileEnd after the last. A failure is reported with ShowError and sets
+    // Cancel; so does a Cancel set during the copy. Either way the file at path is untouched.
+    void NewADOJetTable(const jet::RecordsetPtr& source, const QString& path);
+
+signals:
+    void FileStart();
+    void FileProgress(qint32 curr_row);
+    void FileEnd();
+    void FileCancel();
+
+private:
+    // One column of the grid copy's table.
+    struct CopyColumn {
+        int gridIndex;
+        bool numeric;  // an unbound value column: the cell texts are stored as numbers
+        int size = 0;  // a text column's size, to which its texts are cut
+    };
+
+    void validateTarget() const;
+    // Processes pending window events; a grid gone meanwhile sets Cancel.
+    void yield();
+    // Reports a failure and marks the save aborted.
+    void abort(const VbError& error);
+    // The layout lines of a recordset's fields: upper-case name, type name, defined size.
+    void writeFieldLines(const jet::Recordset& recordset);
+    void FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table);
+    bool SaveGridCopy();
+    void PickGridColumns();
+    bool ownerIsVisible(const Column& flagColumn) const;
+    int valueColumnType(const Column& column) const;
+    void CreateGridTable(const jet::ConnectionPtr& connection);
+    void CopyGridRows(const jet::ConnectionPtr& connection);
+
+    QString m_tableName;
+    RecordLayoutFile m_layout;
+    std::unique_ptr<StagedDatabase> m_staged; // the grid copy's database
+    jet::RecordsetPtr m_copy;                 // the rows to export
+    std::vector<CopyColumn> m_columns;        // the grid copy's chosen columns
+};
+
+} // namespace nelbo

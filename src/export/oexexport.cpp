@@ -1,0 +1,118 @@
+#include "export/oexexport.h"
+
+#include "platform/exportlib/oex.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/mousepointer.h"
+
+namespace nelbo {
+
+OexVariableType OexTypeOf(int adoType)
+{
+    using namespace jet;
+    switch (adoType) {
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adSingle:
+    case adDouble:
+    case adDecimal:
+    case adNumeric:
+        // The library widens a numeric field to the decimals its values have.
+        return {OEX_TYPE_NUMBER, 0};
+    case adCurrency:
+        return {OEX_TYPE_NUMBER, 2};
+    case adBSTR:
+        return {OEX_TYPE_WIDE_TEXT, 0};
+    default:
+        // Text, dates, yes/no and the rest go as the texts they show.
+        return {OEX_TYPE_TEXT, 0};
+    }
+}
+
+namespace {
+
+// The library environment of one export, closed on every path.
+class OexEnvironment {
+public:
+    OexEnvironment() : m_handle(OEX_OpenEnvironment()) {}
+    ~OexEnvironment()
+    {
+        if (!m_closed)
+            OEX_CloseEnvironment(m_handle);
+    }
+    OexEnvironment(const OexEnvironment&) = delete;
+    OexEnvironment& operator=(const OexEnvironment&) = delete;
+
+    std::int32_t handle() const { return m_handle; }
+    std::int32_t close()
+    {
+        m_closed = true;
+        return OEX_CloseEnvironment(m_handle);
+    }
+
+    // The failed step's message box; gives false.
+    bool report(const QString& step, std::int32_t status) const
+    {
+        QString buffer;
+        const std::int32_t length = OEX_CopyErrorMsg(m_handle, buffer);
+        MousePointerGuard::restoreAll();
+        MsgBox(step + buffer.left(length) + QStringLiteral(" (") + QString::number(status) + QLatin1Char(')'), vbOKOnly);
+        return false;
+    }
+
+private:
+    std::int32_t m_handle;
+    bool m_closed = false;
+};
+
+} // namespace
+
+bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::int32_t formatCode)
+{
+    OexEnvironment env;
+    const std::int32_t h = env.handle();
+    const int fieldCount = recordset->fieldCount();
+    if (fieldCount == 0)
+        return true;
+    MousePointerGuard hourglass;
+
+    std::int32_t status = OEX_InitUserDict(h, fieldCount);
+    if (status < 0)
+        return env.report(QStringLiteral("InitUserDict error. "), status);
+    for (int i = 0; i < fieldCount; ++i) {
+        const jet::Field field = recordset->field(i);
+        const OexVariableType type = OexTypeOf(field.Type());
+        status = OEX_AddUserVar(h, i, field.Name(), type.type, std::int32_t(field.DefinedSize()), type.decimals);
+        if (status < 0)
+            return env.report(QStringLiteral("AddUserVar error. "), status);
+    }
+    status = OEX_OpenOutFile(h, formatCode, path);
+    if (status < 0)
+        return env.report(QStringLiteral("OpenOutFile error. "), status);
+
+    if (recordset->RecordCount() > 0)
+        recordset->MoveFirst();
+    while (!recordset->EOF()) {
+        for (int i = 0; i < fieldCount; ++i)
+            OEX_SetVarAnyFromStr(h, i, recordset->text(i));
+        status = OEX_WriteRecord(h);
+        if (status < 0) {
+            env.report(QStringLiteral("WriteRecord error. "), status);
+            OEX_CloseFiles(h);
+            return false;
+        }
+        recordset->MoveNext();
+    }
+
+    status = OEX_CloseFiles(h);
+    if (status < 0)
+        return env.report(QStringLiteral("CloseFiles error. "), status);
+    status = env.close();
+    if (status < 0)
+        return env.report(QStringLiteral("CloseEnvironment error. "), status);
+    return true;
+}
+
+} // namespace nelbo

@@ -1,0 +1,143 @@
+#include "export/recordlayout.h"
+
+#include "platform/jet/adotypes.h"
+#include "platform/win/ansi.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace nelbo {
+
+namespace {
+
+constexpr int NameColumnWidth = 60;
+constexpr int TypeColumnWidth = 15;
+
+VbError writeError(const QString& path, const QString& reason)
+{
+    return VbError(err::PathFileAccessError, QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
+}
+
+} // namespace
+
+QString ExportTableName(const QString& target)
+{
+    return QFileInfo(target).fileName().section(QLatin1Char('.'), 0, 0);
+}
+
+QString RecordLayoutPath(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(ExportTableName(target) + QStringLiteral("_RL.txt"));
+}
+
+QString FieldType(int intType)
+{
+    using namespace jet;
+    switch (intType) {
+    case adBoolean:
+    case 1:
+        return QStringLiteral("dbBoolean");
+    case adTinyInt:
+        return QStringLiteral("dbByte");
+    case adSmallInt:
+    case adInteger:
+    case adNumeric:
+        return QStringLiteral("dbInteger");
+    case adBigInt:
+        return QStringLiteral("dbLong");
+    case adCurrency:
+        return QStringLiteral("dbCurrency");
+    case adSingle:
+        return QStringLiteral("dbSingle");
+    case adDouble:
+        return QStringLiteral("dbDouble");
+    case adDate:
+    case adBSTR:
+        return QStringLiteral("dbDate");
+    case 10:
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adVarWChar:
+        return QStringLiteral("dbText");
+    case 12:
+        return QStringLiteral("dbMemo");
+    case 15:
+    case adGUID:
+        return QStringLiteral("dbGUID");
+    default:
+        return QStringLiteral("UNKNOWN");
+    }
+}
+
+QString LayoutTypeFilled(const QString& typeName)
+{
+    return typeName.leftJustified(TypeColumnWidth);
+}
+
+QString LayoutTypeShort(const QString& typeName)
+{
+    return typeName + QString(6, QLatin1Char(' '));
+}
+
+QString RecordLayoutLine(const QString& name, const QString& typeColumn, const QString& size)
+{
+    return name.leftJustified(NameColumnWidth) + QLatin1Char('\t') + typeColumn + QLatin1Char('\t') + size;
+}
+
+QString RecordLayoutHeading()
+{
+    return RecordLayoutLine(QStringLiteral("Field Name"), LayoutTypeFilled(QStringLiteral("Type")), QStringLiteral("Size"));
+}
+
+RecordLayoutFile::RecordLayoutFile() = default;
+
+RecordLayoutFile::~RecordLayoutFile()
+{
+    discard();
+}
+
+void RecordLayoutFile::open(const QString& target)
+{
+    discard();
+    const QString path = RecordLayoutPath(target);
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw writeError(path, file->errorString());
+    m_file = std::move(file);
+    write(RecordLayoutHeading());
+    write(QString());
+}
+
+void RecordLayoutFile::writeLine(const QString& name, const QString& typeColumn, const QString& size)
+{
+    if (m_file)
+        write(RecordLayoutLine(name, typeColumn, size));
+}
+
+void RecordLayoutFile::write(const QString& line)
+{
+    m_file->write(toAnsi(line) + "\r\n");
+}
+
+void RecordLayoutFile::commit()
+{
+    if (!m_file)
+        return;
+    const std::unique_ptr<QSaveFile> file = std::move(m_file);
+    if (!file->commit())
+        throw writeError(file->fileName(), file->errorString());
+}
+
+void RecordLayoutFile::discard()
+{
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+}
+
+} // namespace nelbo

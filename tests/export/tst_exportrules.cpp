@@ -1,0 +1,238 @@
+// The rules of table export that need no grid: the save type and route of a path, names of
+// the saved table and its layout file, layout lines, the grid copy's column names and stored
+// numbers, and the library types of fields.
+
+#include "exportfixture.h"
+#include "testsupport.h"
+
+#include "export/gridcopyrules.h"
+#include "export/oexexport.h"
+#include "export/recordlayout.h"
+#include "export/saveas.h"
+#include "export/ivrasave.h"
+#include "platform/exportlib/oex.h"
+#include "platform/jet/adotypes.h"
+#include "platform/win/dialogs.h"
+
+#include <QFile>
+
+using namespace nelbo;
+
+Q_DECLARE_METATYPE(SaveRoute)
+
+class TestExportRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveType_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<SaveRoute>("route");
+        QTest::addColumn<int>("dataFormat");
+        QTest::newRow("csv as typed") << "/data/Tab.Csv" << "Csv" << SaveRoute::GridWriter << 0;
+        QTest::newRow("txt") << "/data/tab.txt" << "txt" << SaveRoute::GridWriter << 0;
+        QTest::newRow("xls is a grid export") << "/data/tab.xls" << "xls" << SaveRoute::GridWriter << 0;
+        QTest::newRow("htm") << "/data/tab.HTM" << "HTM" << SaveRoute::GridWriter << 0;
+        QTest::newRow("xml") << "/data/tab.xml" << "xml" << SaveRoute::XmlWriter << 0;
+        QTest::newRow("mdb") << "/data/tab.mdb" << "mdb" << SaveRoute::ExportObject << 2;
+        QTest::newRow("dbf") << "/data/tab.dbf" << "dbf" << SaveRoute::ExportObject << 4;
+        QTest::newRow("wk1") << "/data/tab.WK1" << "WK1" << SaveRoute::ExportObject << 5;
+        QTest::newRow("wb1") << "/data/tab.wb1" << "wb1" << SaveRoute::ExportObject << 6;
+        QTest::newRow("several dots in the name") << "/data/tab.2002.csv" << "csv" << SaveRoute::GridWriter << 0;
+        QTest::newRow("dot in a folder") << "/data.old/tab.csv" << "csv" << SaveRoute::GridWriter << 0;
+        QTest::newRow("dot only in a folder") << "/data.old/savefile" << "" << SaveRoute::ExportObject << 0;
+        QTest::newRow("name unchanged") << "/home/u/savefile" << "" << SaveRoute::ExportObject << 0;
+        QTest::newRow("html is not htm") << "/data/tab.html" << "html" << SaveRoute::ExportObject << 0;
+    }
+
+    void saveType()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(SaveRoute, route);
+        QFETCH(int, dataFormat);
+        QCOMPARE(SaveTypeOf(path), type);
+        QCOMPARE(SaveRouteOf(type), route);
+        QCOMPARE(DataFormatOf(type), dataFormat);
+    }
+
+    void saveDialog()
+    {
+        const FileDialogOptions options = SaveAsDialogOptions();
+        QCOMPARE(options.filter.count(QLatin1Char('|')), 17);
+        QVERIFY(options.filter.startsWith(QStringLiteral("Text Files TXT (*.txt)|*.txt|Comma delimited CSV")));
+        QVERIFY(options.filter.endsWith(QStringLiteral("HTML Files htm (*.htm)|*.htm|XML Files xml (*.xml)|*.xml")));
+        QCOMPARE(options.filterIndex, 3);
+        QCOMPARE(options.fileName, QStringLiteral("savefile"));
+        QVERIFY(options.overwritePrompt);
+        QVERIFY(options.cancelError);
+        QVERIFY(QFileInfo(options.initDir).isWritable());
+    }
+
+    void tableAndLayoutNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("plain") << "/out/sales.dbf" << "sales" << "/out/sales_RL.txt";
+        QTest::newRow("several dots") << "/data/table.2002.wb1" << "table" << "/data/table_RL.txt";
+        QTest::newRow("dot in the folder") << "/My.Data/sales.mdb" << "sales" << "/My.Data/sales_RL.txt";
+        QTest::newRow("no dot") << "/out/savefile" << "savefile" << "/out/savefile_RL.txt";
+    }
+
+    void tableAndLayoutNames()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, table);
+        QFETCH(QString, layout);
+        QCOMPARE(ExportTableName(target), table);
+        QCOMPARE(RecordLayoutPath(target), layout);
+    }
+
+    void fieldTypeNames_data()
+    {
+        QTest::addColumn<int>("adoType");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("boolean") << int(jet::adBoolean) << "dbBoolean";
+        QTest::newRow("tinyint") << int(jet::adTinyInt) << "dbByte";
+        QTest::newRow("byte is unknown") << int(jet::adUnsignedTinyInt) << "UNKNOWN";
+        QTest::newRow("smallint") << int(jet::adSmallInt) << "dbInteger";
+        QTest::newRow("long integer reads dbInteger") << int(jet::adInteger) << "dbInteger";
+        QTest::newRow("numeric") << int(jet::adNumeric) << "dbInteger";
+        QTest::newRow("bigint") << int(jet::adBigInt) << "dbLong";
+        QTest::newRow("currency") << int(jet::adCurrency) << "dbCurrency";
+        QTest::newRow("single") << int(jet::adSingle) << "dbSingle";
+        QTest::newRow("double") << int(jet::adDouble) << "dbDouble";
+        QTest::newRow("date") << int(jet::adDate) << "dbDate";
+        QTest::newRow("wide text") << int(jet::adVarWChar) << "dbText";
+        QTest::newRow("char") << int(jet::adChar) << "dbText";
+        QTest::newRow("guid") << int(jet::adGUID) << "dbGUID";
+        QTest::newRow("memo is unknown") << int(jet::adLongVarWChar) << "UNKNOWN";
+    }
+
+    void fieldTypeNames()
+    {
+        QFETCH(int, adoType);
+        QFETCH(QString, name);
+        QCOMPARE(FieldType(adoType), name);
+    }
+
+    void layoutLines()
+    {
+        const QString heading = RecordLayoutHeading();
+        QCOMPARE(heading.size(), 81);
+        QCOMPARE(heading, QStringLiteral("Field Name") + QString(50, u' ') + u'\t' + QStringLiteral("Type") +
+                              QString(11, u' ') + u'\t' + QStringLiteral("Size"));
+        QCOMPARE(RecordLayoutLine(QStringLiteral("GEO_ID"), LayoutTypeFilled(QStringLiteral("dbText")), QStringLiteral("12")),
+                 QStringLiteral("GEO_ID") + QString(54, u' ') + u'\t' + QStringLiteral("dbText") + QString(9, u' ') +
+                     u'\t' + QStringLiteral("12"));
+        QCOMPARE(RecordLayoutLine(QStringLiteral("Payroll"), LayoutTypeShort(QStringLiteral("dbDouble")), QString()),
+                 QStringLiteral("Payroll") + QString(53, u' ') + u'\t' + QStringLiteral("dbDouble      \t"));
+    }
+
+    void layoutFileReplacedOnlyOnCommit()
+    {
+        test::TempFolder folder;
+        const QString target = folder.file(QStringLiteral("sales.dbf"));
+        const QString layoutPath = folder.file(QStringLiteral("sales_RL.txt"));
+        test::writeBytes(layoutPath, "earlier layout");
+        {
+            RecordLayoutFile layout;
+            layout.open(target);
+            layout.writeLine(QStringLiteral("A"), LayoutTypeFilled(QStringLiteral("dbText")), QStringLiteral("1"));
+            layout.discard();
+        }
+        QCOMPARE(test::fileBytes(layoutPath), QByteArray("earlier layout"));
+        RecordLayoutFile layout;
+        layout.open(target);
+        layout.writeLine(QStringLiteral("CAFÉ"), LayoutTypeFilled(QStringLiteral("dbText")), QStringLiteral("4"));
+        layout.commit();
+        const QByteArray expected = RecordLayoutHeading().toLatin1() + "\r\n\r\n" + "CAF\xC9" + QByteArray(56, ' ') +
+                                    "\tdbText         \t4\r\n";
+        QCOMPARE(test::fileBytes(layoutPath), expected);
+    }
+
+    void layoutFileInMissingFolderFails()
+    {
+        RecordLayoutFile layout;
+        QVERIFY_THROWS_EXCEPTION(VbError, layout.open(QStringLiteral("/nonexistent-folder/x/sales.dbf")));
+        QVERIFY(!layout.isOpen());
+    }
+
+    void columnNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("dataField");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Geographic area" << "GEO_ID" << "Geographic area";
+        QTest::newRow("two lines") << "Annual\r\npayroll" << "" << "Annual payroll";
+        QTest::newRow("dots dropped") << "Payroll (U.S. $1,000)" << "" << "Payroll (US $1,000)";
+        QTest::newRow("trimmed") << "  Sales  " << "" << "Sales";
+        QTest::newRow("flag column") << "flag field" << "ESTAB_F" << "ESTAB_F flag field";
+        QTest::newRow("flag column in capitals") << "FLAG FIELD" << "RCPTOT_F" << "RCPTOT_F FLAG FIELD";
+        QTest::newRow("cut to 60") << QString(70, u'a') << "" << QString(60, u'a');
+    }
+
+    void columnNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, dataField);
+        QFETCH(QString, name);
+        QCOMPARE(GridColumnName(caption, dataField), name);
+    }
+
+    void storedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("grouped number") << "1,234,567" << QVariant(1234567.0);
+        QTest::newRow("decimals") << "-12.50" << QVariant(-12.5);
+        QTest::newRow("zero is zero") << "0" << QVariant(0.0);
+        QTest::newRow("suffix flag dropped") << "1,235p" << QVariant(1235.0);
+        QTest::newRow("flag alone is Null") << "D" << QVariant();
+        QTest::newRow("flag meaning is Null") << "0 to 19 employees" << QVariant();
+        QTest::newRow("several letters") << "(D)" << QVariant();
+        QTest::newRow("created column N") << "N" << QVariant();
+        QTest::newRow("empty") << "" << QVariant();
+    }
+
+    void storedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, stored);
+        const QVariant value = NumericCellValue(text);
+        QCOMPARE(value.isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(value.toDouble(), stored.toDouble());
+    }
+
+    void libraryTypes_data()
+    {
+        QTest::addColumn<int>("adoType");
+        QTest::addColumn<int>("libraryType");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("integer") << int(jet::adInteger) << int(OEX_TYPE_NUMBER) << 0;
+        QTest::newRow("byte") << int(jet::adUnsignedTinyInt) << int(OEX_TYPE_NUMBER) << 0;
+        QTest::newRow("single") << int(jet::adSingle) << int(OEX_TYPE_NUMBER) << 0;
+        QTest::newRow("double") << int(jet::adDouble) << int(OEX_TYPE_NUMBER) << 0;
+        QTest::newRow("currency") << int(jet::adCurrency) << int(OEX_TYPE_NUMBER) << 2;
+        QTest::newRow("date as text") << int(jet::adDate) << int(OEX_TYPE_TEXT) << 0;
+        QTest::newRow("bstr") << int(jet::adBSTR) << int(OEX_TYPE_WIDE_TEXT) << 0;
+        QTest::newRow("wide text") << int(jet::adVarWChar) << int(OEX_TYPE_TEXT) << 0;
+        QTest::newRow("boolean as text") << int(jet::adBoolean) << int(OEX_TYPE_TEXT) << 0;
+    }
+
+    void libraryTypes()
+    {
+        QFETCH(int, adoType);
+        QFETCH(int, libraryType);
+        QFETCH(int, decimals);
+        const OexVariableType type = OexTypeOf(adoType);
+        QCOMPARE(int(type.type), libraryType);
+        QCOMPARE(int(type.decimals), decimals);
+    }
+};
+
+NELBO_TEST_MAIN(TestExportRules)
+#include "tst_exportrules.moc"
