@@ -41,6 +41,7 @@ constexpr double ResizeTreeShare = 0.3;
 frmHelp::frmHelp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
+    setWindowIcon(RefDocImage(imgBook));
     RegisterLoadedWindow(this, QString());
     buildControls();
 }
@@ -67,6 +68,7 @@ void frmHelp::buildControls()
 
     ssHelp = new SSTree;
     ssHelp->setObjectName(QStringLiteral("ssHelp"));
+    ShowWholeNodeTexts(ssHelp);
     ssHelp->setImageList(RefDocImages());
     connect(ssHelp, &SSTree::TreeFetch, this, &frmHelp::ssHelp_TreeFetch);
     connect(ssHelp, &SSTree::NodeClick, this, &frmHelp::ssHelp_NodeClick);

@@ -15,6 +15,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
+#include "shell/startpanel.h"
 #include "shell/windowlist.h"
 #include "trees/treeload.h"
 
@@ -70,6 +71,7 @@ frmPDFMaps::frmPDFMaps(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPDFMaps"));
     setWindowTitle(QStringLiteral("Reference Maps"));
+    setWindowIcon(StartPanel::buttonIcon(2));
     RegisterLoadedWindow(this, QStringLiteral("Maps"));
     buildControls();
 }
@@ -78,6 +80,7 @@ void frmPDFMaps::buildControls()
 {
     ssDispGeo = new SSTree;
     ssDispGeo->setObjectName(QStringLiteral("ssDispGeo"));
+    ShowWholeNodeTexts(ssDispGeo);
     connect(ssDispGeo, &SSTree::TreePrepare, this,
             [](TreeNode* parentNode, bool& answer) {
                 MousePointerGuard hourglass;

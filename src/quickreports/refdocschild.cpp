@@ -2,9 +2,11 @@
 
 #include "shell/mainform.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTreeView>
 
 namespace nelbo {
 
@@ -38,6 +40,13 @@ void ShowReferenceChild(QWidget* form)
     // Its activation may have closed it (a browser without a root folder).
     if (frame && frame->isVisible())
         MainForm().mdiArea()->setActiveSubWindow(frame);
+}
+
+void ShowWholeNodeTexts(QTreeView* tree)
+{
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 } // namespace nelbo

@@ -1,9 +1,11 @@
 #pragma once
-// The reference windows (maps, documents) as child windows of the main window's work area.
+// What the reference windows (maps, documents) share: their place as child windows of the main
+// window's work area, and how their trees show long node texts.
 
 #include <functional>
 
 class QMdiSubWindow;
+class QTreeView;
 class QWidget;
 
 namespace nelbo {
@@ -16,5 +18,8 @@ QMdiSubWindow* AddReferenceChild(QWidget* form, std::function<void()> activate, 
 // Shows the child window of form maximised and makes it the active one (which runs its
 // activate when it was not active).
 void ShowReferenceChild(QWidget* form);
+
+// Node texts are shown whole, the tree scrolling sideways where they are wider than its pane.
+void ShowWholeNodeTexts(QTreeView* tree);
 
 } // namespace nelbo
