@@ -138,7 +138,8 @@ public:
     // separated by delim, lines ended by CR LF; the last line too when `finalLineEnd` is on.
     // A `"` in a value is doubled when the values are quoted with `"`; without quotes a
     // delimiter or line break in a value becomes a blank. Text is written in the ANSI code
-    // page. The file is replaced whole or not at all (VbError 75 when it cannot be written).
+    // page. The file is replaced whole or not at all (VbError 76 when its folder is missing,
+    // 75 when it cannot be written).
     void ExportToDelimitedFile(const QString& path, int rowSelector = AllRows, const QString& delim = QStringLiteral(","),
                                const QString& prefix = {}, const QString& suffix = {}, bool finalLineEnd = false);
     // Writes the same as an HTML table with the captions as headings (append: a further table
@@ -149,12 +150,20 @@ public:
     GridModel* gridModel() const { return m_model; }
 
 signals:
+    // Asked once for each cell as it is first needed (again after Refresh or a change of the
+    // columns' settings). The value of a cell of an unbound column:
     void UnboundColumnFetch(nelbo::jet::Bookmark bookmark, int col, QVariant& value);
+    // The text of a cell of a column whose NumberFormat is FormatTextEvent (value: its value's text):
     void FormatText(int col, QString& value);
+    // The look of a cell of a column with FetchStyle on (the cell's text: Column::CellText):
     void FetchCellStyle(int col, nelbo::jet::Bookmark bookmark, nelbo::Style& style);
-    void FetchCellTips(int col, int row, QString& tip); // row -1: the heading
-    void FetchScrollTips(int col, nelbo::jet::Bookmark bookmark, int scrollBar, QString& tip,
-                         nelbo::Style& style); // scrollBar 1 horizontal, 2 vertical
+    // While CellTips is on: the tip over a cell (row: its display row) or a heading (row -1),
+    // proposed as the cell's text or the caption; an empty tip shows none.
+    void FetchCellTips(int col, int row, QString& tip);
+    // While a scroll bar's thumb is dragged (scrollBar 1 horizontal, 2 vertical): the column and
+    // the row at the thumb; an empty tip shows none.
+    void FetchScrollTips(int col, nelbo::jet::Bookmark bookmark, int scrollBar, QString& tip, nelbo::Style& style);
+    // The current row or column changed (by the user, the program or a new binding).
     void RowColChange();
     void HeadClick(int col);
     void FilterButtonClick(int col);
