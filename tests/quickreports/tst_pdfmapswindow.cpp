@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolBar>
 
 using namespace nelbo;
 
@@ -252,6 +253,23 @@ private slots:
         window().wbPDFMaps->Navigate(QString());
         window().cmdDetach->click();
         QVERIFY(documentWindows().isEmpty());
+    }
+
+    // The notes toolbar saves the notes page, not the map.
+    void notesToolbarSaves()
+    {
+        test::TempFolder folder;
+        const QString target = folder.file(QStringLiteral("notes.htm"));
+        QString proposed;
+        responder.answer(DialogKind::SaveFile, [&](const DialogRequest& request) {
+            proposed = request.initial;
+            DialogReply reply;
+            reply.text = target;
+            return reply;
+        });
+        window().tbFileDesc->actions().first()->trigger();
+        QVERIFY(proposed.endsWith(QStringLiteral("/ish.htm")));
+        QCOMPARE(QFile(target).size(), QFileInfo(HtmlPath + QStringLiteral("ish.htm")).size());
     }
 
     // A table window's right-click reloads the pages at the next activation.

@@ -19,6 +19,7 @@
 #include "shell/windowlist.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QDirIterator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -177,6 +178,19 @@ private slots:
         emit window->ssHelp->NodeClick(clicked);
         QCOMPARE(window->wbHelp->LocationPath(),
                  shown.isEmpty() ? AuxilFile(QStringLiteral("Blank.htm")) : html + QLatin1Char('/') + shown);
+    }
+
+    void toolbarSavesTheDocument()
+    {
+        ShowReferenceDocuments(HtmlPath + QStringLiteral("pub_text"));
+        emit HelpWindow()->ssHelp->NodeClick(test::nodeAt(tree(), QStringLiteral("pub_text > Methodology")));
+        QString proposed;
+        responder.answer(DialogKind::SaveFile, [&](const DialogRequest& request) {
+            proposed = request.initial;
+            return DialogReply{false};
+        });
+        HelpWindow()->tbHelp->actions().first()->trigger();
+        QVERIFY(proposed.endsWith(QStringLiteral("/Methodology.htm")));
     }
 
     // A Reference Materials item: the folder is the root, and writing another root while the
