@@ -22,7 +22,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -53,10 +54,8 @@ frmGridView::frmGridView(QWidget* parent) : QWidget(parent)
     buildToolbar();
     connectCommands();
 
-    // The window sees Esc before its controls.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmGridView::mnuFileClose_Click);
+    // The window sees every key before its controls: Esc anywhere in it closes it.
+    qApp->installEventFilter(this);
 }
 
 frmGridView::~frmGridView() = default;

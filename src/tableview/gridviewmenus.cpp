@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QToolBar>
 
 namespace nelbo {
@@ -130,6 +131,14 @@ bool frmGridView::eventFilter(QObject* watched, QEvent* event)
     // The toolbar's tips follow the tool-tips preference.
     if (event->type() == QEvent::ToolTip && !m_toolTips && watched->parent() == tbGridView)
         return true;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target == this || isAncestorOf(target)) {
+            mnuFileClose_Click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -50,6 +50,8 @@ private slots:
     void createColumnThroughTheDialog();
     void theCategoryChoiceLoadsItsTree();
     void compareOpensOnTheWindowsConnection();
+    void activationAppliesThePreferences();
+    void escapeClosesTheWindow();
 
 private:
     QPointer<frmGridView> open(const QString& table);
@@ -397,6 +399,41 @@ void TestTableWindow::compareOpensOnTheWindowsConnection()
                                  QLatin1Char('\''));
     QCOMPARE(seen.gCurrentDBRef, w->state().DataConn);
     QCOMPARE(seen.CurrentTblName, QStringLiteral("TL0200A1"));
+}
+
+void TestTableWindow::activationAppliesThePreferences()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    TDBGrid& grid = *w->TDBGGridView;
+    QVERIFY(!grid.Columns().Item(0).Visible());
+    frmPreferencesState.ShowRowFlag = 1;
+    frmPreferencesState.GreenLineFlag = 1;
+    frmPreferencesState.GridLineFlag = 0;
+    frmPreferencesState.MergeColFlag = 1;
+    frmPreferencesState.ToolTipsFlag = 0;
+    w->Form_Activate();
+    QVERIFY(grid.Columns().Item(0).Visible());
+    QVERIFY(grid.AlternatingRowStyle());
+    QCOMPARE(grid.RowDividerStyle(), 0);
+    QVERIFY(grid.Columns().Item(3).Merge());
+    QCOMPARE(grid.CellTips(), int(CellTipsNone));
+    // Compare is offered for the series A only, and Expand waits for a NAICS category.
+    QVERIFY(w->toolButton(QStringLiteral("Compare"))->isVisible());
+    QVERIFY(!w->toolButton(QStringLiteral("Expand"))->isVisible());
+    w->setPubSer(QStringLiteral("c"));
+    w->Form_Activate();
+    QVERIFY(!w->toolButton(QStringLiteral("Compare"))->isVisible());
+}
+
+void TestTableWindow::escapeClosesTheWindow()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    w->activateWindow();
+    w->TDBGGridView->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QVERIFY(HeadColList.isEmpty());
 }
 
 NELBO_TEST_MAIN(TestTableWindow)
