@@ -1,6 +1,7 @@
 #include "export/gridwriters.h"
 
 #include "export/saveas.h"
+#include "export/scratchfile.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
@@ -35,7 +36,11 @@ void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSe
 void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path)
 {
     ShowStatus(QStringLiteral("Saving in XML format"), true);
-    recordset->Save(path, jet::adPersistXML);
+    // The recordset will not write over a file, so it writes a scratch file that then takes
+    // the target's place: the earlier file stays until the new one is complete.
+    const ScratchFile scratch(QStringLiteral("save.xml"));
+    recordset->Save(scratch.path(), jet::adPersistXML);
+    scratch.commitTo(path, false);
     ShowSaveOutcome(false);
 }
 

@@ -1,8 +1,8 @@
 #include "export/recordlayout.h"
+#include "export/scratchfile.h"
 
 #include "platform/jet/adotypes.h"
 #include "platform/win/ansi.h"
-#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <QDir>
@@ -15,11 +15,6 @@ namespace {
 
 constexpr int NameColumnWidth = 60;
 constexpr int TypeColumnWidth = 15;
-
-VbError writeError(const QString& path, const QString& reason)
-{
-    return VbError(err::PathFileAccessError, QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
-}
 
 } // namespace
 
@@ -107,7 +102,7 @@ void RecordLayoutFile::open(const QString& target)
     const QString path = RecordLayoutPath(target);
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly))
-        throw writeError(path, file->errorString());
+        throw fileWriteError(path, file->errorString());
     m_file = std::move(file);
     write(RecordLayoutHeading());
     write(QString());
@@ -130,7 +125,7 @@ void RecordLayoutFile::commit()
         return;
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (!file->commit())
-        throw writeError(file->fileName(), file->errorString());
+        throw fileWriteError(file->fileName(), file->errorString());
 }
 
 void RecordLayoutFile::discard()

@@ -1,0 +1,33 @@
+#pragma once
+// A file that a save writes first in a private folder of its own under the temporary folder
+// and then copies into place in one step, so that a failed or aborted save leaves an existing
+// file at the target as it was. The folder goes with the object.
+//
+// The scratch path never holds the user's folder, so nothing the user names reaches a
+// connection text.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace nelbo {
+
+class ScratchFile {
+public:
+    // Throws VbError 75 when the temporary folder cannot be written.
+    explicit ScratchFile(const QString& name);
+
+    QString path() const { return m_folder.filePath(m_name); }
+    // Copies the file to target, replacing a file there in one step (a read-only one only when
+    // replaceReadOnly is set); throws VbError 75 when the target cannot be written.
+    void commitTo(const QString& target, bool replaceReadOnly) const;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_name;
+};
+
+// The error of a file that cannot be written.
+class VbError;
+VbError fileWriteError(const QString& path, const QString& reason);
+
+} // namespace nelbo

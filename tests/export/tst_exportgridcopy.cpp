@@ -1,0 +1,235 @@
+// Saving with the Format preference on: what the grid shows, column by column and row by
+// row, into a new database (MDB) or through the scratch database into DBF, WK1 and WB1; the
+// columns chosen, their names and types, the numbers stored from display texts, the layout
+// lines, and stopping or closing the window in the middle.
+
+#include "exportfixture.h"
+#include "readback.h"
+#include "testsupport.h"
+
+#include "export/ivrasave.h"
+#include "export/recordlayout.h"
+#include "export/saveas.h"
+#include "tableview/displayprefs.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+
+using namespace nelbo;
+
+namespace {
+
+const QString X255(255, QLatin1Char('x'));
+
+QByteArray line(const QByteArray& name, const QByteArray& type, const QByteArray& size)
+{
+    return name.leftJustified(60) + '\t' + type + '\t' + size + "\r\n";
+}
+
+// The layout of the fixture grid's copy with text columns of `width` characters.
+QByteArray gridLayout(int width)
+{
+    const QByteArray w = QByteArray::number(width);
+    return RecordLayoutHeading().toLatin1() + "\r\n\r\n" +
+           line("Geographic identifier", "dbText         ", "12") + line("NAICS code", "dbText         ", w) +
+           line("Number of establishments", "dbInteger      ", "") + line("Estab_F flag field", "dbText         ", "1") +
+           line("Annual payroll (US $)", "dbText         ", "8") + line("Ratio FIELD", "dbDouble      ", "") +
+           line("Remarks", "dbText      ", w);
+}
+
+} // namespace
+
+class TestExportGridCopy : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempFolder m_folder;
+    jet::ConnectionPtr m_conn;
+
+    void prepare(ivrasave& save, TDBGrid& grid, const QString& path, bool layout, long long rows = 4)
+    {
+        frmPreferencesState.FormatFlag = 1;
+        frmPreferencesState.LayoutFlag = layout ? 1 : 0;
+        PrepareExport(save, grid, path, SaveTypeOf(path), rows);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_conn = test::makeCensusTable(m_folder.file(QStringLiteral("data.mdb")));
+    }
+
+    void init()
+    {
+        DialogResponder::instance().clear();
+    }
+
+    void mdbHoldsWhatTheGridShows()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("shown.mdb"));
+        ivrasave save;
+        test::ExportEvents events(save);
+        prepare(save, grid, path, true);
+        QCOMPARE(save.DataStyles, int(DataStyleFormatted));
+        save.Save();
+
+        QVERIFY(!save.Cancel);
+        QCOMPARE(shell.errors, QStringList());
+        QCOMPARE(events.events,
+                 QStringList({"start", "progress 0", "progress 1", "progress 2", "progress 3", "end"}));
+        const test::SavedTable saved = test::readSavedTable(path);
+        QCOMPARE(saved.name, QStringLiteral("shown"));
+        QCOMPARE(saved.fields, QStringList({"Geographic identifier 202 255", "NAICS code 202 255",
+                                            "Number of establishments 3 4", "Estab_F flag field 202 255",
+                                            "Annual payroll (US $) 202 40", "Ratio FIELD 5 8", "Remarks 202 255"}));
+        const QString null = test::NullText;
+        QCOMPARE(saved.rows[0], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", X255}));
+        QCOMPARE(saved.rows[1], QStringList({"04000US01", "Food manufacturing", null, "D", "", null, "none"}));
+        QCOMPARE(saved.rows[2], QStringList({"04000US02", "3111", "7", "p", "12.50", "0.56", "none"}));
+        QCOMPARE(saved.rows[3], QStringList({"04000US04", "3112", null, "e", "0.00", null, "none"}));
+        QCOMPARE(saved.rows.size(), 4);
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(255));
+    }
+
+    void rowsFollowTheGridOrderUpToNumberOfRows()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        const jet::RecordsetPtr rs = test::bindCensusGrid(grid, m_conn);
+        rs->setSort(QStringLiteral("Geo_ID DESC"));
+        grid.ReBind();
+        grid.SelBookmarks().Add(rs->bookmark()); // selected rows do not limit this route
+        const QString path = m_folder.file(QStringLiteral("sorted.mdb"));
+        ivrasave save;
+        prepare(save, grid, path, false, 2);
+        save.Save();
+        QVERIFY(!save.Cancel);
+        const test::SavedTable saved = test::readSavedTable(path);
+        QCOMPARE(saved.rows.size(), 2);
+        QCOMPARE(saved.rows[0][0], QStringLiteral("04000US04"));
+        QCOMPARE(saved.rows[1][0], QStringLiteral("04000US02"));
+        QVERIFY(!QFile::exists(m_folder.file(QStringLiteral("sorted_RL.txt"))));
+    }
+
+    void dbfThroughTheScratchDatabase()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("shown.dbf"));
+        const auto scratchFolders = [] {
+            return QDir(QDir::tempPath()).entryList({QStringLiteral("nelbo-save-*")}, QDir::Dirs);
+        };
+        {
+            ivrasave save;
+            prepare(save, grid, path, true);
+            save.Save();
+            QVERIFY(!save.Cancel);
+            QCOMPARE(scratchFolders().size(), 1);
+        }
+        QVERIFY(scratchFolders().isEmpty()); // the scratch database goes with the export object
+        QCOMPARE(shell.errors, QStringList());
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(255));
+        const test::DbfTable dbf = test::readDbf(path);
+        QCOMPARE(dbf.fields.size(), 7);
+        QCOMPARE(dbf.types[2], 'N');
+        QCOMPARE(dbf.types[5], 'N');
+        QCOMPARE(dbf.rows.size(), 4);
+        const QString null = test::NullText;
+        QCOMPARE(dbf.rows[0].mid(0, 3), QStringList({"01000US", "31-33", "1234"}));
+        QCOMPARE(dbf.rows[1][2], null);
+        QCOMPARE(dbf.rows[2][2], QStringLiteral("7"));
+        QCOMPARE(dbf.rows[3][2], null);
+        QCOMPARE(dbf.rows[0][6].size(), 254); // DBF character fields hold 254 at most
+    }
+
+    void wk1CutsTextsTo240()
+    {
+        if (test::ssconvert().isEmpty())
+            QSKIP("gnumeric's ssconvert is not installed");
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("shown.wk1"));
+        ivrasave save;
+        prepare(save, grid, path, true);
+        save.Save();
+        QVERIFY(!save.Cancel);
+        QCOMPARE(save.VirtualTextFieldWidth, qint16(240));
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(240));
+        const QList<QStringList> sheet = test::readWithSsconvert(path);
+        QCOMPARE(sheet.size(), 5);
+        QCOMPARE(sheet[0][2], QStringLiteral("Number of establishments"));
+        QCOMPARE(sheet[1][6], QString(240, QLatin1Char('x')));
+        QCOMPARE(sheet[3][2], QStringLiteral("7"));
+    }
+
+    void stopInTheMiddleKeepsTheEarlierFile()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("stopped.mdb"));
+        test::writeBytes(path, "the previous save");
+        ivrasave save;
+        test::ExportEvents events(save);
+        QObject::connect(&save, &ivrasave::FileProgress, &save, [&save](qint32 row) {
+            if (row == 1)
+                save.Cancel = true;
+        });
+        prepare(save, grid, path, true);
+        save.Save();
+        QVERIFY(save.Cancel);
+        QCOMPARE(events.events, QStringList({"start", "progress 0", "progress 1", "cancel", "end"}));
+        QCOMPARE(test::fileBytes(path), QByteArray("the previous save"));
+        QVERIFY(!QFile::exists(m_folder.file(QStringLiteral("stopped_RL.txt"))));
+        QCOMPARE(shell.errors, QStringList());
+    }
+
+    void closingTheWindowMidSaveAbortsIt()
+    {
+        test::ShellRecorder shell;
+        auto* grid = new TDBGrid;
+        test::bindCensusGrid(*grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("closed.dbf"));
+        ivrasave save;
+        test::ExportEvents events(save);
+        QObject::connect(&save, &ivrasave::FileProgress, &save, [&grid](qint32 row) {
+            if (row == 1) {
+                delete grid; // as when the window closes during the save's event processing
+                grid = nullptr;
+            }
+        });
+        prepare(save, *grid, path, false);
+        save.Save();
+        QVERIFY(save.Cancel);
+        QVERIFY(events.events.contains(QStringLiteral("cancel")));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void readOnlyMdbTargetIsRefused()
+    {
+        if (geteuid() == 0)
+            QSKIP("running as root, which may write any file");
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("locked.mdb"));
+        test::writeBytes(path, "kept");
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        ivrasave save;
+        prepare(save, grid, path, false);
+        save.Save();
+        QVERIFY(save.Cancel);
+        QCOMPARE(shell.errors.size(), 1);
+        QVERIFY(shell.errors.first().startsWith(QStringLiteral("70: ")));
+        QCOMPARE(test::fileBytes(path), QByteArray("kept"));
+    }
+};
+
+NELBO_TEST_MAIN(TestExportGridCopy)
+#include "tst_exportgridcopy.moc"

@@ -1,0 +1,170 @@
+// The direct writers of Save As: the grid's delimited and HTML exports by type, all rows or
+// the selected ones, and the XML form of the recordset; their status texts, closing message
+// and failures.
+
+#include "exportfixture.h"
+#include "testsupport.h"
+
+#include "export/gridwriters.h"
+#include "export/saveas.h"
+#include "platform/grid/printinfo.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace nelbo;
+
+class TestExportGridWriters : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempFolder m_folder;
+    jet::ConnectionPtr m_conn;
+
+    // A grid of two columns, Geo_ID and naics2002, over the four rows.
+    jet::RecordsetPtr bindTwo(TDBGrid& grid)
+    {
+        grid.setHoldFields(true);
+        const QStringList fields = {QStringLiteral("Geo_ID"), QStringLiteral("naics2002")};
+        for (int i = 0; i < fields.size(); ++i) {
+            Column& column = grid.Columns().Add(i);
+            column.setCaption(fields[i]);
+            column.setDataField(fields[i]);
+            column.setVisible(true);
+        }
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select * from CB0200A1"), m_conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(rs);
+        return rs;
+    }
+
+    // Marks the second and fourth rows as selected.
+    static void selectTwo(TDBGrid& grid, const jet::RecordsetPtr& rs)
+    {
+        const jet::RecordsetPtr rows = rs->Clone();
+        rows->MoveFirst();
+        rows->MoveNext();
+        grid.SelBookmarks().Add(rows->bookmark());
+        rows->Move(2);
+        grid.SelBookmarks().Add(rows->bookmark());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_conn = test::makeCensusTable(m_folder.file(QStringLiteral("data.mdb")));
+    }
+
+    void init()
+    {
+        DialogResponder::instance().clear();
+    }
+
+    void gridExports_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("csv, all rows") << "all.Csv" << false
+                                       << QByteArray("\"01000US\",\"31-33\"\r\n\"04000US01\",\"311\"\r\n"
+                                                     "\"04000US02\",\"3111\"\r\n\"04000US04\",\"3112\"");
+        QTest::newRow("csv, selected rows") << "some.csv" << true
+                                            << QByteArray("\"04000US01\",\"311\"\r\n\"04000US04\",\"3112\"");
+        QTest::newRow("txt, selected rows") << "some.txt" << true
+                                            << QByteArray("\"04000US01\" \"311\"\r\n\"04000US04\" \"3112\"");
+        QTest::newRow("xls is tab-separated text") << "some.xls" << true
+                                                   << QByteArray("04000US01\t311\r\n04000US04\t3112\r\n");
+    }
+
+    void gridExports()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, selected);
+        QFETCH(QByteArray, content);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        const jet::RecordsetPtr rs = bindTwo(grid);
+        if (selected)
+            selectTwo(grid, rs);
+        const QString path = m_folder.file(name);
+        test::answerOk();
+        SaveDirect(grid, path, SaveTypeOf(path));
+        QCOMPARE(test::fileBytes(path), content);
+        QCOMPARE(shell.statuses, QStringList({QStringLiteral("Saving grid to ") + path + QStringLiteral(", please wait...")}));
+        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
+        QCOMPARE(shell.errors, QStringList());
+    }
+
+    void htmlExport()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        const jet::RecordsetPtr rs = bindTwo(grid);
+        selectTwo(grid, rs);
+        const QString path = m_folder.file(QStringLiteral("some.htm"));
+        test::answerOk();
+        SaveGrid(grid, path, QStringLiteral("htm"), SelectedRows);
+        const QString html = QString::fromUtf8(test::fileBytes(path));
+        QVERIFY(html.contains(QStringLiteral("<th>Geo_ID</th><th>naics2002</th>")));
+        QCOMPARE(html.count(QStringLiteral("<tr>")), 3);
+        QVERIFY(html.contains(QStringLiteral("04000US04")) && !html.contains(QStringLiteral("04000US02")));
+        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
+    }
+
+    void gridExportFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("type the grid does not write") << "x.html" << "html" << "5: ";
+        QTest::newRow("folder missing") << "missing/x.csv" << "csv" << "76: ";
+    }
+
+    void gridExportFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, error);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindTwo(grid);
+        SaveGrid(grid, m_folder.file(name), type, AllRows);
+        QCOMPARE(shell.errors.size(), 1);
+        QVERIFY2(shell.errors.first().startsWith(error), qPrintable(shell.errors.first()));
+        QCOMPARE(test::messagesShown(), QStringList());
+        QVERIFY(!QFile::exists(m_folder.file(name)));
+    }
+
+    void xmlReplacesAnEarlierFile()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindTwo(grid);
+        const QString path = m_folder.file(QStringLiteral("table.xml"));
+        test::writeBytes(path, "an earlier file");
+        test::answerOk();
+        SaveDirect(grid, path, QStringLiteral("XML"));
+        QCOMPARE(shell.statuses, QStringList({"Saving in XML format, please wait..."}));
+        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
+        const QByteArray xml = test::fileBytes(path);
+        QVERIFY(xml.contains("name='Geo_ID'"));
+        QVERIFY(xml.contains("04000US04"));
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (!xmllint.isEmpty())
+            QCOMPARE(QProcess::execute(xmllint, {QStringLiteral("--noout"), path}), 0);
+    }
+
+    void failedXmlSaveKeepsTheEarlierFile()
+    {
+        test::ShellRecorder shell;
+        const QString path = m_folder.file(QStringLiteral("kept.xml"));
+        test::writeBytes(path, "an earlier file");
+        auto closed = jet::Recordset::create();
+        QVERIFY_THROWS_EXCEPTION(VbError, SaveGridXML(closed, path));
+        QCOMPARE(test::fileBytes(path), QByteArray("an earlier file"));
+        QCOMPARE(test::messagesShown(), QStringList());
+    }
+};
+
+NELBO_TEST_MAIN(TestExportGridWriters)
+#include "tst_exportgridwriters.moc"
