@@ -7,9 +7,12 @@
 // Use: make one object per save, set DataStyles, DataFormat, MainGrid, Action, filename,
 // WYSIWYG, RecordLayout and NumberOfRows, call Save once, read Cancel. Cancel set after Save
 // means the save was aborted (Stop, or a failure already reported to the user) and nothing
-// was written: files already at the target and layout paths are as they were. While the grid
-// copy runs, the events FileStart, FileProgress, FileEnd and FileCancel report its course and
-// pending window events are processed, so a Stop key can set Cancel.
+// was written: files already at the target and layout paths are as they were.
+//
+// Events: the grid copy raises FileStart, FileProgress with each row's index from 0, and
+// FileEnd, and processes pending window events as it goes; the recordset copy into an MDB
+// raises FileProgress with the count of records copied and FileEnd. Either copy stops at the
+// next row when a handler (a Stop key) sets Cancel, and then raises FileCancel before FileEnd.
 //
 // The caller must keep the object alive until Save returns; a grid destroyed during the save
 // (its window closed meanwhile) aborts it.

@@ -225,6 +225,45 @@ private slots:
         }
     }
 
+    void aFailingRecordEndsTheLibraryExport()
+    {
+        // A worksheet holds 8191 records below its names; the next one fails.
+        const QString dataPath = m_folder.file(QStringLiteral("long.mdb"));
+        jet::CreateDatabase(dataPath);
+        const jet::ConnectionPtr conn = test::openDatabase(dataPath);
+        jet::CreateTable(conn, QStringLiteral("Long"), {{QStringLiteral("N"), jet::adInteger, 0}});
+        auto rows = jet::Recordset::create();
+        rows->Open(QStringLiteral("Long"), conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
+        conn->Execute(QStringLiteral("BEGIN"));
+        for (int n = 1; n <= 8200; ++n) {
+            rows->AddNew();
+            rows->setValue(0, n);
+            rows->Update();
+        }
+        conn->Execute(QStringLiteral("COMMIT"));
+        rows->Close();
+
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        auto data = jet::Recordset::create();
+        data->Open(QStringLiteral("select * from Long"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(data);
+        const QString path = m_folder.file(QStringLiteral("long.wk1"));
+        test::writeBytes(path, "an earlier sheet");
+        ivrasave save;
+        prepare(save, grid, path, false);
+        test::answerOk();
+        save.Save();
+        QVERIFY(save.Cancel);
+        QCOMPARE(test::messagesShown().size(), 1);
+        const QString shown = test::messagesShown().first();
+        QVERIFY2(shown.startsWith(QStringLiteral("WriteRecord error. ")) &&
+                     shown.endsWith(QStringLiteral(" (%1)").arg(OEX_ERR_LIMIT)),
+                 qPrintable(shown));
+        QCOMPARE(test::fileBytes(path), QByteArray("an earlier sheet"));
+        QCOMPARE(shell.errors, QStringList());
+    }
+
 private:
     static void answerOkAndShowOutcome(bool aborted)
     {
