@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         else
             nelbo::ShowDataSet02();
     };
-    nelbo::childWindows().openTableWindow = [] { nelbo::OpenTableWindow(); };
+    nelbo::childWindows().openTableWindow = [](const QString& caption) { nelbo::OpenTableWindow(caption); };
     nelbo::childWindows().loadPreferences = [] { nelbo::LoadPreferences(); };
     nelbo::childWindows().showPreferences = [] { nelbo::ShowPreferences(); };
     nelbo::childWindows().showPdfMaps = nelbo::ShowPdfMaps;

@@ -79,7 +79,7 @@ void frmDataSet02::cmdDataSet_Click(int Index)
         CurrentFile = DataFilePath(DataPath, node->Tag(), node->Key());
         frmDataSet02State.GridTitle = node->Text();
         if (childWindows().openTableWindow)
-            childWindows().openTableWindow();
+            childWindows().openTableWindow(node->Text());
         cmdDataSet[0]->setEnabled(false);
         break;
     }

@@ -71,14 +71,8 @@ void guarded(const std::function<void()>& action)
 // A new table window on CurrentFile, captioned with the file's title.
 void openTableWindow(const QString& caption)
 {
-    if (!childWindows().openTableWindow)
-        return;
-    const QList<QWidget*> before = LoadedWindows();
-    childWindows().openTableWindow();
-    for (QWidget* window : LoadedWindows()) {
-        if (!before.contains(window) && WindowTag(window).toUpper() == QLatin1String("GRID"))
-            window->setWindowTitle(caption);
-    }
+    if (childWindows().openTableWindow)
+        childWindows().openTableWindow(caption);
 }
 
 } // namespace

@@ -20,8 +20,9 @@ struct ChildWindowFactories {
     std::function<void(const QString& dispMap)> showPdfMaps;
     // frmHelp: sets RootDir (which loads and shows the browser on that folder).
     std::function<void(const QString& rootDir)> showReferenceDocuments;
-    // frmGridView: a new table window, shown, which opens CurrentFile.
-    std::function<void()> openTableWindow;
+    // frmGridView: a new table window, shown, which opens CurrentFile; an empty caption leaves
+    // the window to caption itself.
+    std::function<void(const QString& caption)> openTableWindow;
     // frmPreferences: loaded and unloaded unseen at start-up (it reads the stored display
     // preferences), and shown modally by File > Preferences.
     std::function<void()> loadPreferences;

@@ -110,7 +110,7 @@ void frmMain::mnuFileOpen_Click()
             CurrentFile = VKDFlag ? WithEditionLetter(chosen) : chosen;
         }
         m_picMain->hide();
-        childWindows().openTableWindow();
+        childWindows().openTableWindow({});
         PendingOpenFile.clear();
     } catch (const VbError& error) {
         if (error.number() != err::DialogCancelled)

@@ -71,6 +71,7 @@ class TestSearchWindow : public QObject {
     Q_OBJECT
     test::TempFolder folder;
     QStringList opened;
+    QStringList captions;
 
 private slots:
     void initTestCase()
@@ -80,7 +81,10 @@ private slots:
         frmDataSet02State.ProgCode = "'TL'";
         frmDataSet02State.NaicsFldName = "NAICS2002";
         frmDataSet02State.FieldName = "NAICS2002";
-        childWindows().openTableWindow = [this] { opened << CurrentFile; };
+        childWindows().openTableWindow = [this](const QString& caption) {
+            opened << CurrentFile;
+            captions << caption;
+        };
         MainForm().resize(1200, 900);
         MainForm().show();
     }
@@ -278,6 +282,7 @@ private slots:
     {
         frmDataSet02& w = *DataSet02Window();
         opened.clear();
+        captions.clear();
         TreeNode* file = w.ssFileNames->Nodes()->Item(QString("TL0200A1"));
         w.ssFileNames->setSelectedItem(file);
         emit w.ssFileNames->NodeClick(file);
@@ -285,6 +290,7 @@ private slots:
         QVERIFY(w.wbFileDesc->LocationPath().endsWith("TL0200A1.htm", Qt::CaseInsensitive));
         w.cmdDataSet[0]->click();
         QCOMPARE(opened, QStringList({DataPath + "Sector00/TL0200A1.mdb"}));
+        QCOMPARE(captions, QStringList({file->Text()})); // the window takes the file's title
         QVERIFY(QFile::exists(opened.first()));
         QCOMPARE(frmDataSet02State.GridTitle, file->Text());
         QVERIFY(!w.cmdDataSet[0]->isEnabled());

@@ -105,9 +105,10 @@ private slots:
         m_opened.clear();
         // A stand-in table window: a window tagged "GRID" that opens CurrentFile as the table
         // window's load does.
-        childWindows().openTableWindow = [this] {
+        childWindows().openTableWindow = [this](const QString& caption) {
             m_opened << CurrentFile;
             auto* table = new QWidget;
+            table->setWindowTitle(caption);
             RegisterLoadedWindow(table, QStringLiteral("GRID"));
             m_tables << table;
         };

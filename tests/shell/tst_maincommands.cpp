@@ -49,7 +49,7 @@ struct TableWindows {
 
     void install()
     {
-        childWindows().openTableWindow = [this] {
+        childWindows().openTableWindow = [this](const QString&) {
             opened << CurrentFile;
             auto* window = new QWidget;
             window->setWindowTitle(CurrentFile);
