@@ -40,16 +40,25 @@ QString DataFilePath(const QString& dataPath, const QString& tag, const QString&
     return path;
 }
 
+QString FileKeyShortName(const QString& key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('\\'));
+    return slash < 0 ? key : key.mid(slash + 1);
+}
+
+QString CatalogueDescPointer(const QString& shortName)
+{
+    return LookupFilePath(QLatin1String("Select filddesc from ") + TblCDAFFFILE + QLatin1String(" where cshrtname = '") +
+                              SqlValue(shortName) + QLatin1Char('\''),
+                          DbCDAFFFILE, QString(), QString());
+}
+
 QString FileDescriptionPage(const QString& key)
 {
     if (key.isEmpty())
         return {};
-    const qsizetype slash = key.indexOf(QLatin1Char('\\'));
-    const QString shortName = slash < 0 ? key : key.mid(slash + 1);
-    const QString filddesc = LookupFilePath(QLatin1String("Select filddesc from ") + TblCDAFFFILE +
-                                                QLatin1String(" where cshrtname = '") + SqlValue(shortName) +
-                                                QLatin1Char('\''),
-                                            DbCDAFFFILE, QString(), QString());
+    const QString shortName = FileKeyShortName(key);
+    const QString filddesc = CatalogueDescPointer(shortName);
     // No catalogue row: the answer is the not-found page written for an empty topic.
     if (filddesc == NotFoundPagePath())
         return filddesc;

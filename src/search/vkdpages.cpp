@@ -1,5 +1,7 @@
 #include "search/vkdpages.h"
 
+#include "search/filedesc.h"
+
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -23,12 +25,8 @@ QString VkdFileDescPath(const QString& key)
 {
     if (key.isEmpty())
         return {};
-    const qsizetype slash = key.indexOf(QLatin1Char('\\'));
-    const QString shortName = slash < 0 ? key : key.mid(slash + 1);
-    const QString filddesc = LookupFilePath(QLatin1String("Select filddesc from ") + TblCDAFFFILE +
-                                                QLatin1String(" where cshrtname = '") + SqlValue(shortName) +
-                                                QLatin1Char('\''),
-                                            DbCDAFFFILE, QString(), QString());
+    const QString shortName = FileKeyShortName(key);
+    const QString filddesc = CatalogueDescPointer(shortName);
     if (!filddesc.isEmpty() && filddesc == NotFoundPagePath())
         return filddesc; // no catalogue row, as for the programme codes of the hidden tree
     const QString page = VkdDescPageName(filddesc, shortName);

@@ -26,29 +26,6 @@ struct GridModel::Page {
     std::vector<Cell> cells;      // rows x columns, worked out when first asked for
 };
 
-namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 GridModel::GridModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid)
 {
 }
@@ -111,7 +88,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             horizontal = Qt::AlignHCenter;
             break;
         case CellAlignment::General:
-            horizontal = isNumber(c.value) ? Qt::AlignRight : Qt::AlignLeft;
+            horizontal = IsNumberValue(c.value) ? Qt::AlignRight : Qt::AlignLeft;
             break;
         case CellAlignment::Left:
             break;

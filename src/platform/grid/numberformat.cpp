@@ -21,12 +21,8 @@ bool IsNumeric(const QString& text, double* number)
     return ok;
 }
 
-QString FormatCellValue(const QVariant& value, const QString& numberFormat)
+bool IsNumberValue(const QVariant& value)
 {
-    const QString text = jet::vbText(value);
-    if (numberFormat.isEmpty() || numberFormat == FormatTextEvent)
-        return text;
-    double number = 0;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -38,12 +34,22 @@ QString FormatCellValue(const QVariant& value, const QString& numberFormat)
     case QMetaType::UShort:
     case QMetaType::UChar:
     case QMetaType::SChar:
-        number = value.toDouble();
-        break;
+        return true;
     default:
-        if (!IsNumeric(text, &number))
-            return text;
+        return false;
     }
+}
+
+QString FormatCellValue(const QVariant& value, const QString& numberFormat)
+{
+    const QString text = jet::vbText(value);
+    if (numberFormat.isEmpty() || numberFormat == FormatTextEvent)
+        return text;
+    double number = 0;
+    if (IsNumberValue(value))
+        number = value.toDouble();
+    else if (!IsNumeric(text, &number))
+        return text;
     return jet::formatNumber(number, numberFormat);
 }
 

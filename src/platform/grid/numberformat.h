@@ -14,6 +14,9 @@ inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
 // thousands separators; blanks around it are allowed. Gives the number through `number`.
 bool IsNumeric(const QString& text, double* number = nullptr);
 
+// Whether a value holds a number (rather than text that may read as one).
+bool IsNumberValue(const QVariant& value);
+
 // The value under the format; an empty format (or FormatText Event) gives the plain text.
 QString FormatCellValue(const QVariant& value, const QString& numberFormat);
 
