@@ -1,0 +1,476 @@
+#include "quickreports/frmquick.h"
+
+#include "platform/report/crviewer.h"
+#include "platform/tree/sstree.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
+#include "platform/win/vberror.h"
+#include "quickreports/frmcrview100.h"
+#include "quickreports/refdocschild.h"
+#include "refdata/datalocation.h"
+#include "refdata/ddnames.h"
+#include "refdata/empsizes.h"
+#include "refdata/shellhooks.h"
+#include "shell/availability.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/mainpanel.h"
+#include "shell/windowlist.h"
+#include "trees/industrytree.h"
+#include "trees/quickgeotree.h"
+#include "trees/treeload.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace nelbo {
+
+namespace {
+
+QPointer<frmQuick> openWindow;
+
+constexpr int ButtonMarginTwips = 50;
+
+// The main window's Tools > Quick Reports entry.
+void enableQuickReportsTool(bool enabled)
+{
+    if (!MainFormLoaded())
+        return;
+    if (QAction* entry = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0)))
+        entry->setEnabled(enabled);
+}
+
+QPushButton* boldButton(const QString& caption, const QString& name)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Runs a File menu command on the window's report; its failure goes to the error box.
+void onReport(const std::function<void(report::ReportDesign&)>& command)
+{
+    frmQuick* window = QuickReportsWindow();
+    if (!window || !window->Report)
+        return;
+    try {
+        command(*window->Report);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+} // namespace
+
+frmQuick::frmQuick(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmQuick"));
+    setWindowTitle(QStringLiteral("Quick Reports"));
+    RegisterLoadedWindow(this, QString());
+    buildControls();
+}
+
+void frmQuick::buildControls()
+{
+    lblLabel2 = new QLabel(QStringLiteral("The following reports and tables present selected key statistics from the 2002 "
+                                          "Tollaby that are available on this DVD-ROM"));
+    lblLabel2->setObjectName(QStringLiteral("lblLabel2"));
+    lblLabel2->setWordWrap(true);
+    QFont bold = lblLabel2->font();
+    bold.setBold(true);
+    lblLabel2->setFont(bold);
+    lblLabel1 = new QLabel(QStringLiteral("Type of Report/Table(s):"));
+    lblLabel1->setObjectName(QStringLiteral("lblLabel1"));
+
+    cboTopics = new QComboBox;
+    cboTopics->setObjectName(QStringLiteral("cboTopics"));
+    cboTable = new QComboBox;
+    cboTable->setObjectName(QStringLiteral("cboTable"));
+    for (QComboBox* box : {cboTopics, cboTable}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(20);
+    }
+    connect(cboTopics, &QComboBox::activated, this, &frmQuick::cboTopics_Click);
+    connect(cboTable, &QComboBox::activated, this, &frmQuick::cboTable_Click);
+
+    TreeList = new SSTree;
+    TreeList->setObjectName(QStringLiteral("TreeList"));
+    ShowWholeNodeTexts(TreeList);
+    connect(TreeList, &SSTree::TreePrepare, this, &frmQuick::TreeList_TreePrepare);
+    connect(TreeList, &SSTree::TreeFetch, this, &frmQuick::TreeList_TreeFetch);
+    connect(TreeList, &SSTree::NodeClick, this, &frmQuick::TreeList_NodeClick);
+
+    auto* left = new QWidget;
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->addWidget(lblLabel2);
+    column->addSpacing(6);
+    column->addWidget(lblLabel1);
+    column->addWidget(cboTopics);
+    column->addWidget(cboTable);
+    column->addWidget(TreeList, 1);
+    column->addWidget(buildButtonPanel());
+
+    CRViewer100 = new report::CRViewer;
+    CRViewer100->setObjectName(QStringLiteral("CRViewer100"));
+    connect(CRViewer100, &report::CRViewer::HelpClicked, this, &frmQuick::CRViewer100_HelpClicked);
+
+    sssQuickRpt = new QSplitter(Qt::Horizontal);
+    sssQuickRpt->setObjectName(QStringLiteral("sssQuickRpt"));
+    sssQuickRpt->addWidget(left);
+    sssQuickRpt->addWidget(CRViewer100);
+    sssQuickRpt->setStretchFactor(0, 0);
+    sssQuickRpt->setStretchFactor(1, 1);
+    sssQuickRpt->setSizes({twipsToPixels(4800), twipsToPixels(11000)});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sssQuickRpt);
+
+    // F1 reaches the window before its controls: the popup help of the control with the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        QWidget* focused = focusWidget();
+        HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
+                              focused ? WhatsThisHelpID(focused) : 0);
+    });
+}
+
+QWidget* frmQuick::buildButtonPanel()
+{
+    sspnlButtons = new QWidget;
+    sspnlButtons->setObjectName(QStringLiteral("sspnlButtons"));
+    auto* outer = new QHBoxLayout(sspnlButtons);
+    outer->setContentsMargins(0, 4, 0, 0);
+    sspnlButtonsTbl = new QWidget;
+    sspnlButtonsTbl->setObjectName(QStringLiteral("sspnlButtonsTbl"));
+    auto* inner = new QHBoxLayout(sspnlButtonsTbl);
+    inner->setContentsMargins(0, 0, twipsToPixels(ButtonMarginTwips), 0);
+    cmdOK = boldButton(QStringLiteral("Get &Report"), QStringLiteral("cmdOK"));
+    cmdCancel = boldButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    cmdCancel->hide();
+    cmdMoreInfo = boldButton(QStringLiteral("&Detach Report"), QStringLiteral("cmdMoreInfo"));
+    inner->addWidget(cmdOK);
+    inner->addWidget(cmdCancel);
+    inner->addStretch(1);
+    inner->addWidget(cmdMoreInfo); // at the panel's right edge
+    outer->addWidget(sspnlButtonsTbl);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmQuick::cmdOK_Click);
+    connect(cmdMoreInfo, &QPushButton::clicked, this, &frmQuick::cmdMoreInfo_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    // The hidden Cancel button is the window's cancel button: Esc closes the window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+    return sspnlButtons;
+}
+
+void frmQuick::Load()
+{
+    try {
+        SetHelpIDs(this, QStringLiteral("CREATE_QUICK_REPORTS"));
+        LoadEmpSizes();
+        for (const QuickTopic& topic : QuickTopics())
+            cboTopics->addItem(topic.text);
+        cboTopics->setCurrentIndex(0);
+        cboTopics_Click();
+        if (MainFormLoaded())
+            ShowFileMenuItems(&MainForm(), true);
+        m_fill.CRRptName = SummaryReportName;
+        m_fill.ReportTitle = SummaryReportTitle;
+        SetReport();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmQuick::Activate()
+{
+    enableQuickReportsTool(false);
+    raise();
+}
+
+void frmQuick::Deactivate()
+{
+    enableQuickReportsTool(true);
+}
+
+void frmQuick::setReportButtons(bool enabled)
+{
+    cmdOK->setEnabled(enabled);
+    cmdMoreInfo->setEnabled(enabled);
+}
+
+void frmQuick::cboTopics_Click()
+{
+    try {
+        chooseTopic();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmQuick::chooseTopic()
+{
+    TreeList->setEnabled(true);
+    cboTable->setEnabled(true);
+    cmdOK->setEnabled(true);
+    cboTable->clear();
+    TreeList->Nodes()->Clear();
+    m_fill.DirName = QStringLiteral("Sector00/");
+
+    const int index = QuickTopicIndex(cboTopics->currentText());
+    if (index < 0)
+        return;
+    const QuickTopic& topic = QuickTopics().at(index);
+    if (topic.detachOn)
+        cmdMoreInfo->setEnabled(true);
+    m_topicIndex = index;
+    m_fill.CRRptName = topic.report;
+    if (index >= 4)
+        m_prodByInd = index == 4;
+    if (QuickProgramPrefix(topic.dirName) == QLatin1String("GR")) {
+        m_fill.DirName = topic.dirName;
+        m_fill.ProgPrefix = QStringLiteral("GR");
+        m_fill.DataFilePath = QuickAreaDataFile(DataPath, m_fill.DirName, m_fill.ProgPrefix);
+        if (!QFileInfo::exists(m_fill.DataFilePath)) {
+            setReportButtons(false);
+            showNotAvailable(DataNotAvailableMessage, false);
+            m_fill.CRRptName = SummaryReportName;
+            m_fill.ReportTitle = SummaryReportTitle;
+            SetReport();
+        }
+    }
+    cboTable->addItems(topic.tables);
+    cboTable->setCurrentIndex(0);
+    cboTable_Click();
+    TreeList->Refresh();
+    if (TreeNode* root = TreeList->Nodes()->FirstNode())
+        root->setExpanded(true);
+    SetReportName();
+}
+
+void frmQuick::cboTable_Click()
+{
+    SetReportName();
+}
+
+void frmQuick::SetReportName()
+{
+    const int index = QuickTopicIndex(cboTopics->currentText());
+    if (index < 0)
+        return;
+    const QuickTopic& topic = QuickTopics().at(index);
+    m_topicIndex = index;
+    m_fill.CRRptName = topic.report;
+    if (QuickProgramPrefix(topic.dirName) == QLatin1String("GR"))
+        m_fill.DirName = topic.dirName;
+    if (index >= 4)
+        m_prodByInd = index == 4;
+}
+
+void frmQuick::TreeList_TreePrepare(TreeNode* ParentNode, bool& PrepareAnswer)
+{
+    MousePointerGuard hourglass;
+    switch (m_topicIndex) {
+    case 0: GeoPrepare(ParentNode, PrepareAnswer, false); break;
+    case 1: QuickGeoPrepare(ParentNode, PrepareAnswer); break;
+    case 2:
+    case 4: IndPrepare(ParentNode, PrepareAnswer, QStringLiteral("NAICS2002"), TblNAICS2002, false); break;
+    case 3: OwnerIndPrepare(ParentNode, PrepareAnswer, QStringLiteral("NAICS2002"), TblNAICS2002, true); break;
+    case 5: ProdLinePrepare(ParentNode, PrepareAnswer, TblPRODSERV, true); break;
+    case 6: ProdLinePrepare(ParentNode, PrepareAnswer, TblPRODSERV, false); break;
+    case 7: RevLinePrepare(ParentNode, PrepareAnswer, TblPRODSERV); break;
+    default: break;
+    }
+}
+
+void frmQuick::TreeList_TreeFetch(FetchBuffer& buffer)
+{
+    const QString topic = cboTopics->currentText();
+    switch (m_topicIndex) {
+    case 0: GeoFetch(buffer, false); break;
+    case 1: QuickGeoFetch(buffer, topic); break;
+    case 2:
+    case 4: IndFetch(buffer, topic, TblNAICS2002, false); break;
+    case 3: OwnerIndFetch(buffer, topic, TblNAICS2002, true); break;
+    case 5: ProdLineFetch(buffer, true); break;
+    case 6: ProdLineFetch(buffer, false); break;
+    case 7: RevLineFetch(buffer); break;
+    default: break;
+    }
+}
+
+void frmQuick::TreeList_NodeClick(TreeNode* node)
+{
+    setReportButtons(true);
+    TreeNode* selected = TreeList->SelectedItem();
+    if (!selected)
+        return;
+    if (IsQuickGroupName(selected->Text())) {
+        setReportButtons(false);
+        return;
+    }
+    NodeResult = node ? node->Tag() : selected->Tag();
+    SetReportName();
+    preFetchRpt();
+}
+
+void frmQuick::preFetchRpt()
+{
+    MousePointerGuard hourglass;
+    const int topic = QuickTopicIndex(cboTopics->currentText());
+    if (TreeNode* selected = TreeList->SelectedItem()) {
+        const QuickFillInput input{{selected->Tag(), selected->Text(), selected->Parent() != nullptr},
+                                   cboTable->currentIndex(),
+                                   cboTable->currentText()};
+        if (topic == 0 || topic == 1) {
+            if (FillGeoRpt(m_fill, input) == FillResult::NotOpened)
+                setReportButtons(false);
+        } else if (topic == 2 || topic == 3) {
+            FillIndRpt(m_fill, input);
+        } else if (topic >= 4) {
+            if (cboTable->currentIndex() == 1)
+                m_fill.CRRptName = SecondTableReport(m_fill.CRRptName);
+            FillProdRpt(m_fill, input, m_prodByInd);
+        } else {
+            MsgBox(UnknownTopicMessage);
+        }
+    } else {
+        MsgBox(SelectItemMessage);
+    }
+    const QString areaFile = QuickAreaDataFile(DataPath, m_fill.DirName, m_fill.ProgPrefix);
+    if (topic == 0) {
+        m_fill.DataFilePath = areaFile;
+        setReportButtons(true);
+    } else if (m_fill.DataFilePath == areaFile) {
+        setReportButtons(QFileInfo::exists(areaFile));
+    }
+}
+
+void frmQuick::SetReport()
+{
+    MousePointerGuard hourglass;
+    try {
+        CRViewer100->setEnableGroupTree(false);
+        CRViewer100->setDisplayGroupTree(false);
+        if (ReportDesignPtr design = NewQuickDesigner(m_fill.CRRptName)) {
+            CRViewer100->setDisplayGroupTree(QuickReportShowsGroupTree(m_fill.CRRptName));
+            Report = design;
+        } else {
+            MsgBox(QStringLiteral("Can't find ") + m_fill.CRRptName);
+        }
+        if (!Report)
+            return;
+        LocateQuickReport(*Report);
+        Report->setReportTitle(m_fill.ReportTitle);
+        CRViewer100->setReportSource(Report);
+        CRViewer100->ViewReport();
+        CRViewer100->Zoom(75);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmQuick::showNotAvailable(const QString& message, bool disableView)
+{
+    AvailPrompt& prompt = Avail();
+    prompt.OpType = QStringLiteral("QR");
+    prompt.PubSer = QStringLiteral("Q");
+    prompt.MsgText = message;
+    if (disableView)
+        prompt.form().cmdView->setEnabled(false);
+    prompt.Show();
+}
+
+void frmQuick::cmdOK_Click()
+{
+    if (m_fill.RowCount != 0) {
+        SetReport();
+        return;
+    }
+    TreeNode* selected = TreeList->SelectedItem();
+    if (!selected || IsQuickGroupName(selected->Text()))
+        return;
+    showNotAvailable(NodeNotAvailableMessage(selected->Text()), true);
+}
+
+void frmQuick::cmdMoreInfo_Click()
+{
+    ShowDetachedReport(m_fill.CRRptName, m_fill.ReportTitle);
+}
+
+void frmQuick::CRViewer100_HelpClicked()
+{
+    MsgBox(QStringLiteral("The quick reports show a few key statistics. Every published table of the census is on this "
+                          "disc: find it in the catalogue of data files with Search (or open it with File > Open), and "
+                          "view, filter, print or save it in a table window. Page images (PDF) of the printed reports "
+                          "are on the census web site of the Bureau."),
+           vbOKOnly + vbInformation, QStringLiteral("More Information"));
+}
+
+void frmQuick::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        if (openWindow == this)
+            openWindow = nullptr; // the next request loads a new window
+        enableQuickReportsTool(true);
+        if (MainFormLoaded())
+            ShowFileMenuItems(&MainForm(), false);
+        if (!QCoreApplication::closingDown())
+            CheckMainPanel();
+    }
+    QWidget::closeEvent(event);
+}
+
+frmQuick* QuickReportsWindow()
+{
+    return openWindow.data();
+}
+
+void ShowQuickReports()
+{
+    if (!openWindow) {
+        auto* window = new frmQuick;
+        openWindow = window;
+        AddReferenceChild(window, [window] { window->Activate(); }, [window] { window->Deactivate(); });
+        window->Load();
+    }
+    ShowReferenceChild(openWindow);
+}
+
+void QuickReportPageSetup()
+{
+    onReport([](report::ReportDesign& report) { report.PrinterSetup(MainFormLoaded() ? &MainForm() : nullptr); });
+}
+
+void QuickReportPrint()
+{
+    onReport([](report::ReportDesign& report) { report.PrintOut(); });
+}
+
+void QuickReportSaveAs()
+{
+    onReport([](report::ReportDesign& report) { report.Export(); });
+}
+
+} // namespace nelbo

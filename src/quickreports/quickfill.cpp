@@ -1,0 +1,271 @@
+#include "quickreports/quickfill.h"
+
+#include "platform/win/dialogs.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+#include "quickreports/quickfillsql.h"
+#include "refdata/datafile.h"
+#include "refdata/datalocation.h"
+#include "refdata/dictionaries.h"
+#include "refdata/georecs.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "refdata/sqltext.h"
+
+namespace nelbo {
+
+namespace {
+
+// One statement of a row: a key missing from a lookup collection (error 5) skips it alone.
+template <typename F> void skipMissingKey(F&& statement)
+{
+    try {
+        statement();
+    } catch (const VbError& e) {
+        if (e.number() != err::InvalidCall)
+            throw;
+    }
+}
+
+void emptyTable(const QString& table)
+{
+    DbQuickRpt->Execute(QStringLiteral("delete * from ") + SqlName(table));
+}
+
+jet::RecordsetPtr openReportTable(const QString& table)
+{
+    auto rs = jet::Recordset::create();
+    rs->Open(table, DbQuickRpt, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
+    return rs;
+}
+
+jet::RecordsetPtr openSource(const QString& sql, const jet::ConnectionPtr& connection)
+{
+    auto rs = jet::Recordset::create();
+    rs->Open(sql, connection, jet::adOpenForwardOnly, jet::adLockReadOnly);
+    return rs;
+}
+
+void closeQuietly(const jet::RecordsetPtr& rs)
+{
+    if (!rs)
+        return;
+    try {
+        if (rs->State() == jet::adStateOpen)
+            rs->Close();
+    } catch (const VbError&) {
+    }
+}
+
+// The data-file connection is closed at the end of every fill, also one that failed.
+void releaseConnection(QuickFillState& state)
+{
+    if (!state.cnQuick)
+        return;
+    try {
+        if (state.cnQuick->State() != jet::adStateClosed)
+            state.cnQuick->Close();
+    } catch (const VbError&) {
+    }
+    state.cnQuick.reset();
+}
+
+// The area's title (full or short) and population of a row.
+QString areaTitle(const QString& geoId, bool shortTitle)
+{
+    const GeoRecRef record = GeoRecs.Item(geoId);
+    return shortTitle ? record->ID_Title3 : record->ID_Title1;
+}
+
+QString areaPopulation(const QString& geoId)
+{
+    const QString population = GeoRecs.Item(geoId)->ID_Pop2002;
+    return population.isEmpty() ? QStringLiteral("Not Available") : population;
+}
+
+// Writes the rows of the source query into the report table; `row` sets the columns of one
+// new report row. The counter counts rows once written and moved past.
+void copyRows(QuickFillState& state, const jet::RecordsetPtr& source, const jet::RecordsetPtr& report,
+              const std::function<void()>& row)
+{
+    while (!source->EOF()) {
+        report->AddNew();
+        row();
+        report->Update();
+        source->MoveNext();
+        ++state.RowCount;
+    }
+}
+
+// The common frame of a fill: what the body raises ends it after the error box, with the rows
+// written so far kept and the recordsets and the data-file connection closed.
+FillResult guarded(QuickFillState& state, jet::RecordsetPtr& source, jet::RecordsetPtr& report,
+                   const std::function<FillResult()>& body)
+{
+    try {
+        const FillResult result = body();
+        closeQuietly(source);
+        closeQuietly(report);
+        return result;
+    } catch (const VbError& e) {
+        ShowError(e);
+    }
+    closeQuietly(source);
+    closeQuietly(report);
+    releaseConnection(state);
+    return FillResult::Failed;
+}
+
+} // namespace
+
+void WriteStruct(const QString& caption)
+{
+    emptyTable(QStringLiteral("Struct"));
+    auto rs = openReportTable(QStringLiteral("Struct"));
+    rs->AddNew();
+    rs->setValue(QStringLiteral("TABLE"), caption);
+    rs->Update();
+    rs->Close();
+}
+
+void FillData(const jet::RecordsetPtr& rs1, const jet::RecordsetPtr& rs2, int count, bool empFlag)
+{
+    for (int i = 1; i <= count; ++i) {
+        const QString number = QString::number(i);
+        const QVariant value = rs1->value(QStringLiteral("fldData") + number);
+        const QString flag = rs1->text(QStringLiteral("flgData") + number);
+        rs2->setValue(QStringLiteral("fldData") + number, CleanData(value, flag, empFlag));
+    }
+}
+
+FillResult FillGeoRpt(QuickFillState& state, const QuickFillInput& input)
+{
+    jet::RecordsetPtr source, report;
+    return guarded(state, source, report, [&] {
+        const QString prefix = QuickProgramPrefix(state.DirName);
+        state.DataFilePath = QuickAreaDataFile(DataPath, state.DirName, prefix);
+        emptyTable(state.CRRptName);
+        if (!OpenDataFile(state.DataFilePath, state.cnQuick, QStringLiteral("QR")))
+            return FillResult::NotOpened;
+        if (!input.node.hasParent) {
+            releaseConnection(state);
+            return FillResult::Stopped;
+        }
+        const QString geoId = input.node.tag;
+        const bool owners = prefix == QLatin1String("GR");
+        const int values = AreaReportValueColumns(prefix);
+        const QString sql = GeoRptSQL(prefix, geoId, input.tableIndex);
+        report = openReportTable(state.CRRptName);
+        source = openSource(sql, state.cnQuick);
+        state.RowCount = 0;
+        WriteStruct(input.tableCaption);
+        const QString title = areaTitle(geoId, false);
+        const QString population = areaPopulation(geoId);
+        copyRows(state, source, report, [&] {
+            report->setValue(QStringLiteral("GEOGRAPHY"), title);
+            report->setValue(QStringLiteral("POPULATION"), population);
+            const QString code = source->text(QStringLiteral("NAICS2002"));
+            report->setValue(QStringLiteral("NAICS2002"), code);
+            skipMissingKey([&] { report->setValue(QStringLiteral("NAICSDesc"), Naics2002Hash.Item(code)); });
+            if (owners)
+                skipMissingKey([&] {
+                    report->setValue(QStringLiteral("RACE_GROUP"), RaceHash.Item(source->text(QStringLiteral("RACE_GROUP"))));
+                });
+            report->setValue(QStringLiteral("TYPE"), source->text(QStringLiteral("OPTAX")));
+            FillData(source, report, values, true);
+        });
+        releaseConnection(state);
+        return FillResult::Filled;
+    });
+}
+
+FillResult FillIndRpt(QuickFillState& state, const QuickFillInput& input)
+{
+    jet::RecordsetPtr source, report;
+    return guarded(state, source, report, [&] {
+        state.ProgPrefix = QuickProgramPrefix(state.DirName);
+        if (!OpenDataFile(QuickAreaDataFile(DataPath, state.DirName, state.ProgPrefix), state.cnQuick, QStringLiteral("QR")))
+            return FillResult::NotOpened;
+        // A root node reports nothing: the table keeps the rows that RowCount counts.
+        if (!input.node.hasParent) {
+            releaseConnection(state);
+            MsgBox(SelectIndustryMessage);
+            return FillResult::Stopped;
+        }
+        emptyTable(state.CRRptName);
+        const bool footnote = ShowFootnoteFlag(input.node.tag);
+        const QString code = IndustryCodeOfCaption(input.node.text);
+        const bool owners = state.ProgPrefix == QLatin1String("GR");
+        const bool census = state.CRRptName.compare(QLatin1String("IndSmallRpt"), Qt::CaseInsensitive) == 0;
+        const int values = AreaReportValueColumns(state.ProgPrefix);
+        report = openReportTable(state.CRRptName);
+        source = openSource(IndRptSQL(state.ProgPrefix, code), state.cnQuick);
+        state.RowCount = 0;
+        copyRows(state, source, report, [&] {
+            if (census)
+                report->setValue(QStringLiteral("SHOWFOOTNOTEFLAG"), footnote);
+            const QString geoId = source->text(QStringLiteral("Geo_ID"));
+            report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(geoId, false));
+            report->setValue(QStringLiteral("POPULATION"), areaPopulation(geoId));
+            if (owners)
+                skipMissingKey([&] {
+                    report->setValue(QStringLiteral("RACE_GROUP"), RaceHash.Item(source->text(QStringLiteral("RACE_GROUP"))));
+                });
+            FillData(source, report, values, false);
+        });
+        closeQuietly(source);
+        closeQuietly(report);
+        skipMissingKey([&] { state.ReportTitle = CodeTitle(code, Naics2002Hash.Item(code)); });
+        releaseConnection(state);
+        return FillResult::Filled;
+    });
+}
+
+FillResult FillProdRpt(QuickFillState& state, const QuickFillInput& input, bool prodByInd)
+{
+    jet::RecordsetPtr source, report;
+    return guarded(state, source, report, [&] {
+        state.DataFilePath = QuickProductDataStem;
+        emptyTable(state.CRRptName);
+        if (!OpenDataFile(QuickProductDataFile(DataPath), state.cnQuick, QStringLiteral("QR")))
+            return FillResult::NotOpened;
+        const QString key = input.node.tag;
+        const bool footnote = ShowFootnoteFlag(key);
+        const ProdColumns columns = ProdRptColumns(prodByInd);
+        const QString name = state.CRRptName.toUpper();
+        const bool manMin = name == QLatin1String("MANMINRPT");
+        const bool manMin2 = name == QLatin1String("MANMIN2RPT");
+        const bool withFootnote = name == QLatin1String("PRODINDRPT") || name == QLatin1String("PRODIND2RPT");
+        const bool byState = name == QLatin1String("PRODIND2RPT") || manMin2 || name == QLatin1String("INDPROD2RPT");
+        const bool productTitles = name.startsWith(QLatin1String("PRODIND")) || manMin || manMin2;
+        const int values = ProdRptValueColumns(state.CRRptName);
+        const QString sql = ProdRptSQL(state.CRRptName, prodByInd, key);
+        report = openReportTable(state.CRRptName);
+        source = openSource(sql, state.cnQuick);
+        state.RowCount = 0;
+        WriteStruct(input.tableCaption);
+        copyRows(state, source, report, [&] {
+            if (withFootnote)
+                report->setValue(QStringLiteral("SHOWFOOTNOTEFLAG"), footnote);
+            if (byState)
+                report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(source->text(QStringLiteral("Geo_ID")), true));
+            const QString code = source->text(manMin || manMin2 ? columns.key : columns.list);
+            report->setValue(QStringLiteral("Code"), code);
+            skipMissingKey([&] {
+                report->setValue(QStringLiteral("Desc"), productTitles ? ProdServHash.Item(code) : Naics2002Hash.Item(code));
+            });
+            if (manMin)
+                skipMissingKey([&] { report->setValue(QStringLiteral("Units"), UnitHash.Item(source->text(QStringLiteral("Units")))); });
+            FillData(source, report, values, false);
+        });
+        closeQuietly(source);
+        closeQuietly(report);
+        skipMissingKey([&] {
+            state.ReportTitle = CodeTitle(key, prodByInd ? Naics2002Hash.Item(key) : ProdServHash.Item(key));
+        });
+        releaseConnection(state);
+        return FillResult::Filled;
+    });
+}
+
+} // namespace nelbo

@@ -1,0 +1,45 @@
+#include "quickreports/reportwindow.h"
+
+#include "platform/report/crviewer.h"
+#include "platform/win/runtime.h"
+#include "platform/win/vberror.h"
+#include "refdata/shellhooks.h"
+#include "shell/windowlist.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace nelbo {
+
+ReportWindow::ReportWindow(const QString& objectName, const QString& caption, const QRect& twips)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    RegisterLoadedWindow(this, QStringLiteral("QR"));
+    CRViewer100 = new report::CRViewer;
+    CRViewer100->setObjectName(QStringLiteral("CRViewer100"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CRViewer100);
+}
+
+void ReportWindow::viewReport()
+{
+    try {
+        CRViewer100->ViewReport();
+        CRViewer100->ShowFirstPage();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void ReportWindow::closeEvent(QCloseEvent* event)
+{
+    CRViewer100->setReportSource(nullptr);
+    m_report.reset();
+    QWidget::closeEvent(event);
+}
+
+} // namespace nelbo
