@@ -7,6 +7,7 @@
 #include "platform/tree/sstreemodel.h"
 #include "quickreports/frmhelp.h"
 #include "quickreports/frmpdfmaps.h"
+#include "quickreports/quickreportsinstall.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "search/frmdatasetvkd.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     nelbo::childWindows().showPreferences = [] { nelbo::ShowPreferences(); };
     nelbo::childWindows().showPdfMaps = nelbo::ShowPdfMaps;
     nelbo::childWindows().showReferenceDocuments = nelbo::ShowReferenceDocuments;
+    nelbo::InstallQuickReportWindows();
     if (!nelbo::Main())
         return 0;
     return app.exec();
