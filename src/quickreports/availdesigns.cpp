@@ -25,7 +25,7 @@ AvailabilityLayout::AvailabilityLayout(const QString& table, const QString& titl
 {
     addTable(table);
     addTitleText(title, titleStyle(), 20);
-    addTitleText(QStringLiteral("For each survey programme and each %1, the data files that hold it").arg(levels),
+    addTitleText(QStringLiteral("For each survey program and each %1, the data files that hold it").arg(levels),
                  Style(subtitleStyle()).withBold(false).withSize(9), 14, true);
 
     // The rows come programme by programme, file by file, level by level: the groups keep that order.

@@ -16,7 +16,7 @@ const QString OwnersSource = QStringLiteral("Source: Grennick Survey of Business
 
 // The census figures: establishments, sales, payroll and employees, in the order given.
 ReportColumn establishments(const QString& ref) { return ReportColumn::figure(QStringLiteral("Establish-\nments"), ref, 54); }
-ReportColumn sales(const QString& ref) { return ReportColumn::figure(QStringLiteral("Sales, shipments,\nreceipts or revenue\n($1,000)"), ref, 78); }
+ReportColumn sales(const QString& ref) { return ReportColumn::figure(QStringLiteral("Sales, receipts\nor shipments\n($1,000)"), ref, 78); }
 ReportColumn payroll(const QString& ref) { return ReportColumn::figure(QStringLiteral("Annual\npayroll\n($1,000)"), ref, 62); }
 ReportColumn employees(const QString& ref) { return ReportColumn::figure(QStringLiteral("Paid\nemployees"), ref, 58); }
 

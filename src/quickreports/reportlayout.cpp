@@ -12,7 +12,6 @@ constexpr double ColumnGap = 8;
 constexpr double HeadingLine = 9.5;
 constexpr double SpanRow = 13;
 constexpr double RowHeight = 12;
-constexpr double NoteGap = 4;
 const QColor Ink(0x1f, 0x2d, 0x3d);
 const QColor Rule(0x5b, 0x6b, 0x7d);
 const QColor Band(0xe8, 0xee, 0xf4);
@@ -140,19 +139,22 @@ Group& ReportLayout::addBandedGroup(const Value& key, const Value& label, GroupO
 
 void ReportLayout::addNote(const QString& text, std::function<bool(const Row&)> when)
 {
-    Section& footer = reportFooter();
-    if (footer.objects.empty()) {
+    if (!m_notes) {
+        m_notes = std::make_shared<QList<Note>>();
+        Section& footer = reportFooter();
+        footer.height = 20;
         footer.addLine(0, 4, bodyWidth(), 0.5, Rule);
-        m_footerBottom = 8;
+        const Value notes = Value::formula([notes = m_notes](const Row& row) {
+            QStringList shown;
+            for (const Note& note : *notes)
+                if (!note.when || note.when(row))
+                    shown << note.text;
+            // A spare line: the screen's fonts may wrap a little wider than the page measures.
+            return shown.isEmpty() ? QString() : shown.join(QStringLiteral("\n")) + QStringLiteral("\n");
+        });
+        footer.addValue(notes, {0, 8, bodyWidth(), 10}, noteStyle()).canGrow = true;
     }
-    // A note that does not apply is empty and takes no room: its box is tiny and grows with its text.
-    const Value value = when ? Value::formula([text, when](const Row& row) { return when(row) ? text : QString(); })
-                             : Value();
-    ReportObject& note = when ? footer.addValue(value, {0, m_footerBottom, bodyWidth(), 1}, noteStyle())
-                              : footer.addText(text, {0, m_footerBottom, bodyWidth(), 1}, noteStyle());
-    note.canGrow = true;
-    m_footerBottom += 1 + NoteGap;
-    footer.height = m_footerBottom;
+    m_notes->append({text, std::move(when)});
 }
 
 void ReportLayout::addNoRowsNote(const QString& ref)

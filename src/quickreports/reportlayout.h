@@ -55,7 +55,8 @@ protected:
     report::Group& addBandedGroup(const report::Value& key, const report::Value& label,
                                   report::GroupOrder order = report::GroupOrder::Original);
 
-    // A note in the report footer; `when` (if given) shows it only for the rows it accepts.
+    // A paragraph of the notes under the report; `when` (if given) shows it only for the rows
+    // it accepts (it is asked with the last row).
     void addNote(const QString& text, std::function<bool(const report::Row&)> when = {});
     // The note a report shows when it has no rows; `ref` is any field of its first table.
     void addNoRowsNote(const QString& ref);
@@ -69,9 +70,15 @@ protected:
     static QString indentedByCode(const report::Row& row, const QString& codeRef, const QString& textRef);
 
 private:
+    struct Note {
+        QString text;
+        std::function<bool(const report::Row&)> when;
+    };
+
     double m_headerBottom = 0;
-    double m_footerBottom = 0;
     QList<ReportColumn> m_columns;
+    // The notes are one growing text, so that they stack however many lines each takes.
+    std::shared_ptr<QList<Note>> m_notes;
 };
 
 } // namespace nelbo
