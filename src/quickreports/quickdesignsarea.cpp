@@ -113,8 +113,7 @@ ICRGeoGRN::ICRGeoGRN() : GeographyLayout(QStringLiteral("GeoGRNRpt"))
 ICRIndSmall::ICRIndSmall()
 {
     addTable(QStringLiteral("IndSmallRpt"));
-    addTitleText(QuickTopics().at(2).tables.at(0), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(2).tables.at(0));
     setColumns({ReportColumn::text(QStringLiteral("Geographic area"), QStringLiteral("GEOGRAPHY"), 0, true),
                 // Text, right-aligned with the figures: "Not Available" where there is none.
                 ReportColumn{QStringLiteral("Population\n(2002)"), Value::field(QStringLiteral("POPULATION")), 62, true},
@@ -131,8 +130,7 @@ ICRIndSmall::ICRIndSmall()
 ICRIndGRN::ICRIndGRN()
 {
     addTable(QStringLiteral("INDGRNRpt"));
-    addTitleText(QuickTopics().at(3).tables.at(0), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(3).tables.at(0));
     addBandedGroup(Value::field(QStringLiteral("RACE_GROUP")), Value::field(QStringLiteral("RACE_GROUP")));
     setColumns(QList<ReportColumn>{ReportColumn::text(QStringLiteral("Geographic area"), QStringLiteral("GEOGRAPHY"), 0, true)}
                    + ownerFigures(),

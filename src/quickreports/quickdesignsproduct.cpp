@@ -38,8 +38,7 @@ bool footnoteShown(const Row& row)
 ICRProdInd::ICRProdInd()
 {
     addTable(QStringLiteral("ProdIndRpt"));
-    addTitleText(QuickTopics().at(4).tables.at(0), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(4).tables.at(0));
     setColumns({ReportColumn::text(QStringLiteral("Product\nline code"), QStringLiteral("Code"), 60),
                 ReportColumn::text(QStringLiteral("Product line"), QStringLiteral("Desc"), 0, true), lineEstablishments(),
                 lineSales()});
@@ -52,8 +51,7 @@ ICRProdInd::ICRProdInd()
 ICRProdInd2::ICRProdInd2()
 {
     addTable(QStringLiteral("ProdInd2Rpt"));
-    addTitleText(QuickTopics().at(4).tables.at(1), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(4).tables.at(1));
     addBandedGroup(Value::field(QStringLiteral("Code")), codeAndTitle());
     setColumns({stateColumn(), lineEstablishments(), lineSales()});
     addNoRowsNote(QStringLiteral("Code"));
@@ -65,8 +63,7 @@ ICRProdInd2::ICRProdInd2()
 ICRIndProd::ICRIndProd()
 {
     addTable(QStringLiteral("IndProdRpt"));
-    addTitleText(QuickTopics().at(6).tables.at(0), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(6).tables.at(0));
     setColumns({ReportColumn::text(QStringLiteral("NAICS\ncode"), QStringLiteral("Code"), 50),
                 ReportColumn::formula(QStringLiteral("Industry"),
                                       [](const Row& row) { return indentedByCode(row, QStringLiteral("Code"), QStringLiteral("Desc")); },
@@ -80,8 +77,7 @@ ICRIndProd::ICRIndProd()
 ICRIndProd2::ICRIndProd2()
 {
     addTable(QStringLiteral("IndProd2Rpt"));
-    addTitleText(QuickTopics().at(6).tables.at(1), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(6).tables.at(1));
     addBandedGroup(Value::field(QStringLiteral("Code")), codeAndTitle());
     setColumns({stateColumn(), lineEstablishments(), lineSales()});
     addNoRowsNote(QStringLiteral("Code"));
@@ -93,8 +89,7 @@ ICRManMin::ICRManMin()
 {
     addTable(QStringLiteral("ManMinRpt"));
     sortBy(QStringLiteral("Code"));
-    addTitleText(QuickTopics().at(5).tables.at(0), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(5).tables.at(0));
     setColumns({ReportColumn::text(QStringLiteral("Product\ncode"), QStringLiteral("Code"), 56),
                 ReportColumn::text(QStringLiteral("Product"), QStringLiteral("Desc"), 0, true),
                 ReportColumn::text(QStringLiteral("Unit of\nmeasure"), QStringLiteral("Units"), 96, true),
@@ -109,8 +104,7 @@ ICRManMin::ICRManMin()
 ICRManMin2::ICRManMin2()
 {
     addTable(QStringLiteral("ManMin2Rpt"));
-    addTitleText(QuickTopics().at(5).tables.at(1), titleStyle(), 20, true);
-    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+    addCaptionAndTitle(QuickTopics().at(5).tables.at(1));
     // The rows come in the data file's order: the products in code order, the areas within each.
     addBandedGroup(Value::field(QStringLiteral("Code")), codeAndTitle(), GroupOrder::Ascending);
     setColumns({stateColumn(),

@@ -82,6 +82,12 @@ void ReportLayout::addTitleText(const QString& text, const Style& style, double 
     reportHeader().height = m_headerBottom + 8;
 }
 
+void ReportLayout::addCaptionAndTitle(const QString& caption)
+{
+    addTitleText(caption, titleStyle(), 20, true);
+    addTitleLine(Value::special(Special::ReportTitle), subtitleStyle(), 16, true);
+}
+
 void ReportLayout::setColumns(const QList<ReportColumn>& columns, const QList<SpanHeading>& spans, double indent)
 {
     m_columns = columns;

@@ -45,6 +45,8 @@ protected:
     // A line of the report header, at the foot of those added before; canGrow when it may wrap.
     void addTitleLine(const report::Value& value, const report::Style& style, double height, bool wrap = false);
     void addTitleText(const QString& text, const report::Style& style, double height, bool wrap = false);
+    // The heading of the reports of one industry or product: the table caption over the title.
+    void addCaptionAndTitle(const QString& caption);
 
     // Places the columns from `indent` on, puts their headings (and any span headings above
     // them) into the page header over a rule, and makes the detail row.
