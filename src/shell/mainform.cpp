@@ -85,11 +85,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), GridFont(QStringLiteral
     setCentralWidget(new ClientArea(m_mdiArea, m_picMain, this));
     buildStatusBar();
     buildMenus();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { showActiveChildMenus(); });
     theMainForm() = this;
 }
 
 frmMain::~frmMain()
 {
+    // Closing the children below must not reach the half-destroyed frame.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     if (theMainForm() == this)
         theMainForm() = nullptr;
 }
@@ -144,6 +147,9 @@ QAction* frmMain::menuEntry(const QString& name) const
 
 QMdiSubWindow* frmMain::addChildWindow(QWidget* form)
 {
+    // A child's own menus show in the main window's menu bar, not in the child.
+    if (QMenuBar* menus = ChildMenuBar(form))
+        menus->hide();
     return m_mdiArea->addSubWindow(form);
 }
 

@@ -64,6 +64,9 @@ public:
 
     // Puts a window into the work area as a child window (not shown yet).
     QMdiSubWindow* addChildWindow(QWidget* form);
+    // The menu bar shows the active child's menus (SetChildMenuBar), or its own when the
+    // active child has none or no child is left. Runs at each activation of a child.
+    void showActiveChildMenus();
     // The start panel's background picture (the second edition's logo).
     void setStartPanelPicture(const QImage& picture);
 
@@ -134,7 +137,8 @@ private:
     void showProgramHelpContents();
     void runUpdater(bool software);
     void layoutStartPanel();
-    void fillWindowMenu();
+    // Lists the open child windows below the commands of a Window menu.
+    void fillWindowMenu(QMenu* menu);
 
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_picMain = nullptr;
@@ -144,6 +148,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     QMenu* m_mnuWhat = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_ownMenus; // the menu bar's own menus, in order
     long m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     bool m_terminating = false;

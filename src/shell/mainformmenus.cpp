@@ -21,6 +21,8 @@ namespace nelbo {
 
 namespace {
 const char* const WindowListProperty = "nelboWindowList";
+// Set on a child's menu bar (and its Window menu) once the main window follows it.
+const char* const FollowedProperty = "nelboFollowed";
 }
 
 void frmMain::buildMenus()
@@ -38,7 +40,8 @@ void frmMain::buildMenus()
     connectCommands();
 
     m_windowMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindowMenu"));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(m_windowMenu); });
+    m_ownMenus = menuBar()->actions();
 
     m_mnuWhat = new QMenu(QStringLiteral("What's this Menu"), this);
     m_mnuWhat->setObjectName(QStringLiteral("mnuWhat"));
@@ -48,11 +51,11 @@ void frmMain::buildMenus()
 }
 
 // The open child windows below the Window menu's commands; choosing one brings it forward.
-void frmMain::fillWindowMenu()
+void frmMain::fillWindowMenu(QMenu* menu)
 {
-    for (QAction* entry : m_windowMenu->actions()) {
+    for (QAction* entry : menu->actions()) {
         if (entry->property(WindowListProperty).toBool())
-            m_windowMenu->removeAction(entry), entry->deleteLater();
+            menu->removeAction(entry), entry->deleteLater();
     }
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
@@ -61,11 +64,11 @@ void frmMain::fillWindowMenu()
     }
     if (windows.isEmpty())
         return;
-    m_windowMenu->addSeparator()->setProperty(WindowListProperty, true);
+    menu->addSeparator()->setProperty(WindowListProperty, true);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* sub = windows[i];
         const QString title = sub->windowTitle().replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* entry = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         entry->setProperty(WindowListProperty, true);
         entry->setCheckable(true);
         entry->setChecked(sub == m_mdiArea->activeSubWindow());
@@ -75,6 +78,31 @@ void frmMain::fillWindowMenu()
             m_mdiArea->setActiveSubWindow(sub);
         });
     }
+}
+
+void frmMain::showActiveChildMenus()
+{
+    // The current child stays current while a dialog or another program is in front.
+    QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
+    QMenuBar* child = sub && sub->widget() ? ChildMenuBar(sub->widget()) : nullptr;
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> wanted = child ? child->actions() : m_ownMenus;
+    if (bar->actions() == wanted)
+        return;
+    for (QAction* menu : bar->actions())
+        bar->removeAction(menu);
+    bar->addActions(wanted);
+    if (!child)
+        return;
+    child->hide();
+    if (child->property(FollowedProperty).toBool())
+        return;
+    child->setProperty(FollowedProperty, true);
+    // A child gone without another activation leaves the bar to the next one, or to the frame.
+    connect(child, &QObject::destroyed, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { showActiveChildMenus(); }, Qt::QueuedConnection); });
+    if (QMenu* windows = child->findChild<QMenu*>(QStringLiteral("mnuWindowMenu")))
+        connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowMenu(windows); });
 }
 
 void frmMain::SetMenuCaptions()

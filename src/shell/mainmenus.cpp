@@ -2,6 +2,7 @@
 
 #include "refdata/datalocation.h"
 #include "shell/editions.h"
+#include "shell/mainform.h"
 
 #include <QAction>
 #include <QHash>
@@ -13,6 +14,9 @@
 namespace nelbo {
 
 namespace {
+
+// Marks the menu bar that a child window shows in the main window's place.
+const char* const ChildMenusProperty = "nelboChildMenus";
 
 MenuDef item(const QString& name, const QString& parent, const QString& caption, const QString& shortcut = {},
              bool visible = true)
@@ -185,6 +189,25 @@ void ShowFileMenuItems(QWidget* window, bool visible)
 {
     for (const char* name : {"mnuFileSaveAs", "mnuFilePrint", "mnuFilePageSetup", "mnuFileBar4"})
         setVisible(window, QLatin1String(name), visible);
+}
+
+void SetChildMenuBar(QWidget* child, QMenuBar* menus)
+{
+    if (!child || !menus)
+        return;
+    menus->setProperty(ChildMenusProperty, true);
+    if (MainFormLoaded())
+        MainForm().showActiveChildMenus();
+}
+
+QMenuBar* ChildMenuBar(const QWidget* child)
+{
+    if (!child)
+        return nullptr;
+    for (QMenuBar* bar : child->findChildren<QMenuBar*>())
+        if (bar->property(ChildMenusProperty).toBool())
+            return bar;
+    return nullptr;
 }
 
 } // namespace nelbo

@@ -40,4 +40,20 @@ void SetChildMenus(QWidget* window);
 // Shows or hides the window's Save As, Print Setup, Print and their separator.
 void ShowFileMenuItems(QWidget* window, bool visible);
 
+// Child windows with menus of their own (the table and compare windows). While such a window
+// is the active child of the main window, the main window's menu bar shows the child's menus
+// in place of its own, and the child's own bar stays hidden; when the active child has no
+// menus, or no child is left, the main window shows its own menus again. The entries remain
+// the child's (MenuEntry and SetChildMenus find them in the child), and the child's Window
+// menu ("mnuWindowMenu") lists the open windows as the main window's does.
+//
+// A child registers its bar once, after building its menus:
+//
+//     menuBar = new QMenuBar(this);
+//     BuildMenus(menuBar, table);
+//     SetChildMenuBar(this, menuBar);
+void SetChildMenuBar(QWidget* child, QMenuBar* menus);
+// The bar a child window registered; none for a child without menus of its own.
+QMenuBar* ChildMenuBar(const QWidget* child);
+
 } // namespace nelbo

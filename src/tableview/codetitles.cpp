@@ -77,15 +77,26 @@ QString sectorCondition(const QString& F, const QString& sector, bool naics1997)
     return QStringLiteral(" where ") + F + QStringLiteral(" like '") + SqlValue(sector) + QStringLiteral("%'");
 }
 
-void ensureTitles(std::unique_ptr<Lookup>& titles, void (*load)())
+Lookup& titlesMadeOnFirstUse(std::unique_ptr<Lookup>& titles, void (*load)())
 {
-    if (titles)
-        return;
-    titles = std::make_unique<Lookup>();
-    load();
+    if (!titles) {
+        titles = std::make_unique<Lookup>();
+        load();
+    }
+    return *titles;
 }
 
 } // namespace
+
+Lookup& Naics1997Titles()
+{
+    return titlesMadeOnFirstUse(Naics1997Hash, &LoadNaics1997);
+}
+
+Lookup& Naics2003Titles()
+{
+    return titlesMadeOnFirstUse(Naics2003Hash, &LoadNaics2003);
+}
 
 QString ValueItemsQuery(const QString& stubTable, const QString& fldname, const QString& sector, bool& unknown)
 {
@@ -110,9 +121,9 @@ QString ValueItemsQuery(const QString& stubTable, const QString& fldname, const 
     case StubKind::Naics2003: {
         const bool v1997 = kind == StubKind::Naics1997;
         if (v1997)
-            ensureTitles(Naics1997Hash, &LoadNaics1997);
+            Naics1997Titles();
         else
-            ensureTitles(Naics2003Hash, &LoadNaics2003);
+            Naics2003Titles();
         return QStringLiteral("Select ") + fldname + QStringLiteral(", long_ttl as lngtext from ") + stubTable +
                sectorCondition(fldname, sector, v1997) + QStringLiteral(" order by ") + fldname;
     }

@@ -2,6 +2,8 @@
 // Code titles for the stub column of a coded field: one value item per code of the field's
 // stub table (the code stored, its title shown), read from the dictionary databases.
 
+#include "refdata/lookups.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,6 +13,11 @@ struct CodeTitle {
     QString code;  // the code as stored
     QString title; // its title
 };
+
+// The NAICS 1997 and 2003 title collections, made and filled the first time they are needed
+// (a failing load reaches the caller and leaves what was read).
+Lookup& Naics1997Titles();
+Lookup& Naics2003Titles();
 
 // The query that lists a stub table's codes and titles for a field in a sector, or empty for
 // a table that has no list (geography, NAICS 2002: their titles come per cell) or that is

@@ -53,6 +53,7 @@ frmGridView::frmGridView(QWidget* parent) : QWidget(parent)
     buildMenus();
     buildToolbar();
     connectCommands();
+    connectGridEvents();
 
     // The window sees every key before its controls: Esc anywhere in it closes it.
     qApp->installEventFilter(this);
@@ -92,6 +93,15 @@ void frmGridView::buildPane()
     column->addWidget(lstShop);
     TDBGGridView = new TDBGrid(sssDataView);
     TDBGGridView->setObjectName(QStringLiteral("TDBGGridView"));
+    // Alternating rows (the Computer Paper preference): aqua and the window colour.
+    Style even;
+    even.BackColor = QColor(0, 255, 255);
+    even.ForeColor = palette().color(QPalette::Text);
+    Style odd;
+    odd.BackColor = palette().color(QPalette::Base);
+    odd.ForeColor = even.ForeColor;
+    TDBGGridView->setEvenRowStyle(even);
+    TDBGGridView->setOddRowStyle(odd);
     sssDataView->addWidget(pane);
     sssDataView->addWidget(TDBGGridView);
     sssDataView->setStretchFactor(1, 1);
@@ -108,6 +118,15 @@ void frmGridView::buildPane()
             [this](TreeNode* parent, bool& answer) { GridTreePrepare(*this, m_state, parent, answer); });
     connect(ssGridTree, &SSTree::TreeFetch, this,
             [this](FetchBuffer& buffer) { GridTreeFetch(*this, m_state, cboCategory->currentText(), buffer); });
+    // The value filtered on is marked again in each batch of areas and industries.
+    connect(ssGridTree->Nodes(), &QAbstractItemModel::rowsInserted, this, [this] {
+        const GridTreeKind kind = GridTreeKindOf(m_state.FilterTable.at(static_cast<size_t>(m_state.CurrentSlot)));
+        if (kind == GridTreeKind::Geography || kind == GridTreeKind::Naics)
+            SetTreeSel();
+    });
+    ssGridTree->setMultiSelect(true);
+    connect(ssGridTree, &SSTree::NodeClick, this, &frmGridView::ssGridTree_NodeClick);
+    connect(sscmdReset, &QPushButton::clicked, this, &frmGridView::sscmdReset_Click);
     connect(cboCategory, &QComboBox::activated, this, [this] { cboCategory_Click(); });
 }
 
@@ -164,6 +183,13 @@ void frmGridView::Form_Activate()
 
 void frmGridView::closeEvent(QCloseEvent* event)
 {
+    if (Saving) {
+        // Closed while saving: the save stops, and the window closes once it has ended.
+        m_closeAfterSave = true;
+        tbStop_Click();
+        event->ignore();
+        return;
+    }
     Form_QueryUnload(true);
     event->accept();
 }

@@ -5,11 +5,17 @@
 //
 // The window's procedures are split by concern: the window and its life cycle
 // (frmgridview.cpp), the load and the column building (gridviewload.cpp), the commands and
-// the category choice (gridviewcommands.cpp), the menus and toolbar (gridviewmenus.cpp).
+// the category choice (gridviewcommands.cpp), the menus and toolbar (gridviewmenus.cpp), the
+// filter tree's clicks and the requery (gridviewfilter.cpp), the grid's cell requests
+// (gridviewcells.cpp) and mouse (gridviewmouse.cpp), the preferences (gridviewprefs.cpp), the
+// column chooser (gridviewcolumns.cpp) and Save As (gridviewsave.cpp).
 
+#include "platform/grid/style.h"
+#include "platform/jet/recordset.h"
 #include "tableview/gridviewmembers.h"
 #include "tableview/gridviewstate.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +35,8 @@ namespace nelbo {
 
 class SSTree;
 class TDBGrid;
+class TreeNode;
+struct ExportEvents;
 
 class frmGridView : public QWidget, public GridViewMembers {
     Q_OBJECT
@@ -61,10 +69,33 @@ public:
     void mnuFilePrint_Click();
     void mnuFileProperties_Click();
     void mnuFSort_Click();
+    void mnuFTitle_Click();
+    void mnuFInvert_Click();
+    void mnuFSelectCol_Click();
+    void mnuFileSaveAs_Click();
     void mnuCData_Click();
     void mnuCSoftware_Click();
     // The GridSep toolbar button: pressed hides the filter pane, released shows it.
     void tbGridSep_Click();
+    // The Stop toolbar button: stops a save through the export object.
+    void tbStop_Click();
+
+    // The filter pane: a click in the tree stores or removes a condition and queries the
+    // table again; Reset removes every condition.
+    void ssGridTree_NodeClick(TreeNode* Node);
+    void sscmdReset_Click();
+
+    // The grid's requests (the grid raises them while it draws and the user reads).
+    void TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Col, QVariant& Value);
+    void TDBGGridView_FormatText(int ColIndex, QString& Value);
+    void TDBGGridView_FetchCellStyle(int Col, jet::Bookmark Bookmark, Style& CellStyle);
+    void TDBGGridView_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip);
+    void TDBGGridView_FetchScrollTips(int ColIndex, jet::Bookmark Bookmark, int ScrollBar, QString& ScrollTip,
+                                      Style& TipStyle);
+    void TDBGGridView_RowColChange();
+    void TDBGGridView_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
+    void TDBGGridView_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint& point);
+    void TDBGGridView_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, const QPoint& point);
 
     // Shared procedures of the window.
     void SetPrefs(TDBGrid& grid, const QString& HeadType);
@@ -73,6 +104,11 @@ public:
     void GotoRec(qint64 RecNum);
     void FillDataItems();
     void SetTreeSel();
+    // The combined condition of the filter slots as the recordset's filter (none: no filter).
+    void FilterGrid(const jet::RecordsetPtr& rstTemp, const FilterTexts& strFilter);
+    long GetRSCount(const jet::RecordsetPtr& rsTemp);
+    // Every row selected, the first one current (Ctrl+A, the grid's top left corner).
+    void SelectAllRows();
 
     // Controls.
     TDBGrid* TDBGGridView = nullptr;
@@ -107,10 +143,20 @@ private:
     QStringList columnFields() const;
     void Form_QueryUnload(bool byUserOrCode);
     void unloadNow();
+    void connectGridEvents();
+    // The table queried again with the slots' conditions.
+    void requery();
+    // The export object's route of Save As.
+    void saveThroughExportObject(const QString& path, const QString& type);
+    void showFootnoteOf(const QString& code);
 
     GridViewState m_state;
     bool m_unloading = false;
     bool m_toolTips = true; // the toolbar shows its tips
+    QHash<QString, QString> m_stubTables; // a field's stub table, looked up once
+    QString m_hoverCode;                  // the code last found without a footnote
+    ExportEvents* m_export = nullptr;     // the export object's events while it saves
+    bool m_closeAfterSave = false;        // closed while saving: close when the save ends
 };
 
 // Makes a table window in the main window's work area (or alone without one), captions it

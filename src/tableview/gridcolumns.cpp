@@ -4,6 +4,7 @@
 #include "tableview/codetitles.h"
 #include "tableview/columnplan.h"
 #include "tableview/printsettings.h"
+#include "refdata/shellhooks.h"
 
 namespace nelbo {
 
@@ -68,6 +69,19 @@ void ShowPrintPreview(TDBGrid& grid)
 {
     LoadPrintSettings(grid);
     grid.PrintInfo().PrintPreview(grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows);
+}
+
+void PrintGrid(TDBGrid& grid)
+{
+    LoadPrintSettings(grid);
+    if (grid.SelBookmarks().Count() == 0) {
+        ShowStatus(QStringLiteral("Printing grid"), true);
+        grid.PrintInfo().PrintData(AllRows);
+    } else {
+        ShowStatus(QStringLiteral("Printing selected rows"), true);
+        grid.PrintInfo().PrintData(SelectedRows);
+    }
+    ShowStatus(QString(), false);
 }
 
 } // namespace nelbo

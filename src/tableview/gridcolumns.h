@@ -27,5 +27,8 @@ void LoadPrintSettings(TDBGrid& grid);
 void SavePrintSettings(TDBGrid& grid);
 // The preview of the selected rows, or of all rows when none is selected.
 void ShowPrintPreview(TDBGrid& grid);
+// Prints the selected rows, or all rows when none is selected, with the stored settings,
+// saying so on the status line. Printer errors reach the caller.
+void PrintGrid(TDBGrid& grid);
 
 } // namespace nelbo

@@ -15,6 +15,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/searchstate.h"
@@ -23,6 +24,7 @@
 #include "tableview/createcolumn.h"
 #include "tableview/displayprefs.h"
 #include "tableview/gridcolumns.h"
+#include "tableview/gotorec.h"
 #include "tableview/gridsetup.h"
 #include "tableview/openingquery.h"
 #include "tableview/preferencesdialog.h"
@@ -43,6 +45,9 @@ namespace nelbo {
 namespace {
 
 constexpr int DataItemSlot = 35;
+// Customize Title: the help topic of its input box, and the word that offers Invert.
+constexpr long TitleHelpTopic = 21000;
+const QString TitleUnlockWord = QStringLiteral("KWEZ");
 
 bool expandsTree(const QString& field)
 {
@@ -105,22 +110,6 @@ void frmGridView::FillDataItems()
     }
 }
 
-void frmGridView::SetTreeSel()
-{
-    const QString wanted = m_state.strShopText[static_cast<size_t>(m_state.CurrentSlot)];
-    if (wanted.isEmpty())
-        return;
-    SSTreeModel* nodes = ssGridTree->Nodes();
-    for (int i = 1; i <= nodes->Count(); ++i) {
-        TreeNode* node = nodes->Item(i);
-        if (node->Text() == wanted) {
-            ssGridTree->setSelectedItem(node);
-            node->EnsureVisible();
-            return;
-        }
-    }
-}
-
 void frmGridView::cmdArrow_Click()
 {
     QAction* gridSep = toolButton(QStringLiteral("GridSep"));
@@ -142,6 +131,8 @@ void frmGridView::tbGridSep_Click()
 
 void frmGridView::mnuFCCol_Click()
 {
+    if (Saving)
+        return;
     TDBGrid& grid = *TDBGGridView;
     frmCColState.rsGrid = m_state.rsData;
     frmCColState.grid = &grid;
@@ -157,9 +148,12 @@ void frmGridView::mnuFCCol_Click()
 
 void frmGridView::mnuFCompare_Click()
 {
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    // The request is the current row's industry and level.
+    if (!rs || rs->State() == jet::adStateClosed || rs->BOF() || rs->EOF())
+        return;
     const MousePointerGuard hourglass;
     try {
-        const jet::RecordsetPtr& rs = m_state.rsData;
         const QString item = frmDataSet02State.FieldName;
         m_state.WorkSQL = SelectAllFrom(CurrentTblName, QStringLiteral(" where ") + item + QStringLiteral(" = '") +
                                                             SqlValue(rs->text(item)) +
@@ -174,24 +168,38 @@ void frmGridView::mnuFCompare_Click()
 
 void frmGridView::GotoRec(qint64 RecNum)
 {
-    const jet::RecordsetPtr& rs = m_state.rsData;
+    // Held here: the window may close while the steps let other events run.
+    const jet::RecordsetPtr rs = m_state.rsData;
     if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
         return;
+    MousePointerGuard hourglass;
     QAction* stop = toolButton(QStringLiteral("Stop"));
     stop->setVisible(true);
-    if (RecNum == 0) {
-        rs->MoveLast();
-    } else if (RecNum == 1) {
-        rs->MoveFirst();
-    } else {
-        const qint64 last = MaxRow().toLongLong();
-        const qint64 target = std::min(RecNum, last > 0 ? last : static_cast<qint64>(rs->RecordCount()));
-        ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target));
-        rs->setAbsolutePosition(static_cast<long>(target));
-        ShowStatus(QString());
+    try {
+        if (RecNum == 0) {
+            rs->MoveLast();
+        } else if (RecNum == 1) {
+            rs->MoveFirst();
+        } else {
+            const qint64 target = GotoRecTarget(RecNum, MaxRow().toLongLong());
+            ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target), true);
+            qint64 counter = rs->AbsolutePosition() + 1;
+            const jet::RecordsetPtr steps = rs->Clone();
+            for (int n = GotoRecSteps(counter, target); n > 0 && !m_unloading; --n) {
+                steps->Move(GotoRecStep);
+                counter += GotoRecStep;
+                DoEvents();
+            }
+            steps->setAbsolutePosition(static_cast<long>(target));
+            rs->setBookmark(steps->bookmark());
+        }
+    } catch (const VbError& error) {
+        ShowError(error);
     }
+    ShowStatus(QStringLiteral(" "));
     stop->setVisible(false);
-    TDBGGridView->Refresh();
+    if (!m_unloading)
+        TDBGGridView->Refresh();
 }
 
 void frmGridView::mnuFGFirst_Click()
@@ -253,18 +261,8 @@ void frmGridView::mnuFilePrint_Click()
 {
     MousePointerGuard hourglass;
     try {
-        if (!CheckPrinter())
-            return;
-        TDBGrid& grid = *TDBGGridView;
-        LoadPrintSettings(grid);
-        if (grid.SelBookmarks().Count() == 0) {
-            ShowStatus(QStringLiteral("Printing grid"), true);
-            grid.PrintInfo().PrintData(AllRows);
-        } else {
-            ShowStatus(QStringLiteral("Printing selected rows"), true);
-            grid.PrintInfo().PrintData(SelectedRows);
-        }
-        ShowStatus(QString(), false);
+        if (CheckPrinter())
+            PrintGrid(*TDBGGridView);
     } catch (const VbError& error) {
         ShowError(error);
     }
@@ -283,8 +281,8 @@ void frmGridView::mnuFileProperties_Click()
 
 void frmGridView::mnuFSort_Click()
 {
-    const jet::RecordsetPtr& rs = m_state.rsData;
-    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+    const jet::RecordsetPtr rs = m_state.rsData;
+    if (Saving || !rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
         return;
     frmSortState.rsGrid = m_state.rsDataClone;
     ShowSortDialog();
@@ -292,10 +290,33 @@ void frmGridView::mnuFSort_Click()
         return;
     try {
         rs->setSort(frmSortState.SortKey.trimmed());
+        // The clone follows the new order, so row numbers count the rows as shown.
+        m_state.rsDataClone = rs->Clone();
         TDBGGridView->ReBind();
     } catch (const VbError& error) {
         ShowError(error);
     }
+}
+
+void frmGridView::mnuFTitle_Click()
+{
+    TDBGrid& grid = *TDBGGridView;
+    const QString answer =
+        InputBox(QStringLiteral("Enter a title for the grid."), QStringLiteral("Customize Title"), grid.Caption(), [this] {
+            HelpCSH().RH_ShowHelp(this, HelpPath + QStringLiteral("nelbo02_whatsthis.hlp"), RoboHelp_CSH::HH_HELP_CONTEXT,
+                                  TitleHelpTopic);
+        });
+    if (!answer.isEmpty())
+        grid.setCaption(answer.trimmed());
+    if (answer.toUpper() == TitleUnlockWord)
+        if (QAction* invert = MenuEntry(this, QStringLiteral("mnuFInvert")))
+            invert->setVisible(true);
+}
+
+void frmGridView::mnuFInvert_Click()
+{
+    TDBGrid& grid = *TDBGGridView;
+    grid.setDataView(grid.DataView() == DataViewNormal ? DataViewInverted : DataViewNormal);
 }
 
 void frmGridView::mnuCData_Click()
@@ -308,45 +329,6 @@ void frmGridView::mnuCSoftware_Click()
 {
     if (MainFormLoaded())
         MainForm().mnuCSoftware_Click();
-}
-
-void frmGridView::SetPrefs(TDBGrid& grid, const QString&)
-{
-    try {
-        const PreferencesState& p = frmPreferencesState;
-        FootNotes = 0;
-        if (MainFormLoaded())
-            ApplyFontToControls(this, MainForm().GlobalFont);
-        grid.setAlternatingRowStyle(p.GreenLineFlag != 0);
-        if (p.GreenLineFlag != 0) {
-            Style even;
-            even.BackColor = QColor(0xFF, 0xFF, 0xFF);
-            Style odd;
-            odd.BackColor = QColor(0xDC, 0xF5, 0xDC); // the pale green of continuous paper
-            grid.setEvenRowStyle(even);
-            grid.setOddRowStyle(odd);
-        }
-        grid.setRowDividerStyle(p.GridLineFlag != 0 ? 1 : 0);
-        const bool tips = p.ToolTipsFlag == 1;
-        grid.setCellTips(tips ? CellTipsFloating : CellTipsNone);
-        m_toolTips = tips;
-        Columns& columns = grid.Columns();
-        for (int i = 0; i < columns.Count(); ++i) {
-            Column& column = columns.Item(i);
-            if (i == 0 && column.Caption().trimmed().toUpper() == QLatin1String("ROW #"))
-                column.setVisible(p.ShowRowFlag == 1);
-            column.setMerge(p.MergeColFlag != 0);
-            column.setVerticalAlignment(CellVerticalAlignment::Center);
-        }
-        if (VKDFlag) {
-            for (const char* name : {"mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps", "mnuIMNAICSCodes"})
-                if (QAction* action = MenuEntry(this, QLatin1String(name)))
-                    action->setVisible(false);
-        }
-        grid.Refresh();
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
 }
 
 void frmGridView::SetGridButtons(const QString& series)

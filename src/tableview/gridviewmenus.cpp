@@ -47,14 +47,17 @@ QList<MenuDef> ownMenus()
         entry("mnuFileBar4", "mnuFile", "-"),
         entry("mnuFileExit", "mnuFile", "E&xit"),
         menu("mnuFormat", "", "F&ormat"),
-        entry("mnuFSort", "mnuFormat", "&Sort..."),
-        entry("mnuFColumns", "mnuFormat", "Co&lumns..."),
+        entry("mnuFTitle", "mnuFormat", "Customize &Title"),
+        entry("mnuFSelectCol", "mnuFormat", "Co&lumns..."),
         entry("mnuFCCol", "mnuFormat", "&Create Column..."),
+        entry("mnuFSort", "mnuFormat", "&Sort..."),
         menu("mnuFGoto", "mnuFormat", "Goto"),
         entry("mnuFGFirst", "mnuFGoto", "&First Record"),
         entry("mnuFGRec", "mnuFGoto", "&Record n..."),
         entry("mnuFGLast", "mnuFGoto", "&Last Record"),
         entry("mnuFCompare", "mnuFormat", "Compare &Geographic levels"),
+        // Shown by the title's unlock word.
+        entry("mnuFInvert", "mnuFormat", "Invert row and columns", "", false),
     };
 }
 
@@ -79,6 +82,7 @@ QList<MenuDef> sharedMenus()
 void frmGridView::buildMenus()
 {
     BuildMenus(menuBar, ownMenus() + sharedMenus());
+    SetChildMenuBar(this, menuBar);
     // The shared entries run the main window's commands of the same name.
     for (const MenuDef& def : sharedMenus()) {
         if (def.submenu || def.caption == QLatin1String("-"))
@@ -103,15 +107,15 @@ void frmGridView::buildToolbar()
         QStyle::StandardPixmap icon;
     };
     const Button buttons[] = {
-        {"Open", "Open a data file", QStyle::SP_DialogOpenButton},
-        {"Save", "Save the table as", QStyle::SP_DialogSaveButton},
-        {"Print", "Print the table", QStyle::SP_FileDialogDetailedView},
-        {"Sort", "Sort the rows", QStyle::SP_ArrowDown},
-        {"GridSep", "Hide filter tree", QStyle::SP_ArrowLeft},
-        {"Expand", "Expand the industry tree", QStyle::SP_ArrowRight},
-        {"Footnote", "Footnotes", QStyle::SP_FileDialogInfoView},
-        {"Compare", "Compare geographic levels", QStyle::SP_FileDialogContentsView},
-        {"Stop", "Stop", QStyle::SP_BrowserStop},
+        {"Open", "Open New File", QStyle::SP_DialogOpenButton},
+        {"Save", "Save current grid", QStyle::SP_DialogSaveButton},
+        {"Print", "Print current gird", QStyle::SP_FileDialogDetailedView},
+        {"Sort", "Sort current grid", QStyle::SP_ArrowDown},
+        {"GridSep", "Expand/Collapse filter pane", QStyle::SP_ArrowLeft},
+        {"Expand", "Expand", QStyle::SP_ArrowRight},
+        {"Footnote", "Toggle Footnotes Description Window", QStyle::SP_FileDialogInfoView},
+        {"Compare", "Compare Geographic Level", QStyle::SP_FileDialogContentsView},
+        {"Stop", "Abort saving", QStyle::SP_BrowserStop},
     };
     for (const Button& b : buttons) {
         QAction* action = tbGridView->addAction(style()->standardIcon(b.icon), QLatin1String(b.key));
@@ -166,7 +170,13 @@ void frmGridView::connectCommands()
     on("mnuFGRec", &frmGridView::mnuFGRec_Click);
     on("mnuFGLast", &frmGridView::mnuFGLast_Click);
     on("mnuFCompare", &frmGridView::mnuFCompare_Click);
+    on("mnuFTitle", &frmGridView::mnuFTitle_Click);
+    on("mnuFInvert", &frmGridView::mnuFInvert_Click);
+    on("mnuFSelectCol", &frmGridView::mnuFSelectCol_Click);
+    on("mnuFileSaveAs", &frmGridView::mnuFileSaveAs_Click);
     on("tbOpen", &frmGridView::mnuFileOpen_Click);
+    on("tbSave", &frmGridView::mnuFileSaveAs_Click);
+    on("tbStop", &frmGridView::tbStop_Click);
     on("tbPrint", &frmGridView::mnuFilePrint_Click);
     on("tbSort", &frmGridView::mnuFSort_Click);
     on("tbGridSep", &frmGridView::tbGridSep_Click);

@@ -1,6 +1,7 @@
 #include "tableview/openingquery.h"
 
 #include "refdata/sqltext.h"
+#include "search/pickerstate.h"
 #include "search/searchselection.h"
 #include "shell/searchstate.h"
 
@@ -41,10 +42,8 @@ OpeningSelection ReadOpeningSelection()
     s.IndCode = search.IndCode;
     s.PRODFldName = search.PRODFldName;
     s.NaicsFldName = frmDataSet02State.NaicsFldName;
-    // The industry picker's own members: its code column is the one the search took over
-    // when the code was a NAICS code, and a product or construction code has its column.
-    s.PickerFldName = search.PRODFldName.isEmpty() ? frmDataSet02State.NaicsFldName : search.PRODFldName;
-    s.PickerNaicsFlag = search.PRODFldName.isEmpty();
+    s.PickerFldName = frmIndProdState.NaicsFldName;
+    s.PickerNaicsFlag = PickerNaicsFlag;
     s.GeoCaption = search.lblGeoCaption;
     s.IndProdCaption = search.lblIndProdCaption;
     return s;
@@ -103,7 +102,7 @@ QString IndSlotCondition(const QString& indCode, const QString& pickerFldName)
 {
     if (indCode.endsWith(QLatin1Char('#')))
         return QLatin1Char('(') + industryCondition(indCode, QString()) + QLatin1Char(')');
-    return QLatin1Char('(') + pickerFldName + QStringLiteral(" = '") + SqlValue(indCode) + QStringLiteral("')");
+    return QLatin1Char('(') + industryCondition(indCode, pickerFldName) + QLatin1Char(')');
 }
 
 QString SelectAllFrom(const QString& table, const QString& where)
@@ -122,8 +121,10 @@ QString ApplyOpeningSelection(const OpeningSelection& selection, GridViewState& 
         GetWhereStr(state.strFilter, state.strShopText, lstShop);
     }
     if (!selection.IndCode.isEmpty()) {
+        // The picker's column; the column the opening query compared when the picker has none.
+        const QString column = selection.PickerFldName.isEmpty() ? itemColumn : selection.PickerFldName;
         state.strFilter[0] = selection.IndProdCaption;
-        state.strFilter[3] = IndSlotCondition(selection.IndCode, selection.PickerFldName);
+        state.strFilter[3] = IndSlotCondition(selection.IndCode, column);
         state.strShopText[3] = selection.IndProdCaption;
         GetWhereStr(state.strFilter, state.strShopText, lstShop);
     }
@@ -139,9 +140,12 @@ void ClearOpeningSelection(GridViewState& state, QStringList& lstShop)
     state.strShopText[3].clear();
 }
 
-QString GetWhereStr(const FilterTexts& strFilter, const FilterTexts& strShopText, QStringList& lstShop)
+namespace {
+
+// The fragments of slots 1 to 35 joined by " and " while the marker is set; `shown` receives
+// the display text of each fragment used.
+QString combinedCondition(const FilterTexts& strFilter, const FilterTexts& strShopText, QStringList* shown)
 {
-    lstShop.clear();
     if (strFilter[0].isEmpty())
         return {};
     QStringList conditions;
@@ -149,9 +153,24 @@ QString GetWhereStr(const FilterTexts& strFilter, const FilterTexts& strShopText
         if (strFilter[slot].isEmpty())
             continue;
         conditions << strFilter[slot];
-        lstShop << strShopText[slot];
+        if (shown)
+            *shown << strShopText[slot];
     }
-    return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return conditions.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
+QString GetWhereStr(const FilterTexts& strFilter, const FilterTexts& strShopText, QStringList& lstShop)
+{
+    lstShop.clear();
+    const QString condition = combinedCondition(strFilter, strShopText, &lstShop);
+    return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+}
+
+QString FilterCondition(const FilterTexts& strFilter)
+{
+    return combinedCondition(strFilter, strFilter, nullptr);
 }
 
 } // namespace nelbo

@@ -38,6 +38,7 @@ QString getSQLString(const QString& GeoNum, const QString& NaicsNum, const QStri
 // parentheses; a pattern code keeps its pattern condition so that a re-query keeps the rows
 // the table opened with.
 QString GeoSlotCondition(const QString& geoCode);
+// pickerFldName: the column of a plain code (empty: the search's NAICS column).
 QString IndSlotCondition(const QString& indCode, const QString& pickerFldName);
 
 // "select * from " and the table name in brackets, followed by the WHERE clause.
@@ -53,5 +54,7 @@ void ClearOpeningSelection(GridViewState& state, QStringList& lstShop);
 // fragments of slots 1 to 35 joined by " and " (empty when none is set). lstShop is refilled
 // with the display text of each fragment used.
 QString GetWhereStr(const FilterTexts& strFilter, const FilterTexts& strShopText, QStringList& lstShop);
+// The same condition without " where " and without the list: the recordset filter's text.
+QString FilterCondition(const FilterTexts& strFilter);
 
 } // namespace nelbo

@@ -1,0 +1,29 @@
+#pragma once
+// What a right-click on a grid explains: for a column heading the field's description page,
+// for a cell the meaning of its code or flag symbol, shown in the program's document window
+// (Footnote()), or, for a geographic area, its map in the PDF-maps window (ShowAreaMap).
+
+#include <QString>
+
+#include <functional>
+
+namespace nelbo {
+
+class DocumentWindow;
+
+// The PDF-maps window lives in a later folder; the program installs this at start-up (tests
+// install their own). It shows the map of an area: DispMap and CurrentMap become the GEO_ID,
+// the window reloads its pages (Dirty) and comes forward. Without it a geography cell shows
+// nothing.
+inline std::function<void(const QString& geoId)> ShowAreaMap;
+
+// The click: the column's field (its data field, or its Tag when unbound), and for a cell
+// (heading false) the cell's value in that row. The document window's canvas, caption and
+// file are set as far as the explanation goes; the window is shown only when there is
+// something to show. The row-number column ("Rows") explains nothing.
+void ExplainCell(DocumentWindow& document, const QString& field, const QString& value, bool heading);
+
+// The name of a page without its folder and extension ("fields\ESTAB.htm" gives "ESTAB").
+QString PageBaseName(const QString& path);
+
+} // namespace nelbo

@@ -1,0 +1,208 @@
+#include "tableview/filterconditions.h"
+
+#include "platform/grid/numberformat.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/geocodes.h"
+#include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
+#include "refdata/sqltext.h"
+#include "trees/gridnaicstree.h"
+
+namespace nelbo {
+
+namespace {
+
+constexpr int FirstSlot = 1;
+constexpr int LastSlot = 34;
+
+QString upTo(const QString& text, QChar stop)
+{
+    const int at = text.indexOf(stop);
+    return at < 0 ? text : text.left(at);
+}
+
+bool isNaicsColumn(const QString& upperColumn)
+{
+    return upperColumn == QLatin1String("NAICS1997") || upperColumn == QLatin1String("NAICS2002") ||
+           upperColumn == QLatin1String("NAICS2003");
+}
+
+// The heading FieldHeadHash gives a key, or nothing.
+QString headingOf(const QString& key)
+{
+    return !key.isEmpty() && FieldHeadHash.Contains(key) ? FieldHeadHash.Item(key) : QString();
+}
+
+} // namespace
+
+QString LookupFldName(const QString& fld)
+{
+    static const QStringList levels{QStringLiteral("ST"),   QStringLiteral("COUNTY"), QStringLiteral("PLACE"),
+                                    QStringLiteral("MSA"),  QStringLiteral("CSA"),    QStringLiteral("MESA"),
+                                    QStringLiteral("MISA"), QStringLiteral("METRODIV")};
+    return levels.contains(fld) ? QStringLiteral("GEO_ID") : fld;
+}
+
+bool IsPatternKey(const QString& key)
+{
+    return key.contains(QLatin1Char('_')) || key.contains(QLatin1Char('%'));
+}
+
+bool IsRangeKey(const QString& key)
+{
+    return key.contains(QLatin1Char('-'));
+}
+
+bool IsLevelGroupKey(const QString& key)
+{
+    static const QStringList groups{
+        QStringLiteral("04000US"), QStringLiteral("05000US"), QStringLiteral("E6000US"), QStringLiteral("33000US"),
+        QStringLiteral("30000US"), QStringLiteral("32000US"), QStringLiteral("31000US"), QStringLiteral("31400US"),
+        QStringLiteral("70000US"), QStringLiteral("73000US"), QStringLiteral("72000US"), QStringLiteral("71000US"),
+        QStringLiteral("71400US"), QStringLiteral("17000US"), QStringLiteral("02000US"), QStringLiteral("E2000US"),
+        QStringLiteral("87000US"), QStringLiteral("86000US"), QStringLiteral("04000IA"), QStringLiteral("MSA")};
+    return groups.contains(key);
+}
+
+bool IsUnfilterableNode(const QString& nodeText, const QString& columnKey)
+{
+    const QString text = nodeText.toUpper();
+    const bool group = text.startsWith(QLatin1String("COUNT")) || text.startsWith(QLatin1String("PLACE")) ||
+                       text.startsWith(QLatin1String("METRO"));
+    return group && columnKey.toUpper() != QLatin1String("GEOTYPE");
+}
+
+QString FormatShopCode(const QString& Code, const QString& fld, const QString& fldtxt, int MultiFlag, bool expandPressed,
+                       bool vkd)
+{
+    const MousePointerGuard hourglass;
+    if (MultiFlag == 0)
+        return fldtxt;
+    const QString field = fld.toUpper();
+    if (field == QLatin1String("GEOID") || field == QLatin1String("GEO_ID")) {
+        if (Code.size() != 9)
+            return fldtxt;
+        const QString abbr = GetStateAbbr(Code.mid(7, 2));
+        static const QStringList islands{QStringLiteral("AS"), QStringLiteral("GU"), QStringLiteral("NO"),
+                                         QStringLiteral("PR"), QStringLiteral("VI"), QStringLiteral("XX")};
+        return islands.contains(abbr) ? fldtxt : abbr;
+    }
+    if (field == QLatin1String("NAICS2002") || field == QLatin1String("NAICS1997")) {
+        QString shortForm;
+        if (Code.contains(QLatin1Char('-')))
+            shortForm = Code.left(2).toUpper() == QLatin1String("AL") ? upTo(Code, QLatin1Char('(')).trimmed()
+                                                                       : Code.left(2);
+        else
+            shortForm = upTo(fldtxt, QLatin1Char(' '));
+        return expandPressed ? shortForm + QLatin1Char('*') : shortForm;
+    }
+    if (field == QLatin1String("PSCODE"))
+        return upTo(fldtxt, QLatin1Char(' '));
+    return vkd ? QString(fldtxt).remove(QLatin1Char('.')) : fldtxt;
+}
+
+QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFldName, int treeIdx, bool expandPressed,
+                         bool vkd, FilterTexts& strShopText)
+{
+    const MousePointerGuard hourglass;
+    ShowStatus(QString());
+    const QString op = expandPressed ? QStringLiteral(" like '") : QStringLiteral(" = '");
+    const QString suffix = expandPressed ? QStringLiteral("%") : QString();
+    strShopText[static_cast<size_t>(treeIdx)].clear();
+    QString condition;
+    QString shop;
+    bool listOpened = false;
+
+    int counter = 1; // the position of the first plain node among the selected
+    for (const SelectedNode& node : nodes) {
+        if (IsPatternKey(node.NodeKey)) {
+            ++counter;
+            continue;
+        }
+        const QString key = SqlValue(node.NodeKey);
+        if (nodes.size() == 1) {
+            if (IsRangeKey(node.NodeKey) && expandPressed)
+                condition = ExpandNaicsRange(tmpFldName, op, node.NodeKey, suffix);
+            else
+                condition = tmpFldName + op + key + suffix + QLatin1Char('\'');
+            shop = node.Text;
+            if (node.NodeKey.isEmpty())
+                condition += QStringLiteral(" or ") + tmpFldName + QStringLiteral(" is null");
+            continue;
+        }
+        const bool opensList = counter <= nodes.size() && node.NodeKey == nodes.at(counter - 1).NodeKey;
+        const QString shortForm = FormatShopCode(node.NodeKey, tmpFldName, node.Text, 1, expandPressed, vkd);
+        if (opensList) {
+            condition = tmpFldName + QStringLiteral(" in ('") + key + QLatin1Char('\'');
+            shop = shortForm;
+            listOpened = true;
+        } else {
+            condition += QStringLiteral(", '") + key + QLatin1Char('\'');
+            shop += QStringLiteral(", ") + shortForm;
+            if (expandPressed)
+                ShowStatus(QStringLiteral("Can't select more then one node if the expand button is pressed"));
+        }
+    }
+    if (listOpened)
+        condition += QLatin1Char(')');
+
+    if (isNaicsColumn(tmpFldName.toUpper())) {
+        for (const SelectedNode& node : nodes) {
+            if (!IsPatternKey(node.NodeKey))
+                continue;
+            const QString like = tmpFldName + QStringLiteral(" like '") + SqlValue(node.NodeKey) + QLatin1Char('\'');
+            if (!condition.isEmpty()) {
+                condition += QStringLiteral(" or ") + like;
+                shop += QStringLiteral(", ") + node.Text;
+                continue;
+            }
+            condition = QLatin1Char('(') + like;
+            if (node.NodeKey.size() == 2)
+                condition += QStringLiteral(" or ") + tmpFldName + QStringLiteral(" like '__-__')");
+            else if (node.NodeKey.size() == 5)
+                condition += QStringLiteral(" and ") + tmpFldName + QStringLiteral(" like '__[!-]__')");
+            else
+                condition += QLatin1Char(')');
+            shop = node.Text;
+        }
+    }
+    strShopText[static_cast<size_t>(treeIdx)] = shop;
+    return condition.isEmpty() ? QString() : QLatin1Char('(') + condition + QLatin1Char(')');
+}
+
+int MatchFilterSlot(const GridViewState& state, const QString& categoryText, bool vkd)
+{
+    auto same = [](const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; };
+    const QString categoryField = vkd ? QString() : headingOf(categoryText);
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        const QString& field = state.FilterFld.at(static_cast<size_t>(slot));
+        if (field.isEmpty())
+            continue;
+        const bool first = vkd ? same(state.FilterCaption.at(static_cast<size_t>(slot)), categoryText)
+                               : same(field, categoryField);
+        if (first || same(headingOf(field), categoryText))
+            return slot;
+    }
+    if (vkd)
+        return 0;
+    // A category captioned with a catalogue long name that is no heading has its own slot.
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+        if (!state.FilterFld.at(static_cast<size_t>(slot)).isEmpty() &&
+            same(state.FilterCaption.at(static_cast<size_t>(slot)), categoryText))
+            return slot;
+    return 0;
+}
+
+QString AddDataItemCondition(const QString& fragment, const QString& field, const QString& op, const QString& value)
+{
+    static const QStringList operators{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
+                                       QStringLiteral(">="), QStringLiteral("<=")};
+    double number = 0;
+    if (!operators.contains(op) || field.isEmpty() || !IsNumeric(value, &number))
+        return fragment;
+    const QString comparison =
+        QLatin1Char('(') + field + QLatin1Char(' ') + op + QLatin1Char(' ') + QString::number(number, 'g', 15) + QLatin1Char(')');
+    return fragment.isEmpty() ? comparison : fragment + QStringLiteral(" and ") + comparison;
+}
+
+} // namespace nelbo

@@ -1,0 +1,182 @@
+// The table window's answers to its grid: the texts of unbound cells (row numbers, values
+// with their flags, created columns), code titles of stub columns, the look of sector-level
+// codes, cell and scroll tips, the record position on the status bar and Ctrl+A.
+
+#include "tableview/frmgridview.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/datalocation.h"
+#include "refdata/shellhooks.h"
+#include "shell/mainform.h"
+#include "shell/statusbar.h"
+#include "tableview/celldisplay.h"
+#include "tableview/displayprefs.h"
+#include "tableview/headcols.h"
+
+#include <QLabel>
+
+namespace nelbo {
+
+namespace {
+
+const QColor TipBlue(0, 0, 255);
+
+// The text of a field of the clone's current row; Null as empty text.
+QString fieldText(const jet::Recordset& clone, const QString& field)
+{
+    return clone.text(field);
+}
+
+} // namespace
+
+void frmGridView::connectGridEvents()
+{
+    TDBGrid* grid = TDBGGridView;
+    connect(grid, &TDBGrid::UnboundColumnFetch, this, &frmGridView::TDBGGridView_UnboundColumnFetch);
+    connect(grid, &TDBGrid::FormatText, this, &frmGridView::TDBGGridView_FormatText);
+    connect(grid, &TDBGrid::FetchCellStyle, this, &frmGridView::TDBGGridView_FetchCellStyle);
+    connect(grid, &TDBGrid::FetchCellTips, this, &frmGridView::TDBGGridView_FetchCellTips);
+    connect(grid, &TDBGrid::FetchScrollTips, this, &frmGridView::TDBGGridView_FetchScrollTips);
+    connect(grid, &TDBGrid::RowColChange, this, &frmGridView::TDBGGridView_RowColChange);
+    connect(grid, &TDBGrid::KeyDown, this, &frmGridView::TDBGGridView_KeyDown);
+    connect(grid, &TDBGrid::MouseDown, this, &frmGridView::TDBGGridView_MouseDown);
+    connect(grid, &TDBGrid::MouseMove, this, &frmGridView::TDBGGridView_MouseMove);
+}
+
+void frmGridView::TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Col, QVariant& Value)
+{
+    const jet::RecordsetPtr clone = m_state.rsDataClone;
+    if (Cancelled() || !clone)
+        return;
+    // Any failure leaves the cell empty, without a word.
+    try {
+        clone->setBookmark(Bookmark);
+        const Columns& columns = TDBGGridView->Columns();
+        const Column& column = columns.Item(Col);
+        const QString key = column.Caption().toUpper().trimmed();
+        if (key == QLatin1String("ROW #")) {
+            Value = static_cast<qlonglong>(clone->AbsolutePosition());
+            return;
+        }
+        if (key.contains(QLatin1String("FIELD"))) {
+            const QStringList parts = column.Tag().split(QLatin1Char(','));
+            if (parts.size() < 4 || clone->field(parts.at(0)).isNull() || clone->field(parts.at(2)).isNull())
+                return;
+            Value = NewColumn(fieldText(*clone, parts.at(0)), fieldText(*clone, parts.at(2)), parts.at(1), parts.at(3));
+            return;
+        }
+        const int twin = columns.IndexOf(key + QStringLiteral("ish"));
+        if (twin < 0)
+            return;
+        const QString valueField = columns.Item(twin).DataField();
+        const HeadColPtr descriptor = FindHeadCol(valueField.toUpper());
+        // A value field without a flag field shows its value alone.
+        const QString flagField = descriptor ? descriptor->FldFlag : QString();
+        const QString flag = flagField.isEmpty() ? QString() : fieldText(*clone, flagField);
+        Value = OverlayFlag(fieldText(*clone, valueField), flag);
+    } catch (const VbError&) {
+        Value = QVariant();
+    }
+}
+
+void frmGridView::TDBGGridView_FormatText(int ColIndex, QString& Value)
+{
+    if (Cancelled())
+        return;
+    // Every failure leaves the code on screen.
+    try {
+        const QString field = TDBGGridView->Columns().Item(ColIndex).DataField().toUpper();
+        auto known = m_stubTables.constFind(field);
+        if (known == m_stubTables.constEnd())
+            known = m_stubTables.insert(field, FieldStubTable(field));
+        Value = StubCodeTitle(known.value(), Value, m_state.LocalZIPFlag);
+    } catch (const VbError&) {
+    }
+}
+
+void frmGridView::TDBGGridView_FetchCellStyle(int Col, jet::Bookmark Bookmark, Style& CellStyle)
+{
+    try {
+        if (IsSectorLevelCode(TDBGGridView->Columns().Item(Col).CellText(Bookmark))) {
+            CellStyle.ForeColor = TipBlue;
+            CellStyle.Bold = true;
+        }
+    } catch (const VbError&) {
+    }
+}
+
+void frmGridView::TDBGGridView_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip)
+{
+    const short tips = frmPreferencesState.ToolTipsFlag;
+    TDBGrid& grid = *TDBGGridView;
+    if (ColIndex < 0 || ColIndex >= grid.Columns().Count())
+        return;
+    try {
+        if (tips == 1)
+            grid.setCellTipsWidth(0);
+        const Column& column = grid.Columns().Item(ColIndex);
+        CellTip = CellTipText({column.Caption(), column.NumberFormat(), column.DataField()}, ColIndex, RowIndex, CellTip,
+                              tips, m_state.LocalVKDFlag);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::TDBGGridView_FetchScrollTips(int ColIndex, jet::Bookmark Bookmark, int ScrollBar, QString& ScrollTip,
+                                               Style& TipStyle)
+{
+    try {
+        if (ScrollBar == 1 && ColIndex >= 0 && ColIndex < TDBGGridView->Columns().Count()) {
+            ScrollTip = TDBGGridView->Columns().Item(ColIndex).Caption();
+        } else if (ScrollBar == 2 && m_state.rsData && Bookmark > 0) {
+            m_state.rsData->setBookmark(Bookmark);
+            ScrollTip = QStringLiteral("Record: ") + QString::number(m_state.rsData->AbsolutePosition()) +
+                        QStringLiteral(" of ") + MaxRow();
+        }
+    } catch (const VbError&) {
+    }
+    TipStyle.ForeColor = TipBlue;
+}
+
+void frmGridView::TDBGGridView_RowColChange()
+{
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    if (!MainFormLoaded() || !rs || rs->State() == jet::adStateClosed)
+        return;
+    try {
+        const long position = rs->AbsolutePosition();
+        if (position < 1)
+            return;
+        if (QLabel* records = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs")))
+            records->setText(QString::number(position) + QStringLiteral(" of ") + MaxRow());
+    } catch (const VbError&) {
+    }
+}
+
+void frmGridView::TDBGGridView_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
+{
+    const MousePointerGuard hourglass;
+    if (KeyCode == Qt::Key_A && (Shift & Qt::ControlModifier))
+        SelectAllRows();
+}
+
+void frmGridView::SelectAllRows()
+{
+    const jet::RecordsetPtr& rs = m_state.rsData;
+    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+        return;
+    try {
+        TDBGrid& grid = *TDBGGridView;
+        rs->MoveFirst();
+        const jet::RecordsetPtr rows = rs->Clone();
+        SelBookmarks& marks = grid.SelBookmarks();
+        for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
+            marks.Add(rows->bookmark());
+        grid.Refresh();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+} // namespace nelbo

@@ -1,0 +1,27 @@
+// The table window's Columns command: the column chooser on the grid's layout, and its
+// answer applied.
+
+#include "tableview/frmgridview.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "refdata/shellhooks.h"
+#include "tableview/columnlayout.h"
+
+namespace nelbo {
+
+void frmGridView::mnuFSelectCol_Click()
+{
+    if (Saving)
+        return;
+    try {
+        FillColumnLists(*TDBGGridView, frmSelColState);
+        ColSelFlag = false;
+        ShowColumnChooser();
+        if (!frmSelColState.Cancelled)
+            SetCols(*TDBGGridView, frmSelColState);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+} // namespace nelbo

@@ -1,0 +1,142 @@
+// The table window's filter pane at work: a click in the category's tree stores a condition in
+// the category's slot (or removes it, or asks for a data-item comparison) and queries the
+// table again; Reset queries the whole table.
+
+#include "tableview/frmgridview.h"
+
+#include "platform/grid/tdbgrid.h"
+#include "platform/tree/sstree.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/shellhooks.h"
+#include "tableview/filterconditions.h"
+#include "tableview/gridsetup.h"
+#include "tableview/openingquery.h"
+#include "tableview/selectrows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QToolBar>
+
+#include <optional>
+
+namespace nelbo {
+
+namespace {
+
+constexpr int DataItemSlot = 35;
+
+} // namespace
+
+void frmGridView::ssGridTree_NodeClick(TreeNode* Node)
+{
+    if (!Node)
+        return;
+    std::optional<MousePointerGuard> hourglass(std::in_place);
+    GridViewState& s = m_state;
+    try {
+        QString key = Node->NodeKey();
+        const QString columnKey = Node->Root()->NodeKey();
+        if (key.isEmpty())
+            key = QStringLiteral(" ");
+        if (IsLevelGroupKey(key) || IsUnfilterableNode(Node->Text(), columnKey))
+            return;
+        const auto current = static_cast<size_t>(s.CurrentSlot);
+        if (!Node->Parent()) {
+            s.strFilter[current].clear();
+            if (s.CurrentSlot == DataItemSlot)
+                s.FilterFld[DataItemSlot].clear();
+        } else if (Node->Parent()->Text().toUpper() == QLatin1String("DATA ITEM BY VALUE") &&
+                   s.CurrentSlot == DataItemSlot) {
+            hourglass.reset();
+            frmSelRowState.DataItemsCaption = Node->Text();
+            frmSelRowState.DataItemsTag = Node->Tag();
+            ShowSelectRows();
+            if (!frmSelRowState.Cancelled) {
+                s.strFilter[0] = Node->Tag();
+                s.FilterFld[DataItemSlot] = cboCategory->currentText().toUpper();
+                s.strFilter[DataItemSlot] = AddDataItemCondition(s.strFilter[DataItemSlot], Node->Tag(),
+                                                                 frmSelRowState.FldOp, frmSelRowState.FldVal);
+                s.strShopText[DataItemSlot] = QStringLiteral("   *") + s.strFilter[DataItemSlot];
+            }
+        } else if (const int slot = MatchFilterSlot(s, cboCategory->currentText(), s.LocalVKDFlag); slot > 0) {
+            QList<SelectedNode> selected;
+            for (const TreeNode* node : ssGridTree->SelectedNodes())
+                selected.append({node->NodeKey(), node->Text()});
+            const bool expand = toolButton(QStringLiteral("Expand"))->isChecked();
+            s.strFilter[0] = key;
+            s.strFilter[static_cast<size_t>(slot)] =
+                GetSelectedNodes(selected, LookupFldName(columnKey), slot, expand, s.LocalVKDFlag, s.strShopText);
+        }
+        requery();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::requery()
+{
+    const MousePointerGuard hourglass;
+    GridViewState& s = m_state;
+    QStringList shop;
+    const QString where = GetWhereStr(s.strFilter, s.strShopText, shop);
+    setShopTexts(shop);
+    // The second edition's table names carry one character more than their tables.
+    const QString table = s.LocalVKDFlag ? CurrentTblName.chopped(1) : CurrentTblName;
+    SQLString = SelectAllFrom(table, where);
+    FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
+    setMaxRow(GetRSCount(s.rsData));
+}
+
+void frmGridView::sscmdReset_Click()
+{
+    MousePointerGuard hourglass;
+    GridViewState& s = m_state;
+    try {
+        for (QString& fragment : s.strFilter)
+            fragment.clear();
+        // The values chosen before are no longer marked in the trees.
+        for (QString& shown : s.strShopText)
+            shown.clear();
+        FilterGrid(s.rsData, s.strFilter);
+        lstShop->clear();
+        if (cboCategory->count() > 0) {
+            cboCategory->setCurrentIndex(0);
+            cboCategory_Click();
+        }
+        TreeNode* first = ssGridTree->Nodes()->Count() > 0 ? ssGridTree->Nodes()->Item(1) : nullptr;
+        if (first)
+            ssGridTree_NodeClick(first->Root());
+        else
+            requery();
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::FilterGrid(const jet::RecordsetPtr& rstTemp, const FilterTexts& strFilter)
+{
+    if (rstTemp && rstTemp->State() != jet::adStateClosed)
+        rstTemp->setFilter(FilterCondition(strFilter));
+}
+
+long frmGridView::GetRSCount(const jet::RecordsetPtr& rsTemp)
+{
+    const MousePointerGuard hourglass;
+    return rsTemp ? rsTemp->RecordCount() : 0;
+}
+
+void frmGridView::SetTreeSel()
+{
+    const QString wanted = m_state.strShopText[static_cast<size_t>(m_state.CurrentSlot)];
+    if (wanted.isEmpty())
+        return;
+    SSTreeModel* nodes = ssGridTree->Nodes();
+    for (int i = 1; i <= nodes->Count(); ++i) {
+        TreeNode* node = nodes->Item(i);
+        if (node->Text() == wanted && !node->Selected())
+            node->setSelected(true);
+    }
+}
+
+} // namespace nelbo
