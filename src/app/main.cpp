@@ -1,6 +1,8 @@
 // The program: takes its arguments, names itself, connects the windows of the later parts
 // of the program to the main window, and runs the entry procedure.
 
+#include "export/ivrasave.h"
+#include "export/saveas.h"
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
@@ -13,7 +15,9 @@
 #include "search/frmdatasetvkd.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
+#include "tableview/cellinfo.h"
 #include "tableview/frmgridview.h"
+#include "tableview/gridsaver.h"
 #include "tableview/preferencesdialog.h"
 #include "trees/treefont.h"
 
@@ -53,6 +57,18 @@ int main(int argc, char** argv)
     nelbo::childWindows().showPdfMaps = nelbo::ShowPdfMaps;
     nelbo::childWindows().showReferenceDocuments = nelbo::ShowReferenceDocuments;
     nelbo::InstallQuickReportWindows();
+    // The table window's Save As writes through the table export.
+    nelbo::GridSaver = {nelbo::SaveAsDialogOptions, nelbo::SaveTypeOf,
+                        [](const QString& type) { return nelbo::SaveRouteOf(type) != nelbo::SaveRoute::ExportObject; },
+                        nelbo::SaveDirect, nelbo::ExportObjectRoute<nelbo::ivrasave>(nelbo::PrepareExport),
+                        nelbo::ShowSaveOutcome};
+    // A right-click on an area of a table shows its map.
+    nelbo::ShowAreaMap = [](const QString& geoId) {
+        nelbo::PDFMaps().DispMap = geoId;
+        nelbo::PDFMaps().CurrentMap = geoId;
+        nelbo::PDFMaps().Dirty = true;
+        nelbo::ShowPDFMaps();
+    };
     if (!nelbo::Main())
         return 0;
     return app.exec();
