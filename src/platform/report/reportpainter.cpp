@@ -73,7 +73,7 @@ void paintPage(QPainter& painter, const ReportPages& pages, int index)
             // A box of one line cuts its text short with an ellipsis; a taller one wraps.
             const bool wrap = item.wrap || text.contains(QLatin1Char('\n')) || item.rect.height() >= 1.8 * lineHeight(font);
             if (wrap) {
-                painter.drawText(rect, int(alignmentOf(item.style)) | Qt::TextWordWrap, text);
+                painter.drawText(rect, int(alignmentOf(item.style)) | Qt::TextWordWrap | Qt::TextDontClip, text);
             } else {
                 const QFontMetricsF metrics(font, painter.device());
                 painter.drawText(rect, int(alignmentOf(item.style)) | Qt::TextSingleLine | Qt::TextDontClip,

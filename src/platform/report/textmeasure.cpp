@@ -35,7 +35,9 @@ double wrappedHeight(const QString& text, const QFont& font, double width)
     if (text.isEmpty())
         return lineHeight(font);
     const QFontMetricsF metrics(font, &reference());
-    const QRectF box(0, 0, width / toPoints, 1e9);
+    // Hinted screen fonts run a little wider than the reference; measuring in a slightly
+    // narrower box reserves the line a screen may need.
+    const QRectF box(0, 0, width * 0.97 / toPoints, 1e9);
     return metrics.boundingRect(box, Qt::TextWordWrap, text).height() * toPoints;
 }
 
