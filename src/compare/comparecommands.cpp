@@ -1,0 +1,260 @@
+// The compare window's commands: Open, Exit, Save As (with Stop), printing, Preferences,
+// Customize Title, Columns, Create Column, Sort and Goto.
+
+#include "compare/frmcompare.h"
+
+#include "export/ivrasave.h"
+#include "export/saveas.h"
+#include "platform/grid/numberformat.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/errnums.h"
+#include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
+#include "refdata/datafile.h"
+#include "refdata/shellhooks.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "shell/statusline.h"
+#include "tableview/columnchooser.h"
+#include "tableview/columnlayout.h"
+#include "tableview/createcolumn.h"
+#include "tableview/displayprefs.h"
+#include "tableview/gotorec.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/preferencesdialog.h"
+#include "tableview/sortdialog.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace nelbo {
+
+void frmCompare::mnuFileOpen_Click()
+{
+    CurrentFile.clear();
+    if (MainFormLoaded())
+        MainForm().mnuFileOpen_Click();
+}
+
+void frmCompare::mnuFileExit_Click()
+{
+    unloadNow();
+}
+
+void frmCompare::mnuFileSaveAs_Click()
+{
+    if (Saving)
+        return;
+    const MousePointerGuard hourglass;
+    QAction* stop = toolButton(QStringLiteral("Stop"));
+    try {
+        const QString path = GetSaveFileName(SaveAsDialogOptions());
+        const QString type = SaveTypeOf(path);
+        DoEvents();
+        if (!path.isEmpty()) {
+            if (SaveRouteOf(type) != SaveRoute::ExportObject) {
+                SaveDirect(*TDBGCompare, path, type);
+            } else {
+                ivrasave save;
+                m_save = &save;
+                stop->setVisible(true);
+                stop->setEnabled(true);
+                PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
+                Saving = true;
+                save.Save();
+                m_save = nullptr;
+                stop->setEnabled(false);
+                stop->setVisible(false);
+                ShowSaveOutcome(save.Cancel || m_cancelled);
+                m_cancelled = false;
+                Saving = false;
+            }
+        }
+    } catch (const VbError& error) {
+        m_save = nullptr;
+        Saving = false;
+        stop->setEnabled(false);
+        stop->setVisible(false);
+        if (error.number() != err::DialogCancelled)
+            ShowError(error);
+    }
+    ShowStatus(QString());
+    if (m_closeAfterSave)
+        QTimer::singleShot(0, this, [this] { unloadNow(); });
+}
+
+void frmCompare::tbStop_Click()
+{
+    if (!m_save)
+        return;
+    m_save->Cancel = true;
+    ShowStatus(QStringLiteral("Aborting save"), true);
+}
+
+void frmCompare::mnuFilePrint_Click()
+{
+    const MousePointerGuard hourglass;
+    try {
+        if (CheckPrinter())
+            PrintGrid(*TDBGCompare);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmCompare::mnuFilePrintPreview_Click()
+{
+    setCursor(Qt::WaitCursor);
+    ShowPrintPreview(*TDBGCompare);
+    unsetCursor();
+}
+
+void frmCompare::mnuFilePageSetup_Click()
+{
+    TDBGrid& grid = *TDBGCompare;
+    LoadPrintSettings(grid);
+    // A cancelled set-up leaves the stored settings alone.
+    if (grid.PrintInfo().PageSetup())
+        SavePrintSettings(grid);
+}
+
+void frmCompare::mnuFileProperties_Click()
+{
+    ShowPreferences(false);
+    if (!frmPreferencesState.Cancelled)
+        SetPrefs(*TDBGCompare, QStringLiteral("1"));
+    TDBGCompare->Refresh();
+}
+
+void frmCompare::mnuFTitle_Click()
+{
+    const QString answer =
+        InputBox(QStringLiteral("Enter a title for the grid."), QStringLiteral("Customize Title"), TDBGCompare->Caption(),
+                 [this] { HelpCSH().RH_ShowHelp(this, ProgramHelpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 21000); });
+    if (!answer.isEmpty())
+        TDBGCompare->setCaption(answer.trimmed());
+}
+
+void frmCompare::mnuSelectCol_Click()
+{
+    if (Saving)
+        return;
+    try {
+        // The locked columns are listed as locked, and an answer without one returns the grid
+        // to one pane, as in the table window.
+        FillColumnLists(*TDBGCompare, frmSelColState);
+        ColSelFlag = false;
+        ShowColumnChooser();
+        // The answer is applied here, once: the flag is not left for a later activation,
+        // where another window's answer could stand in for it.
+        ColSelFlag = false;
+        if (!frmSelColState.Cancelled)
+            SetCols(*TDBGCompare, frmSelColState);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmCompare::mnuFCCol_Click()
+{
+    if (Saving)
+        return;
+    frmCColState.rsGrid = m_rs;
+    frmCColState.grid = TDBGCompare;
+    ShowCreateColumn();
+}
+
+void frmCompare::mnuFSort_Click()
+{
+    if (Saving)
+        return;
+    // The dialog moves the grid's own recordset to its first row, cancelled or not.
+    frmSortState.rsGrid = m_rs;
+    ShowSortDialog();
+    const QString key = frmSortState.SortKey.trimmed();
+    try {
+        if (!frmSortState.Cancelled && !key.isEmpty()) {
+            m_rs->setSort(key);
+            // The grid shows a new order only once bound again.
+            TDBGCompare->ReBind();
+        } else {
+            TDBGCompare->Refresh();
+        }
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmCompare::GotoRec(qint64 RecNum)
+{
+    // Held here: the window may close while the steps let other events run.
+    const jet::RecordsetPtr rs = m_rs;
+    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+        return;
+    std::optional<MousePointerGuard> hourglass;
+    if (RecNum != 0 && RecNum != 1)
+        hourglass.emplace();
+    try {
+        if (RecNum == 0) {
+            rs->MoveLast();
+        } else if (RecNum == 1) {
+            rs->MoveFirst();
+        } else {
+            const qint64 target = GotoRecTarget(RecNum, MaxRow().toLongLong());
+            ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target), true);
+            qint64 counter = rs->AbsolutePosition() + 1;
+            const jet::RecordsetPtr steps = rs->Clone();
+            for (int n = GotoRecSteps(counter, target); n > 0 && !m_unloading; --n) {
+                steps->Move(GotoRecStep);
+                counter += GotoRecStep;
+                DoEvents();
+            }
+            steps->setAbsolutePosition(static_cast<long>(target));
+            rs->setBookmark(steps->bookmark());
+        }
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+    ShowStatus(QStringLiteral(" "));
+    if (!m_unloading)
+        TDBGCompare->Refresh();
+}
+
+void frmCompare::mnuFGFirst_Click()
+{
+    GotoRec(1);
+}
+
+void frmCompare::mnuFGLast_Click()
+{
+    GotoRec(0);
+}
+
+void frmCompare::mnuFGRec_Click()
+{
+    const QString answer = InputBox(QStringLiteral("Enter row number to move to:"), QStringLiteral("Jump to Record"),
+                                    QStringLiteral("1"));
+    double number = 0;
+    if (!IsNumeric(answer, &number)) {
+        MsgBox(QStringLiteral("Type in the record number"), vbOKOnly);
+        return;
+    }
+    // Whole rows, halves to even, without sign; a number past any row goes to the last row.
+    if (std::fabs(number) > std::numeric_limits<qint32>::max()) {
+        GotoRec(std::numeric_limits<qint64>::max());
+        return;
+    }
+    GotoRec(std::llabs(roundHalfEven(number)));
+}
+
+void frmCompare::mnuHWhat_Click()
+{
+    MsgBox(QStringLiteral("Nothing"), vbOKOnly);
+}
+
+} // namespace nelbo

@@ -1,0 +1,257 @@
+#include "compare/frmcompare.h"
+
+#include "compare/comparefields.h"
+#include "export/ivrasave.h"
+#include "platform/grid/numberformat.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/datafile.h"
+#include "refdata/shellhooks.h"
+#include "shell/helpservices.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/mainpanel.h"
+#include "shell/windowlist.h"
+#include "tableview/columnplan.h"
+#include "tableview/displayprefs.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/gridsetup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nelbo {
+
+namespace {
+
+void setProgress(long value)
+{
+    if (MainFormLoaded())
+        MainForm().setProgress(value);
+}
+
+} // namespace
+
+frmCompare::frmCompare(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCompare"));
+    setWindowTitle(QStringLiteral("Compare View"));
+    RegisterLoadedWindow(this, QStringLiteral("GRID"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(menuBar);
+    tbGridView = new QToolBar(this);
+    tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    layout->addWidget(tbGridView);
+    sssDataView = new QSplitter(Qt::Horizontal, this);
+    sssDataView->setObjectName(QStringLiteral("sssDataView"));
+    TDBGCompare = new TDBGrid(sssDataView);
+    TDBGCompare->setObjectName(QStringLiteral("TDBGCompare"));
+    // Alternating rows (the Computer Paper preference): aqua and the window colour.
+    Style even;
+    even.BackColor = QColor(0, 255, 255);
+    even.ForeColor = palette().color(QPalette::Text);
+    Style odd;
+    odd.BackColor = palette().color(QPalette::Base);
+    odd.ForeColor = even.ForeColor;
+    TDBGCompare->setEvenRowStyle(even);
+    TDBGCompare->setOddRowStyle(odd);
+    sssDataView->addWidget(TDBGCompare);
+    layout->addWidget(sssDataView, 1);
+    buildMenus();
+    buildToolbar();
+    connectCommands();
+    connectGrid();
+
+    // The window sees every key before its controls: Esc anywhere in it closes it.
+    qApp->installEventFilter(this);
+}
+
+frmCompare::~frmCompare() = default;
+
+void frmCompare::Form_Load()
+{
+    const MousePointerGuard hourglass;
+    setProgress(1);
+    try {
+        SetHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
+    } catch (const VbError&) {
+        // Without the help database the window works without What's-This ids.
+    }
+    try {
+        m_wherePart = WherePartOf(SQLString);
+        setWindowTitle(CompareCaptionOf(m_wherePart));
+        TDBGrid& grid = *TDBGCompare;
+        grid.setHoldFields(true);
+        FetchGridAsync(grid, gCurrentDBRef, m_rs, m_clone, SQLString);
+        m_maxRow = QString::number(GetTableCount(gCurrentDBRef, CurrentTblName, m_wherePart));
+        ShowStatus(QStringLiteral("Loading table..."), true);
+        // The opener's table name is its own file's (in the second edition the file's base
+        // name), whichever file was opened since.
+        GetFileInfo(*this, CurrentTblName);
+        GridTitle = m_wherePart;
+        InitGrid(grid, MaxRow().toLong(), Program, GridTitle);
+
+        const bool format = frmPreferencesState.FormatFlag != 0;
+        const int fieldCount = m_rs->fieldCount();
+        int position = 1;
+        for (int i = 0; i < fieldCount; ++i) {
+            addFieldColumns(i, position, format);
+            const int pct = ColumnProgress(i, fieldCount);
+            if (pct > 5)
+                setProgress(pct - 5);
+        }
+        grid.ReBind();
+        setProgress(95);
+        ShowStatus(QString());
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void frmCompare::addFieldColumns(int index, int& position, bool format)
+{
+    TDBGrid& grid = *TDBGCompare;
+    const jet::Field field = m_rs->field(index);
+    const FieldDescription f = DescribeCompareField(field.Name(), CurrentTblName, format);
+    const CompareFieldColumns c = PlanCompareColumns(f, field.Type(), format);
+    m_heads.add(f);
+
+    Column& data = grid.Columns().Add(position++);
+    data.setDataField(field.Name());
+    data.setCaption(c.dataCaption);
+    if (c.valueColumn) {
+        data.setVisible(false);
+        Column& value = grid.Columns().Add(position++);
+        FormatNumericCol(value, f.fieldName, f.caption, f.decimals, true);
+        value.setNumberFormat(c.valueFormat);
+    } else {
+        data.setWidth(1500);
+        data.setAlignment(CellAlignment::Left);
+        data.setVerticalAlignment(CellVerticalAlignment::Center);
+        data.setFetchStyle(c.dataStyled);
+        data.setVisible(c.dataVisible);
+    }
+
+    if (!c.stubColumn)
+        return;
+    Column& stub = grid.Columns().Add(position++);
+    stub.setDataField(field.Name());
+    stub.setCaption(f.stubCaption);
+    stub.setWidth(2500);
+    stub.setVisible(true);
+    stub.setAlignment(CellAlignment::General);
+    stub.setVerticalAlignment(CellVerticalAlignment::Center);
+    stub.setWrapText(true);
+    if (c.stubValueList) {
+        LoadValueItems(this, f.stubTable, f.fieldName, f.stubCaption, Sector, grid);
+    } else {
+        stub.setNumberFormat(FormatTextEvent);
+        m_stubTables.insert(f.fieldName.toUpper(), f.stubTable);
+    }
+}
+
+void frmCompare::Form_Activate()
+{
+    // Each step on its own: one that fails leaves the next to run.
+    SetPrefs(*TDBGCompare, QStringLiteral("1"));
+    try {
+        SetChildMenus(this);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+    // The load left the progress bar at 95; the window is ready.
+    setProgress(0);
+}
+
+void frmCompare::closeEvent(QCloseEvent* event)
+{
+    // A save in progress is stopped first; the window closes once it has ended.
+    if (m_save) {
+        m_save->Cancel = true;
+        m_closeAfterSave = true;
+        event->ignore();
+        return;
+    }
+    Form_QueryUnload(true);
+    event->accept();
+}
+
+void frmCompare::Form_QueryUnload(bool byUserOrCode)
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    try {
+        // The connection stays open: it is the opener's, and the opener may still use it.
+        for (jet::RecordsetPtr* rs : {&m_rs, &m_clone})
+            if (*rs && (*rs)->State() != jet::adStateClosed)
+                (*rs)->Close();
+        TDBGCompare->setDataSource(nullptr);
+        m_rs.reset();
+        m_clone.reset();
+    } catch (const VbError&) {
+    }
+    if (byUserOrCode)
+        CheckMainPanel();
+}
+
+void frmCompare::unloadNow()
+{
+    if (QWidget* frame = WindowFrame(this); frame != this)
+        frame->close();
+    else
+        close();
+}
+
+bool frmCompare::eventFilter(QObject* watched, QEvent* event)
+{
+    // The toolbar's tips follow the tool-tips preference.
+    if (event->type() == QEvent::ToolTip && !m_toolTips && watched->parent() == tbGridView)
+        return true;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target == this || isAncestorOf(target)) {
+            unloadNow();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmCompare* ShowCompareWindow(const CompareRequest& request)
+{
+    auto* window = new frmCompare;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SQLString = request.SQLString;
+    window->gCurrentDBRef = request.gCurrentDBRef;
+    window->setCurrentTblName(request.CurrentTblName);
+    if (MainFormLoaded()) {
+        QMdiSubWindow* frame = MainForm().addChildWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, window, [window, frame](QMdiSubWindow* active) {
+            if (active == frame)
+                QTimer::singleShot(0, window, [window] { window->Form_Activate(); });
+        });
+        frame->showMaximized();
+    } else {
+        window->showMaximized();
+    }
+    window->Form_Load();
+    window->Form_Activate();
+    return window;
+}
+
+} // namespace nelbo

@@ -1,0 +1,555 @@
+// The compare window's commands on the sample disc, through the dialog responder: Sort,
+// Goto, Customize Title, Columns, Create Column, the preferences, printing, Save As with
+// Stop, and the File, Help and toolbar entries.
+
+#include "comparefixture.h"
+
+#include "platform/win/settings.h"
+#include "shell/mainmenus.h"
+#include "shell/mainsettings.h"
+#include "tableview/columnchooser.h"
+#include "tableview/createcolumn.h"
+#include "tableview/gridcolumns.h"
+#include "tableview/preferencesdialog.h"
+#include "tableview/sortdialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QHelpEvent>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+// Answers the next modal dialog, which must be of class D.
+template <class D>
+void onDialog(const std::function<void(D&)>& act)
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [act](const DialogRequest& request) {
+        auto* dialog = qobject_cast<D*>(request.dialog);
+        if (!dialog)
+            throw std::runtime_error("another dialog was shown");
+        act(*dialog);
+        return DialogReply{};
+    });
+}
+
+QStringList listOf(const QListWidget* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+void lockEntry(frmSelCol& chooser, const QString& text)
+{
+    chooser.lstColList->setCurrentRow(listOf(chooser.lstColList).indexOf(text));
+    chooser.cmdLockCol->click();
+}
+
+} // namespace
+
+class TestCompareCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<TempFolder>();
+        ShellRecorder shell;
+        if (!loadSampleReferenceData(*m_folder, Edition::First))
+            QSKIP("the sample disc has not been built");
+    }
+    void init()
+    {
+        m_shell = std::make_unique<ShellRecorder>();
+        resetOpeningState();
+        m_table = openSampleWindow(sampleDataFile(QStringLiteral("TL0242A1")));
+        m_window = compareFrom(*m_table, QStringLiteral("42"), QStringLiteral("02"));
+        QVERIFY(m_window);
+        m_shell->statuses.clear();
+    }
+    void cleanup()
+    {
+        closeCompare(m_window);
+        closeWindow(m_table);
+        QCOMPARE(DialogResponder::instance().pending(), 0);
+        QCOMPARE(DialogResponder::instance().failures(), QStringList());
+        QCOMPARE(m_shell->errors, QList<long>());
+        m_shell.reset();
+    }
+    void cleanupTestCase()
+    {
+        CloseDictionaries();
+        m_folder.reset();
+    }
+
+    void sortCancelledMovesToTheFirstRow();
+    void sortOrdersTheRows();
+    void originalSortKeepsTheOrder();
+    void gotoRecord_data();
+    void gotoRecord();
+    void customizeTitle_data();
+    void customizeTitle();
+    void lockingAndUnlockingColumns();
+    void aCancelledChooserChangesNothing();
+    void anotherWindowsAnswerIsNotApplied();
+    void createdColumnsComputeTheirRows();
+    void preferencesShapeGridAndToolbar();
+    void preferencesCommandKeepsTheFormat();
+    void printingToPdf();
+    void printWithoutPrinterWarns();
+    void pageSetupCancelledStoresNothing();
+    void saveAsCsvAndMdb();
+    void saveAsCancelledIsSilent();
+    void stopAbortsTheSave();
+    void closingDuringASaveStopsItFirst();
+    void menuAndToolbarEntries();
+
+private:
+    QStringList order() const { return fieldTexts(m_window->recordset(), QStringLiteral("GEO_ID")); }
+    QString answerSave(const QString& name)
+    {
+        const QString path = m_folder->file(name);
+        DialogResponder::instance().answerText(DialogKind::SaveFile, path);
+        return path;
+    }
+    void answerMessage(const QString& expected)
+    {
+        DialogResponder::instance().answer(DialogKind::Message, [expected](const DialogRequest& r) {
+            if (r.prompt != expected)
+                throw std::runtime_error(qPrintable(QStringLiteral("message: ") + r.prompt));
+            return DialogReply{};
+        });
+    }
+
+    std::unique_ptr<TempFolder> m_folder;
+    std::unique_ptr<ShellRecorder> m_shell;
+    QPointer<frmGridView> m_table;
+    QPointer<frmCompare> m_window;
+};
+
+void TestCompareCommands::sortCancelledMovesToTheFirstRow()
+{
+    const QStringList before = order();
+    m_window->GotoRec(10);
+    onDialog<frmSort>([](frmSort& d) { d.btnCancel->click(); });
+    m_window->mnuFSort_Click();
+    QCOMPARE(m_window->recordset()->AbsolutePosition(), 1L);
+    QCOMPARE(order(), before);
+}
+
+void TestCompareCommands::sortOrdersTheRows()
+{
+    onDialog<frmSort>([](frmSort& d) {
+        d.cboFlds[0]->setCurrentText(QStringLiteral("Establishments - (ESTAB)"));
+        d.Sort2Opt[0]->click();
+        d.btnOK->click();
+    });
+    m_window->mnuFSort_Click();
+    const jet::RecordsetPtr rows = m_window->recordset()->Clone();
+    QList<long> counts;
+    for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
+        counts << rows->value(QStringLiteral("ESTAB")).toLongLong();
+    QCOMPARE(counts.size(), 51);
+    QVERIFY(std::is_sorted(counts.rbegin(), counts.rend()));
+    // The grid shows the new order.
+    const Column& area = m_window->TDBGCompare->Columns().Item(QStringLiteral("Geographic area"));
+    m_window->recordset()->MoveFirst();
+    QCOMPARE(area.CellText(m_window->TDBGCompare->RowBookmark(0)), m_window->recordset()->text(QStringLiteral("GEO_ID")));
+}
+
+void TestCompareCommands::originalSortKeepsTheOrder()
+{
+    m_window->recordset()->setSort(QStringLiteral("EMP DESC"));
+    const QStringList sorted = order();
+    onDialog<frmSort>([](frmSort& d) { d.btnOriginal->click(); });
+    m_window->mnuFSort_Click();
+    QVERIFY(!frmSortState.Cancelled);
+    QCOMPARE(order(), sorted);
+}
+
+void TestCompareCommands::gotoRecord_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<long>("position");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("row 20") << "20" << 20L << "Moving to record: 20, please wait...";
+    QTest::newRow("minus 7") << "-7" << 7L << "Moving to record: 7, please wait...";
+    QTest::newRow("2.5 rounds to even") << "2.5" << 2L << "Moving to record: 2, please wait...";
+    QTest::newRow("0 is the last") << "0" << 51L << "";
+    QTest::newRow("1 is the first") << "1" << 1L << "";
+    QTest::newRow("past the count") << "9999" << 51L << "Moving to record: 51, please wait...";
+    QTest::newRow("past 32 bits") << "99999999999" << 51L << "Moving to record: 51, please wait...";
+    QTest::newRow("text") << "seven" << 5L << "";
+    QTest::newRow("cancel") << "" << 5L << "";
+}
+
+void TestCompareCommands::gotoRecord()
+{
+    QFETCH(QString, answer);
+    QFETCH(long, position);
+    QFETCH(QString, status);
+    m_window->GotoRec(5);
+    m_shell->statuses.clear();
+    DialogResponder::instance().answer(DialogKind::Input, [answer](const DialogRequest& r) {
+        if (r.prompt != QLatin1String("Enter row number to move to:") || r.title != QLatin1String("Jump to Record") ||
+            r.initial != QLatin1String("1"))
+            throw std::runtime_error("another input box");
+        DialogReply reply;
+        reply.accepted = !answer.isEmpty();
+        reply.text = answer;
+        return reply;
+    });
+    if (position == 5)
+        answerMessage(QStringLiteral("Type in the record number"));
+    m_window->mnuFGRec_Click();
+    QCOMPARE(m_window->recordset()->AbsolutePosition(), position);
+    if (!status.isEmpty())
+        QCOMPARE(m_shell->statuses, (QStringList{status, QStringLiteral(" ")}));
+}
+
+void TestCompareCommands::customizeTitle_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a title") << "  Wholesale by state " << true << "Wholesale by state";
+    QTest::newRow("only blanks") << "   " << true << "";
+    QTest::newRow("cancel") << "" << false << "<as before>";
+}
+
+void TestCompareCommands::customizeTitle()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    QFETCH(QString, caption);
+    const QString before = m_window->TDBGCompare->Caption();
+    QString offered;
+    DialogResponder::instance().answer(DialogKind::Input, [&](const DialogRequest& r) {
+        offered = r.initial;
+        DialogReply reply;
+        reply.accepted = accepted;
+        reply.text = answer;
+        return reply;
+    });
+    m_window->mnuFTitle_Click();
+    QCOMPARE(offered, before);
+    QCOMPARE(m_window->TDBGCompare->Caption(), caption == QLatin1String("<as before>") ? before : caption);
+}
+
+void TestCompareCommands::lockingAndUnlockingColumns()
+{
+    TDBGrid& grid = *m_window->TDBGCompare;
+    const int sales = grid.Columns().IndexOf(QStringLiteral("Sales ($1,000)"));
+    QStringList listed;
+    onDialog<frmSelCol>([&listed](frmSelCol& d) {
+        listed = listOf(d.lstColList);
+        lockEntry(d, QStringLiteral("Sales ($1,000)"));
+        d.cmdOK->click();
+    });
+    m_window->mnuSelectCol_Click();
+    // Flag fields, the row numbers and the bound twins are not listed; the value columns are.
+    QVERIFY(listed.contains(QStringLiteral("Sales ($1,000)")));
+    QVERIFY(!listed.contains(QStringLiteral("Row #")));
+    QVERIFY(!listed.contains(QStringLiteral("Flag: Sales ($1,000)")));
+    QVERIFY(!listed.contains(QStringLiteral("Sales ($1,000)ish")));
+    QCOMPARE(grid.Splits().Count(), 2);
+    QVERIFY(grid.Splits().Item(0).ColumnVisible(sales));
+    QVERIFY(!grid.Splits().Item(1).ColumnVisible(sales));
+    QVERIFY(!grid.Splits().Item(0).ColumnVisible(grid.Columns().IndexOf(QStringLiteral("Establishments"))));
+    QVERIFY(grid.Splits().Item(1).ColumnVisible(grid.Columns().IndexOf(QStringLiteral("Establishments"))));
+
+    // Reopened, the chooser shows the column locked; unlocked, the grid has one pane again.
+    onDialog<frmSelCol>([&listed](frmSelCol& d) {
+        listed = listOf(d.lstColList);
+        d.lstColList->setCurrentRow(0);
+        d.cmdLockCol->click();
+        d.cmdOK->click();
+    });
+    m_window->mnuSelectCol_Click();
+    QCOMPARE(listed.value(0), QStringLiteral("Sales ($1,000) (Locked)"));
+    QCOMPARE(grid.Splits().Count(), 1);
+    QVERIFY(grid.Splits().Item(0).ColumnVisible(sales));
+    // The chosen columns lead, after the row numbers.
+    QCOMPARE(grid.Columns().Item(QStringLiteral("Row #")).Order(), 0);
+    QCOMPARE(grid.Columns().Item(sales).Order(), 1);
+}
+
+void TestCompareCommands::aCancelledChooserChangesNothing()
+{
+    TDBGrid& grid = *m_window->TDBGCompare;
+    onDialog<frmSelCol>([](frmSelCol& d) {
+        lockEntry(d, QStringLiteral("Employees"));
+        d.cmdOK->click();
+    });
+    m_window->mnuSelectCol_Click();
+    auto layout = [&grid] {
+        QList<bool> shown;
+        for (int s = 0; s < grid.Splits().Count(); ++s)
+            for (int i = 0; i < grid.Columns().Count(); ++i)
+                shown << grid.Splits().Item(s).ColumnVisible(i);
+        return shown;
+    };
+    const QList<bool> before = layout();
+    onDialog<frmSelCol>([](frmSelCol& d) { d.cmdCancel->click(); });
+    m_window->mnuSelectCol_Click();
+    QCOMPARE(grid.Splits().Count(), 2);
+    QCOMPARE(layout(), before);
+}
+
+void TestCompareCommands::anotherWindowsAnswerIsNotApplied()
+{
+    // The table window's chooser was confirmed: the compare window's activation keeps its layout.
+    frmSelColState.lsttmp = {QStringLiteral("State")};
+    frmSelColState.lstLocked.clear();
+    ColSelFlag = true;
+    m_window->Form_Activate();
+    QVERIFY(m_window->TDBGCompare->Columns().Item(QStringLiteral("Establishments")).Visible());
+    ColSelFlag = false;
+}
+
+void TestCompareCommands::createdColumnsComputeTheirRows()
+{
+    onDialog<frmCCol>([](frmCCol& d) {
+        d.cboColName1->setCurrentText(QStringLiteral("PAYANT"));
+        d.cboColName2->setCurrentText(QStringLiteral("ESTAB"));
+        d.cboMultiplier->setCurrentText(QStringLiteral("1000"));
+        d.txtColDesc->setText(QStringLiteral("Payroll per establishment"));
+        d.cmdOK->click();
+    });
+    m_window->mnuFCCol_Click();
+    const QString caption = QStringLiteral("Payroll per establishment Field");
+    QCOMPARE(m_window->TDBGCompare->Columns().Item(caption).Tag(), QStringLiteral("PAYANT,/,ESTAB,1000"));
+    const jet::RecordsetPtr rows = m_window->recordset()->Clone();
+    rows->MoveFirst();
+    rows->Find(QStringLiteral("GEO_ID = '04000US16'"));
+    const double expected = 1000.0 * double(float(rows->value(QStringLiteral("PAYANT")).toDouble()) /
+                                            float(rows->value(QStringLiteral("ESTAB")).toDouble()));
+    QCOMPARE(cellOf(*m_window, caption, QStringLiteral("GEO_ID"), QStringLiteral("04000US16")),
+             QLocale(QLocale::English).toString(expected, 'f', 0));
+}
+
+void TestCompareCommands::preferencesShapeGridAndToolbar()
+{
+    TDBGrid& grid = *m_window->TDBGCompare;
+    PreferencesState& p = frmPreferencesState;
+    p.ToolTipsFlag = 1;
+    p.ShowRowFlag = 1;
+    p.GreenLineFlag = 1;
+    p.GridLineFlag = 1;
+    p.MergeColFlag = 1;
+    m_window->Form_Activate();
+    QCOMPARE(grid.CellTips(), int(CellTipsFloating));
+    QCOMPARE(m_window->toolButton(QStringLiteral("Stop"))->toolTip(), QStringLiteral("Stop"));
+    QCOMPARE(m_window->toolButton(QStringLiteral("Open"))->toolTip(), QStringLiteral("Open New File"));
+    QCOMPARE(m_window->toolButton(QStringLiteral("Map"))->toolTip(), QStringLiteral("Map"));
+    QVERIFY(grid.Columns().Item(QStringLiteral("Row #")).Visible());
+    QVERIFY(grid.AlternatingRowStyle());
+    QCOMPARE(grid.EvenRowStyle().BackColor, QColor(0, 255, 255));
+    QCOMPARE(grid.RowDividerStyle(), 1);
+    QVERIFY(grid.Columns().Item(QStringLiteral("Sales ($1,000)ish")).Merge());
+
+    p.ToolTipsFlag = 0;
+    p.ShowRowFlag = 0;
+    p.GreenLineFlag = 0;
+    p.GridLineFlag = 0;
+    p.MergeColFlag = 0;
+    m_window->Form_Activate();
+    QCOMPARE(grid.CellTips(), int(CellTipsNone));
+    // No key shows a tip.
+    for (QAction* action : m_window->tbGridView->actions()) {
+        QWidget* button = m_window->tbGridView->widgetForAction(action);
+        if (!button || action->isSeparator())
+            continue;
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(button, &help);
+        QCOMPARE(QToolTip::text(), QString());
+    }
+    QVERIFY(!grid.Columns().Item(QStringLiteral("Row #")).Visible());
+    QVERIFY(!grid.AlternatingRowStyle());
+    QCOMPARE(grid.RowDividerStyle(), 0);
+    QVERIFY(!grid.Columns().Item(QStringLiteral("Sales ($1,000)")).Merge());
+}
+
+void TestCompareCommands::preferencesCommandKeepsTheFormat()
+{
+    bool formatOffered = true;
+    onDialog<frmPreferences>([&formatOffered](frmPreferences& d) {
+        formatOffered = d.chkFormat->isEnabled();
+        d.chkShowRow->setChecked(true);
+        d.cmdOK->click();
+    });
+    m_window->mnuFileProperties_Click();
+    QVERIFY(!formatOffered);
+    QVERIFY(m_window->TDBGCompare->Columns().Item(QStringLiteral("Row #")).Visible());
+    frmPreferencesState.ShowRowFlag = 0;
+    SetFlags(frmPreferencesState);
+}
+
+void TestCompareCommands::printingToPdf()
+{
+    TDBGrid& grid = *m_window->TDBGCompare;
+    auto printed = [this, &grid](const QString& name) {
+        const QString path = m_folder->file(name);
+        grid.PrintInfo().Printer().setOutputFormat(QPrinter::PdfFormat);
+        grid.PrintInfo().Printer().setOutputFileName(path);
+        PrintGrid(*m_window->TDBGCompare);
+        QPdfDocument pdf;
+        pdf.load(path);
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text();
+        return text;
+    };
+    const QString all = printed(QStringLiteral("all.pdf"));
+    QVERIFY(all.contains(m_window->wherePart()));
+    QVERIFY(all.contains(QStringLiteral("14,518")));
+    QVERIFY(all.contains(QStringLiteral("31,481,967q")));
+    QCOMPARE(m_shell->statuses.mid(0, 2), (QStringList{QStringLiteral("Printing grid, please wait..."), QString()}));
+
+    grid.SelBookmarks().Add(bookmarkOf(*m_window, QStringLiteral("GEO_ID"), QStringLiteral("04000US13")));
+    m_shell->statuses.clear();
+    const QString some = printed(QStringLiteral("some.pdf"));
+    QVERIFY(some.contains(QStringLiteral("14,518")));
+    QVERIFY(!some.contains(QStringLiteral("31,481,967q")));
+    QCOMPARE(m_shell->statuses.first(), QStringLiteral("Printing selected rows, please wait..."));
+}
+
+void TestCompareCommands::printWithoutPrinterWarns()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer is installed here");
+    DialogResponder::instance().answer(DialogKind::Message, DialogReply{});
+    m_window->mnuFilePrint_Click();
+    QCOMPARE(DialogResponder::instance().shown().last().title, QStringLiteral("Printer Error"));
+    QVERIFY(m_shell->statuses.isEmpty());
+}
+
+void TestCompareCommands::pageSetupCancelledStoresNothing()
+{
+    DeleteSetting(ProgramTitle(), QStringLiteral("PrtInfo"));
+    DialogResponder::instance().answerCancel(DialogKind::PageSetup);
+    m_window->mnuFilePageSetup_Click();
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginTop")), QString());
+
+    DialogResponder::instance().answer(DialogKind::PageSetup, [](const DialogRequest& r) {
+        r.printer->setPageOrientation(QPageLayout::Landscape);
+        return DialogReply{};
+    });
+    m_window->mnuFilePageSetup_Click();
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("PageOrientation")), QStringLiteral("2"));
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginTop")), QStringLiteral("720"));
+    DeleteSetting(ProgramTitle(), QStringLiteral("PrtInfo"));
+}
+
+void TestCompareCommands::saveAsCsvAndMdb()
+{
+    const QString csv = answerSave(QStringLiteral("compare.csv"));
+    answerMessage(QStringLiteral("Finished Saving!"));
+    m_window->mnuFileSaveAs_Click();
+    QFile text(csv);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(text.readAll());
+    QVERIFY(content.contains(QStringLiteral("\"14,518\"")));
+    QCOMPARE(content.count(QStringLiteral("\"04000US")), 51);
+
+    const QString mdb = answerSave(QStringLiteral("compare.mdb"));
+    answerMessage(QStringLiteral("Finished Saving!"));
+    m_window->mnuFileSaveAs_Click();
+    QVERIFY(!m_window->Saving);
+    QVERIFY(!m_window->toolButton(QStringLiteral("Stop"))->isVisible());
+    auto saved = jet::Connection::create();
+    saved->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + mdb + QLatin1Char(';'));
+    QCOMPARE(GetTableCount(saved, QStringLiteral("compare"), QString()), 51);
+}
+
+void TestCompareCommands::saveAsCancelledIsSilent()
+{
+    DialogResponder::instance().answerCancel(DialogKind::SaveFile);
+    m_window->mnuFileSaveAs_Click();
+    QCOMPARE(DialogResponder::instance().shown().size(), 1);
+    QCOMPARE(m_shell->statuses, QStringList{QString()});
+}
+
+void TestCompareCommands::stopAbortsTheSave()
+{
+    const QString mdb = answerSave(QStringLiteral("stopped.mdb"));
+    answerMessage(QStringLiteral("Saving aborted"));
+    // Stop pressed while the rows are copied.
+    QTimer stop;
+    bool stopShown = false;
+    connect(&stop, &QTimer::timeout, this, [this, &stopShown] {
+        stopShown = stopShown || m_window->toolButton(QStringLiteral("Stop"))->isVisible();
+        m_window->tbStop_Click();
+    });
+    stop.start(0);
+    m_window->mnuFileSaveAs_Click();
+    stop.stop();
+    QVERIFY(stopShown);
+    QVERIFY(!QFile::exists(mdb));
+    QVERIFY(m_shell->statuses.contains(QStringLiteral("Aborting save, please wait...")));
+    QVERIFY(!m_window->Cancelled());
+}
+
+void TestCompareCommands::closingDuringASaveStopsItFirst()
+{
+    const QString mdb = answerSave(QStringLiteral("closed.mdb"));
+    answerMessage(QStringLiteral("Saving aborted"));
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [this] {
+        if (m_window->Saving)
+            m_window->close();
+    });
+    closer.start(0);
+    m_window->mnuFileSaveAs_Click();
+    closer.stop();
+    QVERIFY(m_window);
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+    QVERIFY(!QFile::exists(mdb));
+}
+
+void TestCompareCommands::menuAndToolbarEntries()
+{
+    frmCompare& w = *m_window;
+    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuHAdobe"))->text(), QStringLiteral("&Get Adobe Acrobal Reader"));
+    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuTMain(2)"))->text(), QStringLiteral("PDF &Maps"));
+    QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFileClose"))->isVisible());
+    QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFCompare")));
+    // The edition's menus: the window's own Help-on entry stays; the accessible-help menu shows.
+    QVERIFY(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->isVisible());
+    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->text(), QStringLiteral("&Help on Nelbo02..."));
+    QVERIFY(MenuEntry(&w, QStringLiteral("mnuHNelbo508"))->isVisible());
+    QVERIFY(!w.toolButton(QStringLiteral("Map"))->isEnabled());
+    QVERIFY(!w.toolButton(QStringLiteral("Stop"))->isVisible());
+
+    answerMessage(QStringLiteral("Nothing"));
+    MenuEntry(&w, QStringLiteral("mnuHWhat"))->trigger();
+    CurrentFile = QStringLiteral("last.mdb");
+    w.toolButton(QStringLiteral("Open"))->trigger();
+    QCOMPARE(CurrentFile, QString());
+    MenuEntry(&w, QStringLiteral("mnuFileExit"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+}
+
+NELBO_TEST_MAIN(TestCompareCommands)
+#include "tst_comparecommands.moc"
