@@ -1,6 +1,7 @@
 // The program: takes its arguments, names itself, connects the windows of the later parts
 // of the program to the main window, and runs the entry procedure.
 
+#include "compare/frmcompare.h"
 #include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "shell/folderrules.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
         nelbo::PDFMaps().Dirty = true;
         nelbo::ShowPDFMaps();
     };
+    // The table window's Compare command opens a compare window.
+    nelbo::OpenCompareWindow = [](const nelbo::CompareRequest& request) { nelbo::ShowCompareWindow(request); };
     if (!nelbo::Main())
         return 0;
     return app.exec();
