@@ -66,4 +66,57 @@ inline void closeWindow(QPointer<frmGridView>& window)
     }
 }
 
+// The sample disc's reference data for a test program, and the table windows one test opens:
+// call load() from initTestCase (false: skip), start() from init, finish() from cleanup (it
+// closes the windows and gives the dialog responder's complaints), unload() from
+// cleanupTestCase.
+class TableWindowFixture {
+public:
+    bool load()
+    {
+        m_folder = std::make_unique<TempFolder>();
+        ShellRecorder quiet;
+        return loadSampleReferenceData(*m_folder, Edition::First);
+    }
+    void start()
+    {
+        m_shell = std::make_unique<ShellRecorder>();
+        resetOpeningState();
+        DialogResponder::instance().clear();
+    }
+    QStringList finish()
+    {
+        for (QPointer<frmGridView>& window : m_windows)
+            closeWindow(window);
+        m_windows.clear();
+        QStringList complaints = DialogResponder::instance().failures();
+        if (DialogResponder::instance().pending() > 0)
+            complaints << QStringLiteral("answers left unused");
+        m_shell.reset();
+        return complaints;
+    }
+    void unload()
+    {
+        CloseDictionaries();
+        m_folder.reset();
+    }
+    // A data file of the disc in a new table window, closed by finish().
+    QPointer<frmGridView> open(const QString& table)
+    {
+        const QString path = sampleDataFile(table);
+        if (path.isEmpty())
+            qFatal("no data file %s on the sample disc", qPrintable(table));
+        QPointer<frmGridView> window = openSampleWindow(path);
+        m_windows << window;
+        return window;
+    }
+    // The errors and status texts since start().
+    ShellRecorder& shell() { return *m_shell; }
+
+private:
+    std::unique_ptr<TempFolder> m_folder;
+    std::unique_ptr<ShellRecorder> m_shell;
+    QList<QPointer<frmGridView>> m_windows;
+};
+
 } // namespace nelbo::test

@@ -76,51 +76,33 @@ private slots:
     void theChosenValueIsMarkedAgain();
 
 private:
-    QPointer<frmGridView> open(const QString& table);
+    QPointer<frmGridView> open(const QString& table) { return m_fixture.open(table); }
     void choose(frmGridView& w, const QString& category);
     void click(frmGridView& w, const QString& key);
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ShellRecorder> m_shell;
-    QList<QPointer<frmGridView>> m_windows;
+    TableWindowFixture m_fixture;
 };
 
 void TestTableFilter::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_fixture.load())
         QSKIP("the sample disc has not been built");
 }
 
 void TestTableFilter::init()
 {
-    m_shell = std::make_unique<ShellRecorder>();
-    resetOpeningState();
+    m_fixture.start();
     frmIndProdState = IndProdState();
     PickerNaicsFlag = false;
 }
 
 void TestTableFilter::cleanup()
 {
-    for (QPointer<frmGridView>& window : m_windows)
-        closeWindow(window);
-    m_windows.clear();
-    QCOMPARE(DialogResponder::instance().pending(), 0);
-    QCOMPARE(DialogResponder::instance().failures(), QStringList());
-    m_shell.reset();
+    QCOMPARE(m_fixture.finish(), QStringList());
 }
 
 void TestTableFilter::cleanupTestCase()
 {
-    CloseDictionaries();
-    m_folder.reset();
-}
-
-QPointer<frmGridView> TestTableFilter::open(const QString& table)
-{
-    QPointer<frmGridView> window = openSampleWindow(sampleDataFile(table));
-    m_windows << window;
-    return window;
+    m_fixture.unload();
 }
 
 void TestTableFilter::choose(frmGridView& w, const QString& category)
@@ -226,7 +208,7 @@ void TestTableFilter::openingSelection()
     QCOMPARE(w->state().rsData->RecordCount(), rows);
     QStringList list;
     QCOMPARE(countOf(*w, GetWhereStr(s.strFilter, s.strShopText, list)), rows);
-    QCOMPARE(m_shell->errors, QList<long>());
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 
 void TestTableFilter::aNaicsPickAfterProductsFiltersTheNaicsColumn()
@@ -285,7 +267,7 @@ void TestTableFilter::nodeClicks()
     QCOMPARE(w->MaxRow().toLong(), countOf(*w, QStringLiteral(" where ") + fragment));
     QCOMPARE(w->state().rsData->RecordCount(), w->MaxRow().toLong());
     QVERIFY(w->MaxRow().toLong() > 0);
-    QCOMPARE(m_shell->errors, QList<long>());
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 
 void TestTableFilter::groupNodesRunNoQuery()

@@ -1,0 +1,295 @@
+// The table window's commands and preferences over the sample disc: printing all or the
+// selected rows on a PDF printer, Customize Title with its unlock word and Invert, Goto, the
+// toolbar with its tips and Compare, the menu bar, and the grid preferences.
+
+#include "tablefixture.h"
+
+#include "platform/win/dialogs.h"
+#include "refdata/datalocation.h"
+#include "shell/mainmenus.h"
+#include "tableview/comparehook.h"
+#include "tableview/gridcolumns.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QHelpEvent>
+#include <QToolBar>
+#include <QToolTip>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+class TestTableCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void printingOnAPdfPrinter();
+    void printingWithoutAPrinterSaysSo();
+    void customizeTitle_data();
+    void customizeTitle();
+    void invertTwiceIsTheNormalView();
+    void gotoRecord();
+    void compareForTheAreaSeries();
+    void toolbarTips();
+    void theMenuBar();
+    void gridPreferences();
+    void secondEditionHidesReferenceItems();
+
+private:
+    QPointer<frmGridView> open(const QString& table) { return m_fixture.open(table); }
+    TableWindowFixture m_fixture;
+};
+
+void TestTableCommands::initTestCase()
+{
+    if (!m_fixture.load())
+        QSKIP("the sample disc has not been built");
+}
+
+void TestTableCommands::init()
+{
+    m_fixture.start();
+}
+
+void TestTableCommands::cleanup()
+{
+    QCOMPARE(m_fixture.finish(), QStringList());
+}
+
+void TestTableCommands::cleanupTestCase()
+{
+    m_fixture.unload();
+}
+
+void TestTableCommands::printingOnAPdfPrinter()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    TDBGrid& grid = *w->TDBGGridView;
+    TempFolder out;
+    QPrinter& printer = grid.PrintInfo().Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.file(QStringLiteral("all.pdf")));
+    PrintGrid(grid);
+    QVERIFY(QFileInfo(out.file(QStringLiteral("all.pdf"))).size() > 1000);
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    rows->MoveFirst();
+    grid.SelBookmarks().Add(rows->bookmark());
+    printer.setOutputFileName(out.file(QStringLiteral("one.pdf")));
+    PrintGrid(grid);
+    QVERIFY(QFileInfo(out.file(QStringLiteral("one.pdf"))).size() > 1000);
+    QCOMPARE(m_fixture.shell().statuses.mid(m_fixture.shell().statuses.size() - 4),
+             (QStringList{"Printing grid, please wait...", "", "Printing selected rows, please wait...", ""}));
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCommands::printingWithoutAPrinterSaysSo()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this system has a default printer");
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    DialogResponder::instance().answerButton(vbOK);
+    w->toolButton(QStringLiteral("Print"))->trigger();
+    QVERIFY(DialogResponder::instance().shown().last().prompt.startsWith(QStringLiteral("No default printer installed.")));
+}
+
+void TestTableCommands::customizeTitle_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("invert");
+    QTest::newRow("a title") << "  Retail by state  " << true << "Retail by state" << false;
+    QTest::newRow("blanks") << "   " << true << "" << false;
+    QTest::newRow("cancel") << "" << false << "2002 Tollaby" << false;
+    QTest::newRow("the unlock word in lower case") << "kwez" << true << "kwez" << true;
+    QTest::newRow("the unlock word after a blank") << " KWEZ" << true << "KWEZ" << false;
+}
+
+void TestTableCommands::customizeTitle()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    QFETCH(QString, caption);
+    QFETCH(bool, invert);
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    QCOMPARE(w->TDBGGridView->Caption(), QStringLiteral("2002 Tollaby"));
+    QVERIFY(!MenuEntry(w, QStringLiteral("mnuFInvert"))->isVisible());
+    DialogRequest asked;
+    DialogResponder::instance().answer(DialogKind::Input, [&](const DialogRequest& r) {
+        asked = r;
+        return DialogReply{accepted, 0, answer, {}};
+    });
+    MenuEntry(w, QStringLiteral("mnuFTitle"))->trigger();
+    QCOMPARE(asked.prompt, QStringLiteral("Enter a title for the grid."));
+    QCOMPARE(asked.title, QStringLiteral("Customize Title"));
+    QCOMPARE(asked.initial, QStringLiteral("2002 Tollaby"));
+    QCOMPARE(w->TDBGGridView->Caption(), caption);
+    QCOMPARE(MenuEntry(w, QStringLiteral("mnuFInvert"))->isVisible(), invert);
+}
+
+void TestTableCommands::invertTwiceIsTheNormalView()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    QAction* invert = MenuEntry(w, QStringLiteral("mnuFInvert"));
+    invert->trigger();
+    QCOMPARE(w->TDBGGridView->DataView(), int(DataViewInverted));
+    invert->trigger();
+    QCOMPARE(w->TDBGGridView->DataView(), int(DataViewNormal));
+}
+
+void TestTableCommands::gotoRecord()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    const jet::RecordsetPtr& rs = w->state().rsData;
+    MenuEntry(w, QStringLiteral("mnuFGLast"))->trigger();
+    QCOMPARE(rs->AbsolutePosition(), 7944L);
+    MenuEntry(w, QStringLiteral("mnuFGFirst"))->trigger();
+    QCOMPARE(rs->AbsolutePosition(), 1L);
+    w->GotoRec(2);
+    QCOMPARE(rs->AbsolutePosition(), 2L);
+    m_fixture.shell().statuses.clear();
+    w->GotoRec(5000); // far: in steps
+    QCOMPARE(rs->AbsolutePosition(), 5000L);
+    QCOMPARE(m_fixture.shell().statuses, (QStringList{"Moving to record: 5000, please wait...", " "}));
+    w->GotoRec(40); // far backwards: at once
+    QCOMPARE(rs->AbsolutePosition(), 40L);
+    m_fixture.shell().statuses.clear();
+    w->GotoRec(9000);
+    QCOMPARE(rs->AbsolutePosition(), 7944L);
+    QCOMPARE(m_fixture.shell().statuses.first(), QStringLiteral("Moving to record: 7944, please wait..."));
+    QVERIFY(!w->toolButton(QStringLiteral("Stop"))->isVisible());
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCommands::compareForTheAreaSeries()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    QList<CompareRequest> asked;
+    OpenCompareWindow = [&asked](const CompareRequest& request) { asked << request; };
+    w->setPubSer(QStringLiteral("a"));
+    w->Form_Activate();
+    QVERIFY(w->toolButton(QStringLiteral("Compare"))->isVisible());
+    QVERIFY(MenuEntry(w, QStringLiteral("mnuFCompare"))->isVisible());
+    w->state().rsData->MoveFirst();
+    w->toolButton(QStringLiteral("Compare"))->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().SQLString,
+             QStringLiteral("select * from [TL0200A1] where NAICS2002 = '00' and geotype = '01'"));
+    // Without a current row there is nothing to compare.
+    w->state().rsData->MoveLast();
+    w->state().rsData->MoveNext();
+    MenuEntry(w, QStringLiteral("mnuFCompare"))->trigger();
+    QCOMPARE(asked.size(), 1);
+    OpenCompareWindow = nullptr;
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCommands::toolbarTips()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    auto tips = [&] {
+        QStringList texts;
+        for (QAction* button : w->tbGridView->actions())
+            texts << button->toolTip();
+        return texts;
+    };
+    QCOMPARE(w->toolButton(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print current grid"));
+    QCOMPARE(tips(), (QStringList{"Open New File", "Save current grid", "Print current grid", "Sort current grid",
+                                  "Expand/Collapse filter pane", "Expand", "Toggle Footnotes Description Window",
+                                  "Compare Geographic level", "Stop"}));
+    // With tips off no button shows one, Stop included.
+    auto tipShown = [&](const QString& key) {
+        QWidget* button = w->tbGridView->widgetForAction(w->toolButton(key));
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QCoreApplication::sendEvent(button, &event);
+        return QToolTip::isVisible();
+    };
+    w->show();
+    QVERIFY(tipShown(QStringLiteral("Sort")));
+    frmPreferencesState.ToolTipsFlag = 0;
+    w->Form_Activate();
+    QVERIFY(!tipShown(QStringLiteral("Sort")));
+    QVERIFY(!tipShown(QStringLiteral("Stop")));
+    frmPreferencesState.ToolTipsFlag = 2; // on only at exactly 1
+    w->Form_Activate();
+    QCOMPARE(w->TDBGGridView->CellTips(), int(CellTipsNone));
+    // As the window is built, before any activation.
+    frmGridView fresh;
+    QCOMPARE(fresh.toolButton(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print current gird"));
+    QCOMPARE(fresh.toolButton(QStringLiteral("Compare"))->toolTip(), QStringLiteral("Compare Geographic Level"));
+    QCOMPARE(fresh.toolButton(QStringLiteral("Stop"))->toolTip(), QStringLiteral("Abort saving"));
+}
+
+void TestTableCommands::theMenuBar()
+{
+    frmGridView w;
+    QStringList menus;
+    for (QAction* menu : w.menuBar->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"&File", "F&ormat", "&Information", "T&ools", "&Window", "&Help"}));
+    QCOMPARE(ChildMenuBar(&w), w.menuBar);
+    QStringList format;
+    for (QAction* entry : MenuEntry(&w, QStringLiteral("mnuFormat"))->menu()->actions())
+        format << entry->objectName();
+    QCOMPARE(format, (QStringList{"mnuFTitle", "mnuFSelectCol", "mnuFCCol", "mnuFSort", "mnuFGoto", "mnuFCompare",
+                                  "mnuFInvert"}));
+    for (const char* name : {"mnuFileOpen", "mnuFileClose", "mnuFileSaveAs", "mnuFileProperties", "mnuFilePageSetup",
+                             "mnuFilePrintPreview", "mnuFilePrint", "mnuFileExit", "mnuIAboutTollaby", "mnuIDataAvail",
+                             "mnuIContacts", "mnuIMDatabase", "mnuWindowCascade", "mnuHNelbo", "mnuHelpAbout"})
+        QVERIFY2(MenuEntry(&w, QLatin1String(name)), name);
+    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuFileSaveAs"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+void TestTableCommands::gridPreferences()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    TDBGrid& grid = *w->TDBGGridView;
+    QCOMPARE(grid.EvenRowStyle().BackColor, QColor(0, 255, 255));
+    PreferencesState& p = frmPreferencesState;
+    p.GreenLineFlag = 1;
+    p.GridLineFlag = 1;
+    p.MergeColFlag = 7;
+    p.ShowRowFlag = 1;
+    grid.setLeftCol(12);
+    w->Form_Activate();
+    QVERIFY(grid.AlternatingRowStyle());
+    QCOMPARE(grid.RowDividerStyle(), 1);
+    QVERIFY(grid.Columns().Item(QStringLiteral("Row #")).Visible());
+    QCOMPARE(grid.LeftCol(), 0);
+    for (int i = 0; i < grid.Columns().Count(); ++i) {
+        QVERIFY(grid.Columns().Item(i).Merge());
+        QCOMPARE(grid.Columns().Item(i).VerticalAlignment(), CellVerticalAlignment::Center);
+    }
+    p.ShowRowFlag = 2; // on only at exactly 1; the scroll position then stays
+    p.MergeColFlag = 0;
+    p.GreenLineFlag = 0;
+    w->Form_Activate();
+    QVERIFY(!grid.Columns().Item(QStringLiteral("Row #")).Visible());
+    QVERIFY(!grid.Columns().Item(3).Merge());
+    QVERIFY(!grid.AlternatingRowStyle());
+    QCOMPARE(w->FootNotes, short(0));
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCommands::secondEditionHidesReferenceItems()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    VKDFlag = true;
+    w->SetPrefs(*w->TDBGGridView, QStringLiteral("1"));
+    VKDFlag = false;
+    for (const char* name : {"mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps", "mnuIMNAICSCodes"})
+        QVERIFY2(!MenuEntry(w, QLatin1String(name))->isVisible(), name);
+    QVERIFY(MenuEntry(w, QStringLiteral("mnuIMField"))->isVisible());
+}
+
+NELBO_TEST_MAIN(TestTableCommands)
+#include "tst_tablecommands.moc"
