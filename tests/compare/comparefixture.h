@@ -13,6 +13,38 @@
 
 namespace nelbo::test {
 
+// A test program's sample disc: the reference data loaded once from a private copy of its
+// Auxil folder, and for each test a recorder of the shell's messages that must end with no
+// dialog answer left unused and no unexpected dialog.
+struct DiscTests {
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<ShellRecorder> shell;
+
+    // False without a disc.
+    bool load()
+    {
+        folder = std::make_unique<TempFolder>();
+        ShellRecorder quiet;
+        return loadSampleReferenceData(*folder, Edition::First);
+    }
+    void begin()
+    {
+        shell = std::make_unique<ShellRecorder>();
+        resetOpeningState();
+    }
+    void end()
+    {
+        QCOMPARE(DialogResponder::instance().pending(), 0);
+        QCOMPARE(DialogResponder::instance().failures(), QStringList());
+        shell.reset();
+    }
+    void unload()
+    {
+        CloseDictionaries();
+        folder.reset();
+    }
+};
+
 // Moves the table window's rows to the first with the industry code at the level; false when
 // there is none.
 inline bool moveToRow(frmGridView& table, const QString& naics, const QString& geotype)

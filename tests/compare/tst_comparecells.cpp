@@ -23,9 +23,7 @@ class TestCompareCells : public QObject {
 private slots:
     void initTestCase()
     {
-        m_folder = std::make_unique<TempFolder>();
-        ShellRecorder shell;
-        if (!loadSampleReferenceData(*m_folder, Edition::First))
+        if (!m_disc.load())
             QSKIP("the sample disc has not been built");
         // The windows live in the main window's work area, as in the program.
         MainForm().show();
@@ -33,8 +31,8 @@ private slots:
     }
     void init()
     {
-        m_shell = std::make_unique<ShellRecorder>();
-        resetOpeningState();
+        m_disc.begin();
+        m_shell = m_disc.shell.get();
         m_table = openSampleWindow(sampleDataFile(QStringLiteral("TL0242A1")));
         m_window = compareFrom(*m_table, QStringLiteral("42"), QStringLiteral("02"));
         QVERIFY(m_window);
@@ -45,16 +43,10 @@ private slots:
         closeFramed(m_table);
         if (frmPDFMaps* maps = PDFMapsWindow())
             maps->close();
-        QCOMPARE(DialogResponder::instance().pending(), 0);
-        QCOMPARE(DialogResponder::instance().failures(), QStringList());
         QCOMPARE(m_shell->errors, QList<long>());
-        m_shell.reset();
+        m_disc.end();
     }
-    void cleanupTestCase()
-    {
-        CloseDictionaries();
-        m_folder.reset();
-    }
+    void cleanupTestCase() { m_disc.unload(); }
 
     void valuesUnderTheirFlags_data();
     void valuesUnderTheirFlags();
@@ -79,8 +71,8 @@ private:
         return cellPoint(*m_window->TDBGCompare, bookmarkOf(*m_window, QStringLiteral("GEO_ID"), geoId), col, heading);
     }
 
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ShellRecorder> m_shell;
+    DiscTests m_disc;
+    ShellRecorder* m_shell = nullptr;
     QPointer<frmGridView> m_table;
     QPointer<frmCompare> m_window;
 };

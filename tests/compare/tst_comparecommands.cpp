@@ -70,34 +70,26 @@ class TestCompareCommands : public QObject {
 private slots:
     void initTestCase()
     {
-        m_folder = std::make_unique<TempFolder>();
-        ShellRecorder shell;
-        if (!loadSampleReferenceData(*m_folder, Edition::First))
+        if (!m_disc.load())
             QSKIP("the sample disc has not been built");
     }
     void init()
     {
-        m_shell = std::make_unique<ShellRecorder>();
-        resetOpeningState();
+        m_disc.begin();
+        m_shell = m_disc.shell.get();
         m_table = openSampleWindow(sampleDataFile(QStringLiteral("TL0242A1")));
         m_window = compareFrom(*m_table, QStringLiteral("42"), QStringLiteral("02"));
         QVERIFY(m_window);
-        m_shell->statuses.clear();
+        m_disc.shell->statuses.clear();
     }
     void cleanup()
     {
         closeCompare(m_window);
         closeWindow(m_table);
-        QCOMPARE(DialogResponder::instance().pending(), 0);
-        QCOMPARE(DialogResponder::instance().failures(), QStringList());
         QCOMPARE(m_shell->errors, QList<long>());
-        m_shell.reset();
+        m_disc.end();
     }
-    void cleanupTestCase()
-    {
-        CloseDictionaries();
-        m_folder.reset();
-    }
+    void cleanupTestCase() { m_disc.unload(); }
 
     void sortCancelledMovesToTheFirstRow();
     void sortOrdersTheRows();
@@ -125,7 +117,7 @@ private:
     QStringList order() const { return fieldTexts(m_window->recordset(), QStringLiteral("GEO_ID")); }
     QString answerSave(const QString& name)
     {
-        const QString path = m_folder->file(name);
+        const QString path = m_disc.folder->file(name);
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
         return path;
     }
@@ -138,8 +130,8 @@ private:
         });
     }
 
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ShellRecorder> m_shell;
+    DiscTests m_disc;
+    ShellRecorder* m_shell = nullptr;
     QPointer<frmGridView> m_table;
     QPointer<frmCompare> m_window;
 };
@@ -407,7 +399,7 @@ void TestCompareCommands::printingToPdf()
 {
     TDBGrid& grid = *m_window->TDBGCompare;
     auto printed = [this, &grid](const QString& name) {
-        const QString path = m_folder->file(name);
+        const QString path = m_disc.folder->file(name);
         grid.PrintInfo().Printer().setOutputFormat(QPrinter::PdfFormat);
         grid.PrintInfo().Printer().setOutputFileName(path);
         PrintGrid(*m_window->TDBGCompare);

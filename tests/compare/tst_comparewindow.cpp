@@ -21,15 +21,13 @@ class TestCompareWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        m_folder = std::make_unique<TempFolder>();
-        ShellRecorder shell;
-        if (!loadSampleReferenceData(*m_folder, Edition::First))
+        if (!m_disc.load())
             QSKIP("the sample disc has not been built");
     }
     void init()
     {
-        m_shell = std::make_unique<ShellRecorder>();
-        resetOpeningState();
+        m_disc.begin();
+        m_shell = m_disc.shell.get();
     }
     void cleanup()
     {
@@ -39,15 +37,9 @@ private slots:
         for (QPointer<frmGridView>& window : m_tables)
             closeWindow(window);
         m_tables.clear();
-        QCOMPARE(DialogResponder::instance().pending(), 0);
-        QCOMPARE(DialogResponder::instance().failures(), QStringList());
-        m_shell.reset();
+        m_disc.end();
     }
-    void cleanupTestCase()
-    {
-        CloseDictionaries();
-        m_folder.reset();
-    }
+    void cleanupTestCase() { m_disc.unload(); }
 
     void oneIndustryAcrossTheLevel();
     void columnsFromTheDictionary();
@@ -73,8 +65,8 @@ private:
         return window;
     }
 
-    std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<ShellRecorder> m_shell;
+    DiscTests m_disc;
+    ShellRecorder* m_shell = nullptr;
     QList<QPointer<frmGridView>> m_tables;
     QList<QPointer<frmCompare>> m_compares;
 };
