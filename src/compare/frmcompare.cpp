@@ -6,6 +6,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/datafile.h"
+#include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
@@ -166,6 +167,8 @@ void frmCompare::Form_Activate()
 {
     // Each step on its own: one that fails leaves the next to run.
     SetPrefs(*TDBGCompare, QStringLiteral("1"));
+    // The second edition opens no files from its windows.
+    toolButton(QStringLiteral("Open"))->setVisible(!VKDFlag);
     try {
         SetChildMenus(this);
     } catch (const VbError& error) {

@@ -5,6 +5,7 @@
 #include "comparefixture.h"
 
 #include "platform/win/settings.h"
+#include "refdata/datalocation.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "tableview/columnchooser.h"
@@ -532,6 +533,14 @@ void TestCompareCommands::menuAndToolbarEntries()
     QVERIFY(MenuEntry(&w, QStringLiteral("mnuHNelbo508"))->isVisible());
     QVERIFY(!w.toolButton(QStringLiteral("Map"))->isEnabled());
     QVERIFY(!w.toolButton(QStringLiteral("Stop"))->isVisible());
+    QVERIFY(w.toolButton(QStringLiteral("Open"))->isVisible());
+    // The second edition opens no files from here.
+    VKDFlag = true;
+    w.Form_Activate();
+    VKDFlag = false;
+    QVERIFY(!w.toolButton(QStringLiteral("Open"))->isVisible());
+    QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFileOpen"))->isVisible());
+    w.Form_Activate();
 
     answerMessage(QStringLiteral("Nothing"));
     MenuEntry(&w, QStringLiteral("mnuHWhat"))->trigger();
