@@ -79,6 +79,7 @@ private slots:
     void cleanupTestCase();
     void valuesShowTheirFlags_data();
     void valuesShowTheirFlags();
+    void aSingleShowsItsDecimals();
     void rowNumbersCountTheRowsAsShown();
     void createdColumnsWorkRowByRow();
     void codesShowTheirTitles();
@@ -147,6 +148,22 @@ void TestTableCells::valuesShowTheirFlags()
     const QString figure = jet::formatNumber(fieldOf(*w, mark, field).toDouble(), QStringLiteral("#,##0"));
     QCOMPARE(cell(*w, caption, mark), shown.contains(QLatin1String("%1")) ? shown.arg(figure) : shown);
     QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCells::aSingleShowsItsDecimals()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200E1"));
+    const QString caption = QStringLiteral("Payroll per employee ($1,000)");
+    QCOMPARE(w->TDBGGridView->Columns().Item(caption).NumberFormat(), QStringLiteral("#,##0.0"));
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
+        if (rows->text(QStringLiteral("PAYANPE_F")).isEmpty() && !rows->text(QStringLiteral("PAYANPE")).isEmpty())
+            break;
+    QVERIFY(!rows->EOF());
+    const jet::Bookmark us = rows->bookmark();
+    const double pay = rows->value(QStringLiteral("PAYANPE")).toDouble();
+    QCOMPARE(cell(*w, caption, us), jet::formatNumber(pay, QStringLiteral("#,##0.0")));
+    QVERIFY(cell(*w, caption, us).contains(QLatin1Char('.')));
 }
 
 void TestTableCells::rowNumbersCountTheRowsAsShown()

@@ -6,6 +6,7 @@
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
+#include "shell/mainform.h"
 #include "tableview/gridsaver.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ private slots:
     void cancellingTheDialogSavesNothing();
     void selectedRowsOnly();
     void stopAbortsTheSave();
+    void theProgressBarFollowsTheRows();
     void closingWhileSavingClosesAfterwards();
 
 private:
@@ -203,6 +205,20 @@ void TestTableSave::stopAbortsTheSave()
     QVERIFY(!w->toolButton(QStringLiteral("Stop"))->isVisible());
     // Stop pressed when nothing is saved does nothing.
     w->tbStop_Click();
+}
+
+void TestTableSave::theProgressBarFollowsTheRows()
+{
+    frmMain& main = MainForm();
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1")); // 30 rows
+    long midway = -1;
+    atRow(16, [&] { midway = main.Progress(); });
+    const QString path = saveAs(*w, QStringLiteral("progress.dbf"));
+    QCOMPARE(midway, 50L); // row 15 of 30
+    QCOMPARE(main.Progress(), 0L);
+    QVERIFY(QFile::exists(path));
+    closeWindow(w);
+    delete &main;
 }
 
 void TestTableSave::closingWhileSavingClosesAfterwards()

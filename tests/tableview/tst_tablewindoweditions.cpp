@@ -4,6 +4,7 @@
 
 #include "tablefixture.h"
 
+#include "platform/tree/sstree.h"
 #include "refdata/shellhooks.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@ private slots:
     void cleanupTestCase();
     void aSecondEditionFamilyMember();
     void theOtherFamilyMemberShowsItsOwnFields();
+    void aFilterQueriesTheFamilysTable();
     void aZipCodeTable();
 
 private:
@@ -79,6 +81,26 @@ void TestTableWindowEditions::theOtherFamilyMemberShowsItsOwnFields()
     const QStringList captions = columnCaptions(*w->TDBGGridView);
     QCOMPARE(captions.mid(6, 2), (QStringList{"-Value ($ million)ish", "-Value ($ million)"}));
     QCOMPARE(captions.mid(18, 2), (QStringList{"-Percent of valueish", "Percent of value"}));
+    QCOMPARE(shell.errors, QList<long>());
+    closeWindow(w);
+}
+
+void TestTableWindowEditions::aFilterQueriesTheFamilysTable()
+{
+    ShellRecorder shell;
+    const QString file = sampleDataFile(QStringLiteral("AA0200A"));
+    QPointer<frmGridView> w = openSampleWindow(file.chopped(4) + QStringLiteral("1.mdb"));
+    w->cboCategory->setCurrentText(QStringLiteral("Mode"));
+    w->cboCategory_Click();
+    TreeNode* root = w->ssGridTree->Nodes()->FirstNode();
+    QVERIFY(root && root->Children() > 0);
+    TreeNode* mode = root->Child(0);
+    w->ssGridTree->setSelectedItem(mode);
+    w->ssGridTree_NodeClick(mode);
+    const QString fragment = QStringLiteral("(MODE = '") + mode->NodeKey() + QStringLiteral("')");
+    QCOMPARE(w->SQLString, QStringLiteral("select * from [AA0200A] where ") + fragment);
+    QCOMPARE(w->shopTexts(), QStringList{mode->Text()});
+    QVERIFY(w->MaxRow().toLong() > 0);
     QCOMPARE(shell.errors, QList<long>());
     closeWindow(w);
 }
