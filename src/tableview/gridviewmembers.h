@@ -13,8 +13,8 @@ class GridViewMembers : public TableWindow {
 public:
     GridViewMembers() { PubSerUpperCase = true; }
 
-    // True when the open failed (or the user cancelled the no-records prompt), or while an
-    // aborted export is being reported.
+    // True when the open failed (or the user cancelled the no-records prompt); the next
+    // activation then unloads the window. An aborted export does not set it.
     bool Cancelled() const { return m_cancelled; }
     // The row count of the current query, as decimal text.
     const QString& MaxRow() const { return m_maxRow; }

@@ -126,6 +126,7 @@ void frmGridView::buildToolbar()
     }
     toolButton(QStringLiteral("GridSep"))->setCheckable(true);
     toolButton(QStringLiteral("Expand"))->setCheckable(true);
+    toolButton(QStringLiteral("Footnote"))->setCheckable(true);
     toolButton(QStringLiteral("Stop"))->setVisible(false);
     tbGridView->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
