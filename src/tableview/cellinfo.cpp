@@ -1,9 +1,11 @@
 #include "tableview/cellinfo.h"
 
+#include "platform/jet/recordset.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
 #include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
 #include "shell/documentwindow.h"
 #include "shell/helpservicespages.h"
@@ -50,6 +52,39 @@ void showText(DocumentWindow& document, const QString& title, const Lookup& text
 }
 
 } // namespace
+
+bool HasCodeFootnotes(const QString& dataField)
+{
+    const QString field = dataField.toUpper();
+    return field == QLatin1String("NPC") || field == QLatin1String("MATFUEL");
+}
+
+void ShowCodeFootnote(DocumentWindow& document, const QString& code, QString& withoutFootnote)
+{
+    const QString title = QStringLiteral("Footnote: ") + code;
+    if (document.DispTitle() == title || code == withoutFootnote || !DbFOOTNOTES)
+        return;
+    QString text;
+    try {
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select lngtext from footnote where prodline = '") + SqlValue(code) + QLatin1Char('\''),
+                 DbFOOTNOTES, jet::adOpenForwardOnly, jet::adLockReadOnly);
+        if (!rs->EOF())
+            text = rs->text(0);
+        rs->Close();
+    } catch (const VbError& error) {
+        ShowError(error);
+        return;
+    }
+    // Rather than the path of a not-found page as its text, nothing.
+    withoutFootnote = text.isEmpty() ? code : QString();
+    if (text.isEmpty())
+        return;
+    document.setDispCanvas(QStringLiteral("RichText"));
+    document.setDispTitle(title);
+    document.setDispFile(text);
+    document.Show();
+}
 
 QString PageBaseName(const QString& path)
 {

@@ -23,6 +23,15 @@ inline std::function<void(const QString& geoId)> ShowAreaMap;
 // something to show. The row-number column ("Rows") explains nothing.
 void ExplainCell(DocumentWindow& document, const QString& field, const QString& value, bool heading);
 
+// Product-class and material codes (columns of the fields NPC and MATFUEL) have footnotes.
+bool HasCodeFootnotes(const QString& dataField);
+
+// The footnote of such a code under the pointer, shown as text in the document window with
+// the caption "Footnote: " and the code, unless the window shows it already. A code without
+// footnote leaves the window as it is and is kept in withoutFootnote, so that moving over it
+// again asks nothing. A failing query shows the error box.
+void ShowCodeFootnote(DocumentWindow& document, const QString& code, QString& withoutFootnote);
+
 // The name of a page without its folder and extension ("fields\ESTAB.htm" gives "ESTAB").
 QString PageBaseName(const QString& path);
 

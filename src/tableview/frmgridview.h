@@ -148,7 +148,6 @@ private:
     void requery();
     // The export object's route of Save As.
     void saveThroughExportObject(const QString& path, const QString& type);
-    void showFootnoteOf(const QString& code);
 
     GridViewState m_state;
     bool m_unloading = false;

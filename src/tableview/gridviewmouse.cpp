@@ -5,12 +5,9 @@
 #include "tableview/frmgridview.h"
 
 #include "platform/grid/tdbgrid.h"
-#include "platform/jet/recordset.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/mousepointer.h"
-#include "refdata/dictionaries.h"
 #include "refdata/shellhooks.h"
-#include "refdata/sqltext.h"
 #include "shell/documentwindow.h"
 #include "tableview/cellinfo.h"
 
@@ -48,45 +45,16 @@ void frmGridView::TDBGGridView_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers
     const int col = grid.ColContaining(point.x());
     if (row < 0 || col < 0)
         return;
+    QString code;
     try {
         const Column& column = grid.Columns().Item(col);
-        const QString field = column.DataField().toUpper();
-        if (field != QLatin1String("NPC") && field != QLatin1String("MATFUEL"))
+        if (!HasCodeFootnotes(column.DataField()))
             return;
-        showFootnoteOf(jet::vbText(column.CellValue(grid.RowBookmark(row))));
+        code = jet::vbText(column.CellValue(grid.RowBookmark(row)));
     } catch (const VbError&) {
-    }
-}
-
-void frmGridView::showFootnoteOf(const QString& code)
-{
-    const QString title = QStringLiteral("Footnote: ") + code;
-    DocumentWindow& document = Footnote();
-    // Still over the same code: shown already, or known to have no footnote.
-    if (document.DispTitle() == title || code == m_hoverCode || !DbFOOTNOTES)
-        return;
-    QString text;
-    try {
-        auto rs = jet::Recordset::create();
-        rs->Open(QStringLiteral("select lngtext from footnote where prodline = '") + SqlValue(code) + QLatin1Char('\''),
-                 DbFOOTNOTES, jet::adOpenForwardOnly, jet::adLockReadOnly);
-        if (!rs->EOF())
-            text = rs->text(0);
-        rs->Close();
-    } catch (const VbError& error) {
-        ShowError(error);
         return;
     }
-    // A code without a footnote leaves the window as it is.
-    if (text.isEmpty()) {
-        m_hoverCode = code;
-        return;
-    }
-    m_hoverCode.clear();
-    document.setDispCanvas(QStringLiteral("RichText"));
-    document.setDispTitle(title);
-    document.setDispFile(text);
-    document.Show();
+    ShowCodeFootnote(Footnote(), code, m_hoverCode);
 }
 
 } // namespace nelbo
