@@ -110,7 +110,11 @@ void frmCompare::mnuFilePrint_Click()
 void frmCompare::mnuFilePrintPreview_Click()
 {
     setCursor(Qt::WaitCursor);
-    ShowPrintPreview(*TDBGCompare);
+    try {
+        ShowPrintPreview(*TDBGCompare);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
     unsetCursor();
 }
 

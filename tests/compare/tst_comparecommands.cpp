@@ -106,6 +106,7 @@ private slots:
     void preferencesShapeGridAndToolbar();
     void preferencesCommandKeepsTheFormat();
     void printingToPdf();
+    void printPreviewShowsThePages();
     void printWithoutPrinterWarns();
     void pageSetupCancelledStoresNothing();
     void saveAsCsvAndMdb();
@@ -423,6 +424,14 @@ void TestCompareCommands::printingToPdf()
     QVERIFY(some.contains(QStringLiteral("14,518")));
     QVERIFY(!some.contains(QStringLiteral("31,481,967q")));
     QCOMPARE(m_shell->statuses.first(), QStringLiteral("Printing selected rows, please wait..."));
+}
+
+void TestCompareCommands::printPreviewShowsThePages()
+{
+    DialogResponder::instance().answer(DialogKind::Modal, DialogReply{});
+    m_window->mnuFilePrintPreview_Click();
+    QCOMPARE(DialogResponder::instance().shown().last().prompt, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestCompareCommands::printWithoutPrinterWarns()
