@@ -21,12 +21,12 @@
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
 #include "tableview/celldisplay.h"
+#include "tableview/cellinfo.h"
 #include "tableview/displayprefs.h"
 #include "tableview/filtercategories.h"
 #include "tableview/gridsetup.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QToolBar>
@@ -40,12 +40,6 @@ const QColor CodeBlue(0, 0, 255);
 bool isTable(const QString& upperStub, const QString& table)
 {
     return !table.isEmpty() && upperStub == table.toUpper();
-}
-
-// A page or file name without folder and extension.
-QString baseNameOf(const QString& path)
-{
-    return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
 }
 
 QString cellText(const QVariant& value)
@@ -205,43 +199,14 @@ void frmCompare::hoverFootnote(const QPoint& point)
     const TDBGrid& grid = *TDBGCompare;
     const int row = grid.RowContaining(point.y());
     const int col = grid.ColContaining(point.x());
-    if (row < 0 || col < 0 || !DbFOOTNOTES)
+    if (row < 0 || col < 0)
         return;
-    QString code;
     try {
         const Column& column = grid.Columns().Item(col);
-        const QString field = column.DataField().toUpper();
-        if (field != QLatin1String("NPC") && field != QLatin1String("MATFUEL"))
-            return;
-        code = cellText(column.CellValue(grid.RowBookmark(row)));
+        if (HasCodeFootnotes(column.DataField()))
+            ShowCodeFootnote(Footnote(), cellText(column.CellValue(grid.RowBookmark(row))), m_hoverCode);
     } catch (const VbError&) {
-        return;
     }
-    const QString title = QStringLiteral("Footnote: ") + code;
-    DocumentWindow& doc = Footnote();
-    // Still over the same code: shown already, or known to have no footnote.
-    if (doc.DispTitle() == title || code == m_hoverCode)
-        return;
-    QString text;
-    try {
-        auto rs = jet::Recordset::create();
-        rs->Open(QStringLiteral("select lngtext from footnote where prodline = '") + SqlValue(code) + QLatin1Char('\''),
-                 DbFOOTNOTES, jet::adOpenForwardOnly, jet::adLockReadOnly);
-        if (!rs->EOF())
-            text = rs->text(0);
-    } catch (const VbError& error) {
-        ShowError(error);
-        return;
-    }
-    // A code without a footnote leaves the window as it is (rather than showing the path of a
-    // not-found page as its text).
-    m_hoverCode = text.isEmpty() ? code : QString();
-    if (text.isEmpty())
-        return;
-    doc.setDispCanvas(QStringLiteral("RichText"));
-    doc.setDispTitle(title);
-    doc.setDispFile(text);
-    doc.Show();
 }
 
 void frmCompare::explainCell(const QPoint& point)
@@ -259,7 +224,7 @@ void frmCompare::explainCell(const QPoint& point)
         if (row >= 0) {
             value = cellText(column.CellValue(grid.RowBookmark(row)));
         } else if (const HeadColPtr head = describe(field)) {
-            value = baseNameOf(head->FldDesc);
+            value = PageBaseName(head->FldDesc);
         }
         if (value.isEmpty())
             value = field;
@@ -292,7 +257,7 @@ void frmCompare::explainCell(const QPoint& point)
                                        vintage2002 ? DbNAICS2002 : DbNAICS1997, QString(), QString());
             }
             if (value.contains(QLatin1Char('.')))
-                value = baseNameOf(value);
+                value = PageBaseName(value);
         }
 
         const QString upper = stub.toUpper();
