@@ -46,7 +46,7 @@ QList<MenuDef> ownMenus()
         entry("mnuFilePrint", "mnuFile", "&Print...", "Ctrl+P"),
         entry("mnuFileBar4", "mnuFile", "-"),
         entry("mnuFileExit", "mnuFile", "E&xit"),
-        menu("mnuFormat", "", "F&ormat"),
+        menu("mnuFormat", "", "Fo&rmat"),
         entry("mnuFTitle", "mnuFormat", "Customize &Title"),
         entry("mnuFSelectCol", "mnuFormat", "Co&lumns..."),
         entry("mnuFCCol", "mnuFormat", "&Create Column..."),

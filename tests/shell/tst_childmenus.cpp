@@ -28,7 +28,7 @@ QWidget* childWithMenus(const QString& title)
     BuildMenus(bar, {{QStringLiteral("mnuFile"), {}, QStringLiteral("&File"), {}, true, true, false},
                      {QStringLiteral("mnuFileSaveAs"), QStringLiteral("mnuFile"), QStringLiteral("Save &As..."),
                       QStringLiteral("Ctrl+S"), false, true, false},
-                     {QStringLiteral("mnuFormat"), {}, QStringLiteral("F&ormat"), {}, true, true, false},
+                     {QStringLiteral("mnuFormat"), {}, QStringLiteral("Fo&rmat"), {}, true, true, false},
                      {QStringLiteral("mnuWindow"), {}, QStringLiteral("&Window"), {}, true, true, false},
                      {QStringLiteral("mnuWindowCascade"), QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), {},
                       false, true, false}});
@@ -46,7 +46,7 @@ QStringList barMenus()
 }
 
 const QStringList OwnMenus{"&File", "&Information", "T&ools", "&Window", "&Help"};
-const QStringList ChildMenus{"&File", "F&ormat", "&Window"};
+const QStringList ChildMenus{"&File", "Fo&rmat", "&Window"};
 
 } // namespace
 
