@@ -8,6 +8,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <sqlite3.h>
 #include <vector>
 
 namespace nelbo::jet {
@@ -50,6 +51,38 @@ struct Recordset::Impl {
     enum { None, Adding, Editing } edit = None;
     QList<int> editFields;
     QList<QVariant> editValues;
+    // The writes of a table opened for writing go into one transaction, committed when the
+    // recordset closes: a commit per row would wait for the disk once a row.
+    sqlite3* writeBatch = nullptr;
+
+    ~Impl()
+    {
+        try {
+            commitWrites();
+        } catch (const VbError&) {
+            // Nothing can be told from here; the rolled-back writes are lost as a failed Update's are.
+        }
+    }
+
+    void beginWrites()
+    {
+        sqlite3* db = source->database()->handle();
+        if (!writeBatch && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+            writeBatch = db;
+    }
+
+    void commitWrites()
+    {
+        if (!writeBatch)
+            return;
+        sqlite3* db = writeBatch;
+        writeBatch = nullptr;
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw VbError(err::JetUnspecified, QStringLiteral("The changes could not be saved: ") + message);
+        }
+    }
 
     qsizetype count() const { return view ? qsizetype(view->size()) : source->rowCount(); }
     qsizetype baseAt(qsizetype p) const { return view ? (*view)[size_t(p)] : p; }
@@ -165,6 +198,7 @@ struct Recordset::Impl {
     {
         if (edit == None)
             return;
+        beginWrites();
         if (edit == Adding) {
             const qint64 rowid = source->insertRow(editFields, editValues);
             Q_UNUSED(rowid);
@@ -285,6 +319,7 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
 void Recordset::Close()
 {
     d->edit = Impl::None;
+    d->commitWrites();
     d->editFields.clear();
     d->editValues.clear();
     d->source.reset();

@@ -284,6 +284,28 @@ private slots:
         QCOMPARE(check->value(QStringLiteral("count")).toInt(), 20);
         QVERIFY_VBERROR(check->AddNew(), 3251);
         QCOMPARE(conn->Execute(QStringLiteral("delete * from [Quick Report]")), 2LL);
+
+        // The rows written reach the file when the recordset closes, or when it is dropped.
+        auto reader = Connection::create();
+        reader->Open(m_folder.file(QStringLiteral("write.mdb")), adModeRead);
+        auto countRows = [&] {
+            auto n = Recordset::create();
+            n->Open(QStringLiteral("select count(*) from [Quick Report]"), reader);
+            return n->value(0).toInt();
+        };
+        rs->AddNew();
+        rs->setValue(0, QStringLiteral("C4"));
+        rs->Update();
+        rs->Close();
+        QCOMPARE(countRows(), 1);
+        {
+            auto dropped = Recordset::create();
+            dropped->Open(QStringLiteral("[Quick Report]"), conn, adOpenDynamic, adLockOptimistic, adCmdTable);
+            dropped->AddNew();
+            dropped->setValue(0, QStringLiteral("C5"));
+            dropped->Update();
+        }
+        QCOMPARE(countRows(), 2);
     }
 
     void saveAsXml()
