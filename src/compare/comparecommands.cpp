@@ -5,7 +5,6 @@
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
-#include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/errnums.h"
@@ -15,7 +14,6 @@
 #include "refdata/shellhooks.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
-#include "shell/statusline.h"
 #include "tableview/columnchooser.h"
 #include "tableview/columnlayout.h"
 #include "tableview/createcolumn.h"
@@ -27,10 +25,6 @@
 
 #include <QAction>
 #include <QTimer>
-
-#include <cmath>
-#include <limits>
-#include <optional>
 
 namespace nelbo {
 
@@ -98,13 +92,7 @@ void frmCompare::tbStop_Click()
 
 void frmCompare::mnuFilePrint_Click()
 {
-    const MousePointerGuard hourglass;
-    try {
-        if (CheckPrinter())
-            PrintGrid(*TDBGCompare);
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
+    PrintGridCommand(*TDBGCompare);
 }
 
 void frmCompare::mnuFilePrintPreview_Click()
@@ -150,15 +138,10 @@ void frmCompare::mnuSelectCol_Click()
         return;
     try {
         // The locked columns are listed as locked, and an answer without one returns the grid
-        // to one pane, as in the table window.
-        FillColumnLists(*TDBGCompare, frmSelColState);
+        // to one pane, as in the table window. The answer is applied here, once: the flag is
+        // not left for a later activation, where another window's answer could stand in for it.
+        ChooseColumns(*TDBGCompare);
         ColSelFlag = false;
-        ShowColumnChooser();
-        // The answer is applied here, once: the flag is not left for a later activation,
-        // where another window's answer could stand in for it.
-        ColSelFlag = false;
-        if (!frmSelColState.Cancelled)
-            SetCols(*TDBGCompare, frmSelColState);
     } catch (const VbError& error) {
         ShowError(error);
     }
@@ -198,33 +181,9 @@ void frmCompare::GotoRec(qint64 RecNum)
 {
     // Held here: the window may close while the steps let other events run.
     const jet::RecordsetPtr rs = m_rs;
-    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+    if (!HasRecords(rs))
         return;
-    std::optional<MousePointerGuard> hourglass;
-    if (RecNum != 0 && RecNum != 1)
-        hourglass.emplace();
-    try {
-        if (RecNum == 0) {
-            rs->MoveLast();
-        } else if (RecNum == 1) {
-            rs->MoveFirst();
-        } else {
-            const qint64 target = GotoRecTarget(RecNum, MaxRow().toLongLong());
-            ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target), true);
-            qint64 counter = rs->AbsolutePosition() + 1;
-            const jet::RecordsetPtr steps = rs->Clone();
-            for (int n = GotoRecSteps(counter, target); n > 0 && !m_unloading; --n) {
-                steps->Move(GotoRecStep);
-                counter += GotoRecStep;
-                DoEvents();
-            }
-            steps->setAbsolutePosition(static_cast<long>(target));
-            rs->setBookmark(steps->bookmark());
-        }
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
-    ShowStatus(QStringLiteral(" "));
+    MoveToRecord(*rs, RecNum, MaxRow().toLongLong(), [this] { return m_unloading; });
     if (!m_unloading)
         TDBGCompare->Refresh();
 }
@@ -241,19 +200,8 @@ void frmCompare::mnuFGLast_Click()
 
 void frmCompare::mnuFGRec_Click()
 {
-    const QString answer = InputBox(QStringLiteral("Enter row number to move to:"), QStringLiteral("Jump to Record"),
-                                    QStringLiteral("1"));
-    double number = 0;
-    if (!IsNumeric(answer, &number)) {
-        MsgBox(QStringLiteral("Type in the record number"), vbOKOnly);
-        return;
-    }
-    // Whole rows, halves to even, without sign; a number past any row goes to the last row.
-    if (std::fabs(number) > std::numeric_limits<qint32>::max()) {
-        GotoRec(std::numeric_limits<qint64>::max());
-        return;
-    }
-    GotoRec(std::llabs(roundHalfEven(number)));
+    if (const qint64 record = AskRecordNumber(); record >= 0)
+        GotoRec(record);
 }
 
 void frmCompare::mnuHWhat_Click()

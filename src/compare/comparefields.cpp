@@ -4,7 +4,6 @@
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
 #include "refdata/sqltext.h"
-#include "tableview/filtercategories.h"
 
 #include <QStringList>
 
@@ -15,36 +14,6 @@ namespace {
 bool isSet(const QVariant& flag)
 {
     return !flag.isNull() && flag.toInt() != 0;
-}
-
-void readFieldDictionary(FieldDescription& f)
-{
-    auto rs = jet::Recordset::create();
-    rs->Open(QStringLiteral("Select stubfile, longname, colhead, no_decimal, fldtype, flagfld, flddesc, showrow, showcol, "
-                            "showstub from ") +
-                 TblFIELD + QStringLiteral(" where fldname = '") + SqlValue(f.fieldName) + QLatin1Char('\''),
-             DbFIELD, jet::adOpenForwardOnly, jet::adLockReadOnly);
-    if (rs->EOF()) {
-        f.caption = f.longName = QStringLiteral("flag field");
-        f.type = QStringLiteral("F");
-        f.decimals = QStringLiteral("0");
-        return;
-    }
-    // The dictionary may name the stub's database file ("DD_GEOREF.mdb"): the table inside
-    // it is meant, as the table window reads it.
-    f.stubTable = StubTableOf(rs->text(QStringLiteral("stubfile")));
-    f.caption = rs->text(QStringLiteral("colhead")).trimmed();
-    if (f.caption.isEmpty())
-        f.caption = f.fieldName;
-    f.longName = rs->text(QStringLiteral("longname")).trimmed();
-    if (f.longName.isEmpty())
-        f.longName = f.caption;
-    f.type = rs->text(QStringLiteral("fldtype"));
-    f.flagField = rs->text(QStringLiteral("flagfld"));
-    f.decimals = rs->text(QStringLiteral("no_decimal"));
-    f.description = rs->text(QStringLiteral("flddesc"));
-    f.showCol = isSet(rs->value(QStringLiteral("showcol")));
-    f.showStub = isSet(rs->value(QStringLiteral("showstub")));
 }
 
 } // namespace
@@ -64,9 +33,7 @@ FieldDescription DescribeCompareField(const QString& fieldName, const QString& t
 {
     FieldDescription f;
     f.fieldName = fieldName.trimmed();
-    readFieldDictionary(f);
-    if (f.type.isEmpty())
-        f.type = QStringLiteral("A");
+    ReadFieldDictionary(f);
     f.stubCaption = QStringLiteral("Meaning of ") + f.caption;
 
     auto row = jet::Recordset::create();

@@ -6,46 +6,23 @@
 
 #include "compare/comparecells.h"
 #include "platform/grid/tdbgrid.h"
-#include "platform/jet/vbtext.h"
-#include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "quickreports/frmpdfmaps.h"
-#include "refdata/datalocation.h"
-#include "refdata/ddnames.h"
-#include "refdata/dictionaries.h"
-#include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
-#include "refdata/sqltext.h"
-#include "shell/documentwindow.h"
-#include "shell/helpservicespages.h"
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
 #include "tableview/celldisplay.h"
 #include "tableview/cellinfo.h"
 #include "tableview/displayprefs.h"
-#include "tableview/filtercategories.h"
 #include "tableview/gridsetup.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QPalette>
-#include <QToolBar>
 
 namespace nelbo {
 
 namespace {
 
 const QColor CodeBlue(0, 0, 255);
-
-bool isTable(const QString& upperStub, const QString& table)
-{
-    return !table.isEmpty() && upperStub == table.toUpper();
-}
-
-QString cellText(const QVariant& value)
-{
-    return jet::vbText(value);
-}
 
 } // namespace
 
@@ -163,183 +140,53 @@ void frmCompare::TDBGCompare_RowColChange()
 
 void frmCompare::TDBGCompare_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& point)
 {
+    TDBGrid& grid = *TDBGCompare;
     if (button == Qt::RightButton) {
         explainCell(point);
-        return;
-    }
-    const TDBGrid& grid = *TDBGCompare;
-    if (grid.RowTop(0) >= point.y() && grid.RecordSelectorWidth() >= point.x())
-        selectAllRows();
-}
-
-void frmCompare::selectAllRows()
-{
-    if (!m_rs || m_rs->State() == jet::adStateClosed || (m_rs->BOF() && m_rs->EOF()))
-        return;
-    const MousePointerGuard hourglass;
-    try {
-        m_rs->MoveFirst();
-        const jet::RecordsetPtr rows = m_rs->Clone();
-        SelBookmarks& selected = TDBGCompare->SelBookmarks();
-        for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
-            selected.Add(rows->bookmark());
-        TDBGCompare->Refresh();
-    } catch (const VbError& error) {
-        ShowError(error);
+    } else if (grid.RowTop(0) >= point.y() && grid.RecordSelectorWidth() >= point.x()) {
+        const MousePointerGuard hourglass;
+        SelectAllRows(grid, m_rs);
     }
 }
 
 void frmCompare::TDBGCompare_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& point)
 {
-    hoverFootnote(point);
-}
-
-void frmCompare::hoverFootnote(const QPoint& point)
-{
-    const TDBGrid& grid = *TDBGCompare;
-    const int row = grid.RowContaining(point.y());
-    const int col = grid.ColContaining(point.x());
-    if (row < 0 || col < 0)
-        return;
-    try {
-        const Column& column = grid.Columns().Item(col);
-        if (HasCodeFootnotes(column.DataField()))
-            ShowCodeFootnote(Footnote(), cellText(column.CellValue(grid.RowBookmark(row))), m_hoverCode);
-    } catch (const VbError&) {
-    }
+    ShowCodeFootnoteAt(*TDBGCompare, point, m_hoverCode);
 }
 
 void frmCompare::explainCell(const QPoint& point)
 {
-    const TDBGrid& grid = *TDBGCompare;
-    const int row = grid.RowContaining(point.y());
-    const int col = grid.ColContaining(point.x());
-    if (col < 0)
-        return;
-    const MousePointerGuard hourglass;
-    try {
-        const Column& column = grid.Columns().Item(col);
-        const QString field = column.DataField().isEmpty() ? column.Tag() : column.DataField();
-        QString value;
-        if (row >= 0) {
-            value = cellText(column.CellValue(grid.RowBookmark(row)));
-        } else if (const HeadColPtr head = describe(field)) {
-            value = PageBaseName(head->FldDesc);
-        }
-        if (value.isEmpty())
-            value = field;
-        if (field.toUpper() == QLatin1String("ROWS"))
-            return;
-
-        DocumentWindow& doc = Footnote();
-        doc.setDispCanvas(QStringLiteral("WEB"));
-        QString title = QStringLiteral("Field: ") + value;
-        QString stub;
-        if (row >= 0) {
-            stub = StubTableOf(LookupFilePath(QStringLiteral("Select stubfile from ") + TblFIELD +
-                                                  QStringLiteral(" where fldname = '") + SqlValue(field) + QLatin1Char('\''),
-                                              DbFIELD, QString(), QString()));
-            if (value.size() == 1 && !value.at(0).isDigit())
-                stub = TblSYMBOLS;
-            const QString upper = stub.toUpper();
-            if (isTable(upper, TblVALIDVAL)) {
-                value = LookupFilePath(QStringLiteral("Select valdesc from ") + TblVALIDVAL +
-                                           QStringLiteral(" where fldname = '") + SqlValue(field) +
-                                           QStringLiteral("' and fldvalue = '") + SqlValue(value) + QLatin1Char('\''),
-                                       DbVALIDVAL, QString(), QString());
-            } else if (isTable(upper, TblNAICS2002) || isTable(upper, TblNAICS1997)) {
-                const bool vintage2002 = isTable(upper, TblNAICS2002);
-                if (Naics2002Hash.Contains(value))
-                    title = QStringLiteral("NAICS: ") + Naics2002Hash.Item(value);
-                value = LookupFilePath(QStringLiteral("Select definition from ") +
-                                           (vintage2002 ? TblNAICS2002 : TblNAICS1997) + QStringLiteral(" where ") +
-                                           SqlName(field) + QStringLiteral(" = '") + SqlValue(value) + QLatin1Char('\''),
-                                       vintage2002 ? DbNAICS2002 : DbNAICS1997, QString(), QString());
-            }
-            if (value.contains(QLatin1Char('.')))
-                value = PageBaseName(value);
-        }
-
-        const QString upper = stub.toUpper();
-        const bool symbols = isTable(upper, TblSYMBOLS);
-        if (symbols || isTable(upper, TblFOOTNOTES)) {
-            if (value.toUpper() == QLatin1String("FOOTID"))
-                return;
-            doc.setDispCanvas(QStringLiteral("TEXT"));
-            if (symbols) {
-                doc.setDispTitle(QStringLiteral("Flag symbol: ") + value);
-                const QString key = SymbolKey(value);
-                if (SymbolHash.Contains(key))
-                    doc.setDispFile(SymbolHash.Item(key));
-            } else {
-                doc.setDispTitle(QStringLiteral("Footnote: ") + value);
-                if (FootnoteHash.Contains(value))
-                    doc.setDispFile(FootnoteHash.Item(value));
-            }
-            doc.Show();
-            return;
-        }
-        if (isTable(upper, TblGEOREF)) {
-            // The maps window shows the area clicked, also when it is open on another.
-            PDFMaps().DispMap = value;
-            PDFMaps().CurrentMap = value;
-            PDFMaps().Dirty = true;
-            ShowPDFMaps();
-            return;
-        }
-        if (value.isEmpty())
-            return;
-        doc.setDispTitle(title);
-        const QString path = LookupFilePath(QStringLiteral("Select dirname, filename from ") + TblHTMLFile +
-                                                QStringLiteral(" where idxname = '") + SqlValue(value) + QLatin1Char('\''),
-                                            DbHelpFile, HtmlPath, value);
-        if (stub.isEmpty() && row >= 0)
-            return;
-        doc.setDispTitle(title + QStringLiteral(" - ") + path);
-        doc.setDispFile(path);
-        doc.Show();
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
+    ExplainRules rules;
+    // The window's own descriptors first.
+    rules.describe = [this](const QString& key) { return describe(key); };
+    // The NAICS 2003 titles and the material, bridge, product and unit stubs are looked up as
+    // pages by value.
+    rules.naics2003 = false;
+    rules.quietStubs = false;
+    // The maps window shows the area clicked, also when it is open on another.
+    rules.showMap = [](const QString& geoId) {
+        PDFMaps().DispMap = geoId;
+        PDFMaps().CurrentMap = geoId;
+        PDFMaps().Dirty = true;
+        ShowPDFMaps();
+    };
+    ExplainCellAt(*TDBGCompare, point, rules);
 }
 
 void frmCompare::SetPrefs(TDBGrid& grid, const QString&)
 {
+    // The map key has no tip of the preference's own and keeps its own.
+    static const QHash<QString, QString> tips{
+        {QStringLiteral("OPEN"), QStringLiteral("Open New File")},
+        {QStringLiteral("SAVE"), QStringLiteral("Save current grid")},
+        {QStringLiteral("PRINT"), QStringLiteral("Print current grid")},
+        {QStringLiteral("SORT"), QStringLiteral("Sort current grid")},
+        {QStringLiteral("GRIDSEP"), QStringLiteral("Expand/Collapse filter pane")},
+        {QStringLiteral("STOP"), QStringLiteral("Stop")},
+    };
     try {
-        const PreferencesState& p = frmPreferencesState;
         FootNotes = 0;
-        if (MainFormLoaded())
-            ApplyFontToControls(this, MainForm().GlobalFont);
-        grid.setAlternatingRowStyle(p.GreenLineFlag != 0);
-        grid.setRowDividerStyle(p.GridLineFlag);
-
-        m_toolTips = p.ToolTipsFlag == 1;
-        grid.setCellTips(m_toolTips ? CellTipsFloating : CellTipsNone);
-        static const QList<std::pair<const char*, const char*>> tips{
-            {"Open", "Open New File"}, {"Save", "Save current grid"},  {"Print", "Print current grid"},
-            {"Sort", "Sort current grid"}, {"GridSep", "Expand/Collapse filter pane"}, {"Stop", "Stop"}};
-        for (QAction* action : tbGridView->actions()) {
-            if (!m_toolTips)
-                action->setToolTip(QString());
-        }
-        if (m_toolTips)
-            for (const auto& [key, tip] : tips)
-                if (QAction* action = toolButton(QLatin1String(key)))
-                    action->setToolTip(QLatin1String(tip));
-
-        Columns& columns = grid.Columns();
-        const int rows = columns.IndexOf(QStringLiteral("Row #"));
-        if (rows < 0)
-            throw VbError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
-        columns.Item(rows).setVisible(p.ShowRowFlag == 1);
-        if (p.ShowRowFlag == 1)
-            grid.setLeftCol(0);
-        for (int i = 0; i < columns.Count(); ++i) {
-            Column& column = columns.Item(i);
-            column.setMerge(p.MergeColFlag != 0);
-            column.setVerticalAlignment(CellVerticalAlignment::Center);
-        }
-        grid.Refresh();
+        ApplyDisplayPrefs(this, grid, tbGridView, tips);
     } catch (const VbError& error) {
         ShowError(error);
     }

@@ -17,57 +17,25 @@
 #include "tableview/displayprefs.h"
 #include "tableview/gridcolumns.h"
 #include "tableview/gridsetup.h"
+#include "tableview/gridwindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QSplitter>
-#include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace nelbo {
-
-namespace {
-
-void setProgress(long value)
-{
-    if (MainFormLoaded())
-        MainForm().setProgress(value);
-}
-
-} // namespace
 
 frmCompare::frmCompare(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCompare"));
     setWindowTitle(QStringLiteral("Compare View"));
     RegisterLoadedWindow(this, QStringLiteral("GRID"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    layout->setMenuBar(menuBar);
-    tbGridView = new QToolBar(this);
-    tbGridView->setObjectName(QStringLiteral("tbGridView"));
-    layout->addWidget(tbGridView);
+    QVBoxLayout* layout = AddMenuAndToolbar(this, menuBar, tbGridView);
     sssDataView = new QSplitter(Qt::Horizontal, this);
     sssDataView->setObjectName(QStringLiteral("sssDataView"));
     TDBGCompare = new TDBGrid(sssDataView);
     TDBGCompare->setObjectName(QStringLiteral("TDBGCompare"));
-    // Alternating rows (the Computer Paper preference): aqua and the window colour.
-    Style even;
-    even.BackColor = QColor(0, 255, 255);
-    even.ForeColor = palette().color(QPalette::Text);
-    Style odd;
-    odd.BackColor = palette().color(QPalette::Base);
-    odd.ForeColor = even.ForeColor;
-    TDBGCompare->setEvenRowStyle(even);
-    TDBGCompare->setOddRowStyle(odd);
+    SetAlternatingRowColours(*TDBGCompare);
     sssDataView->addWidget(TDBGCompare);
     layout->addWidget(sssDataView, 1);
     buildMenus();
@@ -75,8 +43,7 @@ frmCompare::frmCompare(QWidget* parent) : QWidget(parent)
     connectCommands();
     connectGrid();
 
-    // The window sees every key before its controls: Esc anywhere in it closes it.
-    qApp->installEventFilter(this);
+    CloseOnEscape(this, [this] { unloadNow(); });
 }
 
 frmCompare::~frmCompare() = default;
@@ -84,7 +51,7 @@ frmCompare::~frmCompare() = default;
 void frmCompare::Form_Load()
 {
     const MousePointerGuard hourglass;
-    setProgress(1);
+    SetMainProgress(1);
     try {
         SetHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
     } catch (const VbError&) {
@@ -111,10 +78,10 @@ void frmCompare::Form_Load()
             addFieldColumns(i, position, format);
             const int pct = ColumnProgress(i, fieldCount);
             if (pct > 5)
-                setProgress(pct - 5);
+                SetMainProgress(pct - 5);
         }
         grid.ReBind();
-        setProgress(95);
+        SetMainProgress(95);
         ShowStatus(QString());
     } catch (const VbError& error) {
         ShowError(error);
@@ -175,7 +142,7 @@ void frmCompare::Form_Activate()
         ShowError(error);
     }
     // The load left the progress bar at 95; the window is ready.
-    setProgress(0);
+    SetMainProgress(0);
 }
 
 void frmCompare::closeEvent(QCloseEvent* event)
@@ -198,12 +165,7 @@ void frmCompare::Form_QueryUnload(bool byUserOrCode)
     m_unloading = true;
     try {
         // The connection stays open: it is the opener's, and the opener may still use it.
-        for (jet::RecordsetPtr* rs : {&m_rs, &m_clone})
-            if (*rs && (*rs)->State() != jet::adStateClosed)
-                (*rs)->Close();
-        TDBGCompare->setDataSource(nullptr);
-        m_rs.reset();
-        m_clone.reset();
+        ReleaseGridRecordsets(*TDBGCompare, m_rs, m_clone);
     } catch (const VbError&) {
     }
     if (byUserOrCode)
@@ -212,46 +174,16 @@ void frmCompare::Form_QueryUnload(bool byUserOrCode)
 
 void frmCompare::unloadNow()
 {
-    if (QWidget* frame = WindowFrame(this); frame != this)
-        frame->close();
-    else
-        close();
-}
-
-bool frmCompare::eventFilter(QObject* watched, QEvent* event)
-{
-    // The toolbar's tips follow the tool-tips preference.
-    if (event->type() == QEvent::ToolTip && !m_toolTips && watched->parent() == tbGridView)
-        return true;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        watched->isWidgetType()) {
-        auto* target = static_cast<QWidget*>(watched);
-        if (target == this || isAncestorOf(target)) {
-            unloadNow();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    WindowFrame(this)->close();
 }
 
 frmCompare* ShowCompareWindow(const CompareRequest& request)
 {
     auto* window = new frmCompare;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->SQLString = request.SQLString;
     window->gCurrentDBRef = request.gCurrentDBRef;
     window->setCurrentTblName(request.CurrentTblName);
-    if (MainFormLoaded()) {
-        QMdiSubWindow* frame = MainForm().addChildWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, window, [window, frame](QMdiSubWindow* active) {
-            if (active == frame)
-                QTimer::singleShot(0, window, [window] { window->Form_Activate(); });
-        });
-        frame->showMaximized();
-    } else {
-        window->showMaximized();
-    }
+    ShowGridWindow(window, [window] { window->Form_Activate(); });
     window->Form_Load();
     window->Form_Activate();
     return window;

@@ -104,7 +104,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -116,8 +115,6 @@ private:
     void unloadNow();
     // Right button: what lies under the pointer, in the document or maps window.
     void explainCell(const QPoint& point);
-    void selectAllRows();
-    void hoverFootnote(const QPoint& point);
 
     jet::RecordsetPtr m_rs;
     jet::RecordsetPtr m_clone;
@@ -128,7 +125,6 @@ private:
     QString m_hoverCode; // the code last found without a footnote
     bool m_cancelled = false;
     bool m_unloading = false;
-    bool m_toolTips = true;
     ivrasave* m_save = nullptr;  // the export object while Save As runs
     bool m_closeAfterSave = false;
 };

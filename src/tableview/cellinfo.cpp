@@ -1,6 +1,9 @@
 #include "tableview/cellinfo.h"
 
+#include "platform/grid/tdbgrid.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/vbtext.h"
+#include "platform/win/mousepointer.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -21,15 +24,20 @@ bool is(const QString& upper, const QString& table)
     return !table.isEmpty() && upper == table.toUpper();
 }
 
-// The NAICS title database of a stub table, or none.
-jet::ConnectionPtr naicsDatabase(const QString& upper)
+struct NaicsTitles {
+    QString table;
+    jet::ConnectionPtr database;
+};
+
+// The NAICS title table of a stub table, with its database; none for any other table.
+NaicsTitles naicsTitles(const QString& upper, bool naics2003)
 {
     if (is(upper, TblNAICS2002))
-        return DbNAICS2002;
+        return {TblNAICS2002, DbNAICS2002};
     if (is(upper, TblNAICS1997))
-        return DbNAICS1997;
-    if (is(upper, TblNAICS2003))
-        return DbNAICS2003;
+        return {TblNAICS1997, DbNAICS1997};
+    if (naics2003 && is(upper, TblNAICS2003))
+        return {TblNAICS2003, DbNAICS2003};
     return {};
 }
 
@@ -93,11 +101,12 @@ QString PageBaseName(const QString& path)
     return dot < 0 ? name : name.left(dot);
 }
 
-void ExplainCell(DocumentWindow& document, const QString& field, const QString& cellValue, bool heading)
+void ExplainCell(DocumentWindow& document, const QString& field, const QString& cellValue, bool heading,
+                 const ExplainRules& rules)
 {
     QString value = cellValue;
     if (heading) {
-        const HeadColPtr column = FindHeadCol(field);
+        const HeadColPtr column = rules.describe ? rules.describe(field) : HeadColPtr();
         value = column ? PageBaseName(column->FldDesc) : QString();
     }
     if (value.isEmpty())
@@ -123,13 +132,13 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
                                        SqlValue(field) + QStringLiteral("' and fldvalue = '") + SqlValue(value) +
                                        QLatin1Char('\''),
                                    DbVALIDVAL, QString(), QString());
-        } else if (const jet::ConnectionPtr naics = naicsDatabase(upper)) {
+        } else if (const NaicsTitles naics = naicsTitles(upper, rules.naics2003); naics.database) {
             if (Naics2002Hash.Contains(value))
                 title = QStringLiteral("NAICS: ") + Naics2002Hash.Item(value);
-            value = LookupFilePath(QStringLiteral("Select definition from ") + stub + QStringLiteral(" where ") + field +
-                                       QStringLiteral(" = '") + SqlValue(value) + QLatin1Char('\''),
-                                   naics, QString(), QString());
-        } else if (explainsNothing(upper)) {
+            value = LookupFilePath(QStringLiteral("Select definition from ") + naics.table + QStringLiteral(" where ") +
+                                       SqlName(field) + QStringLiteral(" = '") + SqlValue(value) + QLatin1Char('\''),
+                                   naics.database, QString(), QString());
+        } else if (rules.quietStubs && explainsNothing(upper)) {
             stub.clear();
         }
         if (value.contains(QLatin1Char('.')))
@@ -147,8 +156,8 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
         return;
     }
     if (is(upper, TblGEOREF)) {
-        if (ShowAreaMap)
-            ShowAreaMap(value);
+        if (const auto& showMap = rules.showMap ? rules.showMap : ShowAreaMap)
+            showMap(value);
         return;
     }
     if (value.isEmpty())
@@ -163,6 +172,43 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
     document.setDispTitle(title + QStringLiteral(" - ") + path);
     document.setDispFile(path);
     document.Show();
+}
+
+void ExplainCellAt(const TDBGrid& grid, const QPoint& point, const ExplainRules& rules)
+{
+    const MousePointerGuard hourglass;
+    try {
+        const int row = grid.RowContaining(point.y());
+        const int col = grid.ColContaining(point.x());
+        if (col < 0)
+            return;
+        const Column& column = grid.Columns().Item(col);
+        const QString field = column.DataField().isEmpty() ? column.Tag() : column.DataField();
+        QString value;
+        if (row != -1)
+            value = jet::vbText(column.CellValue(grid.RowBookmark(row)));
+        ExplainCell(Footnote(), field, value, row == -1, rules);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+}
+
+void ShowCodeFootnoteAt(const TDBGrid& grid, const QPoint& point, QString& withoutFootnote)
+{
+    const int row = grid.RowContaining(point.y());
+    const int col = grid.ColContaining(point.x());
+    if (row < 0 || col < 0)
+        return;
+    QString code;
+    try {
+        const Column& column = grid.Columns().Item(col);
+        if (!HasCodeFootnotes(column.DataField()))
+            return;
+        code = jet::vbText(column.CellValue(grid.RowBookmark(row)));
+    } catch (const VbError&) {
+        return;
+    }
+    ShowCodeFootnote(Footnote(), code, withoutFootnote);
 }
 
 } // namespace nelbo

@@ -120,4 +120,13 @@ void SetCols(TDBGrid& grid, const SelColState& lists, bool keepLeftPane)
         left.setColumnVisible(i, lists.lstLocked.contains(ColumnChooserEntry(columns.Item(i).Caption()) + LockedSuffix));
 }
 
+void ChooseColumns(TDBGrid& grid)
+{
+    FillColumnLists(grid, frmSelColState);
+    ColSelFlag = false;
+    ShowColumnChooser();
+    if (!frmSelColState.Cancelled)
+        SetCols(grid, frmSelColState);
+}
+
 } // namespace nelbo

@@ -25,4 +25,8 @@ void FillColumnLists(const TDBGrid& grid, SelColState& lists);
 // nothing. Running it twice gives the same layout.
 void SetCols(TDBGrid& grid, const SelColState& lists, bool keepLeftPane = false);
 
+// The Columns command: the chooser's lists filled from the grid, ColSelFlag cleared, the
+// chooser shown, and a confirmed answer applied. Failures reach the caller.
+void ChooseColumns(TDBGrid& grid);
+
 } // namespace nelbo

@@ -37,19 +37,28 @@ void moveToOwnRow(jet::Recordset& rows, const ColumnContext& context)
     rows.MoveFirst();
 }
 
-void readFieldDictionary(FieldDescription& f, const ColumnContext& context)
+QString headingOf(const FieldDescription& f)
+{
+    return FieldHeadHash.Contains(f.fieldName) ? FieldHeadHash.Item(f.fieldName) : f.caption;
+}
+
+} // namespace
+
+bool ReadFieldDictionary(FieldDescription& f)
 {
     auto rs = jet::Recordset::create();
     rs->Open(QStringLiteral("Select stubfile, longname, colhead, no_decimal, fldtype, flagfld, flddesc, showrow, showcol, "
                             "showstub from ") +
                  TblFIELD + QStringLiteral(" where fldname = '") + SqlValue(f.fieldName) + QLatin1Char('\''),
-             DbFIELD, jet::adOpenStatic, jet::adLockReadOnly);
+             DbFIELD, jet::adOpenForwardOnly, jet::adLockReadOnly);
     if (rs->EOF()) {
         f.caption = f.longName = QStringLiteral("flag field");
         f.type = QStringLiteral("F");
         f.decimals = QStringLiteral("0");
-        return;
+        return false;
     }
+    // The dictionary may name the stub's database file ("DD_GEOREF.mdb"): the table inside it
+    // is meant.
     f.stubTable = StubTableOf(rs->text(QStringLiteral("stubfile")));
     f.caption = trimmedText(*rs, QStringLiteral("colhead"));
     if (f.caption.isEmpty())
@@ -57,22 +66,17 @@ void readFieldDictionary(FieldDescription& f, const ColumnContext& context)
     f.longName = trimmedText(*rs, QStringLiteral("longname"));
     if (f.longName.isEmpty())
         f.longName = f.caption;
-    f.stubCaption = StubCaptionOf(f.caption, context.vkd);
     f.type = rs->text(QStringLiteral("fldtype"));
+    if (f.type.isEmpty())
+        f.type = QStringLiteral("A");
     f.flagField = rs->text(QStringLiteral("flagfld"));
     f.decimals = rs->text(QStringLiteral("no_decimal"));
     f.description = rs->text(QStringLiteral("flddesc"));
     f.showCol = isSet(rs->value(QStringLiteral("showcol")));
     f.showRow = isSet(rs->value(QStringLiteral("showrow")));
     f.showStub = isSet(rs->value(QStringLiteral("showstub")));
+    return true;
 }
-
-QString headingOf(const FieldDescription& f)
-{
-    return FieldHeadHash.Contains(f.fieldName) ? FieldHeadHash.Item(f.fieldName) : f.caption;
-}
-
-} // namespace
 
 QString StubCaptionOf(const QString& caption, bool vkd)
 {
@@ -114,9 +118,8 @@ FieldDescription DescribeField(const QString& fieldName, const ColumnContext& co
     FieldDescription f;
     f.fieldName = fieldName.trimmed();
     f.sortOrder = previousSortOrder;
-    readFieldDictionary(f, context);
-    if (f.type.isEmpty())
-        f.type = QStringLiteral("A");
+    if (ReadFieldDictionary(f))
+        f.stubCaption = StubCaptionOf(f.caption, context.vkd);
     if (f.showRow)
         f.categoryCaption = headingOf(f);
 

@@ -39,6 +39,13 @@ struct FieldDescription {
     bool siblingOnly = false;
 };
 
+// Reads the field's dictionary row: its stub table (the table inside a named database file),
+// caption and long name (each falling back on the one before it, the field name first), type
+// letter ("A" when empty), flag field, decimals, description and show switches. Without a
+// row the field is a flag field: caption and long name "flag field", type "F", decimals "0".
+// True when the row exists. Query failures reach the caller.
+bool ReadFieldDictionary(FieldDescription& field);
+
 // Reads the field's dictionary row and per-file rows. A Null in either counts as empty (a
 // flag as not set, a caption as the field name, a sort order as the previous one), so that
 // one gap in a dictionary does not stop the table. Query failures reach the caller.

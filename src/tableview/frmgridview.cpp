@@ -11,6 +11,7 @@
 #include "shell/windowlist.h"
 #include "tableview/gridsetup.h"
 #include "tableview/gridtreeevents.h"
+#include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
 #include "tableview/tabledialog.h"
 
@@ -18,15 +19,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,15 +34,7 @@ frmGridView::frmGridView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     RegisterLoadedWindow(this, QStringLiteral("GRID"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    layout->setMenuBar(menuBar);
-    tbGridView = new QToolBar(this);
-    tbGridView->setObjectName(QStringLiteral("tbGridView"));
-    layout->addWidget(tbGridView);
+    QVBoxLayout* layout = AddMenuAndToolbar(this, menuBar, tbGridView);
     buildPane();
     layout->addWidget(sssDataView, 1);
     buildMenus();
@@ -55,8 +42,7 @@ frmGridView::frmGridView(QWidget* parent) : QWidget(parent)
     connectCommands();
     connectGridEvents();
 
-    // The window sees every key before its controls: Esc anywhere in it closes it.
-    qApp->installEventFilter(this);
+    CloseOnEscape(this, [this] { mnuFileClose_Click(); });
 }
 
 frmGridView::~frmGridView() = default;
@@ -93,15 +79,7 @@ void frmGridView::buildPane()
     column->addWidget(lstShop);
     TDBGGridView = new TDBGrid(sssDataView);
     TDBGGridView->setObjectName(QStringLiteral("TDBGGridView"));
-    // Alternating rows (the Computer Paper preference): aqua and the window colour.
-    Style even;
-    even.BackColor = QColor(0, 255, 255);
-    even.ForeColor = palette().color(QPalette::Text);
-    Style odd;
-    odd.BackColor = palette().color(QPalette::Base);
-    odd.ForeColor = even.ForeColor;
-    TDBGGridView->setEvenRowStyle(even);
-    TDBGGridView->setOddRowStyle(odd);
+    SetAlternatingRowColours(*TDBGGridView);
     sssDataView->addWidget(pane);
     sssDataView->addWidget(TDBGGridView);
     sssDataView->setStretchFactor(1, 1);
@@ -151,8 +129,7 @@ void frmGridView::Form_Activate()
     } catch (const VbError&) {
     }
     if (Cancelled()) {
-        if (MainFormLoaded())
-            MainForm().setProgress(0);
+        SetMainProgress(0);
         unloadNow();
         return;
     }
@@ -202,13 +179,7 @@ void frmGridView::Form_QueryUnload(bool byUserOrCode)
     const MousePointerGuard hourglass;
     try {
         if (!Cancelled()) {
-            if (m_state.rsData && m_state.rsData->State() != jet::adStateClosed)
-                m_state.rsData->Close();
-            if (m_state.rsDataClone && m_state.rsDataClone->State() != jet::adStateClosed)
-                m_state.rsDataClone->Close();
-            TDBGGridView->setDataSource(nullptr);
-            m_state.rsData.reset();
-            m_state.rsDataClone.reset();
+            ReleaseGridRecordsets(*TDBGGridView, m_state.rsData, m_state.rsDataClone);
             int grids = 0;
             for (QWidget* window : LoadedWindows())
                 if (WindowTag(window).toUpper() == QLatin1String("GRID"))
@@ -224,29 +195,15 @@ void frmGridView::Form_QueryUnload(bool byUserOrCode)
 
 void frmGridView::unloadNow()
 {
-    if (QWidget* frame = WindowFrame(this); frame != this)
-        frame->close();
-    else
-        close();
+    WindowFrame(this)->close();
 }
 
 frmGridView* OpenTableWindow(const QString& caption)
 {
     auto* window = new frmGridView;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
-    if (MainFormLoaded()) {
-        QMdiSubWindow* frame = MainForm().addChildWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, window, [window, frame](QMdiSubWindow* active) {
-            if (active == frame)
-                QTimer::singleShot(0, window, [window] { window->Form_Activate(); });
-        });
-        frame->showMaximized();
-    } else {
-        window->showMaximized();
-    }
+    ShowGridWindow(window, [window] { window->Form_Activate(); });
     window->Form_Load();
     window->Form_Activate();
     return window;

@@ -131,7 +131,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPane();
@@ -151,7 +150,6 @@ private:
 
     GridViewState m_state;
     bool m_unloading = false;
-    bool m_toolTips = true; // the toolbar shows its tips
     QHash<QString, QString> m_stubTables; // a field's stub table, looked up once
     QString m_hoverCode;                  // the code last found without a footnote
     ExportEvents* m_export = nullptr;     // the export object's events while it saves

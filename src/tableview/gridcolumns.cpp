@@ -1,10 +1,12 @@
 #include "tableview/gridcolumns.h"
 
 #include "platform/grid/tdbgrid.h"
+#include "platform/win/mousepointer.h"
+#include "refdata/shellhooks.h"
+#include "shell/statusline.h"
 #include "tableview/codetitles.h"
 #include "tableview/columnplan.h"
 #include "tableview/printsettings.h"
-#include "refdata/shellhooks.h"
 
 namespace nelbo {
 
@@ -82,6 +84,17 @@ void PrintGrid(TDBGrid& grid)
         grid.PrintInfo().PrintData(SelectedRows);
     }
     ShowStatus(QString(), false);
+}
+
+void PrintGridCommand(TDBGrid& grid)
+{
+    const MousePointerGuard hourglass;
+    try {
+        if (CheckPrinter())
+            PrintGrid(grid);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
 }
 
 } // namespace nelbo

@@ -5,9 +5,12 @@
 #include "platform/win/runtime.h"
 #include "refdata/datalocation.h"
 #include "refdata/lookups.h"
+#include "refdata/shellhooks.h"
 #include "shell/mainform.h"
 #include "tableview/displayprefs.h"
+#include "tableview/gotorec.h"
 #include "tableview/headcols.h"
+#include "tableview/toolbarkeys.h"
 
 #include <QSplitter>
 
@@ -53,6 +56,16 @@ QString SplitCaptionOf(const QString& title, const QString& program, bool vkd)
         return title;
     const int colon = title.indexOf(QLatin1Char(':'));
     return (colon < 0 ? title : title.mid(colon + 1)).trimmed();
+}
+
+void ReleaseGridRecordsets(TDBGrid& grid, jet::RecordsetPtr& recordset, jet::RecordsetPtr& clone)
+{
+    for (jet::RecordsetPtr* rs : {&recordset, &clone})
+        if (*rs && (*rs)->State() != jet::adStateClosed)
+            (*rs)->Close();
+    grid.setDataSource(nullptr);
+    recordset.reset();
+    clone.reset();
 }
 
 void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QString& title)
@@ -102,6 +115,56 @@ void ApplyFontToControls(QWidget* window, const QFont& font)
         control->setFont(font);
         if (auto* grid = qobject_cast<TDBGrid*>(control))
             grid->setHeadFont(font);
+    }
+}
+
+void SetAlternatingRowColours(TDBGrid& grid)
+{
+    Style even;
+    even.BackColor = QColor(0, 255, 255);
+    even.ForeColor = grid.palette().color(QPalette::Text);
+    Style odd;
+    odd.BackColor = grid.palette().color(QPalette::Base);
+    odd.ForeColor = even.ForeColor;
+    grid.setEvenRowStyle(even);
+    grid.setOddRowStyle(odd);
+}
+
+void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const QHash<QString, QString>& tips)
+{
+    const PreferencesState& p = frmPreferencesState;
+    if (MainFormLoaded())
+        ApplyFontToControls(window, MainForm().GlobalFont);
+    grid.setAlternatingRowStyle(p.GreenLineFlag != 0);
+    grid.setRowDividerStyle(p.GridLineFlag);
+    const bool tipsShown = p.ToolTipsFlag == 1;
+    grid.setCellTips(tipsShown ? CellTipsFloating : CellTipsNone);
+    SetToolbarTips(toolbar, tipsShown, tips);
+    Columns& columns = grid.Columns();
+    columns.Item(QStringLiteral("ROW #")).setVisible(p.ShowRowFlag == 1);
+    if (p.ShowRowFlag == 1)
+        grid.setLeftCol(0);
+    for (int i = 0; i < columns.Count(); ++i) {
+        Column& column = columns.Item(i);
+        column.setMerge(p.MergeColFlag != 0);
+        column.setVerticalAlignment(CellVerticalAlignment::Center);
+    }
+    grid.Refresh();
+}
+
+void SelectAllRows(TDBGrid& grid, const jet::RecordsetPtr& rs)
+{
+    if (!HasRecords(rs))
+        return;
+    try {
+        rs->MoveFirst();
+        const jet::RecordsetPtr rows = rs->Clone();
+        SelBookmarks& marks = grid.SelBookmarks();
+        for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
+            marks.Add(rows->bookmark());
+        grid.Refresh();
+    } catch (const VbError& error) {
+        ShowError(error);
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // What both grid windows (table and compare) do with their grid: (re)open the query and bind
 // it, set the grid up with its row-number column and captions, give a window's controls a
-// font, and show or hide the table window's filter pane.
+// font, apply the display preferences, select every row, and show or hide the table window's
+// filter pane.
 
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
+class QToolBar;
 class QWidget;
 
 namespace nelbo {
@@ -19,6 +22,10 @@ class TDBGrid;
 // makes the clone and binds the grid to the recordset. Failures reach the caller.
 void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::RecordsetPtr& recordset,
                     jet::RecordsetPtr& clone, const QString& sql);
+
+// Closes the recordset and its clone where open, unbinds the grid and lets both go. The
+// connection is left alone. Failures reach the caller.
+void ReleaseGridRecordsets(TDBGrid& grid, jet::RecordsetPtr& recordset, jet::RecordsetPtr& clone);
 
 // Empties the grid, adds the row-number column "Row #" (visible by the ShowRow preference)
 // with its descriptor, and sets the caption bar (the survey's name on the main gradient) and
@@ -32,6 +39,19 @@ QString SplitCaptionOf(const QString& title, const QString& program, bool vkd);
 
 // Gives every control of the window the font (a grid also as its heading font).
 void ApplyFontToControls(QWidget* window, const QFont& font);
+
+// The colours of alternating rows (the Computer Paper preference): aqua and the window colour.
+void SetAlternatingRowColours(TDBGrid& grid);
+
+// The display preferences on a grid window: the program font on every control, alternating
+// rows, grid lines, cell tips and the toolbar's tips (`tips` as SetToolbarTips takes them),
+// the row-number column, merged and vertically centred cells; then the grid is redrawn.
+// Failures reach the caller.
+void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const QHash<QString, QString>& tips);
+
+// Every row of the grid selected, the recordset's first row current; nothing without rows.
+// Failures are reported with ShowError.
+void SelectAllRows(TDBGrid& grid, const jet::RecordsetPtr& rs);
 
 // Width (twips) above 9 shows the filter pane of the window (its controls lblHeader,
 // cboCategory, ssGridTree, sscmdReset and lstShop beside the grid in the splitter

@@ -12,6 +12,7 @@
 #include "shell/statusbar.h"
 #include "tableview/celldisplay.h"
 #include "tableview/displayprefs.h"
+#include "tableview/gridsetup.h"
 #include "tableview/headcols.h"
 
 #include <QLabel>
@@ -163,20 +164,7 @@ void frmGridView::TDBGGridView_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
 
 void frmGridView::SelectAllRows()
 {
-    const jet::RecordsetPtr& rs = m_state.rsData;
-    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
-        return;
-    try {
-        TDBGrid& grid = *TDBGGridView;
-        rs->MoveFirst();
-        const jet::RecordsetPtr rows = rs->Clone();
-        SelBookmarks& marks = grid.SelBookmarks();
-        for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
-            marks.Add(rows->bookmark());
-        grid.Refresh();
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
+    nelbo::SelectAllRows(*TDBGGridView, m_state.rsData);
 }
 
 } // namespace nelbo

@@ -14,11 +14,7 @@ void frmGridView::mnuFSelectCol_Click()
     if (Saving)
         return;
     try {
-        FillColumnLists(*TDBGGridView, frmSelColState);
-        ColSelFlag = false;
-        ShowColumnChooser();
-        if (!frmSelColState.Cancelled)
-            SetCols(*TDBGGridView, frmSelColState);
+        ChooseColumns(*TDBGGridView);
     } catch (const VbError& error) {
         ShowError(error);
     }

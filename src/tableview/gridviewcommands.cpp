@@ -5,12 +5,10 @@
 
 #include "tableview/frmgridview.h"
 
-#include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
-#include "platform/win/runtime.h"
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
@@ -19,7 +17,6 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/searchstate.h"
-#include "shell/statusline.h"
 #include "tableview/comparehook.h"
 #include "tableview/createcolumn.h"
 #include "tableview/displayprefs.h"
@@ -37,8 +34,6 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <cmath>
 
 namespace nelbo {
 
@@ -170,33 +165,12 @@ void frmGridView::GotoRec(qint64 RecNum)
 {
     // Held here: the window may close while the steps let other events run.
     const jet::RecordsetPtr rs = m_state.rsData;
-    if (!rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
+    if (!HasRecords(rs))
         return;
-    MousePointerGuard hourglass;
+    const MousePointerGuard hourglass;
     QAction* stop = toolButton(QStringLiteral("Stop"));
     stop->setVisible(true);
-    try {
-        if (RecNum == 0) {
-            rs->MoveLast();
-        } else if (RecNum == 1) {
-            rs->MoveFirst();
-        } else {
-            const qint64 target = GotoRecTarget(RecNum, MaxRow().toLongLong());
-            ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target), true);
-            qint64 counter = rs->AbsolutePosition() + 1;
-            const jet::RecordsetPtr steps = rs->Clone();
-            for (int n = GotoRecSteps(counter, target); n > 0 && !m_unloading; --n) {
-                steps->Move(GotoRecStep);
-                counter += GotoRecStep;
-                DoEvents();
-            }
-            steps->setAbsolutePosition(static_cast<long>(target));
-            rs->setBookmark(steps->bookmark());
-        }
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
-    ShowStatus(QStringLiteral(" "));
+    MoveToRecord(*rs, RecNum, MaxRow().toLongLong(), [this] { return m_unloading; });
     stop->setVisible(false);
     if (!m_unloading)
         TDBGGridView->Refresh();
@@ -214,16 +188,8 @@ void frmGridView::mnuFGLast_Click()
 
 void frmGridView::mnuFGRec_Click()
 {
-    const QString answer = InputBox(QStringLiteral("Enter row number to move to:"), QStringLiteral("Jump to Record"),
-                                    QStringLiteral("1"));
-    double number = 0;
-    if (!IsNumeric(answer, &number)) {
-        MsgBox(QStringLiteral("Type in the record number"), vbOKOnly);
-        return;
-    }
-    // Whole rows, halves to even, without sign; numbers past any row go to the last row.
-    const double whole = std::fabs(static_cast<double>(roundHalfEven(number)));
-    GotoRec(whole > 9e15 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(whole));
+    if (const qint64 record = AskRecordNumber(); record >= 0)
+        GotoRec(record);
 }
 
 void frmGridView::mnuFileClose_Click()
@@ -259,13 +225,7 @@ void frmGridView::mnuFilePrintPreview_Click()
 
 void frmGridView::mnuFilePrint_Click()
 {
-    MousePointerGuard hourglass;
-    try {
-        if (CheckPrinter())
-            PrintGrid(*TDBGGridView);
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
+    PrintGridCommand(*TDBGGridView);
 }
 
 void frmGridView::mnuFileProperties_Click()

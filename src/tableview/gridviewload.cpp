@@ -19,6 +19,7 @@
 #include "tableview/filtercategories.h"
 #include "tableview/gridcolumns.h"
 #include "tableview/gridsetup.h"
+#include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
 #include "tableview/openingquery.h"
 
@@ -30,12 +31,6 @@
 namespace nelbo {
 
 namespace {
-
-void setProgress(long value)
-{
-    if (MainFormLoaded())
-        MainForm().setProgress(value);
-}
 
 // The prompt for a selection without rows; true when the user takes the whole table.
 bool offerWholeTable(const QString& table)
@@ -57,7 +52,7 @@ void frmGridView::Form_Load()
     MousePointerGuard hourglass;
     GridViewState& s = m_state;
     try {
-        setProgress(1);
+        SetMainProgress(1);
         ColLeft = 0;
         s.LocalZIPFlag = ZIPFlag;
         s.LocalVKDFlag = VKDFlag;
@@ -88,7 +83,7 @@ void frmGridView::Form_Load()
         if (MaxRow().toLongLong() < 1) {
             if (!offerWholeTable(CurrentTblName)) {
                 setCancelled(true);
-                setProgress(0);
+                SetMainProgress(0);
                 return;
             }
             SQLString = SelectAllFrom(CurrentTblName);
@@ -140,7 +135,7 @@ void frmGridView::BuildColumns()
     }
     TDBGGridView->setHoldFields(true);
     TDBGGridView->ReBind();
-    setProgress(96);
+    SetMainProgress(96);
     ShowStatus(QString());
     ShowStatus(CurrentFile);
 }
@@ -221,7 +216,7 @@ void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortO
 
     const int pct = ColumnProgress(index, fieldCount);
     if (pct > 5)
-        setProgress(pct - 5);
+        SetMainProgress(pct - 5);
 }
 
 } // namespace nelbo

@@ -9,25 +9,15 @@
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "refdata/shellhooks.h"
-#include "shell/mainform.h"
 #include "tableview/gridsaver.h"
 #include "tableview/gridsetup.h"
+#include "tableview/gridwindow.h"
 
 #include <QAction>
 #include <QSplitter>
 #include <QTimer>
 
 namespace nelbo {
-
-namespace {
-
-void setProgress(long value)
-{
-    if (MainFormLoaded())
-        MainForm().setProgress(value);
-}
-
-} // namespace
 
 void frmGridView::mnuFileSaveAs_Click()
 {
@@ -75,13 +65,13 @@ void frmGridView::saveThroughExportObject(const QString& path, const QString& ty
     bool cancelled = false;
     const double rows = MaxRow().toDouble();
     ExportEvents events;
-    events.FileStart = [] { setProgress(1); };
+    events.FileStart = [] { SetMainProgress(1); };
     events.FileProgress = [rows](qint32 row) {
         if (rows > 0)
-            setProgress(static_cast<long>(roundHalfEven(row / rows * 100)));
+            SetMainProgress(static_cast<long>(roundHalfEven(row / rows * 100)));
         DoEvents();
     };
-    events.FileEnd = [] { setProgress(0); };
+    events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };
     m_export = &events;
     bool aborted = true;
