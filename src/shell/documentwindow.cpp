@@ -6,6 +6,7 @@
 #include "platform/win/files.h"
 #include "platform/win/runtime.h"
 #include "platform/win/settings.h"
+#include "platform/win/toolbarpictures.h"
 #include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 #include "refdata/topmost.h"
@@ -67,37 +68,18 @@ bool namesFile(const QString& value)
     return value.contains(QLatin1Char('\\')) || (value.startsWith(QLatin1Char('/')) && FileExists(value));
 }
 
-// The toolbar's pictures: the desktop theme's where it has them, else drawn here.
-QIcon buttonIcon(const QString& key, const QIcon& themed)
+// The push pin of the Keep-on-top key.
+QIcon pushPinPicture()
 {
-    if (!themed.isNull())
-        return themed;
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 50, 70);
-    p.setPen(QPen(ink, 1.5));
-    if (key == QLatin1String("PushPin")) {
-        p.drawLine(QPointF(10, 11), QPointF(10, 19));
-        p.setBrush(QColor(200, 40, 40));
-        p.drawEllipse(QPointF(10, 6), 5, 5);
-        p.drawLine(QPointF(5, 11), QPointF(15, 11));
-    } else if (key == QLatin1String("Print")) {
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6, 2, 8, 6));
-        p.setBrush(QColor(170, 180, 200));
-        p.drawRoundedRect(QRectF(2, 8, 16, 7), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6, 12, 8, 6));
-    } else {
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(2, 2, 11, 15));
-        p.setBrush(QColor(210, 230, 250));
-        p.drawEllipse(QPointF(12, 11), 4, 4);
-        p.setPen(QPen(ink, 2.5));
-        p.drawLine(QPointF(15, 14), QPointF(18.5, 17.5));
-    }
+    p.setPen(QPen(QColor(40, 50, 70), 1.5));
+    p.drawLine(QPointF(10, 11), QPointF(10, 19));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawEllipse(QPointF(10, 6), 5, 5);
+    p.drawLine(QPointF(5, 11), QPointF(15, 11));
     return QIcon(pixmap);
 }
 
@@ -118,14 +100,12 @@ frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
     tbFootnote->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbFootnote->setIconSize(QSize(20, 20));
     QAction* pin = addButton(QStringLiteral("PushPin"), QStringLiteral("Keep on top"),
-                             QStringLiteral("Set window on top of all windows"), {});
+                             QStringLiteral("Set window on top of all windows"), pushPinPicture());
     pin->setCheckable(true);
-    addButton(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save the current page"),
-              style()->standardIcon(QStyle::SP_DialogSaveButton));
-    addButton(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print the current page"),
-              QIcon::fromTheme(QStringLiteral("document-print")));
+    addButton(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save the current page"), SavePicture());
+    addButton(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print the current page"), PrintPicture());
     addButton(QStringLiteral("Preview"), QStringLiteral("Preview"), QStringLiteral("Preview the current page"),
-              QIcon::fromTheme(QStringLiteral("document-print-preview")));
+              PrintPreviewPicture());
 
     webText = new WebBrowser(this);
     webText->setObjectName(QStringLiteral("webText"));
@@ -157,7 +137,7 @@ frmFootnote::~frmFootnote() = default;
 
 QAction* frmFootnote::addButton(const QString& key, const QString& text, const QString& tip, const QIcon& icon)
 {
-    QAction* action = tbFootnote->addAction(buttonIcon(key, icon), text);
+    QAction* action = tbFootnote->addAction(icon, text);
     action->setObjectName(key);
     action->setToolTip(tip);
     connect(action, &QAction::triggered, this, [this, key] { tbFootnote_ButtonClick(key); });
