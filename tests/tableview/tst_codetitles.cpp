@@ -26,21 +26,18 @@ private slots:
 
 private:
     QStringList codesOf(const QString& stub, const QString& field, const QString& sector, bool* translate = nullptr);
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
 };
 
 void TestCodeTitles::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_reference.load(Edition::First))
         QSKIP("the sample disc has not been built");
 }
 
 void TestCodeTitles::cleanupTestCase()
 {
-    CloseDictionaries();
-    m_folder.reset();
+    m_reference.close();
 }
 
 QStringList TestCodeTitles::codesOf(const QString& stub, const QString& field, const QString& sector, bool* translate)

@@ -97,15 +97,13 @@ private slots:
 
 private:
     jet::RecordsetPtr query(const QString& sql);
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
     jet::ConnectionPtr m_data;
 };
 
 void TestTableDialogs::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_reference.load(Edition::First))
         QSKIP("the sample disc has not been built");
     TableWindow window;
     m_data = openSampleTable(QStringLiteral("TL0200A1"), QStringLiteral("TL0200A1"), window);
@@ -127,8 +125,7 @@ void TestTableDialogs::cleanup()
 void TestTableDialogs::cleanupTestCase()
 {
     m_data.reset();
-    CloseDictionaries();
-    m_folder.reset();
+    m_reference.close();
 }
 
 jet::RecordsetPtr TestTableDialogs::query(const QString& sql)

@@ -55,18 +55,16 @@ private slots:
 
 private:
     QPointer<frmGridView> open(const QString& table);
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
     std::unique_ptr<ShellRecorder> m_shell;
     QList<QPointer<frmGridView>> m_windows;
 };
 
 void TestTableWindow::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_reference.load(Edition::First))
         QSKIP("the sample disc has not been built");
-    QCOMPARE(shell.errors, QList<long>());
+    QCOMPARE(m_reference.errors, QList<long>());
 }
 
 void TestTableWindow::init()
@@ -87,8 +85,7 @@ void TestTableWindow::cleanup()
 
 void TestTableWindow::cleanupTestCase()
 {
-    CloseDictionaries();
-    m_folder.reset();
+    m_reference.close();
 }
 
 QPointer<frmGridView> TestTableWindow::open(const QString& table)

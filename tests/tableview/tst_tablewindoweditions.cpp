@@ -24,24 +24,22 @@ private slots:
     void aZipCodeTable();
 
 private:
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
 };
 
 void TestTableWindowEditions::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::Second))
+    if (!m_reference.load(Edition::Second))
         QSKIP("the sample disc has not been built");
-    QCOMPARE(shell.errors, QList<long>());
+    QCOMPARE(m_reference.errors, QList<long>());
     resetOpeningState();
 }
 
 void TestTableWindowEditions::cleanupTestCase()
 {
-    CloseDictionaries();
-    setEdition(Edition::First, m_folder->path());
-    m_folder.reset();
+    const QString folder = m_reference.path();
+    m_reference.close();
+    setEdition(Edition::First, folder);
 }
 
 void TestTableWindowEditions::aSecondEditionFamilyMember()

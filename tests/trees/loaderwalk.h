@@ -92,4 +92,13 @@ private:
     Fetch m_fetch;
 };
 
+// The NodeKeys of described nodes.
+inline QStringList codesOf(const QStringList& lines)
+{
+    QStringList codes;
+    for (const QString& line : lines)
+        codes << line.section(QLatin1Char('|'), 1, 1);
+    return codes;
+}
+
 } // namespace nelbo::test

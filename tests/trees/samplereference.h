@@ -8,10 +8,13 @@
 
 #include "platform/jet/connection.h"
 #include "refdata/datafile.h"
+#include "refdata/dictionaries.h"
 #include "refdata/tablewindow.h"
 
 #include <QDir>
 #include <QDirIterator>
+
+#include <memory>
 
 namespace nelbo::test {
 
@@ -30,6 +33,34 @@ inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
     loadReferenceData();
     return true;
 }
+
+// The reference data of the sample disc for the life of a test case: loaded on a private copy
+// of its Auxil folder, with the errors start-up reported, and closed again at the end.
+class SampleReference {
+public:
+    // False without a disc.
+    bool load(Edition edition)
+    {
+        m_folder = std::make_unique<TempFolder>();
+        ShellRecorder shell;
+        const bool loaded = loadSampleReferenceData(*m_folder, edition);
+        errors = shell.errors;
+        return loaded;
+    }
+    void close()
+    {
+        CloseDictionaries();
+        m_folder.reset();
+    }
+
+    // The folder that holds the copy of Auxil.
+    QString path() const { return m_folder ? m_folder->path() : QString(); }
+
+    QList<long> errors;
+
+private:
+    std::unique_ptr<TempFolder> m_folder;
+};
 
 // Opens the disc's data file of a catalogue entry and reads the entry into the window's
 // members; `table` is the table in the file (in the second edition the key less its last character).

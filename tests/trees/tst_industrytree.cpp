@@ -3,7 +3,7 @@
 // trees and the valid-value tree.
 
 #include "filterfixture.h"
-#include "loaderwalk.h"
+#include "linewalk.h"
 #include "testsupport.h"
 
 #include "refdata/ddnames.h"
@@ -62,14 +62,6 @@ LoaderWalk naicsWalk(bool allSectors, const QString& caption, const QString& col
     return LoaderWalk(
         [=](TreeNode* node, bool& answer) { IndPrepare(node, answer, column, table, allSectors); },
         [=](FetchBuffer& buffer) { IndFetch(buffer, caption, table, allSectors); }, 3);
-}
-
-QStringList codesOf(const QStringList& lines)
-{
-    QStringList codes;
-    for (const QString& line : lines)
-        codes << line.section(QLatin1Char('|'), 1, 1);
-    return codes;
 }
 
 } // namespace
@@ -212,20 +204,7 @@ void TestIndustryTree::productLines()
     QFETCH(int, kind);
     QFETCH(QString, caption);
     QFETCH(QStringList, nodes);
-    LoaderWalk w(
-        [kind](TreeNode* node, bool& answer) {
-            if (kind == 2)
-                RevLinePrepare(node, answer, TblPRODSERV);
-            else
-                ProdLinePrepare(node, answer, TblPRODSERV, kind == 0);
-        },
-        [kind](FetchBuffer& buffer) {
-            if (kind == 2)
-                RevLineFetch(buffer);
-            else
-                ProdLineFetch(buffer, kind == 0);
-        },
-        1); // batches of Count + 1: two lines in one call
+    LoaderWalk w = productLineWalk(kind, 1); // batches of Count + 1: two lines in one call
     TreeNode* root = w.start();
     QCOMPARE(LoaderWalk::describe(root), caption + QStringLiteral("|ProdSer||2|12"));
     const int before = w.fetches;

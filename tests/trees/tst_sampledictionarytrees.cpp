@@ -1,7 +1,7 @@
 // The product, industry, product-line, revenue-line and valid-value trees walked on the
 // sample disc with its reference data loaded as start-up loads it.
 
-#include "loaderwalk.h"
+#include "linewalk.h"
 #include "samplereference.h"
 #include "testsupport.h"
 
@@ -30,37 +30,22 @@ private slots:
     void validValues();
 
 private:
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
     QStringList m_prodFldNames;
 };
 
-namespace {
-
-QStringList codesOf(const QStringList& lines)
-{
-    QStringList codes;
-    for (const QString& line : lines)
-        codes << line.section(QLatin1Char('|'), 1, 1);
-    return codes;
-}
-
-} // namespace
-
 void TestSampleDictionaryTrees::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_reference.load(Edition::First))
         QSKIP("the sample disc has not been built");
-    QCOMPARE(shell.errors, QList<long>());
+    QCOMPARE(m_reference.errors, QList<long>());
     SetSearchPRODFldName = [this](const QString& name) { m_prodFldNames << name; };
 }
 
 void TestSampleDictionaryTrees::cleanupTestCase()
 {
     SetSearchPRODFldName = nullptr;
-    CloseDictionaries();
-    m_folder.reset();
+    m_reference.close();
 }
 
 void TestSampleDictionaryTrees::productsBySector()
@@ -201,20 +186,7 @@ void TestSampleDictionaryTrees::productAndRevenueLines()
     QFETCH(int, kind);
     QFETCH(QString, root);
     QFETCH(QStringList, codes);
-    LoaderWalk w(
-        [kind](TreeNode* node, bool& answer) {
-            if (kind == 2)
-                RevLinePrepare(node, answer, TblPRODSERV);
-            else
-                ProdLinePrepare(node, answer, TblPRODSERV, kind == 0);
-        },
-        [kind](FetchBuffer& buffer) {
-            if (kind == 2)
-                RevLineFetch(buffer);
-            else
-                ProdLineFetch(buffer, kind == 0);
-        },
-        4);
+    LoaderWalk w = productLineWalk(kind, 4);
     TreeNode* top = w.start();
     QCOMPARE(LoaderWalk::describe(top), root);
     const QStringList lines = w.expand(top);

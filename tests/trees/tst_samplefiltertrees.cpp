@@ -39,30 +39,16 @@ private:
     // Opens a table of the disc as a table window does; the walk runs its filter tree.
     LoaderWalk openTree(const QString& table, const QString& column, const QString& dictionary);
 
-    std::unique_ptr<TempFolder> m_folder;
+    SampleReference m_reference;
     TableWindow m_window;
     jet::ConnectionPtr m_data;
 };
 
-namespace {
-
-QStringList codesOf(const QStringList& lines)
-{
-    QStringList codes;
-    for (const QString& line : lines)
-        codes << line.section(QLatin1Char('|'), 1, 1);
-    return codes;
-}
-
-} // namespace
-
 void TestSampleFilterTrees::initTestCase()
 {
-    m_folder = std::make_unique<TempFolder>();
-    ShellRecorder shell;
-    if (!loadSampleReferenceData(*m_folder, Edition::First))
+    if (!m_reference.load(Edition::First))
         QSKIP("the sample disc has not been built");
-    QCOMPARE(shell.errors, QList<long>());
+    QCOMPARE(m_reference.errors, QList<long>());
 }
 
 void TestSampleFilterTrees::cleanup()
@@ -73,8 +59,7 @@ void TestSampleFilterTrees::cleanup()
 
 void TestSampleFilterTrees::cleanupTestCase()
 {
-    CloseDictionaries();
-    m_folder.reset();
+    m_reference.close();
 }
 
 LoaderWalk TestSampleFilterTrees::openTree(const QString& table, const QString& column, const QString& dictionary)
