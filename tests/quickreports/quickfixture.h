@@ -25,14 +25,9 @@ public:
     // False when the build has not made the sample disc.
     bool start()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        InstallShellHooks();
-        m_disc = std::make_unique<DiscCopy>();
-        if (!m_disc->ready())
-            return false;
-        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
-        if (!LoadMainForm())
+        m_disc = startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!m_disc || !LoadMainForm())
             return false;
         MainForm().resize(1100, 760);
         return true;

@@ -2,6 +2,7 @@
 // pages show an area's map and notes on a started copy of the sample disc, with and without
 // the help index's stand-in page 'ish'.
 
+#include "../refdata/dictfixture.h"
 #include "../shell/discfixture.h"
 
 #include "platform/jet/connection.h"
@@ -67,18 +68,13 @@ class TestPdfMapsPages : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
-        InstallShellHooks();
-        disc = std::make_unique<test::DiscCopy>();
-        if (!disc->ready())
+        disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!disc)
             QSKIP("The sample disc has not been built");
-        disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
         QVERIFY(LoadMainForm());
         // The copy's help index, opened for writing, stands in for the program's.
         readOnlyHelp = DbHelpFile;
-        DbHelpFile = jet::Connection::create();
-        DbHelpFile->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilPath
-                         + QStringLiteral("HelpFile.mdb;"));
+        DbHelpFile = test::openDataFile(AuxilPath + QStringLiteral("HelpFile.mdb"));
         // An area whose title needs escaping, indexed with a map that is not on the disc.
         GeoRecClass bay;
         bay.GeoID = QStringLiteral("99000US1");

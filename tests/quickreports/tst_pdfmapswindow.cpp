@@ -2,6 +2,7 @@
 // geography tree and Get Map, the pages shown, Detach Map, requests from table and compare
 // windows, the pane sizing and closing.
 
+#include "../refdata/dictfixture.h"
 #include "../shell/discfixture.h"
 #include "../trees/treewalk.h"
 
@@ -94,28 +95,17 @@ class TestPdfMapsWindow : public QObject {
         return other;
     }
 
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
-        InstallShellHooks();
-        disc = std::make_unique<test::DiscCopy>();
-        if (!disc->ready())
+        disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!disc)
             QSKIP("The sample disc has not been built");
-        disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
         QVERIFY(LoadMainForm());
         MainForm().resize(1000, 700);
         MainForm().show();
         readOnlyHelp = DbHelpFile;
-        DbHelpFile = jet::Connection::create();
-        DbHelpFile->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilPath
-                         + QStringLiteral("HelpFile.mdb;"));
+        DbHelpFile = test::openDataFile(AuxilPath + QStringLiteral("HelpFile.mdb"));
     }
 
     void init()
@@ -133,7 +123,7 @@ private slots:
             frame->close();
         for (frmFootnote* document : documentWindows())
             document->close();
-        settle();
+        test::settle();
         QCOMPARE(responder.pending(), 0);
         QVERIFY(responder.failures().isEmpty());
     }
@@ -325,7 +315,7 @@ private slots:
         QVERIFY(mapsTool()->isEnabled());
         QVERIFY(panelShown());
         QCOMPARE(MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text(), OfficeText());
-        settle();
+        test::settle();
         ShowPdfMaps(QStringLiteral("maps")); // a new window, for cleanup
         QVERIFY(PDFMapsWindow());
     }

@@ -51,12 +51,6 @@ QList<frmCRView100*> detachedWindows()
     return windows;
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestQuickWindow : public QObject {
@@ -129,7 +123,7 @@ private slots:
             detached->close();
         for (QMdiSubWindow* frame : MainForm().mdiArea()->subWindowList())
             frame->close();
-        settle();
+        test::settle();
         QCOMPARE(responder.pending(), 0);
         QVERIFY(responder.failures().isEmpty());
     }
@@ -430,7 +424,7 @@ private slots:
     {
         QPointer<frmQuick> form = &window();
         WindowFrame(form)->close();
-        settle();
+        test::settle();
         QVERIFY(!QuickReportsWindow());
         QVERIFY(!form);
         QVERIFY(quickTool()->isEnabled());

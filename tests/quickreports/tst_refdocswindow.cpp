@@ -53,27 +53,17 @@ class TestRefDocsWindow : public QObject {
         return texts;
     }
 
-    // The browser closes through its frame, which is deleted later.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
-        InstallShellHooks();
-        disc = std::make_unique<test::DiscCopy>();
-        if (!disc->ready())
+        disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!disc)
             QSKIP("The sample disc has not been built");
         // The copy holds files only: make the disc's empty folders too.
         const QString source = test::appDir() + QStringLiteral("/Help");
         QDirIterator folders(source, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (folders.hasNext())
             QDir().mkpath(disc->dataRoot() + QStringLiteral("Help") + folders.next().mid(source.size()));
-        disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
         QVERIFY(LoadMainForm());
         MainForm().show();
         html = HtmlPath.chopped(1);
@@ -90,7 +80,7 @@ private slots:
     {
         if (HelpWindow())
             WindowFrame(HelpWindow())->close();
-        settle();
+        test::settle();
         QCOMPARE(responder.pending(), 0);
         QVERIFY(responder.failures().isEmpty());
     }
@@ -226,7 +216,7 @@ private slots:
         QCOMPARE(responder.shown().first().prompt,
                  QStringLiteral("Directory: ") + missing + QStringLiteral(" is not found.\r\nNo help available"));
         QVERIFY(!HelpWindow());
-        settle();
+        test::settle();
         QCOMPARE(MainForm().mdiArea()->subWindowList().size(), 0);
         QVERIFY(panelShown());
     }

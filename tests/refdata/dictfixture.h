@@ -81,6 +81,14 @@ inline void writeTable(const QString& file, const QString& table, const QList<je
     connection->Close();
 }
 
+// A database file opened on a connection of its own, as the program opens its files.
+inline jet::ConnectionPtr openDataFile(const QString& file)
+{
+    auto connection = jet::Connection::create();
+    connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";");
+    return connection;
+}
+
 // A row of nulls-as-needed: QVariant() is Null.
 using Row = QVariantList;
 

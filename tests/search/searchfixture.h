@@ -185,11 +185,7 @@ inline void installSearchDictionaries(const QString& auxil)
     }
     writeTable(a + "DD_CDAFFFILE.mdb", "DD_CDAFFFILE", catalogue, rows);
 
-    auto open = [&a](const char* file) {
-        auto c = jet::Connection::create();
-        c->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + a + QLatin1String(file) + ";");
-        return c;
-    };
+    auto open = [&a](const char* file) { return openDataFile(a + QLatin1String(file)); };
     DbGEOREF = open("DD_GEOREF.mdb");
     DbNAICS2002 = open("DD_NAICS2002.mdb");
     DbNAICS1997 = open("DD_NAICS1997.mdb");

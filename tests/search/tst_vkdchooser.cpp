@@ -78,12 +78,9 @@ class TestVkdChooser : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("VKD2002"));
-        InstallShellHooks();
-        m_disc = std::make_unique<test::DiscCopy>();
-        if (!m_disc->ready())
+        m_disc = test::startOnDiscCopy(QStringLiteral("VKD2002"), QStringLiteral("VKD2002"));
+        if (!m_disc)
             QSKIP("the sample disc has not been made beside the program");
-        m_disc->startAs(QStringLiteral("VKD2002"), QStringLiteral("MAX"));
         QVERIFY(LoadMainForm());
         QVERIFY(VKDFlag);
         MainForm().resize(1000, 800);

@@ -58,13 +58,8 @@ inline void installVkdCatalogue(const TempFolder& folder, const QList<VkdFile>& 
                rows);
     writeTable(auxil + QStringLiteral("HelpFileVKD.mdb"), QStringLiteral("HTMLFileVKD"),
                {t("idxname"), t("dirname"), t("filename")}, {});
-    auto open = [&auxil](const QString& file) {
-        auto c = jet::Connection::create();
-        c->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + auxil + file + QLatin1Char(';'));
-        return c;
-    };
-    DbCDAFFFILE = open(QStringLiteral("DD_CDAFFFILEVKD.mdb"));
-    DbHelpFile = open(QStringLiteral("HelpFileVKD.mdb"));
+    DbCDAFFFILE = openDataFile(auxil + QStringLiteral("DD_CDAFFFILEVKD.mdb"));
+    DbHelpFile = openDataFile(auxil + QStringLiteral("HelpFileVKD.mdb"));
     ProgramHash = Lookup();
     ProgramHash.Add(QStringLiteral("Pellivane Geographic Tables"), QStringLiteral("AA"));
     ProgramHash.Add(QStringLiteral("Pellivane Hazardous Materials"), QStringLiteral("BB"));

@@ -6,12 +6,15 @@
 
 #include "platform/win/drives.h"
 #include "shell/folderrules.h"
+#include "shell/statusline.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace nelbo::test {
 
@@ -68,5 +71,19 @@ private:
     QString m_dataRoot;
     bool m_ready = false;
 };
+
+// The program named `title` with the shell's hooks, about to start as the executable `exe`
+// with "MAX" on a fresh copy of the disc; none when the build has not made the disc. The main
+// window is for the caller to load.
+inline std::unique_ptr<DiscCopy> startOnDiscCopy(const QString& title, const QString& exe)
+{
+    QCoreApplication::setApplicationName(title);
+    InstallShellHooks();
+    auto disc = std::make_unique<DiscCopy>();
+    if (!disc->ready())
+        return {};
+    disc->startAs(exe, QStringLiteral("MAX"));
+    return disc;
+}
 
 } // namespace nelbo::test

@@ -56,4 +56,10 @@ QString sampleDisc()
     return QFileInfo::exists(appDir() + QStringLiteral("/Nelbo02.txt")) ? appDir() : QString();
 }
 
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 } // namespace nelbo::test

@@ -35,6 +35,10 @@ QString appDir();
 // The sample disc's root (the program's folder) when the build has made the disc there, else empty.
 QString sampleDisc();
 
+// Deletes what awaits a deferred deletion (windows closed through their frames), then runs the
+// pending events.
+void settle();
+
 } // namespace nelbo::test
 
 // A test main that runs the test class in an isolated environment with a QApplication.

@@ -32,13 +32,6 @@ inline void writeTextTable(const QString& file, const QString& table, const QStr
     writeTable(file, table, defs, values);
 }
 
-inline jet::ConnectionPtr openDataFile(const QString& file)
-{
-    auto connection = jet::Connection::create();
-    connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";");
-    return connection;
-}
-
 // The level names of the geography types in code order, as the start-up loader keeps them.
 inline void fillGeoTypes()
 {

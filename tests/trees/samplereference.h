@@ -70,8 +70,7 @@ inline jet::ConnectionPtr openSampleTable(const QString& cshrtname, const QStrin
                     QDirIterator::Subdirectories);
     if (!it.hasNext())
         return {};
-    auto connection = jet::Connection::create();
-    connection->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + it.next() + ";");
+    jet::ConnectionPtr connection = openDataFile(it.next());
     window.CurrentTblName = cshrtname;
     GetFileInfo(window, cshrtname);
     return connection;
