@@ -17,6 +17,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
+#include "shell/startpanel.h"
 #include "shell/windowlist.h"
 #include "trees/industrytree.h"
 #include "trees/quickgeotree.h"
@@ -82,6 +83,7 @@ frmQuick::frmQuick(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmQuick"));
     setWindowTitle(QStringLiteral("Quick Reports"));
+    setWindowIcon(StartPanel::buttonIcon(0));
     RegisterLoadedWindow(this, QString());
     buildControls();
 }

@@ -12,6 +12,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
+#include "shell/startpanel.h"
 #include "shell/statusbar.h"
 #include "shell/windowlist.h"
 #include "trees/searchhooks.h"
@@ -82,6 +83,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
+    setWindowIcon(StartPanel::buttonIcon(1));
     setAttribute(Qt::WA_DeleteOnClose);
     buildFilterFrame();
     buildLowerPanes();
@@ -128,9 +130,15 @@ void frmDataSet02::buildFilterFrame()
     chkHistory = new QCheckBox(QStringLiteral("I&nclude Historical Data"), sssAdvSearch);
     chkHistory->setObjectName(QStringLiteral("chkHistory"));
     chkHistory->setFont(sansSerif(9.75));
+    // Light blue behind the box and caption; the box itself stays white, as check boxes are.
+    QPalette historyColours = chkHistory->palette();
+    historyColours.setColor(chkHistory->backgroundRole(), QColor(128, 128, 255));
+    chkHistory->setPalette(historyColours);
     chkHistory->setAutoFillBackground(true);
-    chkHistory->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(128, 128, 255); }"));
     chkHistory->setGeometry(twipsRect(300, 2160, 5715, 255));
+    // Its light blue backs the box and its caption only, not an empty bar beyond them.
+    chkHistory->resize(qMin(chkHistory->width(), chkHistory->sizeHint().width() + twipsToPixels(60)),
+                       chkHistory->height());
     cmdReset = button(sssAdvSearch, "cmdReset", QStringLiteral("&Reset all"), twipsRect(10500, 480, 735, 1635));
     // The caption stays whole in the font that stands in for the designed one.
     cmdReset->resize(qMax(cmdReset->width(), cmdReset->sizeHint().width()), cmdReset->height());
@@ -358,14 +366,19 @@ void frmDataSet02::resizeEvent(QResizeEvent* event)
 void frmDataSet02::layoutControls()
 {
     if (pixelsToTwips(width()) > 6500) {
-        cmdReset->move(sssAdvSearch->width() - cmdReset->width() - twipsToPixels(100), cmdReset->y());
+        // The frame spans the window; its own width lags behind until the window is shown.
+        cmdReset->move(width() - cmdReset->width() - twipsToPixels(100), cmdReset->y());
         cmdSearch->move(cmdReset->x() - twipsToPixels(1650), cmdSearch->y());
         const int labelWidth = width() - lblGeo->x() - cmdReset->width() - twipsToPixels(400);
-        for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems, lblHeader})
+        for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems})
             label->resize(qMax(0, labelWidth), label->height());
-        // A header wider than its room keeps its start in view.
-        lblHeader->setAlignment((lblHeader->sizeHint().width() > labelWidth ? Qt::AlignLeft : Qt::AlignHCenter) |
-                                Qt::AlignTop);
+        // The header takes the labels' width, more where its text needs it, but never runs
+        // under the filter toggle; a header wider than its room keeps its start in view.
+        const int headerText = lblHeader->sizeHint().width();
+        const int headerRoom = cmdSearch->x() - lblHeader->x() - twipsToPixels(60);
+        const int headerWidth = qMin(qMax(labelWidth, headerText), headerRoom);
+        lblHeader->resize(qMax(0, headerWidth), lblHeader->height());
+        lblHeader->setAlignment((headerText > headerWidth ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
     }
     const int outer = sspnlButtons->width();
     sspnlBtnTable->move(sspnlBtnTable->width() < outer ? outer / 4 : 0, 0);

@@ -33,7 +33,6 @@ void ShowDataSet02()
     openWindow = window;
     QMdiSubWindow* sub = main.addChildWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     // Activate and Deactivate follow the work area's active child window.
     QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, window,
                      [window, sub, active = false](QMdiSubWindow* now) mutable {

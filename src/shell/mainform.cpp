@@ -150,7 +150,11 @@ QMdiSubWindow* frmMain::addChildWindow(QWidget* form)
     // A child's own menus show in the main window's menu bar, not in the child.
     if (QMenuBar* menus = ChildMenuBar(form))
         menus->hide();
-    return m_mdiArea->addSubWindow(form);
+    QMdiSubWindow* frame = m_mdiArea->addSubWindow(form);
+    // The frame shows the child's own picture; left alone it would show the program's.
+    if (form->testAttribute(Qt::WA_SetWindowIcon))
+        frame->setWindowIcon(form->windowIcon());
+    return frame;
 }
 
 void frmMain::setStartPanelPicture(const QImage& picture)

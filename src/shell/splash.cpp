@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -115,6 +116,12 @@ void loadPicture(QLabel* label, const QString& path)
 }
 
 } // namespace
+
+QIcon ProgramIcon()
+{
+    // Drawn large and scaled down, so that the logo's frame stays thin at small sizes.
+    return QIcon(designedLogo(QSize(64, 64)));
+}
 
 VersionInfo ProgramVersionInfo()
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QIcon;
 class QLabel;
 
 namespace nelbo {
@@ -21,6 +22,9 @@ struct VersionInfo {
     int revision = 0;
 };
 VersionInfo ProgramVersionInfo();
+
+// The program's emblem, the splash's designed logo, as the icon of its windows.
+QIcon ProgramIcon();
 
 // "Version 1.0.0".
 QString VersionText(const VersionInfo& info);

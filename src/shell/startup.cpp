@@ -2,6 +2,7 @@
 
 #include "platform/win/errnums.h"
 #include "platform/win/files.h"
+#include "platform/win/fonts.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/paths.h"
 #include "platform/win/runtime.h"
@@ -27,6 +28,7 @@
 #include "shell/windowlist.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -246,6 +248,8 @@ bool Main()
     if (CheckPrevInstance())
         return false;
     InstallShellHooks();
+    InstallFontSubstitutes();
+    QApplication::setWindowIcon(ProgramIcon());
     ShowSplash();
     try {
         frmMain& form = MainForm();
