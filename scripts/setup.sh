@@ -9,6 +9,9 @@ NELBO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 mdbtools mdbtools-dev libshp-dev libbenchmark-dev
   xvfb xauth
+  # Independent readers that the save tests read files back with: ssconvert
+  # (gnumeric, headless), xmllint and mdbtools' mdb-export.
+  gnumeric libxml2-utils
 )
 
 nelbo_install_missing() {
