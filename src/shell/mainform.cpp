@@ -142,7 +142,9 @@ void frmMain::buildStatusBar()
 
 QAction* frmMain::menuEntry(const QString& name) const
 {
-    return MenuEntry(this, name);
+    // Only the frame's own bar: a child window in the work area has entries of the same names,
+    // and those forward here.
+    return m_ownMenuBar ? m_ownMenuBar->findChild<QAction*>(name) : nullptr;
 }
 
 QMdiSubWindow* frmMain::addChildWindow(QWidget* form)

@@ -21,6 +21,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QToolButton;
 
 namespace nelbo {
@@ -59,7 +60,8 @@ public:
     QLabel* lblMain(int index) const { return m_lblMain.at(index); }
     PictureBox* picProgress() const { return m_picProgress; }
     QMenu* mnuWhat() const { return m_mnuWhat; }
-    // A menu entry by its name ("mnuFileOpen", "mnuFileMRU(3)"); nullptr when there is none.
+    // An entry of the frame's own menus by its name ("mnuFileOpen", "mnuFileMRU(3)"), never a
+    // child window's; nullptr when there is none.
     QAction* menuEntry(const QString& name) const;
 
     // Puts a window into the work area as a child window (not shown yet).
@@ -148,7 +150,8 @@ private:
     StatusBar* m_statusBar = nullptr;
     QMenu* m_mnuWhat = nullptr;
     QMenu* m_windowMenu = nullptr;
-    QList<QAction*> m_ownMenus; // the menu bar's own menus, in order
+    QMenuBar* m_ownMenuBar = nullptr; // which holds the frame's own entries
+    QList<QAction*> m_ownMenus;       // the menu bar's own menus, in order
     long m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     bool m_terminating = false;

@@ -27,7 +27,8 @@ const char* const FollowedProperty = "nelboFollowed";
 
 void frmMain::buildMenus()
 {
-    BuildMenus(menuBar(), MainMenuTable());
+    m_ownMenuBar = menuBar();
+    BuildMenus(m_ownMenuBar, MainMenuTable());
     auto on = [this](const QString& name, auto handler) {
         connect(menuEntry(name), &QAction::triggered, this, handler);
     };

@@ -163,6 +163,9 @@ void BuildMenus(QMenuBar* bar, const QList<MenuDef>& table)
 
 QAction* MenuEntry(const QWidget* window, const QString& name)
 {
+    // The frame's children include every child window: it looks in its own bar alone.
+    if (const auto* frame = qobject_cast<const frmMain*>(window))
+        return frame->menuEntry(name);
     return window ? window->findChild<QAction*>(name) : nullptr;
 }
 

@@ -29,7 +29,8 @@ const QList<MenuDef>& MainMenuTable();
 // Adds the table's menus and entries to a menu bar (their parents must come first).
 void BuildMenus(QMenuBar* bar, const QList<MenuDef>& table);
 
-// A window's menu entry by name; nullptr when the window has none of that name.
+// A window's menu entry by name; nullptr when the window has none of that name. The main
+// window's are those of its own menu bar, never those of a child window in its work area.
 QAction* MenuEntry(const QWidget* window, const QString& name);
 // The name of an entry of an indexed group: "mnuFileMRU", 3 -> "mnuFileMRU(3)".
 QString IndexedName(const QString& name, int index);

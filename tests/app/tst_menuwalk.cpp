@@ -1,0 +1,142 @@
+// The whole program on a copy of the sample disc, driven through its menus.
+
+#include "../shell/discfixture.h"
+
+#include "app/programwindows.h"
+#include "platform/win/dialogresponder.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/startup.h"
+#include "shell/windowlist.h"
+#include "tableview/frmgridview.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using namespace nelbo;
+
+namespace {
+
+// The loaded windows of a class, by its name without the namespace ("frmAbout").
+QList<QWidget*> loadedOf(const char* className)
+{
+    QList<QWidget*> found;
+    for (QWidget* window : LoadedWindows())
+        if (QString::fromLatin1(window->metaObject()->className()).endsWith(QLatin1String(className)))
+            found << window;
+    return found;
+}
+
+QStringList modalsShown()
+{
+    QStringList shown;
+    for (const DialogResponder::Shown& dialog : DialogResponder::instance().shown())
+        if (dialog.kind == DialogKind::Modal)
+            shown << dialog.prompt;
+    return shown;
+}
+
+} // namespace
+
+class TestMenuWalk : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+    std::unique_ptr<test::DiscCopy> disc;
+
+    QString dataFile(const QString& relative) const { return disc->dataRoot() + QStringLiteral("Data/") + relative; }
+
+    // Opens a data file through File > Open, as a user does.
+    QPointer<frmGridView> openTable(const QString& path)
+    {
+        responder.answerText(DialogKind::OpenFile, path);
+        MainForm().menuEntry(QStringLiteral("mnuFileOpen"))->trigger();
+        test::settle();
+        QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
+    }
+
+    // Closes every child window of the main window.
+    void closeChildren()
+    {
+        MainForm().mdiArea()->closeAllSubWindows();
+        test::settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallProgramWindows();
+        disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!disc)
+            QSKIP("the build has not made the sample disc");
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+    }
+
+    void init() { responder.clear(); }
+
+    void cleanup()
+    {
+        closeChildren();
+        for (QWidget* window : LoadedWindows())
+            if (window != &MainForm() && window->isWindow())
+                window->close();
+        test::settle();
+    }
+
+    // A table window's Information, Tools and Help entries run the main window's own.
+    void tableEntriesRunTheMainWindows_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Help > About") << QStringLiteral("mnuHelpAbout") << QStringLiteral("frmAbout");
+        QTest::newRow("Tools > Search") << QStringLiteral("mnuTMenu(1)") << QStringLiteral("frmDataSet02");
+        QTest::newRow("Information > Data Availability") << QStringLiteral("mnuIDataAvail")
+                                                         << QStringLiteral("frmCRAvailInd");
+    }
+    void tableEntriesRunTheMainWindows()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, opens);
+        QPointer<frmGridView> table = openTable(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")));
+        QVERIFY(table);
+        if (opens == QLatin1String("frmAbout"))
+            responder.answerCancel(DialogKind::Modal);
+        MenuEntry(table, entry)->trigger();
+        test::settle();
+        QVERIFY(table);
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY(modalsShown().contains(QStringLiteral("nelbo::") + opens) ||
+                !loadedOf(qPrintable(opens)).isEmpty());
+    }
+
+    // The search window leaving the front hides the main window's File > Close, not a table's.
+    void searchLeavesTheTablesCloseAlone()
+    {
+        QPointer<frmGridView> table = openTable(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")));
+        QVERIFY(table);
+        MainForm().menuEntry(QStringLiteral("mnuTMenu(1)"))->trigger();
+        test::settle();
+        QCOMPARE(loadedOf("frmDataSet02").size(), 1);
+        MainForm().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(WindowFrame(table)));
+        test::settle();
+        QVERIFY(MenuEntry(table, QStringLiteral("mnuFileClose"))->isVisible());
+    }
+
+    // The quick-reports window's File entries are the main window's, whatever else is open.
+    void quickReportsFileMenuWithATableOpen()
+    {
+        QVERIFY(openTable(dataFile(QStringLiteral("Sector31/TL0231I8.mdb"))));
+        MainForm().menuEntry(QStringLiteral("mnuTMenu(0)"))->trigger();
+        test::settle();
+        QCOMPARE(loadedOf("frmQuick").size(), 1);
+        for (const char* name : {"mnuFileSaveAs", "mnuFilePageSetup", "mnuFilePrint", "mnuFileClose"})
+            QVERIFY2(MainForm().menuEntry(QLatin1String(name))->isVisible(), name);
+    }
+};
+
+NELBO_TEST_MAIN(TestMenuWalk)
+#include "tst_menuwalk.moc"
