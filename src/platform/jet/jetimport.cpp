@@ -189,7 +189,7 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::
     case MDB_BINARY:
         return fits(1) ? QVariant(QByteArray(reinterpret_cast<const char*>(p), size)) : QVariant(QByteArray());
     case MDB_REPID:
-        return fits(16) ? QVariant(fromLibmdb(mdb_uuid_to_string(mdb->pg_buf, start))) : QVariant();
+        return fits(16) ? QVariant(guidText(p)) : QVariant(); // libmdb's own text drops the fourth hyphen
     case MDB_OLE: {
         if (!fits(MDB_MEMO_OVERHEAD))
             return {};
@@ -373,6 +373,18 @@ ImportResult importHandle(MdbHandle* mdb, sqlite3* out, const std::function<void
 }
 
 } // namespace
+
+QString guidText(const unsigned char* b)
+{
+    static constexpr int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += QLatin1Char('-');
+        text += QStringLiteral("%1").arg(b[order[i]], 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return text + QLatin1Char('}');
+}
 
 ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::function<void()>& progress)
 {

@@ -23,6 +23,10 @@ ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::func
 // The same from bytes in memory (for the fuzzer).
 ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
 
+// A replication ID (GUID) as Jet shows it, "{8-4-4-4-12}" in upper-case hexadecimal, from its
+// 16 stored bytes: three little-endian numbers of 4, 2 and 2 bytes, then 8 bytes in order.
+QString guidText(const unsigned char* bytes);
+
 // Imports in a child process, so that a damaged file that crashes libmdb cannot take the
 // program down, into a new SQLite file `target`. Throws VbError 0x80004005 naming the file.
 void importJetFileGuarded(const QString& jetPath, const QString& target);

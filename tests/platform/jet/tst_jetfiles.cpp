@@ -7,6 +7,7 @@
 #include "platform/jet/adotypes.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/jetimport.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
@@ -262,6 +263,25 @@ private slots:
         QFETCH(double, serial);
         QFETCH(QString, date);
         QCOMPARE(isoDateText(dateFromSerial(serial)), date);
+    }
+
+    // Jet stores a replication ID as three little-endian numbers and eight bytes in order.
+    void guidTexts_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all zero") << QByteArray(16, 0) << "{00000000-0000-0000-0000-000000000000}";
+        QTest::newRow("all ones") << QByteArray(16, char(0xff)) << "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}";
+        QTest::newRow("counting bytes") << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f")
+                                        << "{03020100-0504-0706-0809-0A0B0C0D0E0F}";
+        QTest::newRow("a stored ID") << QByteArray::fromHex("6a27398ea8bcc44a891e49911d8438dd")
+                                     << "{8E39276A-BCA8-4AC4-891E-49911D8438DD}";
+    }
+    void guidTexts()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, text);
+        QCOMPARE(guidText(reinterpret_cast<const unsigned char*>(stored.constData())), text);
     }
 
     void damagedFiles_data()
