@@ -244,6 +244,8 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
             description = e.description();
         }
 
+        if (number == err::OperationCancelled)
+            return failed(); // the user stopped the first reading of the file
         // A folder missing on a volume that is there is a file that is not there (a disc other
         // than the one in the drive); the drive is not ready only when its volume is gone.
         if (number == err::JetDriveNotReady && FolderExists(volumeRootOf(s.pathToOpen)))

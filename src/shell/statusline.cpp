@@ -4,6 +4,7 @@
 #include "platform/win/mousepointer.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
+#include "shell/importprogress.h"
 #include "shell/mainform.h"
 #include "shell/mainsettings.h"
 #include "shell/startup.h"
@@ -59,6 +60,7 @@ void InstallShellHooks()
     hooks.showError = MainShowError;
     hooks.initProgram = InitProgram;
     hooks.addRecentFile = AddRecentFile;
+    InstallImportProgress();
 }
 
 bool CheckPrinter()

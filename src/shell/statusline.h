@@ -23,7 +23,8 @@ void MainShowStatus(const QString& text, bool busy);
 // its own.
 void MainShowError(long number, const QString& description);
 
-// Points refdata's ShowStatus, ShowError, InitProgram and AddRecentFile at the shell's.
+// Points refdata's ShowStatus, ShowError, InitProgram and AddRecentFile at the shell's, and
+// shows the data layer's first reading of a Jet file (importprogress.h).
 void InstallShellHooks();
 
 // True when a default printer exists; otherwise a warning box and false.

@@ -1,6 +1,6 @@
 #include "platform/jet/jetimport.h"
 
-#include "platform/jet/database.h"
+#include "platform/jet/importhooks.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -21,6 +21,8 @@ namespace {
 
 // A child that has not reported progress for this long is taken to be stuck.
 constexpr int kSilenceLimitMs = 20000;
+// How often the hooks hear from a running import.
+constexpr int kHookIntervalMs = 25;
 // Memory the child may take beyond what it starts with: libmdb can allocate without end on
 // some damaged files, and the child must fail rather than starve the machine.
 constexpr rlim_t kChildMemory = rlim_t(1) << 30;
@@ -52,8 +54,8 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
-// In the child: reads the Jet file into `target`; the first byte written back is '.' for
-// progress, and a message follows "!" when the import fails.
+// In the child: reads the Jet file into `target`, writing back "P<percent>\n" as it goes and,
+// when the import fails, "!" and a message.
 [[noreturn]] void runChild(const QString& jetPath, const QString& target, int fd)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
@@ -67,7 +69,8 @@ void writeAll(int fd, const QByteArray& bytes)
     sqlite3* out = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) == SQLITE_OK) {
-        const ImportResult result = importJetFile(jetPath, out, [fd] { writeAll(fd, QByteArrayLiteral(".")); });
+        const ImportResult result =
+            importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
         code = result.ok ? 0 : 1;
         error = result.error;
     } else {
@@ -82,63 +85,140 @@ void writeAll(int fd, const QByteArray& bytes)
     ::_exit(code);
 }
 
+// The parent's side of one import: the child's process and the reading end of its pipe. A
+// child that is still running when this goes (a stop, a stall, an exception from a hook) is
+// killed and reaped.
+class ChildWatch {
+public:
+    ChildWatch(pid_t pid, int fd) : m_pid(pid), m_fd(fd) { m_silence.start(); }
+    ~ChildWatch()
+    {
+        ::close(m_fd);
+        kill();
+    }
+    ChildWatch(const ChildWatch&) = delete;
+    ChildWatch& operator=(const ChildWatch&) = delete;
+
+    // Waits up to `waitMs` for the child to write; false once it has closed its end.
+    bool read(int waitMs)
+    {
+        pollfd pfd{m_fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, waitMs);
+        if (ready < 0)
+            return errno == EINTR;
+        if (ready == 0)
+            return true;
+        char buffer[512];
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        m_silence.restart();
+        m_pending += QByteArray(buffer, n);
+        if (m_error.isNull()) {
+            qsizetype end;
+            while (!m_pending.startsWith('!') && (end = m_pending.indexOf('\n')) >= 0) {
+                if (m_pending.startsWith('P'))
+                    m_percent = qBound(0, m_pending.mid(1, end - 1).toInt(), 100);
+                m_pending.remove(0, end + 1);
+            }
+        }
+        if (m_pending.startsWith('!'))
+            m_error = QString::fromUtf8(m_pending.mid(1));
+        return true;
+    }
+    int percent() const { return m_percent; }
+    qint64 silentMs() const { return m_silence.elapsed(); }
+    const QString& error() const { return m_error; }
+    void kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            reap();
+        }
+    }
+    // The child's exit status, once it has ended.
+    int reap()
+    {
+        while (m_pid > 0 && ::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = 0;
+        return m_status;
+    }
+
+private:
+    pid_t m_pid;
+    int m_fd;
+    int m_status = 0;
+    int m_percent = 0;
+    QByteArray m_pending;
+    QString m_error;
+    QElapsedTimer m_silence;
+};
+
+// Tells the hooks that an import began, and that it ended however it ends.
+class HookSpan {
+public:
+    explicit HookSpan(const QString& jetPath)
+    {
+        if (importHooks().started)
+            importHooks().started(jetPath);
+    }
+    ~HookSpan()
+    {
+        if (importHooks().ended)
+            importHooks().ended();
+    }
+    HookSpan(const HookSpan&) = delete;
+    HookSpan& operator=(const HookSpan&) = delete;
+};
+
 } // namespace
 
 void importJetFileGuarded(const QString& jetPath, const QString& target)
 {
-    auto fail = [&](const QString& why) {
+    auto fail = [&](long number, const QString& why) {
         QFile::remove(target);
-        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
+        throw VbError(number, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
     };
+    const HookSpan span(jetPath);
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        fail(QStringLiteral("no process could be started to read it"));
+        fail(err::JetUnspecified, QStringLiteral("no process could be started to read it"));
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        fail(QStringLiteral("no process could be started to read it"));
+        fail(err::JetUnspecified, QStringLiteral("no process could be started to read it"));
     }
     if (pid == 0) {
         ::close(pipeFds[0]);
         runChild(jetPath, target, pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    QByteArray message;
-    bool stuck = false;
-    QElapsedTimer silence;
-    silence.start();
+    ChildWatch child(pid, pipeFds[0]);
+    const auto& progress = importHooks().progress;
+    // With someone watching, the wait is short, so that the windows keep answering.
+    const int waitMs = progress ? kHookIntervalMs : 1000;
     while (true) {
-        pollfd pfd{pipeFds[0], POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, 1000);
-        if (ready > 0) {
-            char buffer[512];
-            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break; // the child has ended
-            message += QByteArray(buffer, n);
-            silence.restart();
-        } else if (ready < 0 && errno != EINTR) {
-            break;
+        if (progress && !progress(child.percent())) {
+            child.kill();
+            QFile::remove(target);
+            throw VbError(err::OperationCancelled, QStringLiteral("Reading '%1' was stopped.").arg(jetPath));
         }
-        if (silence.elapsed() > kSilenceLimitMs) {
-            stuck = true;
-            ::kill(pid, SIGKILL);
-            break;
+        if (!child.read(waitMs))
+            break; // the child has ended
+        if (child.silentMs() > kSilenceLimitMs) {
+            child.kill();
+            fail(err::JetUnspecified, QStringLiteral("reading it stopped making progress"));
         }
     }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (stuck)
-        fail(QStringLiteral("reading it stopped making progress"));
+    const int status = child.reap();
     if (WIFSIGNALED(status))
-        fail(QStringLiteral("it is damaged (reading it failed)"));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const qsizetype bang = message.indexOf('!');
-        fail(bang >= 0 ? QString::fromUtf8(message.mid(bang + 1)) : QStringLiteral("it is damaged"));
-    }
+        fail(err::JetUnspecified, QStringLiteral("it is damaged (reading it failed)"));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(err::JetUnspecified, child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
+    if (progress)
+        progress(100);
 }
 
 } // namespace nelbo::jet

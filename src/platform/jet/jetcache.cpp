@@ -2,13 +2,20 @@
 
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
+#include "platform/win/settings.h"
 #include "platform/win/vberror.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,10 +25,43 @@ namespace {
 
 // Raised when the form of the cache files changes, so that older ones are read again.
 constexpr int kCacheFormat = 1;
+constexpr double kDefaultLimitMb = 2048;
 
 QString hashOf(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// Cache files are "<path key>-<stamp>.sqlite"; an import writes "<cache file>.part-<pid>-<n>".
+const QRegularExpression& cacheName()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{16}-[0-9a-f]{16}\\.sqlite$"));
+    return re;
+}
+
+const QRegularExpression& partName()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{16}-[0-9a-f]{16}\\.sqlite\\.part-(\\d+)(-\\d+)?$"));
+    return re;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The last use of a cache file is its access time, which every use sets.
+void markUsed(const QString& file)
+{
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileAccessTime);
+}
+
+QString newPartName(const QString& file)
+{
+    static int counter = 0;
+    return file + QStringLiteral(".part-%1-%2").arg(::getpid()).arg(++counter);
 }
 
 } // namespace
@@ -29,6 +69,44 @@ QString hashOf(const QString& text)
 QString cacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/nelbo02/jet");
+}
+
+qint64 cacheLimit()
+{
+    bool ok = false;
+    const double mb = GetSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"), QStringLiteral("JetCacheMB"))
+                          .trimmed()
+                          .toDouble(&ok);
+    return qint64((ok && mb >= 0 ? mb : kDefaultLimitMb) * 1024 * 1024);
+}
+
+void trimCache(qint64 limit, const QString& keep)
+{
+    const QDir folder(cacheFolder());
+    QFileInfoList files;
+    qint64 total = 0;
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch part = partName().match(info.fileName());
+        if (part.hasMatch()) {
+            if (processGone(part.captured(1).toLongLong()))
+                QFile::remove(info.absoluteFilePath());
+        } else if (cacheName().match(info.fileName()).hasMatch()) {
+            files.append(info);
+            total += info.size();
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastRead() != b.lastRead() ? a.lastRead() < b.lastRead() : a.fileName() < b.fileName();
+    });
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
+    for (const QFileInfo& info : files) {
+        if (total <= limit)
+            break;
+        if (info.absoluteFilePath() == kept)
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            total -= info.size();
+    }
 }
 
 QString jetCacheFile(const QString& jetPath)
@@ -42,22 +120,26 @@ QString jetCacheFile(const QString& jetPath)
                                      .arg(kCacheFormat));
     const QDir folder(cacheFolder());
     const QString file = folder.filePath(pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
+        markUsed(file);
         return file;
+    }
     if (!QDir().mkpath(folder.path()))
         throw VbError(err::JetUnspecified, QStringLiteral("The cache folder '%1' cannot be made.").arg(folder.path()));
 
-    const QString part = file + QStringLiteral(".part-%1").arg(::getpid());
+    const QString part = newPartName(file);
     QFile::remove(part);
     importJetFileGuarded(jetPath, part);
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
         QFile::remove(part);
         throw VbError(err::JetUnspecified, QStringLiteral("The cache of '%1' cannot be written.").arg(jetPath));
     }
+    markUsed(file);
     // Copies for earlier versions of the file are of no more use.
     for (const QString& old : folder.entryList({pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
         if (folder.filePath(old) != file)
             QFile::remove(folder.filePath(old));
+    trimCache(cacheLimit(), file);
     return file;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Jet files are read once into a SQLite file in the user's cache folder, keyed by the file's
-// path, size and time, so that opening it again is instant.
+// path, size and time, so that opening it again is instant. The cache holds at most the size
+// that the setting "JetCacheMB" of section "Cache" gives (2048 MB by default); past it, the
+// files used least recently go first.
 
 #include <QString>
 
@@ -9,7 +11,16 @@ namespace nelbo::jet {
 QString cacheFolder();
 
 // The cache file of a Jet file, importing it first when there is none for its current
-// size and time. Throws VbError 0x80004005 naming the file when it cannot be read.
+// size and time. Throws VbError 0x80004005 naming the file when it cannot be read, and
+// 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
+
+// The most the cache may hold, in bytes, from the setting.
+qint64 cacheLimit();
+
+// Removes cache files, least recently used first, until they take no more than `limit`
+// bytes; `keep` stays whatever its size. Also removes the partial files of imports whose
+// process has ended.
+void trimCache(qint64 limit, const QString& keep = {});
 
 } // namespace nelbo::jet

@@ -10,6 +10,7 @@
 #include "platform/win/vberror.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <mdbtools.h>
 #include <sqlite3.h>
@@ -211,10 +212,45 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::
     }
 }
 
+// Counts the data pages read and reports them as a share of the file's pages: when the share
+// grows, and every few thousand rows so that a watcher sees the import is alive.
+class PageMeter {
+public:
+    PageMeter(qint64 filePages, ImportProgress report) : m_filePages(qMax<qint64>(filePages, 1)), m_report(std::move(report)) {}
+
+    void page()
+    {
+        ++m_pages;
+        const int percent = int(qMin<qint64>(m_pages * 100 / m_filePages, 99));
+        if (percent != m_percent) {
+            m_percent = percent;
+            send();
+        }
+    }
+    void row()
+    {
+        if (++m_rows % 4096 == 0)
+            send();
+    }
+
+private:
+    void send()
+    {
+        if (m_report)
+            m_report(m_percent);
+    }
+
+    qint64 m_filePages;
+    ImportProgress m_report;
+    qint64 m_pages = 0;
+    qint64 m_rows = 0;
+    int m_percent = 0;
+};
+
 // Walks the rows of a table page by page, as libmdb's own fetch does, but keeps each field's
 // null flag and place so that values are decoded here.
 template <typename RowFn>
-void forEachRow(MdbTableDef* table, RowFn&& onRow)
+void forEachRow(MdbTableDef* table, PageMeter* meter, RowFn&& onRow)
 {
     MdbHandle* mdb = table->entry->mdb;
     mdb_rewind_table(table);
@@ -222,6 +258,8 @@ void forEachRow(MdbTableDef* table, RowFn&& onRow)
     // A damaged page map can lead back to a page already read: each page is read once.
     std::unordered_set<guint32> seen;
     while (mdb_read_next_dpg(table) && seen.insert(table->cur_phys_pg).second) {
+        if (meter)
+            meter->page();
         const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
         for (int row = 0; row < rows && row < 1000; ++row) {
             int rowStart = 0;
@@ -251,7 +289,7 @@ bool isUserTable(MdbCatalogEntry* entry)
     return entry->object_type == MDB_TABLE && mdb_is_user_table(entry);
 }
 
-void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, const std::function<void()>& progress)
+void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter& meter)
 {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
@@ -275,8 +313,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, const std
     Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
 
     std::vector<char> oleBuffer;
-    qint64 rows = 0;
-    forEachRow(table, [&](MdbField* fields, int count) {
+    forEachRow(table, &meter, [&](MdbField* fields, int count) {
         std::vector<QVariant> values(table->num_cols);
         for (int f = 0; f < count; ++f) {
             const int colnum = fields[f].colnum;
@@ -288,8 +325,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, const std
             insert.bind(int(c) + 1, values[c]);
         insert.step();
         insert.reset();
-        if (++rows % 4096 == 0 && progress)
-            progress();
+        meter.row();
     });
 }
 
@@ -314,7 +350,7 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
         return;
     QList<Link> links;
     std::vector<char> oleBuffer;
-    forEachRow(table, [&](MdbField* fields, int count) {
+    forEachRow(table, nullptr, [&](MdbField* fields, int count) {
         QVariant values[4];
         const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
         for (int f = 0; f < count; ++f)
@@ -341,7 +377,7 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
     }
 }
 
-ImportResult importHandle(MdbHandle* mdb, sqlite3* out, const std::function<void()>& progress)
+ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const ImportProgress& progress)
 {
     ImportResult result;
     if (!mdb) {
@@ -354,13 +390,14 @@ ImportResult importHandle(MdbHandle* mdb, sqlite3* out, const std::function<void
     } guard{mdb};
     try {
         mdb_set_bind_size(mdb, kBindSize);
+        PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
         exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
             if (isUserTable(entry))
-                importTable(mdb, entry, out, progress);
+                importTable(mdb, entry, out, meter);
         }
         importLinks(mdb, out);
         exec(out, QStringLiteral("COMMIT"));
@@ -386,12 +423,13 @@ QString guidText(const unsigned char* b)
     return text + QLatin1Char('}');
 }
 
-ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::function<void()>& progress)
+ImportResult importJetFile(const QString& jetPath, sqlite3* out, const ImportProgress& progress)
 {
     const FileProbe probe = probeDatabaseFile(jetPath);
     if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
         return ImportResult{false, probe.problem.isEmpty() ? QStringLiteral("is not a Jet database") : probe.problem};
-    return importHandle(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS), out, progress);
+    return importHandle(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS), QFileInfo(jetPath).size(), out,
+                        progress);
 }
 
 ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out)
@@ -400,7 +438,7 @@ ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out)
     if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
         return ImportResult{false, probe.problem};
     QByteArray copy = bytes; // libmdb reads from a buffer it may keep
-    return importHandle(mdb_open_buffer(copy.data(), size_t(copy.size()), MDB_NOFLAGS), out, {});
+    return importHandle(mdb_open_buffer(copy.data(), size_t(copy.size()), MDB_NOFLAGS), copy.size(), out, {});
 }
 
 } // namespace nelbo::jet

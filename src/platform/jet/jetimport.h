@@ -17,9 +17,11 @@ struct ImportResult {
     QString error;
 };
 
+// Called now and then while rows are read, with the share of the file's pages read (0 to 100).
+using ImportProgress = std::function<void(int percent)>;
+
 // Reads the Jet file (whose header was checked) into the open, empty SQLite database `out`.
-// `progress` is called now and then while rows are read.
-ImportResult importJetFile(const QString& jetPath, sqlite3* out, const std::function<void()>& progress = {});
+ImportResult importJetFile(const QString& jetPath, sqlite3* out, const ImportProgress& progress = {});
 // The same from bytes in memory (for the fuzzer).
 ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
 
@@ -28,7 +30,9 @@ ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
 QString guidText(const unsigned char* bytes);
 
 // Imports in a child process, so that a damaged file that crashes libmdb cannot take the
-// program down, into a new SQLite file `target`. Throws VbError 0x80004005 naming the file.
+// program down, into a new SQLite file `target`, reporting to the installed import hooks
+// (importhooks.h) while it waits. Throws VbError 0x80004005 naming the file, or 3712 when a
+// hook stopped it; `target` is removed then.
 void importJetFileGuarded(const QString& jetPath, const QString& target);
 
 } // namespace nelbo::jet

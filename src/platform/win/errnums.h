@@ -23,6 +23,7 @@ inline constexpr long JetUnknownField = 3070;
 inline constexpr long ItemNotFound = 3265;        // no field of that name or ordinal
 inline constexpr long PropertyNotFound = 3270;
 inline constexpr long WrongValueType = 3421;
+inline constexpr long OperationCancelled = 3712;  // the user stopped a long operation
 inline constexpr long DialogCancelled = 32755;
 inline constexpr long TreeNodeNotFound = 35601;
 inline constexpr long JetUnspecified = -2147467259L; // 0x80004005 as a signed 32-bit number

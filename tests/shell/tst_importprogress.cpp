@@ -1,0 +1,140 @@
+// The first reading of a Jet file as the main window shows it: the status line and the
+// progress bar follow the pages read, the Stop key and Esc stop it, other input waits, and a
+// stopped open of a data file ends quietly without a cache file.
+
+#include "platform/jet/importhooks.h"
+#include "platform/jet/jetcache.h"
+#include "platform/win/dialogresponder.h"
+#include "refdata/datafile.h"
+#include "refdata/shellhooks.h"
+#include "shell/mainform.h"
+#include "shell/importprogress.h"
+#include "shell/statusbar.h"
+#include "shell/statusline.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QToolButton>
+
+using namespace nelbo;
+
+class TestImportProgress : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+    test::TempFolder m_folder;
+
+    static QString statusText()
+    {
+        return MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text();
+    }
+    static const jet::ImportHooks& hooks() { return jet::importHooks(); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+        InstallShellHooks();
+        MainForm().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+    }
+
+    void init() { responder.clear(); }
+
+    void cleanup()
+    {
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY(responder.failures().isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void statusAndBarFollowThePages()
+    {
+        ShowStatus(QStringLiteral("Opening DataBase"), true);
+        MainForm().setProgress(1);
+        hooks().started(QStringLiteral("/disc/Sector00/TL0200A1.mdb"));
+        QVERIFY(ImportStopKey() && ImportStopKey()->isVisible());
+        QVERIFY(hooks().progress(37));
+        QCOMPARE(statusText(), QStringLiteral("Reading TL0200A1.mdb: 37% of its pages, please wait..."));
+        QCOMPARE(MainForm().Progress(), 37L);
+        QVERIFY(hooks().progress(0));
+        QCOMPARE(MainForm().Progress(), 1L); // the bar shows while the reading runs
+        QVERIFY(hooks().progress(100));
+        hooks().ended();
+        QVERIFY(!ImportStopKey()->isVisible());
+        QCOMPARE(statusText(), QStringLiteral("Opening DataBase, please wait..."));
+        QCOMPARE(MainForm().Progress(), 1L);
+        MainForm().setProgress(0);
+    }
+
+    void stopKeyAndEscapeStop_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the Stop key") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stopKeyAndEscapeStop()
+    {
+        QFETCH(bool, escape);
+        hooks().started(QStringLiteral("big.mdb"));
+        QVERIFY(hooks().progress(10));
+        if (escape)
+            QTest::keyClick(&MainForm(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(ImportStopKey(), Qt::LeftButton);
+        QVERIFY(!hooks().progress(11));
+        hooks().ended();
+        // The next reading starts afresh.
+        hooks().started(QStringLiteral("next.mdb"));
+        QVERIFY(hooks().progress(0));
+        hooks().ended();
+    }
+
+    void otherInputWaits()
+    {
+        QToolButton probe(&MainForm());
+        probe.show();
+                int clicks = 0;
+        connect(&probe, &QToolButton::clicked, this, [&clicks] { ++clicks; });
+        hooks().started(QStringLiteral("big.mdb"));
+        QTest::mouseClick(&probe, Qt::LeftButton);
+        QVERIFY(!MainForm().close()); // the window stays while a file is read
+        QVERIFY(hooks().progress(50));
+        hooks().ended();
+        QCOMPARE(clicks, 0);
+        QVERIFY(MainForm().isVisible());
+        QTest::mouseClick(&probe, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    void stoppedOpenOfADataFileIsQuiet()
+    {
+        const QString source = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
+        if (!QFileInfo::exists(source))
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        const QString file = m_folder.file(QStringLiteral("TL0200A1.mdb"));
+        QVERIFY(QFile::copy(source, file));
+        QDir(jet::cacheFolder()).removeRecursively();
+        // Someone presses Stop as soon as the reading shows.
+        const jet::ImportHooks shown = jet::importHooks();
+        jet::importHooks().progress = [&shown](int percent) {
+            QTest::mouseClick(ImportStopKey(), Qt::LeftButton);
+            return shown.progress(percent);
+        };
+        jet::ConnectionPtr connection;
+        const bool opened = OpenDataFile(file, connection, QString());
+        jet::importHooks() = shown;
+        QVERIFY(!opened);
+        QVERIFY(responder.shown().isEmpty()); // no error box
+        QCOMPARE(statusText(), OfficeText());
+        QCOMPARE(QDir(jet::cacheFolder()).entryList({QStringLiteral("*.sqlite*")}, QDir::Files), QStringList());
+        // Left alone, it opens.
+        QVERIFY(OpenDataFile(file, connection, QString()));
+        QCOMPARE(QDir(jet::cacheFolder()).entryList({QStringLiteral("*.sqlite*")}, QDir::Files).size(), 1);
+    }
+};
+
+NELBO_TEST_MAIN(TestImportProgress)
+#include "tst_importprogress.moc"
