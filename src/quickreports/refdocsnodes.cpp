@@ -34,9 +34,11 @@ QString joined(const QString& folder, const QString& name)
     return collapsed(folder + QLatin1Char('/') + name);
 }
 
+// Discs copied from other systems keep whatever case their names had: "04000US02m.PDF".
 bool isMapFileName(const QString& fileName)
 {
-    return fileName.contains(QLatin1String(".pdf")) || fileName.contains(QLatin1String(".gif"));
+    return fileName.contains(QLatin1String(".pdf"), Qt::CaseInsensitive) ||
+           fileName.contains(QLatin1String(".gif"), Qt::CaseInsensitive);
 }
 
 } // namespace

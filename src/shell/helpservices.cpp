@@ -67,6 +67,11 @@ void setWhatsThisHelpID(QWidget* control, long mapId)
     control->setProperty(HelpIdProperty, QVariant::fromValue<qlonglong>(mapId));
 }
 
+void setHelpTag(QWidget* control, const QString& tag)
+{
+    control->setProperty(TagProperty, tag);
+}
+
 void SetHelpIDs(QWidget* form, const QString& formKey)
 {
     const jet::RecordsetPtr rs = OpenDictionaryQuery(

@@ -21,6 +21,9 @@ RoboHelp_CSH& HelpCSH();
 long WhatsThisHelpID(const QWidget* control);
 void setWhatsThisHelpID(QWidget* control, long mapId);
 
+// A control's Tag, which tells apart the help keys of controls captioned alike ("Then_By_2").
+void setHelpTag(QWidget* control, const QString& tag);
+
 // Gives each control of the window (its descendant widgets, in creation order) the help id
 // of its help key, built by HelpKeyOf (helpserviceskeys.h), from the help database's rows of
 // formKey; a control whose key has no row keeps its id. One query per window; an error of

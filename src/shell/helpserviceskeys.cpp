@@ -34,7 +34,10 @@ QString FixedHelpKey(const QString& name, const QString& tag)
         {QStringLiteral("TXTKEYWORD"), QStringLiteral("Enter_Keywords")},
         {QStringLiteral("TXTKEYWORDS"), QStringLiteral("Enter_Keywords")},
     };
-    const QString upper = name.toUpper();
+    // A control of a control array carries its index in its name: "cboFlds(1)".
+    QString upper = name.toUpper();
+    if (const int open = int(upper.indexOf(QLatin1Char('('))); open > 0 && upper.endsWith(QLatin1Char(')')))
+        upper.truncate(open);
     if (upper == QLatin1String("CBOFLDS"))
         return tag.isEmpty() ? QStringLiteral("Sort_By") : QStringLiteral("Then_By_") + tag;
     if (upper == QLatin1String("CMDMAINMENU")) {

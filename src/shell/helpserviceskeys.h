@@ -7,7 +7,8 @@
 namespace nelbo {
 
 // The key of a caption-less control, by its name upper-cased ("CBOFLDS" gives "Sort_By", or
-// "Then_By_" and the tag when the tag is not empty); empty for a name not in the table.
+// "Then_By_" and the tag when the tag is not empty); empty for a name not in the table. The
+// index of a control array's member is no part of its name: "cboFlds(2)" is "CBOFLDS".
 QString FixedHelpKey(const QString& name, const QString& tag);
 
 // A caption made key-like: cut before its first ".", its first "/" made "_", its first "&"

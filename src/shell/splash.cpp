@@ -201,9 +201,8 @@ void frmSplash::Load(const VersionInfo& info, QString programFolder)
     lblProductName->adjustSize();
     lblCompany->setText(info.companyName);
     lblCompanyProduct->setText(info.productName);
-    lblPlatform->setText(QStringLiteral("Windows 98 SE/ME/2000/XP"));
+    lblPlatform->setText(PlatformRequirements);
     if (info.title.toUpper() == QLatin1String("NELBO02")) {
-        lblPlatform->setText(QStringLiteral("Windows 2000/XP"));
         imgLogo2->hide();
         lblCompany2->hide();
         resize(twipsToPixels(CensusWidth), height());

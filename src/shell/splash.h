@@ -29,6 +29,9 @@ QIcon ProgramIcon();
 // "Version 1.0.0".
 QString VersionText(const VersionInfo& info);
 
+// What the program needs to run, as the splash names it.
+inline const QString PlatformRequirements = QStringLiteral("Linux with Qt 6.4 or later");
+
 class frmSplash : public QWidget {
     Q_OBJECT
 public:

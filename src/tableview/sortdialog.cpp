@@ -5,6 +5,7 @@
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
 #include "tableview/headcols.h"
+#include "shell/helpservices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace nelbo {
 
@@ -80,6 +82,10 @@ frmSort::frmSort(QWidget* parent) : TableDialog(parent)
         grid->addWidget(lblFlds[i], 1, 0);
         grid->addWidget(Sort2Opt[i], 1, 1);
         layout->addWidget(frame);
+        // The lower levels' help keys end in their level: Then_By_1, Then_By_Ascending_2.
+        if (i > 0)
+            for (QWidget* control : std::initializer_list<QWidget*>{frame, cboFlds[i], Sort1Opt[i], Sort2Opt[i]})
+                setHelpTag(control, QString::number(i));
         connect(cboFlds[i], &QComboBox::currentIndexChanged, this, [this, i] { levelChanged(i); });
         connect(Sort1Opt[i], &QRadioButton::clicked, this, [this, i] { levelChanged(i); });
         connect(Sort2Opt[i], &QRadioButton::clicked, this, [this, i] { levelChanged(i); });

@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("state map by its area's full title") << "Maps/04000US19m.pdf" << "Iowa";
         QTest::newRow("county map") << "Maps/05000US19013m.pdf" << "Black Hawk County, Iowa";
-        QTest::newRow(".PDF is read as a page: no title tag, its name") << "Maps/04000US02m.PDF" << "04000US02m.PDF";
+        QTest::newRow("a map named in capitals: .PDF") << "Maps/04000US02m.PDF" << "Alaska";
         QTest::newRow("page with <title>") << "Maps/maps.htm" << "Reference Maps";
         QTest::newRow("page with <TITLE>") << "pub_text/Methodology.htm" << "Methodology";
         QTest::newRow("page without a title") << "pub_text/Glossary.htm" << "Glossary.htm";
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(texts.first(), QStringLiteral("Archive"));
         QCOMPARE(texts.at(1), QStringLiteral("Reference Maps")); // .htm pages before the maps
         QVERIFY(texts.contains(QStringLiteral("United States")));
-        QVERIFY(texts.contains(QStringLiteral("04000US02m.PDF")));
+        QVERIFY(texts.contains(QStringLiteral("Alaska")));
         QVERIFY(!texts.contains(QStringLiteral("Louisiana"))); // indexed, but not on the disc
         QCOMPARE(nodes.last().Image, int(imgFile));
         QCOMPARE(nodes.last().NodeKey, html + QStringLiteral("/Maps"));

@@ -132,7 +132,7 @@ private slots:
         const QStringList maps = childTexts(root + QStringLiteral(" > Maps"));
         QCOMPARE(maps.mid(0, 2), (QStringList{"Archive", "Reference Maps"}));
         QVERIFY(maps.contains(QStringLiteral("Iowa")));
-        QVERIFY(maps.contains(QStringLiteral("04000US02m.PDF")));
+        QVERIFY(maps.contains(QStringLiteral("Alaska"))); // named "04000US02m.PDF" on the disc
         QCOMPARE(test::nodeAt(tree(), root + QStringLiteral(" > Maps > Archive"))->ChildState(), int(ChildStateCounted));
         QVERIFY(childTexts(root + QStringLiteral(" > Maps > Archive")).isEmpty());
 

@@ -160,6 +160,8 @@ private slots:
             {"cboCategory", "", "Select_Filter_Type"},  {"cboColName1", "", "Column_Name_1"},
             {"cboColName2", "", "Column_Name_2"},       {"cboDecimal", "", "Decimals"},
             {"cboFlds", "", "Sort_By"},                 {"cboFlds", "4", "Then_By_4"},
+            {"cboFlds(0)", "", "Sort_By"},              {"cboFlds(2)", "2", "Then_By_2"},
+            {"cboFlds(", "", ""},
             {"cboIndDtl", "", "Select_Industry_or_Product"}, {"cboMultiplier", "", "Multiplier"},
             {"cboOp", "", "Comparison_Operator"},       {"cboOperator", "", "Operator"},
             {"cboTopics", "", "Type_of_Report"},        {"cmbTable", "", "Available_Tables"},

@@ -43,16 +43,14 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("widthTwips");
-        QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("secondLogo");
-        QTest::newRow("transport survey") << "VKD2002" << 8745 << "Windows 98 SE/ME/2000/XP" << true;
-        QTest::newRow("census") << "Nelbo02" << 7500 << "Windows 2000/XP" << false;
+        QTest::newRow("transport survey") << "VKD2002" << 8745 << true;
+        QTest::newRow("census") << "Nelbo02" << 7500 << false;
     }
     void layoutOfEachBuild()
     {
         QFETCH(QString, title);
         QFETCH(int, widthTwips);
-        QFETCH(QString, platform);
         QFETCH(bool, secondLogo);
         TempFolder program;
         program.write(QStringLiteral("splashlogo.gif"), TinyGif);
@@ -61,7 +59,9 @@ private slots:
         frmSplash splash(info, program.path());
         splash.show();
         QCOMPARE(splash.width(), twipsToPixels(widthTwips));
-        QCOMPARE(splash.lblPlatform->text(), platform);
+        // The system's own requirements, in either build.
+        QCOMPARE(splash.lblPlatform->text(), PlatformRequirements);
+        QVERIFY(!PlatformRequirements.contains(QLatin1String("Windows")));
         QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version 1.0.0"));
         QCOMPARE(splash.lblCompany->text(), info.companyName);
         QCOMPARE(splash.lblCompanyProduct->text(), info.productName);
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(!splash.imgLogo->pixmap().isNull());
         QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version 1.0.0"));
         QCOMPARE(splash.lblCompany->text(), QStringLiteral("Kestrum \u2022 U.S. Baldorn"));
-        QCOMPARE(splash.lblPlatform->text(), QStringLiteral("Windows 98 SE/ME/2000/XP"));
+        QCOMPARE(splash.lblPlatform->text(), PlatformRequirements);
     }
 
     void keyPressUnloadsIt()

@@ -5,6 +5,7 @@
 
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/settings.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainsettings.h"
 #include "tableview/columnchooser.h"
@@ -73,6 +74,7 @@ private slots:
     void sortKeys();
     void sortOfFlagFieldsOnly();
     void originalSortHandsBackNoSort();
+    void sortControlsHaveTheirOwnHelp();
 
     void chooserMarksAndMovesLockedColumns();
     void chooserMoves();
@@ -210,6 +212,21 @@ void TestTableDialogs::originalSortHandsBackNoSort()
     ShowSortDialog();
     QVERIFY(!frmSortState.Cancelled);
     QVERIFY(frmSortState.SortKey.isEmpty());
+}
+
+// F1 in the sort dialog finds the topic of each level's list and option buttons.
+void TestTableDialogs::sortControlsHaveTheirOwnHelp()
+{
+    frmSortState.rsGrid = query(QStringLiteral("select GEO_ID, EMP from TL0200A1"));
+    QList<long> ids;
+    onDialog<frmSort>([&ids](frmSort& d) {
+        for (int i = 0; i < 3; ++i)
+            ids << WhatsThisHelpID(d.cboFlds[i]) << WhatsThisHelpID(d.Sort1Opt[i]) << WhatsThisHelpID(d.Sort2Opt[i]);
+    });
+    ShowSortDialog();
+    QCOMPARE(ids.size(), 9);
+    QVERIFY2(!ids.contains(0), "a control without help");
+    QCOMPARE(QSet<long>(ids.begin(), ids.end()).size(), 9);
 }
 
 void TestTableDialogs::chooserMarksAndMovesLockedColumns()
