@@ -169,7 +169,7 @@ void frmCompare::Form_QueryUnload(bool byUserOrCode)
     } catch (const VbError&) {
     }
     if (byUserOrCode)
-        CheckMainPanel();
+        CheckMainPanel(this);
 }
 
 void frmCompare::unloadNow()

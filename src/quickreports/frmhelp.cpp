@@ -238,7 +238,7 @@ void frmHelp::closeEvent(QCloseEvent* event)
         if (openWindow == this)
             openWindow = nullptr; // the next root loads a new window
         if (!QCoreApplication::closingDown())
-            CheckMainPanel();
+            CheckMainPanel(this);
     }
     QWidget::closeEvent(event);
 }

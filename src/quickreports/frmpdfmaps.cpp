@@ -298,7 +298,7 @@ void frmPDFMaps::closeEvent(QCloseEvent* event)
         ShowStatus(QString(), false);
         enableMapsTool(true);
         if (!QCoreApplication::closingDown())
-            CheckMainPanel();
+            CheckMainPanel(this);
     }
     QWidget::closeEvent(event);
 }

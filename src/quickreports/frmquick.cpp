@@ -439,7 +439,7 @@ void frmQuick::closeEvent(QCloseEvent* event)
         if (MainFormLoaded())
             ShowFileMenuItems(&MainForm(), false);
         if (!QCoreApplication::closingDown())
-            CheckMainPanel();
+            CheckMainPanel(this);
     }
     QWidget::closeEvent(event);
 }

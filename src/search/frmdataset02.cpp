@@ -353,7 +353,7 @@ void frmDataSet02::closeEvent(QCloseEvent* event)
 {
     enableSearchMenu(true);
     if (!QCoreApplication::closingDown())
-        CheckMainPanel();
+        CheckMainPanel(this);
     QWidget::closeEvent(event);
 }
 

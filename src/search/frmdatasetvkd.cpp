@@ -308,7 +308,7 @@ void frmDataSetVKD::resizeEvent(QResizeEvent* event)
 
 void frmDataSetVKD::closeEvent(QCloseEvent* event)
 {
-    CheckMainPanel();
+    CheckMainPanel(this);
     QWidget::closeEvent(event);
 }
 

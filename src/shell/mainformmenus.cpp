@@ -7,6 +7,7 @@
 #include "shell/editions.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
+#include "shell/mainpanel.h"
 #include "shell/mainmenus.h"
 
 #include <QAction>
@@ -76,6 +77,9 @@ void frmMain::fillWindowMenu(QMenu* menu)
         connect(entry, &QAction::triggered, this, [this, sub] {
             if (sub->isMinimized())
                 sub->showNormal();
+            // The window chosen is seen, not left behind the start panel.
+            if (!m_picMain->isHidden())
+                ShowMainPanel(false);
             m_mdiArea->setActiveSubWindow(sub);
         });
     }

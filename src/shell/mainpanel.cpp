@@ -88,13 +88,20 @@ void ShowMainPanel(bool visible)
     form.menuEntry(QStringLiteral("mnuFileClose"))->setVisible(!visible);
 }
 
-void CheckMainPanel()
+void CheckMainPanel(const QWidget* closing)
 {
     if (!MainFormLoaded())
         return; // a window closing after the main window
     frmMain& form = MainForm();
-    if (loadedCount() == 2)
+    // The panel covers the whole work area: it never comes back over a window still open there.
+    auto showPanel = [&form, closing] {
+        for (QMdiSubWindow* sub : form.mdiArea()->subWindowList())
+            if (sub->isVisible() && sub->widget() != closing)
+                return;
         ShowMainPanel(true);
+    };
+    if (loadedCount() == 2)
+        showPanel();
 
     bool search = false;
     if (loadedCount() >= 3) {
@@ -102,9 +109,9 @@ void CheckMainPanel()
         for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
             const QString tag = WindowTag(*it).toUpper();
             if (tag == QLatin1String("QR"))
-                ShowMainPanel(true);
+                showPanel();
             else if (tag == QLatin1String("NOTES") && !VKDFlag)
-                ShowMainPanel(true);
+                showPanel();
             else if (tag == QLatin1String("SEARCH"))
                 search = true;
         }

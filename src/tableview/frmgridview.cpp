@@ -188,7 +188,7 @@ void frmGridView::Form_QueryUnload(bool byUserOrCode)
                 ResetHeadColList();
         }
         if (byUserOrCode)
-            CheckMainPanel();
+            CheckMainPanel(this);
     } catch (const VbError&) {
     }
 }

@@ -126,6 +126,25 @@ private slots:
         QVERIFY(MenuEntry(table, QStringLiteral("mnuFileClose"))->isVisible());
     }
 
+    // Closing a compare window leaves the table it came from in sight, also while a document
+    // window is open beside the main window.
+    void compareClosedLeavesTheTableInSight()
+    {
+        QPointer<frmGridView> table = openTable(dataFile(QStringLiteral("Sector42/TL0242A1.mdb")));
+        QVERIFY(table);
+        MenuEntry(table, QStringLiteral("mnuIAboutTollaby"))->trigger();
+        test::settle();
+        QCOMPARE(loadedOf("frmFootnote").size(), 1);
+        MenuEntry(table, QStringLiteral("mnuFCompare"))->trigger();
+        test::settle();
+        const QList<QWidget*> compares = loadedOf("frmCompare");
+        QCOMPARE(compares.size(), 1);
+        WindowFrame(compares.first())->close();
+        test::settle();
+        QVERIFY(table);
+        QVERIFY(MainForm().picMain()->isHidden());
+    }
+
     // The quick-reports window's File entries are the main window's, whatever else is open.
     void quickReportsFileMenuWithATableOpen()
     {

@@ -151,8 +151,10 @@ private slots:
         QTest::newRow("the only child closes") << QStringList{"GRID"} << false << false << true << false;
         QTest::newRow("a hidden window counts") << QStringList{"*", "GRID"} << false << false << false << false;
         QTest::newRow("a hidden report window") << QStringList{"*!QR", "GRID"} << false << false << true << false;
-        QTest::newRow("report window in front of others")
-            << QStringList{"GRID", "!QR", "Maps", "GRID"} << false << false << true << false;
+        QTest::newRow("report window, but children stay open")
+            << QStringList{"GRID", "!QR", "Maps", "GRID"} << false << false << false << false;
+        QTest::newRow("document window, but a child stays open") << QStringList{"GRID", "!Notes", "GRID"} << false
+                                                                 << false << false << false;
         QTest::newRow("document window, first edition") << QStringList{"!Notes", "GRID"} << false << false << true
                                                         << false;
         QTest::newRow("document window, second edition") << QStringList{"!Notes", "GRID"} << true << false << false
@@ -167,7 +169,7 @@ private slots:
         QTest::newRow("search not minimised") << QStringList{"Search", "GRID"} << false << false << false << false;
         QTest::newRow("four windows: search stays") << QStringList{"-Search", "GRID", "GRID"} << false << false << false
                                                     << false;
-        QTest::newRow("the closing window's own tag counts") << QStringList{"GRID", "!QR"} << false << false << true
+        QTest::newRow("the closing window's own tag counts") << QStringList{"*", "!QR"} << false << false << true
                                                              << false;
     }
 
@@ -179,6 +181,7 @@ private slots:
         VKDFlag = secondEdition;
         ShowMainPanel(panelBefore);
         QMdiSubWindow* searchFrame = nullptr;
+        QWidget* closing = nullptr;
         for (QString tag : windows) {
             const bool hidden = tag.startsWith(QLatin1Char('*'));
             if (hidden)
@@ -190,13 +193,14 @@ private slots:
             if (ownWindow)
                 tag.remove(0, 1);
             const StandIn made = load(tag, !ownWindow, hidden);
+            closing = made.window;
             if (tag == QLatin1String("Search")) {
                 searchFrame = made.frame;
                 if (minimised)
                     searchFrame->showMinimized();
             }
         }
-        CheckMainPanel();
+        CheckMainPanel(closing);
         QTEST(panelShown(), "panelAfter");
         QTEST(searchFrame != nullptr && searchFrame->isMaximized(), "searchMaximised");
         QCOMPARE(MainForm().menuEntry(QStringLiteral("mnuFileClose"))->isVisible(), !panelShown());
@@ -275,7 +279,10 @@ private slots:
         for (QAction* entry : menu->actions())
             texts << entry->text();
         QCOMPARE(texts, (QStringList{"&Cascade", "Tile &Horizontal", "Tile &Vertical", "", "&1 GRID", "&2 Maps"}));
+        // A window chosen there is never left behind the start panel.
+        ShowMainPanel(true);
         menu->actions().at(4)->trigger();
+        QVERIFY(!panelShown());
         QCOMPARE(form.mdiArea()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(WindowFrame(standIns.first())));
         Q_UNUSED(second);
     }
