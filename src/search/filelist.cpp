@@ -114,8 +114,6 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
                 const QString categoryText = ParseNode(longname, QStringLiteral(":"), part);
                 part = 1;
                 const QString seriesText = ParseNode(longname, QStringLiteral(":"), part);
-                part = 2;
-                const QString fileText = ParseNode(longname, QStringLiteral(":"), part);
                 const QString sector = rs->text(QStringLiteral("sector"));
                 const QString seriesCode = rs->text(QStringLiteral("series"));
                 if (!category || sector != lastSector || (categoryByText && categoryText != lastCategory)) {
@@ -139,7 +137,7 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
                                     : progress == QLatin1String("2") ? imgInProgress
                                                                      : imgRedX;
                 const QString shortName = rs->text(QStringLiteral("File Name"));
-                TreeNode* file = files.Add(series, shortName, shortName + QLatin1Char(' ') + fileText, picture, picture);
+                TreeNode* file = files.Add(series, shortName, FileNodeText(shortName, longname), picture, picture);
                 file->setTag(rs->text(QStringLiteral("dbdir")));
                 styleNode(file, fontSize, false);
                 lastSeries = seriesCode;

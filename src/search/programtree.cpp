@@ -141,4 +141,12 @@ QString ParseNode(const QString& text, const QString& delimiter, short& index)
     return parts.at(qMax<short>(0, index)).trimmed();
 }
 
+QString FileNodeText(const QString& shortName, const QString& longname)
+{
+    if (longname.isEmpty())
+        return shortName;
+    short part = 2;
+    return shortName + QLatin1Char(' ') + ParseNode(longname, QStringLiteral(":"), part);
+}
+
 } // namespace nelbo

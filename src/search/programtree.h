@@ -52,4 +52,9 @@ private:
 // last part's index. An empty text has no part (error 9).
 QString ParseNode(const QString& text, const QString& delimiter, short& index);
 
+// A data file as the file lists show it, and as its table window is captioned: its short name
+// and the file's own part of its catalogue long name ("category: series: file"); the short
+// name alone when the long name is empty.
+QString FileNodeText(const QString& shortName, const QString& longname);
+
 } // namespace nelbo

@@ -115,7 +115,7 @@ QString VkdLoadFileNames(SSTreeModel& files, int tab)
                         ->setForeColor(SeriesBlue);
                 const QString name = rs->text(QStringLiteral("File Name"));
                 const bool available = rs->text(QStringLiteral("progress")) == QLatin1String("1");
-                TreeNode* file = files.Add(seriesNodeKey, name, name + QLatin1Char(' ') + part(longname, 2),
+                TreeNode* file = files.Add(seriesNodeKey, name, FileNodeText(name, longname),
                                            available ? imgCheck : imgRedX);
                 file->setFontSize(fontSize);
                 file->setTag(rs->text(QStringLiteral("dbdir")));

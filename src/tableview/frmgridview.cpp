@@ -8,6 +8,7 @@
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
 #include "shell/statusbar.h"
+#include "search/programtree.h"
 #include "shell/windowlist.h"
 #include "tableview/gridsetup.h"
 #include "tableview/gridtreeevents.h"
@@ -205,6 +206,10 @@ frmGridView* OpenTableWindow(const QString& caption)
         window->setWindowTitle(caption);
     ShowGridWindow(window, [window] { window->Form_Activate(); });
     window->Form_Load();
+    // Opened without a title (File > Open, a recent or dropped file): captioned as the file
+    // lists show the file, once its catalogue row is read.
+    if (caption.isEmpty() && !window->CurrentTblName.isEmpty())
+        window->setWindowTitle(FileNodeText(window->CurrentTblName, window->GridTitle));
     window->Form_Activate();
     return window;
 }

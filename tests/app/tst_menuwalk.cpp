@@ -113,6 +113,26 @@ private slots:
                 !loadedOf(qPrintable(opens)).isEmpty());
     }
 
+    // A table opened by File > Open or from the recent files is captioned as the search's file
+    // list shows it, in its frame and in the Window menu.
+    void openedTablesAreCaptionedByTheirFile()
+    {
+        const QString path = dataFile(QStringLiteral("Sector31/TL0231I8.mdb"));
+        QPointer<frmGridView> opened = openTable(path);
+        QVERIFY(opened);
+        const QString caption = opened->windowTitle();
+        QVERIFY2(caption.startsWith(QLatin1String("TL0231I8 ")) && caption.size() > 9, qPrintable(caption));
+        closeChildren();
+
+        QAction* recent = MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)"));
+        QCOMPARE(recent->text().endsWith(QLatin1String("TL0231I8.mdb")), true);
+        recent->trigger();
+        test::settle();
+        QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
+        QVERIFY(sub);
+        QCOMPARE(sub->windowTitle(), caption);
+    }
+
     // The search window leaving the front hides the main window's File > Close, not a table's.
     void searchLeavesTheTablesCloseAlone()
     {
