@@ -248,8 +248,10 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
             return failed(); // the user stopped the first reading of the file
         // A folder missing on a volume that is there is a file that is not there (a disc other
         // than the one in the drive); the drive is not ready only when its volume is gone.
-        if (number == err::JetDriveNotReady && FolderExists(volumeRootOf(s.pathToOpen)))
+        if (number == err::JetDriveNotReady && FolderExists(volumeRootOf(s.pathToOpen))) {
             number = err::JetFileNotFound;
+            description = QStringLiteral("Could not find file '%1'.").arg(s.pathToOpen);
+        }
         if (number == err::DeviceUnavailable || number == err::JetDriveNotReady) {
             if (MsgBox(QStringLiteral("Please check to make sure the CD is available. "), vbRetryCancel,
                        QStringLiteral("CD Drive not ready")) == vbRetry)

@@ -141,9 +141,12 @@ void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const 
     grid.setCellTips(tipsShown ? CellTipsFloating : CellTipsNone);
     SetToolbarTips(toolbar, tipsShown, tips);
     Columns& columns = grid.Columns();
-    columns.Item(QStringLiteral("ROW #")).setVisible(p.ShowRowFlag == 1);
-    if (p.ShowRowFlag == 1)
-        grid.setLeftCol(0);
+    // A table whose load stopped early has no row-number column yet: its error is told already.
+    if (const int rowNumbers = columns.IndexOf(QStringLiteral("ROW #")); rowNumbers >= 0) {
+        columns.Item(rowNumbers).setVisible(p.ShowRowFlag == 1);
+        if (p.ShowRowFlag == 1)
+            grid.setLeftCol(0);
+    }
     for (int i = 0; i < columns.Count(); ++i) {
         Column& column = columns.Item(i);
         column.setMerge(p.MergeColFlag != 0);

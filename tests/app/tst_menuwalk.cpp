@@ -11,6 +11,8 @@
 #include "tableview/frmgridview.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -48,10 +50,13 @@ class TestMenuWalk : public QObject {
 
     QString dataFile(const QString& relative) const { return disc->dataRoot() + QStringLiteral("Data/") + relative; }
 
-    // Opens a data file through File > Open, as a user does.
-    QPointer<frmGridView> openTable(const QString& path)
+    // Opens a data file through File > Open, as a user does, answering OK to the message boxes
+    // expected on the way.
+    QPointer<frmGridView> openTable(const QString& path, int messages = 0)
     {
         responder.answerText(DialogKind::OpenFile, path);
+        for (int i = 0; i < messages; ++i)
+            responder.answerButton(vbOK);
         MainForm().menuEntry(QStringLiteral("mnuFileOpen"))->trigger();
         test::settle();
         QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
@@ -131,6 +136,52 @@ private slots:
         QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
         QVERIFY(sub);
         QCOMPARE(sub->windowTitle(), caption);
+    }
+
+    // A recent file whose folder is gone since (a disc taken out) gives the disc prompt when the
+    // catalogue knows its disc, else a plain "not found"; one message, and no table is left.
+    void recentFileOnAGoneDisc_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("catalogued: asks for its disc") << "TL0231I8.mdb" << "Please insert CD number: 1";
+        QTest::newRow("not catalogued: not found") << "MYCOPY.mdb" << "Could not find file";
+    }
+    void recentFileOnAGoneDisc()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, message);
+        QString path;
+        {
+            test::TempFolder disc;
+            path = disc.file(QStringLiteral("Data/Sector31/") + fileName);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QVERIFY(QFile::copy(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")), path));
+            // A copy under another name holds no table of its name: one error, then the window as built.
+            openTable(path, fileName == QLatin1String("TL0231I8.mdb") ? 0 : 1);
+            closeChildren();
+        }
+        QCOMPARE(MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)"))->text(), path);
+        responder.clear();
+        responder.answerButton(fileName == QLatin1String("TL0231I8.mdb") ? vbCancel : vbOK);
+        MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)"))->trigger();
+        test::settle();
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY2(responder.shown().first().prompt.contains(message), qPrintable(responder.shown().first().prompt));
+        QCOMPARE(loadedOf("frmGridView").size(), 0);
+    }
+
+    // A table that fails to load past its file's opening tells its error once.
+    void tableFailingToLoadTellsOnce()
+    {
+        test::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("MYCOPY.mdb"));
+        QVERIFY(QFile::copy(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")), path));
+        QVERIFY(openTable(path, 1));
+        int errors = 0;
+        for (const DialogResponder::Shown& shown : responder.shown())
+            errors += shown.kind == DialogKind::Message;
+        QCOMPARE(errors, 1);
     }
 
     // The search window leaving the front hides the main window's File > Close, not a table's.
