@@ -137,6 +137,10 @@ bool sameValue(int type, const QString& ours, const QString& theirs, QString* wh
         if (ours.compare(theirs, Qt::CaseInsensitive) == 0)
             return true;
         break;
+    case adGUID: // mdb-export drops the hyphen before the last twelve digits
+        if (QString(ours).remove(QLatin1Char('-')) == QString(theirs).remove(QLatin1Char('-')))
+            return true;
+        break;
     default:
         break;
     }
