@@ -67,7 +67,8 @@ void writeAll(int fd, const QByteArray& bytes)
     int code = 1;
     QString error;
     sqlite3* out = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
         const ImportResult result =
             importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });

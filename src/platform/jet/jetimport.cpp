@@ -212,6 +212,94 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::
     }
 }
 
+// Jet 4 text as UTF-16: either stored so, or "compressed" (after FF FE) in runs that a zero
+// byte switches between one byte a character and two.
+void jet4Text(const unsigned char* p, int size, std::vector<char16_t>& out)
+{
+    out.clear();
+    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
+        for (int i = 0; i + 1 < size; i += 2)
+            out.push_back(char16_t(p[i] | p[i + 1] << 8));
+        return;
+    }
+    bool oneByte = true;
+    for (int i = 2; i < size;) {
+        if (p[i] == 0) {
+            oneByte = !oneByte;
+            ++i;
+        } else if (oneByte) {
+            out.push_back(char16_t(p[i++]));
+        } else if (i + 1 < size) {
+            out.push_back(char16_t(p[i] | p[i + 1] << 8));
+            i += 2;
+        } else {
+            break;
+        }
+    }
+}
+
+// Binds the values that need no conversion beyond their bytes (numbers and Jet 4 text)
+// straight to the insert; false leaves the field to fieldValue.
+bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn* col, const MdbField& field, bool jet4,
+                    std::vector<char16_t>& text)
+{
+    if (col->col_type == MDB_BOOL) {
+        sqlite3_bind_int(st, index, field.is_null ? 0 : -1); // a yes/no value lives in the null mask
+        return true;
+    }
+    if (field.is_null)
+        return true; // bindings were cleared
+    const int start = field.start;
+    const int size = field.siz;
+    if (start < 0 || size < 0 || start + size > int(mdb->fmt->pg_size))
+        return false;
+    const unsigned char* p = mdb->pg_buf + start;
+    switch (col->col_type) {
+    case MDB_BYTE:
+        if (size < 1)
+            return false;
+        sqlite3_bind_int(st, index, p[0]);
+        return true;
+    case MDB_INT:
+        if (size < 2)
+            return false;
+        sqlite3_bind_int(st, index, qint16(quint16(p[0] | p[1] << 8)));
+        return true;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        if (size < 4)
+            return false;
+        sqlite3_bind_int64(st, index, qint32(le32(p)));
+        return true;
+    case MDB_FLOAT: {
+        if (size < 4)
+            return false;
+        float f;
+        std::memcpy(&f, p, 4);
+        sqlite3_bind_double(st, index, double(f));
+        return true;
+    }
+    case MDB_DOUBLE: {
+        if (size < 8)
+            return false;
+        double d;
+        std::memcpy(&d, p, 8);
+        sqlite3_bind_double(st, index, d);
+        return true;
+    }
+    case MDB_TEXT:
+        if (!jet4)
+            return false; // in the file's code page: libmdb converts it
+        jet4Text(p, size, text);
+        text.push_back(u'\0'); // so that empty text has an address, and is not taken for Null
+        sqlite3_bind_text64(st, index, reinterpret_cast<const char*>(text.data()), (text.size() - 1) * 2,
+                            SQLITE_TRANSIENT, SQLITE_UTF16);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Counts the data pages read and reports them as a share of the file's pages: when the share
 // grows, and every few thousand rows so that a watcher sees the import is alive.
 class PageMeter {
@@ -313,16 +401,19 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
     Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
 
     std::vector<char> oleBuffer;
+    std::vector<char16_t> textBuffer;
+    const bool jet4 = mdb->f->jet_version != MDB_VER_JET3;
+    sqlite3_stmt* st = insert.get();
     forEachRow(table, &meter, [&](MdbField* fields, int count) {
-        std::vector<QVariant> values(table->num_cols);
+        sqlite3_clear_bindings(st); // a column the row lacks is Null
         for (int f = 0; f < count; ++f) {
             const int colnum = fields[f].colnum;
             if (colnum < 0 || colnum >= int(table->num_cols))
                 continue;
-            values[size_t(colnum)] = fieldValue(mdb, plan[colnum].column, fields[f], oleBuffer);
+            MdbColumn* col = plan[colnum].column;
+            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], jet4, textBuffer))
+                insert.bind(colnum + 1, fieldValue(mdb, col, fields[f], oleBuffer));
         }
-        for (unsigned int c = 0; c < table->num_cols; ++c)
-            insert.bind(int(c) + 1, values[c]);
         insert.step();
         insert.reset();
         meter.row();
@@ -393,7 +484,7 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
-        exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
+        exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; BEGIN"));
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
             if (isUserTable(entry))

@@ -1,0 +1,89 @@
+// bench_jetopen FILE.mdb: the first open of a Jet file through the layer (read into an empty
+// cache) against mdb-export printing every table of it, and the longest time the program's
+// windows would go without answering meanwhile (the gap between two calls of the import's
+// progress hook). One line: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
+
+#include "platform/jet/connection.h"
+#include "platform/jet/importhooks.h"
+#include "platform/jet/jetcache.h"
+#include "platform/win/vberror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, bool keepOutput)
+{
+    QProcess p;
+    if (!keepOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return keepOutput ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// mdb-export of every user table, to /dev/null; seconds.
+double exportAll(const QString& file)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("mdb-export"));
+    if (tool.isEmpty())
+        return 0;
+    const QStringList tables =
+        run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}, true).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QElapsedTimer t;
+    t.start();
+    for (const QString& table : tables)
+        run(tool, {file, table}, false);
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: bench_jetopen FILE.mdb" << Qt::endl;
+        return 0;
+    }
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    // A cache of its own, empty, so that the open reads the whole file.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+
+    QElapsedTimer gap;
+    double longestGap = 0;
+    importHooks().started = [&gap](const QString&) { gap.start(); };
+    importHooks().progress = [&](int) {
+        longestGap = std::max(longestGap, gap.nsecsElapsed() / 1e9);
+        gap.restart();
+        return true;
+    };
+    try {
+        const double engine = exportAll(file);
+        QElapsedTimer t;
+        t.start();
+        auto conn = Connection::create();
+        conn->Open(file);
+        const double program = t.nsecsElapsed() / 1e9;
+        out << "first open of " << QFileInfo(file).fileName() << ": program " << QString::number(program, 'f', 3)
+            << " s, engine " << QString::number(engine, 'f', 3) << " s, ratio "
+            << (engine > 0 ? QString::number(program / engine, 'f', 2) : QStringLiteral("-")) << " (target 1.0)"
+            << Qt::endl;
+        out << "longest time without answering: " << QString::number(longestGap * 1000, 'f', 0) << " ms" << Qt::endl;
+    } catch (const VbError& e) {
+        out << "error " << e.number() << ": " << e.description() << Qt::endl;
+    }
+    return 0;
+}
