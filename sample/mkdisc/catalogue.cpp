@@ -5,6 +5,12 @@
 
 namespace nelbo::mkdisc {
 
+namespace {
+
+constexpr int fullSizeFiles = 5000;
+
+} // namespace
+
 Catalogue::Catalogue(const FieldDictionary& first, const FieldDictionary& second) : m_first(first), m_second(second)
 {
     for (const Record& record : readSource(QStringLiteral("layouts.txt"), 2))
@@ -44,6 +50,32 @@ Catalogue::Catalogue(const FieldDictionary& first, const FieldDictionary& second
         row.showStub = record.at(6) == QLatin1String("-1");
         row.fldDesc = record.at(7);
         m_overrides.append(row);
+    }
+}
+
+void Catalogue::padToFullSize()
+{
+    QList<CatalogueEntry> models;
+    for (const CatalogueEntry& entry : std::as_const(m_entries))
+        if (entry.editions == QSet<int>{int(Edition::First)})
+            models.append(entry);
+    if (models.isEmpty())
+        return;
+    static const char* const progress[] = {"1", "1", "2", "3"};
+    for (int n = 1; m_entries.size() < fullSizeFiles; ++n) {
+        for (const CatalogueEntry& model : std::as_const(models)) {
+            if (m_entries.size() >= fullSizeFiles)
+                break;
+            CatalogueEntry entry = model;
+            // The first eight characters stay, so an island area's letter still names it.
+            entry.cshrtname = model.cshrtname.left(8) + QStringLiteral("S%1").arg(n, 3, 10, QLatin1Char('0'));
+            entry.progress = QLatin1String(progress[n % 4]);
+            entry.cdnum = QStringLiteral("2");
+            entry.filddesc.clear();
+            entry.longname = model.longname + QStringLiteral(", release %1").arg(n);
+            entry.synthetic = true;
+            m_entries.append(entry);
+        }
     }
 }
 

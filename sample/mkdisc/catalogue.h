@@ -25,6 +25,7 @@ struct CatalogueEntry {
     QSet<QString> flags;
     QString layout;
     QString longname;
+    bool synthetic = false; // added by the full-size mode: in the catalogue only, without a file or page
 
     bool has(const QString& flag) const { return flags.contains(flag); }
     bool secondEdition() const { return editions.contains(int(Edition::Second)); }
@@ -48,6 +49,9 @@ public:
 
     // Adds an entry made by the tool rather than read (the large table of --rows).
     void add(const CatalogueEntry& entry) { m_entries.append(entry); }
+    // Fills the first edition's catalogue to the size of a full release with invented files
+    // modelled on the real ones: files of other discs, so that no data file is written.
+    void padToFullSize();
     QList<const CatalogueEntry*> entries(Edition edition) const;
     const QList<CatalogueEntry>& all() const { return m_entries; }
     QList<LayoutColumn> layout(const CatalogueEntry& entry) const;

@@ -215,6 +215,8 @@ void HelpSet::addDescriptionPages(const DiscSources& sources)
 {
     const QMap<QString, QString> programmes = programmeNames();
     for (const CatalogueEntry& entry : sources.catalogue.all()) {
+        if (entry.synthetic)
+            continue;
         const QString pointer = entry.filddesc.isEmpty() ? QStringLiteral("databases\\") + entry.cshrtname + QStringLiteral(".htm") : entry.filddesc;
         HelpPage page;
         page.editions = entry.editions;

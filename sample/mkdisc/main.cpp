@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("The editions to make: all (default), first, second or zip."),
                                      QStringLiteral("edition"), QStringLiteral("all"));
     const QCommandLineOption fullSize(QStringLiteral("full-size"),
-                                      QStringLiteral("Fills the NAICS and geography dictionaries to their real size (about 2,300 codes a vintage, 40,000 areas)."));
+                                      QStringLiteral("Fills the NAICS and geography dictionaries and the catalogue to their real size (about 2,300 codes a "
+                                                     "vintage, 40,000 areas, 5,000 files)."));
     parser.addOptions({rows, edition, fullSize});
     parser.process(app);
 

@@ -157,8 +157,7 @@ QStringList writeBridges(const DiscSources& sources, const QString& auxil)
     return written;
 }
 
-// The synonyms, with a copy of the NAICS 1997 table so that text searches of that vintage can
-// join it (start-up links only the NAICS 2002 table here).
+// The synonyms alone, as a real disc holds them: start-up links both NAICS tables beside them.
 QString writeSynonyms(const DiscSources& sources, const QString& auxil)
 {
     DiscDatabase db(auxilPath(auxil, QStringLiteral("DD_VALSYN")));
@@ -176,10 +175,6 @@ QString writeSynonyms(const DiscSources& sources, const QString& auxil)
         }
         // A synonym whose code the classification lacks: the search shows it without a title.
         table.add({QStringLiteral("999999"), QStringLiteral("Unclassified establishments"), QStringLiteral("NAICS2002")});
-    }
-    {
-        TableWriter table = db.createTable(QStringLiteral("DD_NAICS1997"), naics1997Columns());
-        naics1997Rows(sources, table);
     }
     db.close();
     return db.path();

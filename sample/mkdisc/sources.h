@@ -29,6 +29,8 @@ inline DiscSources::DiscSources(bool fullSize)
       naics2003(loadNaics2003(naics2002)), firstFields(1), secondFields(2), catalogue(firstFields, secondFields),
       products(loadProducts()), materials(loadMaterials()), units(loadUnits()), figures(naics2002)
 {
+    if (fullSize)
+        catalogue.padToFullSize();
 }
 
 } // namespace nelbo::mkdisc

@@ -3,6 +3,7 @@
 #include "platform/jet/catalog.h"
 #include "platform/win/errnums.h"
 #include "refdata/datalocation.h"
+#include "refdata/ddnames.h"
 #include "refdata/shellhooks.h"
 
 #include <array>
@@ -142,6 +143,17 @@ void CompactQuickRpt()
         if (e.number() != err::JetUnspecified)
             ShowError(e);
     }
+}
+
+void LinkDictionaryTables()
+{
+    if (!VKDFlag) {
+        LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002);
+        LinkTable(TblVALSYN, TblNAICS1997, TblNAICS1997);
+    }
+    LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
+    LinkTable(TblSURVINSTSECT, TblSURVINST, TblSURVINST);
+    LinkTable(TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR);
 }
 
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table)

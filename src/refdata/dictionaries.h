@@ -58,4 +58,9 @@ void CompactQuickRpt();
 // An existing link passes silently; other failures show the error box.
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table);
 
+// The links that start-up makes between dictionaries: outside the second edition both NAICS
+// vintages into the synonym database (its text searches join them), then in every edition the
+// valid values into the field database and the survey tables into the sector database.
+void LinkDictionaryTables();
+
 } // namespace nelbo

@@ -75,7 +75,7 @@ QString dataItemPart(const QString& dataItem, const QString& fieldName)
     }
     rs->Close();
     if (names.isEmpty())
-        return {};
+        return QStringLiteral(" (1=0)"); // no file holds the item, so none qualifies
     return QLatin1String(" (cshrtname in (") + names.join(QLatin1String(", ")) + QLatin1String("))");
 }
 

@@ -18,8 +18,9 @@ QString OtherDimensionPart(const QString& dataType);
 QString DataItemFilesSQL(const QString& dataItem, const QString& fieldName);
 
 // Builds frmDataSet02Selection.SQLWhere from the selection (geography, industry or product,
-// other dimension, data item, history), parts joined by " and". A product level that is not
-// a product level is told in a message box. The data-item query's errors reach the caller.
+// other dimension, data item, history), parts joined by " and". A data item that no file
+// holds admits no file. A product level that is not a product level is told in a message box.
+// The data-item query's errors reach the caller.
 void BuildSQLWhere();
 
 } // namespace nelbo

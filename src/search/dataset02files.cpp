@@ -21,11 +21,19 @@
 
 namespace nelbo {
 
+// A new list has no file chosen yet, so the file buttons wait for a click on one.
 void frmDataSet02::loadFileNames(TreeNode* node, int tab)
 {
     const QString countLine = LoadFileNames(*ssFileNames->Nodes(), *node, tab);
+    setFileButtons(false, false);
     if (!countLine.isEmpty())
         lblDataSetCnt->setText(countLine);
+}
+
+void frmDataSet02::showNoFiles()
+{
+    lblDataSetCnt->setText(ShowNoFiles(*ssFileNames->Nodes(), sstabAvail->currentIndex()));
+    setFileButtons(false, false);
 }
 
 void frmDataSet02::sstabAvail_Click(int PreviousTab)

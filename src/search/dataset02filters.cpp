@@ -108,9 +108,10 @@ void frmDataSet02::sschkHistory_Click(short Value)
 {
     DataSet02Selection& sel = frmDataSet02Selection;
     sel.HistFlag = Value != 0;
-    // The clause takes the sector of the filters, not the one the program tree and the file
-    // list have left since.
+    // The clause and the program tree take the sector and the programmes of the filters, not
+    // the ones the program tree and the file list have left since.
     sel.setSector(sel.FilterSector);
+    frmDataSet02State.ProgCode = sel.FilterProgCode;
     reportErrors([this] { finishFilterChain(); });
 }
 

@@ -27,6 +27,13 @@ void styleNode(TreeNode* node, int fontSize, bool bold)
     node->setFontBold(bold);
 }
 
+void addNoFilesNode(SSTreeModel& files, int fontSize)
+{
+    TreeNode* none = files.Add(nullptr, QString(), QStringLiteral("No files found"));
+    styleNode(none, fontSize, true);
+    none->setForeColor(noFilesRed);
+}
+
 } // namespace
 
 FileListQuery FileListSelection(const QString& nodeKey, int tab)
@@ -55,15 +62,14 @@ FileListQuery FileListSelection(const QString& nodeKey, int tab)
     if (tab == 1 || tab == 2) {
         query.sql += programCondition + sectorCondition + QLatin1String(" and progress ") + progressCompare +
                      QLatin1String(" '3'") + andWhere + QLatin1String(" order by sector, series, progress, cshrtname");
-        query.countText = tab == 1 ? QStringLiteral(" files available") : QStringLiteral(" files planned");
     } else {
         if (!sel.SQLWhere.isEmpty() && !sel.IndCode.isEmpty())
             query.sql += programCondition + andWhere; // the industry part carries its own sector condition
         else
             query.sql += programCondition + sectorCondition + andWhere;
         query.sql += QLatin1String(" order by sector, series, cshrtname, progress");
-        query.countText = QStringLiteral(" files available and planned");
     }
+    query.countText = FileCountText(tab);
 
     query.formula = QStringLiteral("(");
     if (sel.Sector() != QLatin1String("%"))
@@ -73,6 +79,29 @@ FileListQuery FileListSelection(const QString& nodeKey, int tab)
         query.formula += QLatin1String(" and ({") + table + QLatin1String(".progress} ") + progressCompare +
                          QLatin1String(" '3')");
     return query;
+}
+
+QString FileCountText(int tab)
+{
+    switch (tab) {
+    case 1: return QStringLiteral(" files available");
+    case 2: return QStringLiteral(" files planned");
+    default: return QStringLiteral(" files available and planned");
+    }
+}
+
+QString ListedFilesFormula(const QString& programme, const QStringList& shortNames)
+{
+    QStringList quoted;
+    quoted.reserve(shortNames.size());
+    for (const QString& name : shortNames)
+        quoted.append(QLatin1Char('\'') + SqlValue(name) + QLatin1Char('\''));
+    const QString table = TblCDAFFFILE;
+    QString formula;
+    if (!programme.isEmpty())
+        formula = QLatin1String("({") + table + QLatin1String(".program} = '") + SqlValue(programme) + QLatin1String("') and ");
+    return formula + QLatin1String("({") + table + QLatin1String(".cshrtname} in [") + quoted.join(QLatin1String(", ")) +
+           QLatin1String("])");
 }
 
 QString CategorySectorLabel(const QString& sector, const QString& programme)
@@ -93,10 +122,9 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
         rs->Open(query.sql, DbCDAFFFILE, jet::adOpenStatic, jet::adLockReadOnly);
         const int fontSize = TreeFontSize() + 2;
         files.Clear();
+        QStringList listed;
         if (rs->EOF()) {
-            TreeNode* none = files.Add(nullptr, QString(), QStringLiteral("No files found"));
-            styleNode(none, fontSize, true);
-            none->setForeColor(noFilesRed);
+            addNoFilesNode(files, fontSize);
         } else {
             TreeNode* root = nullptr;
             if (node.Level() == 1) {
@@ -137,6 +165,7 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
                                     : progress == QLatin1String("2") ? imgInProgress
                                                                      : imgRedX;
                 const QString shortName = rs->text(QStringLiteral("File Name"));
+                listed.append(shortName);
                 TreeNode* file = files.Add(series, shortName, FileNodeText(shortName, longname), picture, picture);
                 file->setTag(rs->text(QStringLiteral("dbdir")));
                 styleNode(file, fontSize, false);
@@ -150,6 +179,9 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
             if (!root && category)
                 category->setExpanded(true);
         }
+        // The node's own formula holds no filter: with filters, the print names what is listed.
+        if (!frmDataSet02Selection.SQLWhere.isEmpty())
+            frmDataSet02Selection.CRSQLWhere = ListedFilesFormula(programme, listed);
         const QString countLine = QString::number(rs->RecordCount()) + query.countText;
         rs->Close();
         return countLine;
@@ -157,6 +189,14 @@ QString LoadFileNames(SSTreeModel& files, const TreeNode& node, int tab)
         ShowError(e);
         return {};
     }
+}
+
+QString ShowNoFiles(SSTreeModel& files, int tab)
+{
+    files.Clear();
+    addNoFilesNode(files, TreeFontSize() + 2);
+    frmDataSet02Selection.CRSQLWhere = ListedFilesFormula(QString(), {});
+    return QStringLiteral("0") + FileCountText(tab);
 }
 
 QString FileNodeTip(const TreeNode& node, int tab)

@@ -54,6 +54,7 @@ void CompileProgramCode()
 void SetProgSecSer(const QString& programmes, const QString& filterSector)
 {
     frmDataSet02State.ProgCode = programmes;
+    frmDataSet02Selection.FilterProgCode = programmes;
     frmDataSet02Selection.setSector(filterSector);
     frmDataSet02Selection.FilterSector = frmDataSet02Selection.Sector();
 }

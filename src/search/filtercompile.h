@@ -15,8 +15,8 @@ inline const QString NoCommonProgram = QStringLiteral("'XX'");
 void CompileProgramCode();
 
 // Stores a compilation's results: ProgCode := programmes (empty: no filter active),
-// Sector := filterSector (through its folding setter), and keeps the sector for the
-// catalogue clause of later history clicks.
+// Sector := filterSector (through its folding setter), and keeps both for later history
+// clicks, which do not compile again.
 void SetProgSecSer(const QString& programmes, const QString& filterSector);
 
 } // namespace nelbo

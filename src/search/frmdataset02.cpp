@@ -48,16 +48,28 @@ QFont sansSerif(double points, bool bold = false)
     return font;
 }
 
+// A button at its designed place, widened where the face that stands in for the designed font
+// needs more room for the caption.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setFont(sansSerif(9.75));
     b->setGeometry(place);
+    b->resize(qMax(b->width(), b->sizeHint().width()), b->height());
     return b;
 }
 
-QLabel* filterLabel(QWidget* parent, const char* name, const QString& caption, int top)
+// The history box toggles wherever its coloured band is clicked, not only over its caption.
+class BandCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+QLabel* filterLabel(QWidget* parent, const char* name, const QString& caption, int top, int left)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
@@ -65,7 +77,7 @@ QLabel* filterLabel(QWidget* parent, const char* name, const QString& caption, i
     label->setAutoFillBackground(true);
     label->setStyleSheet(QStringLiteral("background-color: white; padding-left: 2px;"));
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(twipsRect(3060, top, 6780, 345));
+    label->setGeometry(left, twipsToPixels(top), twipsToPixels(6780), twipsToPixels(345));
     return label;
 }
 
@@ -123,11 +135,18 @@ void frmDataSet02::buildFilterFrame()
                         twipsRect(120, 1320, 2835, 375));
     cmdDataItem = button(sssAdvSearch, "cmdDataItem", QStringLiteral("Change &Data Item..."),
                          twipsRect(120, 1740, 2835, 375));
-    lblGeo = filterLabel(sssAdvSearch, "lblGeo", QStringLiteral("Geo"), 480);
-    lblIndProd = filterLabel(sssAdvSearch, "lblIndProd", QStringLiteral("Ind or Prod"), 900);
-    lblFldType = filterLabel(sssAdvSearch, "lblFldType", QStringLiteral("Other"), 1320);
-    lblDataItems = filterLabel(sssAdvSearch, "lblDataItems", QStringLiteral("Data"), 1740);
-    chkHistory = new QCheckBox(QStringLiteral("I&nclude Historical Data"), sssAdvSearch);
+    // The four buttons share the width of the widest; their labels keep the designed gap.
+    int filterButtonWidth = 0;
+    for (const QPushButton* b : {cmdGeo, cmdIndProd, cmdFldType, cmdDataItem})
+        filterButtonWidth = qMax(filterButtonWidth, b->width());
+    for (QPushButton* b : {cmdGeo, cmdIndProd, cmdFldType, cmdDataItem})
+        b->resize(filterButtonWidth, b->height());
+    const int labelLeft = cmdGeo->geometry().right() + 1 + twipsToPixels(3060 - 120 - 2835);
+    lblGeo = filterLabel(sssAdvSearch, "lblGeo", QStringLiteral("Geo"), 480, labelLeft);
+    lblIndProd = filterLabel(sssAdvSearch, "lblIndProd", QStringLiteral("Ind or Prod"), 900, labelLeft);
+    lblFldType = filterLabel(sssAdvSearch, "lblFldType", QStringLiteral("Other"), 1320, labelLeft);
+    lblDataItems = filterLabel(sssAdvSearch, "lblDataItems", QStringLiteral("Data"), 1740, labelLeft);
+    chkHistory = new BandCheckBox(QStringLiteral("I&nclude Historical Data"), sssAdvSearch);
     chkHistory->setObjectName(QStringLiteral("chkHistory"));
     chkHistory->setFont(sansSerif(9.75));
     // Light blue behind the box and caption; the box itself stays white, as check boxes are.
@@ -140,9 +159,9 @@ void frmDataSet02::buildFilterFrame()
     chkHistory->resize(qMin(chkHistory->width(), chkHistory->sizeHint().width() + twipsToPixels(60)),
                        chkHistory->height());
     cmdReset = button(sssAdvSearch, "cmdReset", QStringLiteral("&Reset all"), twipsRect(10500, 480, 735, 1635));
-    // The caption stays whole in the font that stands in for the designed one.
-    cmdReset->resize(qMax(cmdReset->width(), cmdReset->sizeHint().width()), cmdReset->height());
     cmdSearch = button(sssAdvSearch, "cmdSearch", HideFilters, twipsRect(10500, 60, 2355, 375));
+    // The controls follow the frame's own width, whenever and however it changes.
+    sssAdvSearch->installEventFilter(this);
 
     connect(cmdGeo, &QPushButton::clicked, this, [this] { sscmdGeo_Click(); });
     connect(cmdIndProd, &QPushButton::clicked, this, [this] { sscmdIndProd_Click(); });
@@ -258,10 +277,12 @@ void frmDataSet02::buildLowerPanes()
         if (i == 1 || i == 2)
             cmdDataSet[i]->setVisible(false);
         else
-            left += twipsToPixels(1215 + 60);
+            left += cmdDataSet[i]->width() + twipsToPixels(60);
         connect(cmdDataSet[i], &QPushButton::clicked, this, [this, i] { cmdDataSet_Click(i); });
     }
     sspnlBtnTable->resize(left, twipsToPixels(ButtonPanelHeight));
+    sspnlButtons->setMinimumWidth(left);
+    sspnlButtons->installEventFilter(this);
 
     m_rightSplit = new QSplitter(Qt::Vertical, this);
     m_rightSplit->setChildrenCollapsible(false);
@@ -363,26 +384,51 @@ void frmDataSet02::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+bool frmDataSet02::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == sssAdvSearch)
+            layoutFilterFrame();
+        else if (watched == sspnlButtons)
+            layoutButtonPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmDataSet02::layoutControls()
 {
-    if (pixelsToTwips(width()) > 6500) {
-        // The frame spans the window; its own width lags behind until the window is shown.
-        cmdReset->move(width() - cmdReset->width() - twipsToPixels(100), cmdReset->y());
-        cmdSearch->move(cmdReset->x() - twipsToPixels(1650), cmdSearch->y());
-        const int labelWidth = width() - lblGeo->x() - cmdReset->width() - twipsToPixels(400);
-        for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems})
-            label->resize(qMax(0, labelWidth), label->height());
-        // The header takes the labels' width, more where its text needs it, but never runs
-        // under the filter toggle; a header wider than its room keeps its start in view.
-        const int headerText = lblHeader->sizeHint().width();
-        const int headerRoom = cmdSearch->x() - lblHeader->x() - twipsToPixels(60);
-        const int headerWidth = qMin(qMax(labelWidth, headerText), headerRoom);
-        lblHeader->resize(qMax(0, headerWidth), lblHeader->height());
-        lblHeader->setAlignment((headerText > headerWidth ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
-    }
-    const int outer = sspnlButtons->width();
-    sspnlBtnTable->move(sspnlBtnTable->width() < outer ? outer / 4 : 0, 0);
+    layoutFilterFrame();
+    layoutButtonPanel();
     setPaneHeight(2, int(paneHeight(1) * 0.75));
+}
+
+void frmDataSet02::layoutFilterFrame()
+{
+    const int frame = sssAdvSearch->width();
+    if (pixelsToTwips(frame) <= 6500)
+        return;
+    cmdReset->move(frame - cmdReset->width() - twipsToPixels(100), cmdReset->y());
+    // A toggle widened for its caption still ends inside the frame.
+    cmdSearch->move(qMin(cmdReset->x() - twipsToPixels(1650), frame - cmdSearch->width() - twipsToPixels(100)),
+                    cmdSearch->y());
+    const int labelWidth = frame - lblGeo->x() - cmdReset->width() - twipsToPixels(400);
+    for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems})
+        label->resize(qMax(0, labelWidth), label->height());
+    // The header takes the labels' width, more where its text needs it, but never runs
+    // under the filter toggle; a header wider than its room keeps its start in view.
+    const int headerText = lblHeader->sizeHint().width();
+    const int headerRoom = cmdSearch->x() - lblHeader->x() - twipsToPixels(60);
+    const int headerWidth = qMin(qMax(labelWidth, headerText), headerRoom);
+    lblHeader->resize(qMax(0, headerWidth), lblHeader->height());
+    lblHeader->setAlignment((headerText > headerWidth ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
+}
+
+void frmDataSet02::layoutButtonPanel()
+{
+    // A quarter of the panel in from the left, less where the buttons would run past its end.
+    const int outer = sspnlButtons->width();
+    const int inner = sspnlBtnTable->width();
+    sspnlBtnTable->move(inner < outer ? qMin(outer / 4, outer - inner) : 0, 0);
 }
 
 void frmDataSet02::ToggleSearch(const QString& SearchType)
@@ -445,8 +491,12 @@ void frmDataSet02::SearchFetch(FetchBuffer& FetchBuffer, int TabNum)
 void frmDataSet02::DoNodeClick()
 {
     TreeNode* node = ssSearchTree->SelectedItem();
-    if (!node)
+    if (!node) {
+        // No programme has files for the filters: nothing of the last list may stay live.
+        if (ssSearchTree->Nodes()->Count() == 0)
+            showNoFiles();
         return;
+    }
     if (node->Level() == 1 || node->Level() == 2)
         loadFileNames(node, sstabAvail->currentIndex());
     ShowFileDesc(node->Text(), node->NodeKey());

@@ -101,16 +101,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildFilterFrame();
     void buildLowerPanes();
     void layoutControls();
+    void layoutFilterFrame();
+    void layoutButtonPanel();
     void setPaneHeight(int index, int height);
     void runFilterChain();
     void finishFilterChain();
     void loadFileNames(TreeNode* node, int tab);
+    void showNoFiles();
     void ssFileNames_NodeClick(TreeNode* node);
     void ssFileNames_MouseDown(Qt::MouseButton button, const QPoint& point);
     void ssFileNames_MouseMove(const QPoint& point);

@@ -318,8 +318,8 @@ void frmIndProd::TDBGrid2_RowClick(int y)
 
 void frmIndProd::cmdOk_Click()
 {
-    QString label = txtInd.text;
-    frmDataSet02Selection.IndCodeLabel = label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // The search window's labels show plain text, so an ampersand stays single.
+    frmDataSet02Selection.IndCodeLabel = txtInd.text;
     frmDataSet02Selection.IndCode = txtInd.tag;
     accept();
 }

@@ -36,6 +36,7 @@ void DataSet02Selection::resetFilters()
     frmDataSet02State.ProgCode.clear();
     NaicsLevel = 0;
     FilterSector.clear();
+    FilterProgCode.clear();
 }
 
 } // namespace nelbo

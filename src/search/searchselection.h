@@ -30,9 +30,10 @@ public:
     QString SQLStr;
     QString FldTypeCode;
     QString FldType;
-    // The sector of the last filter compilation, which the catalogue clause of a history
-    // click uses (Sector itself follows the program tree and the file list).
+    // The sector and the programmes of the last filter compilation, which a history click
+    // works from (Sector and ProgCode themselves follow the program tree and the file list).
     QString FilterSector;
+    QString FilterProgCode;
 
     // The captions of the filter labels as the window shows them (the designed captions until
     // the window first loads); the table window reads lblGeo and lblIndProd.

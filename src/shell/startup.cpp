@@ -182,13 +182,9 @@ void InitProgram()
         run([] { hideMenuEntry("mnuCSep1"); });
     }
 
-    if (!VKDFlag) {
+    if (!VKDFlag)
         run(CompactQuickRpt);
-        run([] { LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002); });
-    }
-    run([] { LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL); });
-    run([] { LinkTable(TblSURVINSTSECT, TblSURVINST, TblSURVINST); });
-    run([] { LinkTable(TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR); });
+    run(LinkDictionaryTables);
     run(OpenDictionaries);
     run(OpenSurvInstPar);
     run(LoadSymbolArrays);

@@ -233,13 +233,9 @@ inline void loadReferenceData()
     UnitHash = Lookup();
     RaceHash = Lookup();
     ZipGeoRecs.reset();
-    if (!VKDFlag) {
+    if (!VKDFlag)
         CompactQuickRpt();
-        LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002);
-    }
-    LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
-    LinkTable(TblSURVINSTSECT, TblSURVINST, TblSURVINST);
-    LinkTable(TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR);
+    LinkDictionaryTables();
     OpenDictionaries();
     OpenSurvInstPar();
     LoadSymbolArrays();

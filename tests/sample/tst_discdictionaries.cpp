@@ -81,7 +81,6 @@ QList<Table> referenceTables()
         {QStringLiteral("DD_NAICS1997BDG"), QStringLiteral("DD_NAICS1997BDG"), words("NAICS97BDG long_ttl")},
         {QStringLiteral("DD_NAICS2003"), QStringLiteral("DD_NAICS2003"), words("NAICS2003 long_ttl parent definition")},
         {QStringLiteral("DD_VALSYN"), QStringLiteral("DD_VALSYN"), words("code val_synonym fldname")},
-        {QStringLiteral("DD_VALSYN"), QStringLiteral("DD_NAICS1997"), words("NAICS1997 short_ttl long_ttl")},
         {QStringLiteral("DD_PRODSERV"), QStringLiteral("DD_PRODSERV"),
          words("PSCODE LSCNAME parent BLFLAG PLEVEL FLDNAME IA PVW") + sectorColumns(QStringLiteral("Sector"), false)},
         {QStringLiteral("DD_UNITS"), QStringLiteral("DD_UNITS"), words("UOMCode UOMText")},

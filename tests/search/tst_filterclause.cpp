@@ -165,7 +165,7 @@ private slots:
         QTest::newRow("item held by two files") << "" << "" << true << "" << 0 << "" << "" << "EMP" << false
                                                 << " (cshrtname in ('TL0200A1', 'TL0231I5'))";
         QTest::newRow("item no file holds") << "04000US06" << "" << true << "" << 0 << "" << "" << "PAYANN" << false
-                                            << "(stflag=-1)";
+                                            << "(stflag=-1) and (1=0)";
         QTest::newRow("history alone") << "" << "" << true << "" << 0 << "" << "" << "" << true << " (yrhist=-1)";
         QTest::newRow("dimension and history") << "" << "" << true << "" << 0 << "" << "OPTAX" << "" << true
                                                << " ((rtype = 'OPTAX') or (xtab1 = 'OPTAX') or (xtab2 = 'OPTAX')) and "

@@ -206,7 +206,7 @@ private slots:
         picker.TDBGrid2_RowClick(picker.TDBGrid2->height() - 2); // below the last row
         QCOMPARE(picker.txtInd.tag, QString("4541"));
         picker.cmdOk_Click();
-        QCOMPARE(frmDataSet02Selection.IndCodeLabel, QString("4541 Electronic shopping && mail-order"));
+        QCOMPARE(frmDataSet02Selection.IndCodeLabel, QString("4541 Electronic shopping & mail-order"));
         QCOMPARE(frmDataSet02Selection.IndCode, QString("4541"));
     }
 

@@ -1,15 +1,32 @@
 // The first edition's search window as it first shows, maximised in the main window at the
-// main window's default size and at other sizes: the filter frame's controls keep clear of one
-// another and stay inside the window.
+// main window's default size and at other sizes, in the face that stands in for the designed
+// font and in a wide fallback face: the filter frame's controls keep clear of one another and
+// stay inside the frame, every button shows its whole caption, and the history box toggles
+// wherever its coloured band is clicked.
 
 #include "searchwindowprobe.h"
 
+#include "platform/win/fonts.h"
 #include "platform/win/runtime.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 using namespace nelbo;
+
+namespace {
+
+// "MS Sans Serif" as start-up maps it, or as a system without those faces draws it.
+void useFace(bool wide)
+{
+    InstallFontSubstitutes();
+    if (wide) {
+        QFont::removeSubstitutions(QStringLiteral("MS Sans Serif"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    }
+}
+
+} // namespace
 
 class TestSearchLayout : public QObject {
     Q_OBJECT
@@ -23,33 +40,83 @@ private slots:
         MainForm().show();
     }
 
+    void cleanupTestCase() { InstallFontSubstitutes(); }
+
     void filterFrameKeepsClear_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("default size") << twipsToPixels(12000) << twipsToPixels(10100);
-        QTest::newRow("wide") << 1600 << 1000;
-        QTest::newRow("narrow") << 640 << 600;
+        QTest::addColumn<bool>("wideFace");
+        QTest::newRow("default size") << twipsToPixels(12000) << twipsToPixels(10100) << false;
+        QTest::newRow("wide") << 1600 << 1000 << false;
+        QTest::newRow("narrow") << 640 << 600 << false;
+        QTest::newRow("default size, wide face") << twipsToPixels(12000) << twipsToPixels(10100) << true;
+        QTest::newRow("wide, wide face") << 1600 << 1000 << true;
     }
 
     void filterFrameKeepsClear()
     {
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, wideFace);
+        useFace(wideFace);
         MainForm().resize(width, height);
         frmDataSet02& w = test::freshSearchWindow();
         test::settle();
 
-        QVERIFY2(w.cmdReset->geometry().right() < w.width(), "Reset all lies inside the window");
+        // Reset all stands at the frame's right edge from the first showing on.
+        const int frame = w.sssAdvSearch->width();
+        QCOMPARE(w.cmdReset->geometry().right() + 1, frame - twipsToPixels(100));
         for (const QLabel* label : {w.lblGeo, w.lblIndProd, w.lblFldType, w.lblDataItems}) {
             QVERIFY2(label->geometry().right() < w.cmdReset->x(), qPrintable(label->objectName()));
             QVERIFY2(label->x() > w.cmdGeo->geometry().right(), qPrintable(label->objectName()));
         }
         QVERIFY2(w.lblHeader->geometry().right() < w.cmdSearch->x(), "the header stops before the filter toggle");
+        QVERIFY2(w.cmdSearch->geometry().right() < frame, "the toggle lies inside the frame");
         QVERIFY2(w.cmdSearch->geometry().bottom() < w.cmdReset->y(), "the toggle sits above Reset all");
         // The history box is as wide as its caption needs, not a long coloured bar.
         QVERIFY(w.chkHistory->width() >= w.chkHistory->sizeHint().width());
         QVERIFY(w.chkHistory->width() < w.lblGeo->geometry().right());
+    }
+
+    // Every button shows its whole caption, and the file buttons lie inside their panel.
+    void buttonsShowTheirCaptions_data()
+    {
+        QTest::addColumn<bool>("wideFace");
+        QTest::newRow("designed face") << false;
+        QTest::newRow("wide face") << true;
+    }
+
+    void buttonsShowTheirCaptions()
+    {
+        QFETCH(bool, wideFace);
+        useFace(wideFace);
+        MainForm().resize(twipsToPixels(12000), twipsToPixels(10100));
+        frmDataSet02& w = test::freshSearchWindow();
+        test::settle();
+        for (const QPushButton* button : w.findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(&w))
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+        const QRect panel = w.sspnlButtons->rect();
+        for (const int i : {0, 3, 4}) {
+            const QRect place(w.cmdDataSet[i]->mapTo(w.sspnlButtons, QPoint(0, 0)), w.cmdDataSet[i]->size());
+            QVERIFY2(panel.contains(place), qPrintable(w.cmdDataSet[i]->text()));
+        }
+    }
+
+    // A click anywhere on the history box's band toggles it, also beyond its caption.
+    void historyBandToggles()
+    {
+        useFace(false);
+        frmDataSet02& w = test::freshSearchWindow();
+        test::settle();
+        QCheckBox* box = w.chkHistory;
+        const QPoint band(box->width() - 2, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, band);
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, band);
+        QVERIFY(!box->isChecked());
     }
 };
 

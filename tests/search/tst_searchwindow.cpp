@@ -32,39 +32,6 @@ DataSet02Selection& sel()
     return frmDataSet02Selection;
 }
 
-QStringList fileKeys(const frmDataSet02& w)
-{
-    QStringList keys;
-    for (const QString& key : test::nodeKeys(*w.ssFileNames)) {
-        if (key.startsWith(QLatin1String("TL")) || key.startsWith(QLatin1String("IA")) || key.startsWith(QLatin1String("JX")))
-            keys << key;
-    }
-    return keys;
-}
-
-void pickArea(const QString& keyword, const QString& category)
-{
-    test::answerPicker<frmGeographySearch>([keyword, category](frmGeographySearch& picker) {
-        picker.txtKeyWord->setText(keyword);
-        picker.cmdGo_Click();
-        TreeNode* group = picker.SSGeoSearch->Nodes()->Item(category);
-        group->setExpanded(true);
-        emit picker.SSGeoSearch->NodeClick(group->Child(0));
-        picker.cmdOk_Click();
-    });
-}
-
-void pickIndustryCode(const QString& digits)
-{
-    test::answerPicker<frmIndProd>([digits](frmIndProd& picker) {
-        picker.optSearch[1]->setChecked(true);
-        picker.txtProdInd->setText(digits);
-        picker.cmdGo_Click();
-        picker.TDBGrid2_RowClick(picker.TDBGrid2->RowTop(0) + 2);
-        picker.cmdOk_Click();
-    });
-}
-
 } // namespace
 
 class TestSearchWindow : public QObject {
@@ -78,9 +45,6 @@ private slots:
     {
         if (!test::loadSampleSearchData(folder))
             QSKIP("the sample disc has not been made beside the program");
-        frmDataSet02State.ProgCode = "'TL'";
-        frmDataSet02State.NaicsFldName = "NAICS2002";
-        frmDataSet02State.FieldName = "NAICS2002";
         childWindows().openTableWindow = [this](const QString& caption) {
             opened << CurrentFile;
             captions << caption;
@@ -111,7 +75,7 @@ private slots:
         QCOMPARE(test::nodeKeys(*w.ssSearchTree).mid(0, 7),
                  QStringList({"GR", "IA", "JX", "PV", "QD", "TL", "WZ"}));
         QCOMPARE(w.lblDataSetCnt->text(), QString("4 files available and planned"));
-        QCOMPARE(fileKeys(w), QStringList({"TL0200A1", "TL0200C1", "TL0200E1", "TL0200SL1"}));
+        QCOMPARE(test::listedFiles(w), QStringList({"TL0200A1", "TL0200C1", "TL0200E1", "TL0200SL1"}));
         QCOMPARE(frmDataSet02State.ProgCode, QString("'TL'"));
         QCOMPARE(sel().CRSQLWhere, QString("({DD_CDAFFFILE.sector} = '00' and {DD_CDAFFFILE.program} = 'TL')"));
         QVERIFY(!w.cmdDataSet[0]->isEnabled());
@@ -120,7 +84,7 @@ private slots:
     void areaRunsTheChain()
     {
         frmDataSet02& w = *DataSet02Window();
-        pickArea("Puerto", "States");
+        test::pickArea("Puerto", "States");
         w.sscmdGeo_Click();
         QCOMPARE(sel().GeoCode, QString("04000US72"));
         QCOMPARE(sel().GeoCodeLabel, QString("Puerto Rico"));
@@ -130,7 +94,7 @@ private slots:
         // Only the island-areas programme has data for Puerto Rico; its node lists its file.
         QCOMPARE(test::nodeKeys(*w.ssSearchTree), QStringList({"IA"}));
         QCOMPARE(w.ssSearchTree->SelectedItem()->Key(), QString("IA"));
-        QCOMPARE(fileKeys(w), QStringList({"IA0200AP1"}));
+        QCOMPARE(test::listedFiles(w), QStringList({"IA0200AP1"}));
         QCOMPARE(w.lblDataSetCnt->text(), QString("1 files available and planned"));
         QCOMPARE(frmDataSet02State.ProgCode, QString("'IA'"));
     }
@@ -155,7 +119,7 @@ private slots:
     void industryCodeRunsTheChain()
     {
         frmDataSet02& w = *DataSet02Window();
-        pickIndustryCode("336");
+        test::pickIndustryCode("336");
         w.sscmdIndProd_Click();
         QCOMPARE(sel().IndCode, QString("336"));
         QVERIFY(sel().IndCodeLabel.startsWith("336 "));
@@ -195,7 +159,7 @@ private slots:
     void cancelKeepsTheClassificationOfTheChosenCode()
     {
         frmDataSet02& w = *DataSet02Window();
-        pickIndustryCode("4541");
+        test::pickIndustryCode("4541");
         w.sscmdIndProd_Click();
         QCOMPARE(sel().IndCode, QString("4541"));
         const QString where = sel().SQLWhere;
@@ -251,8 +215,8 @@ private slots:
         w.chkHistory->setChecked(true);
         QVERIFY(sel().HistFlag);
         QCOMPARE(sel().SQLWhere, QString(" (yrhist=-1)"));
-        QCOMPARE(fileKeys(w), QStringList({"TL0200C1"}));
-        pickArea("Alameda", "Counties");
+        QCOMPARE(test::listedFiles(w), QStringList({"TL0200C1"}));
+        test::pickArea("Alameda", "Counties");
         w.sscmdGeo_Click();
         QCOMPARE(sel().SQLWhere, QString("(cntyflag=-1) and (yrhist=-1)"));
         w.sscmdReset_Click();

@@ -5,11 +5,12 @@
 #include "platform/win/vberror.h"
 
 #include <QList>
+#include <QSet>
 
 namespace nelbo::report {
 
 struct SelectionFormula::Node {
-    enum class Kind { And, Or, Not, Compare, Field, Literal };
+    enum class Kind { And, Or, Not, Compare, In, Field, Literal };
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
     Kind kind = Kind::Literal;
@@ -17,6 +18,8 @@ struct SelectionFormula::Node {
     QString field;   // Field
     QVariant literal; // Literal
     std::shared_ptr<const Node> left, right;
+    QVariantList list;      // In: the values, in the order written
+    QSet<QString> caseless; // In: the texts among them, folded, for a lookup in one step
 };
 
 namespace {
@@ -25,7 +28,7 @@ using Node = SelectionFormula::Node;
 using NodePtr = std::shared_ptr<const Node>;
 
 struct Token {
-    enum class Kind { Field, Text, Number, Word, Op, Open, Close, End };
+    enum class Kind { Field, Text, Number, Word, Op, Open, Close, OpenList, CloseList, Comma, End };
     Kind kind = Kind::End;
     QString text;
     int position = 0; // 1-based, for messages
@@ -93,6 +96,15 @@ QList<Token> tokenize(const QString& text)
             ++i;
         } else if (c == QLatin1Char(')')) {
             tokens.append({Token::Kind::Close, QStringLiteral(")"), start});
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            tokens.append({Token::Kind::OpenList, QStringLiteral("["), start});
+            ++i;
+        } else if (c == QLatin1Char(']')) {
+            tokens.append({Token::Kind::CloseList, QStringLiteral("]"), start});
+            ++i;
+        } else if (c == QLatin1Char(',')) {
+            tokens.append({Token::Kind::Comma, QStringLiteral(","), start});
             ++i;
         } else if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>')) {
             QString op(c);
@@ -177,6 +189,8 @@ private:
             return inner;
         }
         NodePtr left = parseOperand();
+        if (takeWord("in"))
+            return parseList(left);
         if (peek().kind != Token::Kind::Op) {
             if (left->kind == Node::Kind::Field)
                 return left; // a yes/no field on its own
@@ -200,6 +214,32 @@ private:
             fail(QStringLiteral("\"%1\" is not an operator").arg(op.text), op.position);
         node->left = left;
         node->right = parseOperand();
+        return node;
+    }
+
+    // "[value, value, ...]" after "in"; an empty list selects nothing.
+    NodePtr parseList(NodePtr left)
+    {
+        if (peek().kind != Token::Kind::OpenList)
+            fail(QStringLiteral("a list in brackets is missing"), peek().position);
+        take();
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::In;
+        node->left = std::move(left);
+        while (peek().kind != Token::Kind::CloseList) {
+            if (!node->list.isEmpty()) {
+                if (peek().kind != Token::Kind::Comma)
+                    fail(QStringLiteral("a comma or closing bracket is missing"), peek().position);
+                take();
+            }
+            const NodePtr value = parseOperand();
+            if (value->kind != Node::Kind::Literal)
+                fail(QStringLiteral("a list holds values only"), m_tokens.at(m_pos - 1).position);
+            node->list.append(value->literal);
+            if (value->literal.typeId() == QMetaType::QString)
+                node->caseless.insert(value->literal.toString().toCaseFolded());
+        }
+        take();
         return node;
     }
 
@@ -271,6 +311,19 @@ bool evaluate(const Node& node, const SelectionFormula::Lookup& lookup)
     case Node::Kind::Not: return !evaluate(*node.left, lookup);
     case Node::Kind::Field: return truthy(lookup(node.field));
     case Node::Kind::Literal: return truthy(node.literal);
+    case Node::Kind::In: {
+        const QVariant value = operandValue(*node.left, lookup);
+        if (value.isNull())
+            return false;
+        // Text against text is a lookup; anything else compares as "=" does.
+        const bool text = value.typeId() == QMetaType::QString;
+        if (text && node.caseless.contains(value.toString().toCaseFolded()))
+            return true;
+        for (const QVariant& item : node.list)
+            if (!(text && item.typeId() == QMetaType::QString) && compareValues(value, item) == 0)
+                return true;
+        return false;
+    }
     case Node::Kind::Compare: {
         const QVariant a = operandValue(*node.left, lookup);
         const QVariant b = operandValue(*node.right, lookup);
@@ -308,6 +361,12 @@ QString describeNode(const Node& node)
     case Node::Kind::And: return QStringLiteral("(%1 and %2)").arg(describeNode(*node.left), describeNode(*node.right));
     case Node::Kind::Or: return QStringLiteral("(%1 or %2)").arg(describeNode(*node.left), describeNode(*node.right));
     case Node::Kind::Not: return QStringLiteral("(not %1)").arg(describeNode(*node.left));
+    case Node::Kind::In: {
+        QStringList values;
+        for (const QVariant& item : node.list)
+            values.append(literalText(item));
+        return QStringLiteral("(%1 in [%2])").arg(describeNode(*node.left), values.join(QStringLiteral(", ")));
+    }
     case Node::Kind::Field: return node.field;
     case Node::Kind::Literal: return literalText(node.literal);
     case Node::Kind::Compare:

@@ -4,7 +4,8 @@
 //   ( {DD_CDAFFFILE.program} = 'TL') and ({DD_CDAFFFILE.progress} <> '3')
 // Fields in braces compared (=, <>, <, <=, >, >=) with quoted texts (a quote inside is
 // doubled), numbers, true, false or other fields, joined by and, or, not and parentheses;
-// a field alone tests a yes/no field. The text is parsed into a predicate that is evaluated
+// a field alone tests a yes/no field; "{field} in ['a', 'b']" tests a field against a list of
+// values (an empty list selects nothing). The text is parsed into a predicate that is evaluated
 // on each record and never becomes SQL.
 
 #include <QString>

@@ -94,6 +94,14 @@ private slots:
         // A comparison with a Null is false both ways.
         QTest::newRow("null equals") << QStringLiteral("{DD_CDAFFFILE.note} = ''") << false << QStringLiteral("(DD_CDAFFFILE.note = '')");
         QTest::newRow("null differs") << QStringLiteral("{DD_CDAFFFILE.note} <> 'x'") << false << QStringLiteral("(DD_CDAFFFILE.note <> 'x')");
+        QTest::newRow("in a list of files") << QStringLiteral("{DD_CDAFFFILE.cshrtname} in ['TL0200A1', 'tl0231a1']") << true
+                                            << QStringLiteral("(DD_CDAFFFILE.cshrtname in ['TL0200A1', 'tl0231a1'])");
+        QTest::newRow("not in the list") << QStringLiteral("({DD_CDAFFFILE.program} = 'TL') and ({DD_CDAFFFILE.cshrtname} in ['TL0231A2'])")
+                                         << false << QStringLiteral("((DD_CDAFFFILE.program = 'TL') and (DD_CDAFFFILE.cshrtname in ['TL0231A2']))");
+        QTest::newRow("empty list") << QStringLiteral("{DD_CDAFFFILE.cshrtname} in []") << false << QStringLiteral("(DD_CDAFFFILE.cshrtname in [])");
+        QTest::newRow("number in a list") << QStringLiteral("{DD_CDAFFFILE.estab} in [5, '120']") << true
+                                          << QStringLiteral("(DD_CDAFFFILE.estab in [5, '120'])");
+        QTest::newRow("null in a list") << QStringLiteral("{DD_CDAFFFILE.note} in ['']") << false << QStringLiteral("(DD_CDAFFFILE.note in [''])");
     }
 
     void formulasSelectRows()
@@ -131,6 +139,10 @@ private slots:
         QTest::newRow("extra parenthesis") << QStringLiteral("{T.a} = 'x')") << QStringLiteral("unexpected \")\" at character 12");
         QTest::newRow("dangling and") << QStringLiteral("{T.a} = 'x' and") << QStringLiteral("the formula ends too soon at character 16");
         QTest::newRow("bare word value") << QStringLiteral("{T.a} = TL") << QStringLiteral("unexpected \"TL\" at character 9");
+        QTest::newRow("in without a list") << QStringLiteral("{T.a} in 'x'") << QStringLiteral("a list in brackets is missing at character 10");
+        QTest::newRow("list without commas") << QStringLiteral("{T.a} in ['x' 'y']") << QStringLiteral("a comma or closing bracket is missing at character 15");
+        QTest::newRow("field in a list") << QStringLiteral("{T.a} in [{T.b}]") << QStringLiteral("a list holds values only at character 11");
+        QTest::newRow("unclosed list") << QStringLiteral("{T.a} in ['x'") << QStringLiteral("a comma or closing bracket is missing at character 14");
     }
 
     void junkIsRefused()
