@@ -57,6 +57,8 @@ TDBGrid::TDBGrid(QWidget* parent)
 TDBGrid::~TDBGrid()
 {
     // The views go before the model and the collections they read.
+    for (const auto& split : m_splits.m_splits)
+        deletePane(*split);
     delete m_splitter;
     m_splitter = nullptr;
     delete m_invertedView;
@@ -480,9 +482,15 @@ void TDBGrid::splitAdded(Split& split)
 
 void TDBGrid::splitRemoved(Split& split)
 {
-    delete split.m_pane;
-    split.m_pane = nullptr;
+    deletePane(split);
     QMetaObject::invokeMethod(this, [this] { applyLayout(); }, Qt::QueuedConnection);
+}
+
+void TDBGrid::deletePane(Split& split)
+{
+    // The split lets go of its pane first: the event filter walks the splits' panes, and a pane's
+    // views still raise events while it is being deleted.
+    delete std::exchange(split.m_pane, nullptr);
 }
 
 void TDBGrid::applyColumn(const Split& split, int column)

@@ -201,6 +201,7 @@ private:
 
     QTableView* mainView() const;
     QTableView* viewOf(const Split& split) const;
+    void deletePane(Split& split);
     std::vector<int>& order() { return m_order; }
     // The views follow the settings: all of them, one split's columns, or one column of a split.
     // Heading heights and split widths follow soon after, once however many changes come.

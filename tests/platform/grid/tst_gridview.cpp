@@ -127,6 +127,24 @@ private slots:
         QVERIFY(!added.ColumnVisible(4) && !grid.Columns().Item(4).Visible());
     }
 
+    // Panes raise events (focus, hide) while they are deleted; the grid's filter must not walk
+    // them then. A sanitizer build catches a read of a deleted pane here.
+    void panesGoWithoutTheirEventsReachingTheGrid()
+    {
+        auto* grid = new TDBGrid;
+        bind(*grid);
+        grid->Splits().Add(0);
+        grid->Splits().Add(0);
+        QCoreApplication::processEvents();
+        viewOfSplit(*grid, 1)->setFocus();
+        grid->Splits().Remove(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->Splits().Count(), 2);
+        viewOfSplit(*grid, 0)->setFocus();
+        delete grid;
+        QCoreApplication::processEvents();
+    }
+
     void currentRowAndDataSourceMoveTogether()
     {
         TDBGrid grid;
