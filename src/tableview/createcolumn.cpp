@@ -199,6 +199,7 @@ void frmCCol::ok()
         column.setWidth(1250);
         column.setDataField(QString());
         column.setVisible(true);
+        column.setComputed(true);
         column.setTag(cboColName1->currentText() + QLatin1Char(',') + s.FldOp + QLatin1Char(',') +
                       cboColName2->currentText() + QLatin1Char(',') + cboMultiplier->currentText());
         grid.setHoldFields(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The create-column dialog frmCCol: a computed column from two numeric fields, an operator, a
-// multiplier and a number of decimals. OK appends an unbound column to the caller's grid
-// whose Tag holds "field1,operator,field2,multiplier" and whose caption holds "FIELD".
+// multiplier and a number of decimals. OK appends an unbound computed column to the caller's
+// grid whose Tag holds "field1,operator,field2,multiplier".
 
 #include "platform/jet/recordset.h"
 #include "tableview/tabledialog.h"

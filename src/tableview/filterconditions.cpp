@@ -27,6 +27,18 @@ bool isNaicsColumn(const QString& upperColumn)
            upperColumn == QLatin1String("NAICS2003");
 }
 
+// The codes of one length that a pattern node stands for: the sectors with the sector ranges
+// ("31-33"), the five-digit codes without them, and any other length as its pattern matches it.
+QString codeLengthCondition(const QString& column, const QString& pattern)
+{
+    const QString like = column + QStringLiteral(" like '") + SqlValue(pattern) + QLatin1Char('\'');
+    if (pattern.size() == 2)
+        return QLatin1Char('(') + like + QStringLiteral(" or ") + column + QStringLiteral(" like '__-__')");
+    if (pattern.size() == 5)
+        return QLatin1Char('(') + like + QStringLiteral(" and ") + column + QStringLiteral(" like '__[!-]__')");
+    return QLatin1Char('(') + like + QLatin1Char(')');
+}
+
 // The heading FieldHeadHash gives a key, or nothing.
 QString headingOf(const QString& key)
 {
@@ -51,25 +63,6 @@ bool IsPatternKey(const QString& key)
 bool IsRangeKey(const QString& key)
 {
     return key.contains(QLatin1Char('-'));
-}
-
-bool IsLevelGroupKey(const QString& key)
-{
-    static const QStringList groups{
-        QStringLiteral("04000US"), QStringLiteral("05000US"), QStringLiteral("E6000US"), QStringLiteral("33000US"),
-        QStringLiteral("30000US"), QStringLiteral("32000US"), QStringLiteral("31000US"), QStringLiteral("31400US"),
-        QStringLiteral("70000US"), QStringLiteral("73000US"), QStringLiteral("72000US"), QStringLiteral("71000US"),
-        QStringLiteral("71400US"), QStringLiteral("17000US"), QStringLiteral("02000US"), QStringLiteral("E2000US"),
-        QStringLiteral("87000US"), QStringLiteral("86000US"), QStringLiteral("04000IA"), QStringLiteral("MSA")};
-    return groups.contains(key);
-}
-
-bool IsUnfilterableNode(const QString& nodeText, const QString& columnKey)
-{
-    const QString text = nodeText.toUpper();
-    const bool group = text.startsWith(QLatin1String("COUNT")) || text.startsWith(QLatin1String("PLACE")) ||
-                       text.startsWith(QLatin1String("METRO"));
-    return group && columnKey.toUpper() != QLatin1String("GEOTYPE");
 }
 
 QString FormatShopCode(const QString& Code, const QString& fld, const QString& fldtxt, int MultiFlag, bool expandPressed,
@@ -150,20 +143,14 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
         for (const SelectedNode& node : nodes) {
             if (!IsPatternKey(node.NodeKey))
                 continue;
-            const QString like = tmpFldName + QStringLiteral(" like '") + SqlValue(node.NodeKey) + QLatin1Char('\'');
-            if (!condition.isEmpty()) {
-                condition += QStringLiteral(" or ") + like;
+            const QString level = codeLengthCondition(tmpFldName, node.NodeKey);
+            if (condition.isEmpty()) {
+                condition = level;
+                shop = node.Text;
+            } else {
+                condition += QStringLiteral(" or ") + level;
                 shop += QStringLiteral(", ") + node.Text;
-                continue;
             }
-            condition = QLatin1Char('(') + like;
-            if (node.NodeKey.size() == 2)
-                condition += QStringLiteral(" or ") + tmpFldName + QStringLiteral(" like '__-__')");
-            else if (node.NodeKey.size() == 5)
-                condition += QStringLiteral(" and ") + tmpFldName + QStringLiteral(" like '__[!-]__')");
-            else
-                condition += QLatin1Char(')');
-            shop = node.Text;
         }
     }
     strShopText[static_cast<size_t>(treeIdx)] = shop;

@@ -25,12 +25,6 @@ QString LookupFldName(const QString& fld);
 bool IsPatternKey(const QString& key);
 bool IsRangeKey(const QString& key);
 
-// The keys of the geography tree's group nodes, which filter nothing.
-bool IsLevelGroupKey(const QString& key);
-// Group nodes of counties, places and metropolitan areas below an area filter nothing outside
-// the category of geographic types.
-bool IsUnfilterableNode(const QString& nodeText, const QString& columnKey);
-
 // The display text of one value: alone (MultiFlag 0) the node text; in a list a short form
 // (state abbreviations, NAICS codes, with "*" while Expand is pressed, product codes).
 QString FormatShopCode(const QString& Code, const QString& fld, const QString& fldtxt, int MultiFlag,
@@ -38,8 +32,9 @@ QString FormatShopCode(const QString& Code, const QString& fld, const QString& f
 
 // The WHERE fragment of the selected nodes ("(" condition ")", or empty) for the column, and
 // their display text, stored in strShopText[treeIdx]. Expand pressed asks for prefix matches;
-// NAICS columns add the code lengths of selected pattern nodes. Keys are quoted as SQL values.
-// A range key whose ends are not numbers raises 13.
+// NAICS columns add the code lengths of selected pattern nodes, each with its own rule for the
+// sector ranges whatever else is selected. Keys are quoted as SQL values. A range key whose
+// ends are not numbers raises 13.
 QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFldName, int treeIdx, bool expandPressed,
                          bool vkd, FilterTexts& strShopText);
 

@@ -149,13 +149,7 @@ void frmGridView::Form_Activate()
         return;
     frmMain& main = MainForm();
     main.setProgress(99);
-    const jet::RecordsetPtr& rs = m_state.rsData;
-    if (rs && rs->State() == jet::adStateOpen) {
-        if (QLabel* records = main.sbStatusBar()->Panel(QStringLiteral("pnlRecs"))) {
-            const long position = rs->AbsolutePosition();
-            records->setText(QString::number(std::max(position, 0L)) + QStringLiteral(" of ") + MaxRow());
-        }
-    }
+    showRecordPosition();
     main.setProgress(0);
 }
 

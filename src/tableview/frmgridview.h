@@ -145,6 +145,10 @@ private:
     void connectGridEvents();
     // The table queried again with the slots' conditions.
     void requery();
+    // Shows or hides the toolbar's Expand key; hiding it also releases it.
+    void setExpandKeyVisible(bool visible);
+    // The current record's place in the main window's record panel ("15 of 230").
+    void showRecordPosition();
     // The export object's route of Save As.
     void saveThroughExportObject(const QString& path, const QString& type);
 

@@ -60,7 +60,7 @@ void frmGridView::TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Co
             Value = static_cast<qlonglong>(clone->AbsolutePosition());
             return;
         }
-        if (key.contains(QLatin1String("FIELD"))) {
+        if (column.Computed()) {
             const QStringList parts = column.Tag().split(QLatin1Char(','));
             if (parts.size() < 4 || clone->field(parts.at(0)).isNull() || clone->field(parts.at(2)).isNull())
                 return;
@@ -143,14 +143,21 @@ void frmGridView::TDBGGridView_FetchScrollTips(int ColIndex, jet::Bookmark Bookm
 void frmGridView::TDBGGridView_RowColChange()
 {
     const jet::RecordsetPtr& rs = m_state.rsData;
+    try {
+        if (rs && rs->State() != jet::adStateClosed && rs->AbsolutePosition() >= 1)
+            showRecordPosition();
+    } catch (const VbError&) {
+    }
+}
+
+void frmGridView::showRecordPosition()
+{
+    const jet::RecordsetPtr& rs = m_state.rsData;
     if (!MainFormLoaded() || !rs || rs->State() == jet::adStateClosed)
         return;
     try {
-        const long position = rs->AbsolutePosition();
-        if (position < 1)
-            return;
         if (QLabel* records = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs")))
-            records->setText(QString::number(position) + QStringLiteral(" of ") + MaxRow());
+            records->setText(QString::number(std::max(rs->AbsolutePosition(), 0L)) + QStringLiteral(" of ") + MaxRow());
     } catch (const VbError&) {
     }
 }

@@ -59,7 +59,7 @@ void frmGridView::cboCategory_Click()
     GridViewState& s = m_state;
     ssGridTree->setLoadOnDemand(true);
     ssGridTree->Nodes()->Clear();
-    toolButton(QStringLiteral("Expand"))->setVisible(false);
+    setExpandKeyVisible(false);
     const QString text = cboCategory->currentText().toUpper();
     if (text == QLatin1String("DATA ITEM BY VALUE")) {
         ssGridTree->Nodes()->Clear();
@@ -71,7 +71,7 @@ void frmGridView::cboCategory_Click()
         if (s.FilterCaption[slot].toUpper() == text) {
             s.CurrentSlot = slot;
             if (expandsTree(s.FilterFld[slot]))
-                toolButton(QStringLiteral("Expand"))->setVisible(true);
+                setExpandKeyVisible(true);
             break;
         }
     }
@@ -80,6 +80,15 @@ void frmGridView::cboCategory_Click()
     if (TreeNode* first = ssGridTree->Nodes()->FirstNode())
         first->setExpanded(true);
     SetTreeSel();
+}
+
+void frmGridView::setExpandKeyVisible(bool visible)
+{
+    QAction* expand = toolButton(QStringLiteral("Expand"));
+    // A hidden key asks for nothing: the next category's clicks match codes exactly.
+    if (!visible)
+        expand->setChecked(false);
+    expand->setVisible(visible);
 }
 
 void frmGridView::FillDataItems()
@@ -95,7 +104,7 @@ void frmGridView::FillDataItems()
         const Column& column = columns.Item(i);
         if (!column.NumberFormat().startsWith(QLatin1String("#,##0")) || !column.Visible())
             continue;
-        if (column.Tag().contains(QLatin1Char(','))) // a created column
+        if (column.Computed())
             continue;
         try {
             TreeNode* node = nodes->Add(QStringLiteral("rSC"), QString(), column.Caption());
@@ -248,14 +257,19 @@ void frmGridView::mnuFSort_Click()
     ShowSortDialog();
     if (frmSortState.Cancelled)
         return;
+    // A large table takes a moment to sort: the status line says what is going on.
+    ShowStatus(QStringLiteral("Sorting…"));
     try {
+        const MousePointerGuard hourglass;
         rs->setSort(frmSortState.SortKey.trimmed());
         // The clone follows the new order, so row numbers count the rows as shown.
         m_state.rsDataClone = rs->Clone();
         TDBGGridView->ReBind();
     } catch (const VbError& error) {
         ShowError(error);
+        return;
     }
+    ShowStatus(QString());
 }
 
 void frmGridView::mnuFTitle_Click()
@@ -297,7 +311,7 @@ void frmGridView::SetGridButtons(const QString& series)
         toolButton(QStringLiteral("Open"))->setVisible(false);
     const bool compare = series.toUpper() == QLatin1String("A");
     toolButton(QStringLiteral("Compare"))->setVisible(compare);
-    toolButton(QStringLiteral("Expand"))->setVisible(false);
+    setExpandKeyVisible(false);
     if (QAction* menu = MenuEntry(this, QStringLiteral("mnuFCompare")))
         menu->setVisible(compare);
 }

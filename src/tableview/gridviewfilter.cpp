@@ -35,12 +35,13 @@ void frmGridView::ssGridTree_NodeClick(TreeNode* Node)
     std::optional<MousePointerGuard> hourglass(std::in_place);
     GridViewState& s = m_state;
     try {
+        // Group nodes gather areas and stand for none of their own.
+        if (Node->Group())
+            return;
         QString key = Node->NodeKey();
         const QString columnKey = Node->Root()->NodeKey();
         if (key.isEmpty())
             key = QStringLiteral(" ");
-        if (IsLevelGroupKey(key) || IsUnfilterableNode(Node->Text(), columnKey))
-            return;
         const auto current = static_cast<size_t>(s.CurrentSlot);
         if (!Node->Parent()) {
             s.strFilter[current].clear();
@@ -86,6 +87,7 @@ void frmGridView::requery()
     SQLString = SelectAllFrom(table, where);
     FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
     setMaxRow(GetRSCount(s.rsData));
+    showRecordPosition();
 }
 
 void frmGridView::sscmdReset_Click()

@@ -30,7 +30,8 @@ bool sameTable(const QString& dictionaryTable, const QString& name)
     return dictionaryTable.toUpper() == name.toUpper();
 }
 
-// A value's caption from the lookup of its dictionary; the value itself when the lookup lacks it.
+// A value's caption from the lookup of its dictionary; the value itself when the lookup lacks it,
+// and a word for an empty value.
 QString valueText(const QString& dictionaryTable, const QString& value)
 {
     try {
@@ -46,15 +47,26 @@ QString valueText(const QString& dictionaryTable, const QString& value)
     } catch (const VbError& e) {
         if (e.number() != err::InvalidCall)
             throw;
+        // Rows without a value still need a node that can be read and chosen.
+        if (value.trimmed().isEmpty())
+            return sameTable(dictionaryTable, TblFOOTNOTES) ? QStringLiteral("No footnote") : QStringLiteral("NA");
         return value;
     }
+}
+
+// The columns a coded column's queries name: product codes are chosen by their type and breadth too.
+QStringList queriedColumns(const QString& column)
+{
+    if (column.toUpper() == QLatin1String("PSCODE"))
+        return {column, QStringLiteral("PRODTYPE"), QStringLiteral("BROAD")};
+    return {column};
 }
 
 // "0" when the data table has no row of the product; "" when the count failed (reported).
 QString productCount(const QString& code, const TableWindow& window, const jet::ConnectionPtr& connection)
 {
-    return LookupValue("SELECT count(*) from " + SqlIdent(window.CurrentTblName) + " where pscode = '"
-                           + SqlValue(code) + "'",
+    const QString table = FilterTreeTable(connection, window.CurrentTblName, queriedColumns(QStringLiteral("PSCODE")));
+    return LookupValue("SELECT count(*) from " + SqlIdent(table) + " where pscode = '" + SqlValue(code) + "'",
                        connection);
 }
 
@@ -137,7 +149,7 @@ void GridCodePrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& C
     try {
         rsGridTree.reset();
         const QString column = SqlIdent(Column);
-        const QString table = SqlIdent(Table);
+        const QString table = SqlIdent(FilterTreeTable(Connection, Table, queriedColumns(Column)));
         if (Column.toUpper() == QLatin1String("PSCODE") && ParentNode->Level() == 1) {
             rsGridTree = OpenTreeQuery("SELECT distinct " + column + " from " + table
                                            + ProdTopClause(Column, Table, Window),

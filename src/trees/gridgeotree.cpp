@@ -21,9 +21,21 @@ namespace {
 const QString None = QStringLiteral("NONE");
 const QString MetroWord = QStringLiteral("MSA");
 const QString ZipWord = QStringLiteral("ZIPCODE");
+const QString CountyWord = QStringLiteral("COUNTY");
+// Puerto Rico's commercial regions, below the state ("E2000US72").
+const QString ComRegionWord = QStringLiteral("COMREGION");
 constexpr int MetroTypeNumber = 89;
 // The ZIP groups: "87000US" followed by the state code; their caption is that of type "14".
 constexpr int ZipGroupTypeNumber = 114;
+constexpr int ComRegionTypeNumber = 13;
+
+// The columns the geography queries name.
+const QStringList GeoColumns{QStringLiteral("GEOTYPE"), QStringLiteral("GEO_ID"), QStringLiteral("ST"),
+                             QStringLiteral("COUNTY"),  QStringLiteral("MSA"),    QStringLiteral("MD"),
+                             QStringLiteral("CSA"),     QStringLiteral("ZIPCODE")};
+
+// A count that failed is reported once for the list being loaded; the next prepare starts a new list.
+bool CountFailureReported = false;
 
 struct TypePrefix {
     int number;
@@ -124,7 +136,51 @@ int typeNumberOf(const QString& groupWord)
         return MetroTypeNumber;
     if (groupWord == ZipWord)
         return ZipGroupTypeNumber;
+    if (groupWord == ComRegionWord)
+        return ComRegionTypeNumber;
     return ConvertGeoType(groupWord).toInt();
+}
+
+// The rows of the table below a key, as its count query finds them; none where the key's
+// children are fixed groups.
+long countBelow(const jet::ConnectionPtr& connection, const QString& key, const QString& table,
+                const QString& parentKey)
+{
+    const QString sql = GetGridGeoSQL(key, FilterTreeTable(connection, table, GeoColumns), parentKey, -1);
+    return sql.toUpper() == None ? 0 : CountOf(sql, connection);
+}
+
+void reportCountFailure(const VbError& error)
+{
+    if (CountFailureReported)
+        return;
+    CountFailureReported = true;
+    ShowError(error);
+}
+
+// Adds the area GeoId, expandable when the table has rows below it in one of the groups named
+// by groupWords. An area whose rows cannot be counted is added as a leaf.
+void addAreaNode(const jet::ConnectionPtr& connection, const QStringList& groupWords, TreeNode*& node,
+                 FetchBuffer& buffer, const QString& table, const QString& geoId)
+{
+    long count = 0;
+    try {
+        for (const QString& word : groupWords) {
+            count = countBelow(connection, MakeGridGeoID(geoId, typeNumberOf(word)), table, geoId);
+            if (count > 0)
+                break;
+        }
+    } catch (const VbError& e) {
+        reportCountFailure(e);
+        count = 0;
+    }
+    const int size = TreeFontSize();
+    if (count > 0) {
+        const QString tag = rsGridTree->text(QStringLiteral("GEOTYPE")) + geoId;
+        AddGridNode(node, buffer, GridGeoTitle(geoId), geoId, tag, ChildStateCounted, size);
+    } else {
+        AddGridNode(node, buffer, GridGeoTitle(geoId), geoId, geoId, ChildStateNone, size);
+    }
 }
 
 // A level group's caption: types 1 to 9 by their place in GeoTypeHash, the others by key.
@@ -165,7 +221,12 @@ void addFixedNodes(FetchBuffer& buffer, const QString& caption, const QString& c
         if (window.Program == QLatin1String("IA") && window.HasSt) {
             const QString islands = QStringLiteral("04000IA");
             AddGridNode(node, buffer, GridGeoTitle(islands), islands, islands, ChildStateCounted, size);
+            node->setGroup(true);
         }
+        // A table without the nation's row offers the nation's groups at once, so that its
+        // areas can still be reached.
+        if (buffer.added().empty())
+            AddGridGeoLevels(window, connection, node, buffer);
     } else if (level <= 9) {
         AddGridGeoLevels(window, connection, node, buffer);
     }
@@ -189,10 +250,15 @@ void addRowNode(FetchBuffer& buffer, jet::Recordset& rs, const TableWindow& wind
         AddGridNode(node, buffer, zipTitle(geoId), geoId, geoId, ChildStateNone, size);
         return;
     }
-    // In the zip-code edition a state has ZIP codes below it rather than counties.
-    const bool zipState = ZIPFlag && geoId.startsWith(QLatin1String("04000US"));
-    AddGridGeoLevel(connection, zipState ? ZipWord : QStringLiteral("COUNTY"), node, buffer, window.CurrentTblName,
-                    geoId);
+    // In the zip-code edition a state has ZIP codes below it rather than counties; a state
+    // with commercial regions has them below it as well.
+    const bool state = geoId.startsWith(QLatin1String("04000US"));
+    if (ZIPFlag && state)
+        AddGridGeoLevel(connection, ZipWord, node, buffer, window.CurrentTblName, geoId);
+    else if (state && window.HasComRegion)
+        addAreaNode(connection, {CountyWord, ComRegionWord}, node, buffer, window.CurrentTblName, geoId);
+    else
+        AddGridGeoLevel(connection, CountyWord, node, buffer, window.CurrentTblName, geoId);
 }
 
 } // namespace
@@ -224,9 +290,11 @@ QString MakeGridGeoID(const QString& Key, int TypeNumber)
 void GridGeoPrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& Table, const TableWindow&,
                     const jet::ConnectionPtr& Connection)
 {
-    const QString sql =
-        ParentNode ? GetGridGeoSQL(ParentNode->NodeKey(), Table, parentKeyOf(ParentNode->Parent()), 0) : None;
+    CountFailureReported = false;
     rsGridTree.reset();
+    const QString sql = ParentNode ? GetGridGeoSQL(ParentNode->NodeKey(), FilterTreeTable(Connection, Table, GeoColumns),
+                                                   parentKeyOf(ParentNode->Parent()), 0)
+                                   : None;
     if (sql == None)
         return;
     rsGridTree = OpenTreeQuery(sql, Connection, jet::adOpenStatic, jet::adLockReadOnly);
@@ -270,7 +338,8 @@ void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Conne
                       FetchBuffer& FetchBuffer)
 {
     TreeNode* expanded = FetchBuffer.Parent();
-    const QString head = expanded->NodeKey().left(7);
+    // The root stands for the nation when the table has no row of its own for it.
+    const QString head = expanded->Level() == 1 ? QStringLiteral("01000US") : expanded->NodeKey().left(7);
     QStringList words;
     auto addIf = [&words](bool condition, const char* word) {
         if (condition)
@@ -287,6 +356,7 @@ void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Conne
         addIf(ZIPFlag, "ZIPCODE");
         addIf(!ZIPFlag && Window.HasCo, "COUNTY");
         addIf(!ZIPFlag && Window.HasCo, "PLACE");
+        addIf(!ZIPFlag && Window.HasComRegion, "COMREGION");
     } else if (head == QLatin1String("05000US")) {
         words << QStringLiteral("PLACE");
     } else if (head == QLatin1String("33000US")) {
@@ -312,33 +382,26 @@ void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Conne
 void AddGridGeoLevel(const jet::ConnectionPtr& Connection, const QString& GroupWord, TreeNode*& Node,
                      FetchBuffer& FetchBuffer, const QString& Table, const QString& GeoId)
 {
+    if (!GeoId.isEmpty()) {
+        addAreaNode(Connection, {GroupWord}, Node, FetchBuffer, Table, GeoId);
+        return;
+    }
     try {
-        const int size = TreeFontSize();
         const int typeNumber = typeNumberOf(GroupWord);
         TreeNode* expanded = FetchBuffer.Parent();
-        const bool group = GeoId.isEmpty();
-        const QString key = MakeGridGeoID(group ? expanded->NodeKey() : GeoId, typeNumber);
-        const QString parentKey = !group ? GeoId : GroupWord == MetroWord ? QString() : parentKeyOf(expanded->Parent());
-        QString sql = GetGridGeoSQL(key, Table, parentKey, -1);
-        if (sql.toUpper() == None)
-            sql = "select count(*) from " + SqlIdent(Table) + " where false";
-        const long count = CountOf(sql, Connection);
-        if (group) {
-            if (count <= 0)
-                return;
-            if (typeNumber == MetroTypeNumber)
-                AddGridNode(Node, FetchBuffer, GeoTypeHash.Item(QStringLiteral("89")), MetroWord, MetroWord,
-                            ChildStateCounted, size);
-            else
-                AddGridNode(Node, FetchBuffer, groupCaption(typeNumber), key, key, ChildStateCounted, size);
-        } else if (count > 0) {
-            const QString tag = rsGridTree->text(QStringLiteral("GEOTYPE")) + GeoId;
-            AddGridNode(Node, FetchBuffer, GridGeoTitle(GeoId), GeoId, tag, ChildStateCounted, size);
-        } else {
-            AddGridNode(Node, FetchBuffer, GridGeoTitle(GeoId), GeoId, GeoId, ChildStateNone, size);
-        }
+        const QString key = MakeGridGeoID(expanded->NodeKey(), typeNumber);
+        const QString parentKey = GroupWord == MetroWord ? QString() : parentKeyOf(expanded->Parent());
+        if (countBelow(Connection, key, Table, parentKey) <= 0)
+            return;
+        const int size = TreeFontSize();
+        if (typeNumber == MetroTypeNumber)
+            AddGridNode(Node, FetchBuffer, GeoTypeHash.Item(QStringLiteral("89")), MetroWord, MetroWord,
+                        ChildStateCounted, size);
+        else
+            AddGridNode(Node, FetchBuffer, groupCaption(typeNumber), key, key, ChildStateCounted, size);
+        Node->setGroup(true);
     } catch (const VbError& e) {
-        ShowError(e);
+        reportCountFailure(e);
     }
 }
 

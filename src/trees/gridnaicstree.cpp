@@ -128,7 +128,7 @@ void GridNaicsPrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& 
         return;
     try {
         rsGridTree.reset();
-        const QString table = SqlIdent(Table);
+        const QString table = SqlIdent(FilterTreeTable(Connection, Table, {Column}));
         const QString column = SqlIdent(Column);
         if (ParentNode->Level() == 1) {
             const QString length = topLevelLength(Window, table, column, Connection);
@@ -225,8 +225,8 @@ void AddGridNaicsNode(const jet::ConnectionPtr& Connection, TreeNode*& Node, con
                       const QString& Code, const QString& Text, FetchBuffer& FetchBuffer, const QString& PubSer,
                       const QString& Table)
 {
-    const long count = CountOf("SELECT count(*) from " + SqlIdent(Table) + " where " + SqlIdent(Column) + " = '"
-                                   + SqlValue(Code) + "'",
+    const long count = CountOf("SELECT count(*) from " + SqlIdent(FilterTreeTable(Connection, Table, {Column}))
+                                   + " where " + SqlIdent(Column) + " = '" + SqlValue(Code) + "'",
                                Connection);
     if (count <= 0)
         return;
@@ -243,7 +243,8 @@ void SetNaicsChildren(const jet::ConnectionPtr& Connection, TreeNode* Node, cons
     auto children = OpenTreeQuery("SELECT " + column + " from " + SqlIdent("DD_" + Column) + " where parent = '"
                                       + SqlValue(Code) + "' order by " + column,
                                   naicsConnection(Column), jet::adOpenForwardOnly, jet::adLockReadOnly);
-    const QString countHead = "SELECT count(*) from " + SqlIdent(Table) + " where " + column + " = '";
+    const QString countHead =
+        "SELECT count(*) from " + SqlIdent(FilterTreeTable(Connection, Table, {Column})) + " where " + column + " = '";
     for (; !children->EOF(); children->MoveNext()) {
         if (CountOf(countHead + SqlValue(children->text(0)) + "'", Connection) > 0) {
             Node->setChildState(ChildStateCounted);

@@ -1,8 +1,38 @@
 #include "trees/gridtree.h"
 
+#include "platform/jet/distinctrows.h"
+#include "platform/win/vberror.h"
 #include "refdata/georecs.h"
+#include "refdata/shellhooks.h"
 
 namespace nelbo {
+
+namespace {
+
+// From about this many rows the table takes a noticeable moment to read through.
+constexpr qint64 LargeTableRows = 100000;
+
+} // namespace
+
+QString FilterTreeTable(const jet::ConnectionPtr& connection, const QString& table, const QStringList& columns)
+{
+    bool told = false;
+    try {
+        const QString source = jet::DistinctRows(connection, table, columns, [&told](qint64 rows) {
+            if (rows >= LargeTableRows) {
+                ShowStatus(QStringLiteral("Reading the values of the table"), true);
+                told = true;
+            }
+        });
+        if (told)
+            ShowStatus(QString());
+        return source;
+    } catch (const VbError&) {
+        if (told)
+            ShowStatus(QString());
+        return table;
+    }
+}
 
 void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text, const QString& key,
                  const QString& tag, int childState, int fontSize)

@@ -7,6 +7,7 @@
 #include "platform/tree/fetchbuffer.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace nelbo {
 
@@ -20,6 +21,13 @@ inline jet::RecordsetPtr rsGridTree;
 // group the node is always a leaf. `node` receives the node added.
 void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text, const QString& key,
                  const QString& tag, int childState, int fontSize);
+
+// The table the filter trees query in place of the data table `table`: the distinct rows of
+// the columns their queries name, read from the table once for the connection's life, so that
+// listing and counting the values of a category does not read a large table again for every
+// node. The trees only ask whether rows exist, which those rows answer as the table would. The
+// data table itself where they cannot be made (its queries then report what is wrong).
+QString FilterTreeTable(const jet::ConnectionPtr& connection, const QString& table, const QStringList& columns);
 
 // An area's title of the given kind from GeoRecs (the short one for captions), or from the
 // zip-code edition's ZipGeoRecs where GeoRecs is empty; the GEO_ID itself where neither holds

@@ -25,7 +25,6 @@ private slots:
     void listsWarnWhileExpandIsPressed();
     void shortForms_data();
     void shortForms();
-    void levelKeysAndGroupNodesFilterNothing();
     void lookupFldName_data();
     void lookupFldName();
     void categoriesFindTheirSlots_data();
@@ -77,12 +76,20 @@ void TestFilterConditions::selectedNodes_data()
     QTest::newRow("the five-digit level") << NodeList{fives} << "NAICS1997" << false
                                           << "((NAICS1997 like '_____' and NAICS1997 like '__[!-]__'))"
                                           << "All Industries (5-digit)";
+    // A level keeps its rule for the sector ranges whatever else is chosen with it.
     QTest::newRow("a code and a level") << NodeList{mining, sectors} << "NAICS2002" << false
-                                        << "(NAICS2002 in ('21') or NAICS2002 like '__')"
+                                        << "(NAICS2002 in ('21') or (NAICS2002 like '__' or NAICS2002 like '__-__'))"
                                         << "21, All Sectors (2-digit)";
     QTest::newRow("a level before a code") << NodeList{sectors, mining, utilities} << "NAICS2002" << false
-                                           << "(NAICS2002 in ('21', '22') or NAICS2002 like '__')"
+                                           << "(NAICS2002 in ('21', '22') or (NAICS2002 like '__' or NAICS2002 like '__-__'))"
                                            << "21, 22, All Sectors (2-digit)";
+    QTest::newRow("a code and the five-digit level")
+        << NodeList{wholesale, fives} << "NAICS1997" << false
+        << "(NAICS1997 in ('42') or (NAICS1997 like '_____' and NAICS1997 like '__[!-]__'))"
+        << "42, All Industries (5-digit)";
+    QTest::newRow("two levels") << NodeList{{"___", "All Subsectors (3-digit)"}, sectors} << "NAICS2002" << false
+                                << "((NAICS2002 like '___') or (NAICS2002 like '__' or NAICS2002 like '__-__'))"
+                                << "All Subsectors (3-digit), All Sectors (2-digit)";
     QTest::newRow("levels outside NAICS columns") << NodeList{{"__", "Two"}} << "PSCODE" << false << "" << "";
     QTest::newRow("states in a list") << NodeList{{"04000US36", "New York"}, {"04000US72", "Puerto Rico"}} << "GEO_ID"
                                       << false << "(GEO_ID in ('04000US36', '04000US72'))" << "NY, Puerto Rico";
@@ -160,20 +167,6 @@ void TestFilterConditions::shortForms()
     QFETCH(bool, vkd);
     QFETCH(QString, shown);
     QCOMPARE(FormatShopCode(code, field, text, multi, expand, vkd), shown);
-}
-
-void TestFilterConditions::levelKeysAndGroupNodesFilterNothing()
-{
-    for (const char* key : {"04000US", "05000US", "MSA", "04000IA", "86000US"})
-        QVERIFY2(IsLevelGroupKey(QLatin1String(key)), key);
-    QVERIFY(!IsLevelGroupKey(QStringLiteral("04000US36")));
-    QVERIFY(!IsLevelGroupKey(QStringLiteral("msa")));
-    QVERIFY(IsUnfilterableNode(QStringLiteral("Counties"), QStringLiteral("GEO_ID")));
-    QVERIFY(IsUnfilterableNode(QStringLiteral("places in New York"), QStringLiteral("GEO_ID")));
-    QVERIFY(IsUnfilterableNode(QStringLiteral("Metropolitan areas"), QStringLiteral("GEO_ID")));
-    QVERIFY(IsUnfilterableNode(QStringLiteral("Count of establishments"), QStringLiteral("")));
-    QVERIFY(!IsUnfilterableNode(QStringLiteral("County"), QStringLiteral("geotype")));
-    QVERIFY(!IsUnfilterableNode(QStringLiteral("New York"), QStringLiteral("GEO_ID")));
 }
 
 void TestFilterConditions::lookupFldName_data()

@@ -191,8 +191,9 @@ void TestTableCells::createdColumnsWorkRowByRow()
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     TDBGrid& grid = *w->TDBGGridView;
     Column& created = grid.Columns().Add(grid.Columns().Count());
-    created.setCaption(QStringLiteral("Pay per head Field"));
+    created.setCaption(QStringLiteral("Pay per head"));
     created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
+    created.setComputed(true);
     created.setNumberFormat(QStringLiteral("#,##0.00"));
     created.setVisible(true);
     const jet::Bookmark us = rowWhere(*w, QStringLiteral("GEO_ID = '01000US'"));
@@ -202,6 +203,15 @@ void TestTableCells::createdColumnsWorkRowByRow()
     const jet::Bookmark none = rowWhere(*w, QStringLiteral("EMP = 0"));
     QVERIFY(none > 0);
     QCOMPARE(cell(*w, created.Caption(), none), QStringLiteral("N"));
+    // A value column whose caption holds "field" is still a value column.
+    const QString employees = cell(*w, QStringLiteral("Employees"), us);
+    QVERIFY(!employees.isEmpty());
+    for (const char* caption : {"Employees", "Employeesish"}) {
+        Column& column = grid.Columns().Item(grid.Columns().IndexOf(QLatin1String(caption)));
+        column.setCaption(column.Caption().replace(QLatin1String("Employees"), QLatin1String("Employees in the field")));
+    }
+    grid.ReBind(); // the cells are worked out again
+    QCOMPARE(cell(*w, QStringLiteral("Employees in the field"), us), employees);
     // A created column is never offered among the data items.
     w->cboCategory->setCurrentText(QStringLiteral("Data item by Value"));
     w->cboCategory_Click();

@@ -390,8 +390,10 @@ void TestGridGeoTree::aFailedCountIsReportedAndTheFetchGoesOn()
     LoaderWalk w = walk();
     TreeNode* divisions = at(w, {"01000US", "MSA", "31400US"});
     QVERIFY(divisions);
-    QVERIFY(w.expand(divisions).isEmpty());
-    QCOMPARE(shell.errors.size(), 2); // one box for each area, then the next area is tried
+    // Each area is still listed, as a leaf, and the failure is reported once.
+    QCOMPARE(w.expand(divisions), (QStringList{"Nassau-Suffolk, NY|31400US3562035004|31400US3562035004|3|10",
+                                               "New York-White Plains-Wayne, NY-NJ|31400US3562035644|31400US3562035644|3|10"}));
+    QCOMPARE(shell.errors.size(), 1);
 }
 
 void TestGridGeoTree::withoutGeographyRecordsAnAreaShowsItsGeoId()

@@ -278,7 +278,7 @@ void TestSampleFilterTrees::codedColumns_data()
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<int>("count");
     QTest::newRow("footnotes") << "TL0231I5" << "FOOTID" << "DD_FOOTNOTES"
-                               << QStringList{"|||3|0",
+                               << QStringList{"No footnote|||3|0",
                                               "Includes data for establishments that reported products of this class "
                                               "as secondary.|001|001|3|0"}
                                << 6;

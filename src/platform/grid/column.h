@@ -17,7 +17,7 @@ enum class CellAlignment : int {
     Left = 0,
     Right = 1,
     Center = 2,
-    General = 3, // numbers to the right, text to the left
+    General = 3, // numbers to the right, text to the left, by the text shown
 };
 
 enum class CellVerticalAlignment : int {
@@ -65,6 +65,9 @@ public:
 
     QString Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
+    // A column the window works out from other fields of the row (a created column).
+    bool Computed() const { return m_computed; }
+    void setComputed(bool on) { m_computed = on; }
 
     nelbo::ValueItems& ValueItems() { return m_valueItems; }
     const nelbo::ValueItems& ValueItems() const { return m_valueItems; }
@@ -94,6 +97,7 @@ private:
     bool m_wrapText = false;
     bool m_merge = false;
     bool m_fetchStyle = false;
+    bool m_computed = false;
     QString m_tag;
     nelbo::ValueItems m_valueItems;
 };

@@ -88,7 +88,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             horizontal = Qt::AlignHCenter;
             break;
         case CellAlignment::General:
-            horizontal = IsNumberValue(c.value) ? Qt::AlignRight : Qt::AlignLeft;
+            // A number shown as a title (a code's meaning) is text on the screen.
+            horizontal = IsNumberValue(c.value) && IsNumeric(c.text) ? Qt::AlignRight : Qt::AlignLeft;
             break;
         case CellAlignment::Left:
             break;

@@ -111,8 +111,20 @@ void SSTree::mousePressEvent(QMouseEvent* event)
     QTreeView::mousePressEvent(event);
     const QModelIndex at = indexAt(point);
     // A click on the expand mark opens the node without choosing it.
-    if (event->button() == Qt::LeftButton && at.isValid() && visualRect(at).contains(point))
-        emit NodeClick(m_model->nodeOf(at));
+    m_pressed = event->button() == Qt::LeftButton && at.isValid() && visualRect(at).contains(point)
+                    ? QPersistentModelIndex(at)
+                    : QPersistentModelIndex();
+}
+
+// The view settles a plain click on a node of a multi-selection only when the button is
+// released, so a click is reported then, with the selection as it stays.
+void SSTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPersistentModelIndex pressed = m_pressed;
+    m_pressed = QPersistentModelIndex();
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pressed.isValid() && indexAt(event->position().toPoint()) == pressed)
+        emit NodeClick(m_model->nodeOf(pressed));
 }
 
 void SSTree::mouseDoubleClickEvent(QMouseEvent* event)

@@ -46,6 +46,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +59,7 @@ private:
 
     SSTreeModel* m_model;
     bool m_visibleFetchPending = false;
+    QPersistentModelIndex m_pressed; // the node a left button went down on, until it comes up
 };
 
 } // namespace nelbo

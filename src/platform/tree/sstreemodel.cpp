@@ -294,8 +294,10 @@ void SSTreeModel::nodeSelectionSet(TreeNode* node, bool selected)
     if (node->m_row < 0)
         return;
     const QModelIndex at = indexOf(node);
-    if (selected)
+    if (selected && !node->m_group)
         m_selection->setCurrentIndex(at, QItemSelectionModel::Select);
+    else if (selected)
+        return;
     else
         m_selection->select(at, QItemSelectionModel::Deselect);
 }
@@ -311,8 +313,10 @@ void SSTreeModel::setSelectedItem(TreeNode* node)
         m_selection->clear();
         return;
     }
+    // A group becomes the current node, and nothing stays selected.
     if (node->m_row >= 0)
-        m_selection->setCurrentIndex(indexOf(node), QItemSelectionModel::ClearAndSelect);
+        m_selection->setCurrentIndex(indexOf(node), node->m_group ? QItemSelectionModel::Clear
+                                                                   : QItemSelectionModel::ClearAndSelect);
 }
 
 QList<TreeNode*> SSTreeModel::SelectedNodes() const
@@ -321,7 +325,8 @@ QList<TreeNode*> SSTreeModel::SelectedNodes() const
     QList<TreeNode*> nodes;
     nodes.reserve(indexes.size());
     for (const QModelIndex& at : indexes)
-        nodes.append(nodeOf(at));
+        if (TreeNode* node = nodeOf(at); node && !node->m_group)
+            nodes.append(node);
     // Shown order: compare the paths of rows from the roots down.
     auto path = [](const TreeNode* n) {
         std::vector<int> rows;
@@ -336,7 +341,7 @@ QList<TreeNode*> SSTreeModel::SelectedNodes() const
 
 int SSTreeModel::SelectedCount() const
 {
-    return static_cast<int>(m_selection->selectedIndexes().size());
+    return static_cast<int>(SelectedNodes().size());
 }
 
 // ---- the item model ---------------------------------------------------------------------
@@ -386,7 +391,10 @@ int SSTreeModel::columnCount(const QModelIndex&) const
 
 Qt::ItemFlags SSTreeModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    const TreeNode* node = nodeOf(index);
+    if (!node)
+        return Qt::NoItemFlags;
+    return node->m_group ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 bool SSTreeModel::hasChildren(const QModelIndex& parent) const

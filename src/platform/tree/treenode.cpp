@@ -41,6 +41,14 @@ void TreeNode::setChildState(int state)
     changed();
 }
 
+void TreeNode::setGroup(bool group)
+{
+    m_group = group;
+    if (group)
+        setSelected(false);
+    changed();
+}
+
 void TreeNode::setExpanded(bool expanded)
 {
     m_model->nodeExpansionSet(this, expanded);

@@ -40,6 +40,11 @@ public:
     int ChildState() const { return m_childState; }
     void setChildState(int state);
 
+    // A group node gathers other nodes and stands for no value of its own: it can be
+    // clicked and expanded but is never part of a selection.
+    bool Group() const { return m_group; }
+    void setGroup(bool group);
+
     int Level() const { return m_level; }        // 1 for a root
     TreeNode* Parent() const;                    // none for a root
     TreeNode* Root() const;                      // the root above this node (itself for a root)
@@ -91,6 +96,7 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     bool m_expanded = false;
+    bool m_group = false;
     QColor m_foreColor;
     // The protocol's state for this node's children.
     bool m_prepared = false;

@@ -27,6 +27,8 @@ private slots:
     void keysRaiseKeyPressAndMovingRaisesNodeClick();
     void doubleClickAndHitTest();
     void multiSelect();
+    void aPlainClickIsReportedWithTheSelectionItLeaves();
+    void groupNodesAreNeverSelected();
 
 private:
     SSTree* tree = nullptr;
@@ -176,6 +178,51 @@ void TestSSTree::multiSelect()
     QCOMPARE(tree->SelectedCount(), 2);
     QCOMPARE(tree->SelectedNodes(), QList<TreeNode*>({one, three}));
     QVERIFY(one->Selected() && three->Selected());
+}
+
+void TestSSTree::aPlainClickIsReportedWithTheSelectionItLeaves()
+{
+    tree->setMultiSelect(true);
+    TreeNode* one = tree->Nodes()->Item(1);
+    TreeNode* three = tree->Nodes()->Item(3);
+    QList<QList<TreeNode*>> seen; // the selection each click is reported with
+    connect(tree, &SSTree::NodeClick, tree, [&](TreeNode*) { seen << tree->SelectedNodes(); });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(one));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(three));
+    // A plain click on one of the nodes chosen leaves that node alone.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(one));
+    QCOMPARE(seen, (QList<QList<TreeNode*>>{{one}, {one, three}, {one}}));
+    QCOMPARE(tree->SelectedNodes(), QList<TreeNode*>{one});
+}
+
+void TestSSTree::groupNodesAreNeverSelected()
+{
+    tree->setMultiSelect(true);
+    TreeNode* one = tree->Nodes()->Item(1);
+    TreeNode* group = tree->Nodes()->Item(2);
+    TreeNode* three = tree->Nodes()->Item(3);
+    group->setGroup(true);
+    QSignalSpy clicks(tree, &SSTree::NodeClick);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(one));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(group));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(three));
+    QCOMPARE(clicks.count(), 3); // the group's click is still reported, for the window to pass over
+    QCOMPARE(tree->SelectedNodes(), (QList<TreeNode*>{one, three}));
+    QVERIFY(!group->Selected());
+
+    // Extending a selection with the keyboard steps over the group.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(one));
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(tree->SelectedNodes(), (QList<TreeNode*>{one, three}));
+    QCOMPARE(tree->SelectedCount(), 2);
+
+    // Chosen from code, a group becomes current and nothing stays selected.
+    tree->setSelectedItem(group);
+    QCOMPARE(tree->SelectedItem(), group);
+    QCOMPARE(tree->SelectedCount(), 0);
+    group->setSelected(true);
+    QVERIFY(!group->Selected());
 }
 
 NELBO_TEST_MAIN(TestSSTree)

@@ -1,0 +1,142 @@
+// The filter pane and the sort of a table window on the 1,000,000-row table that `mkdisc
+// --rows` makes: how long each filter category takes to list its first level when chosen, how
+// long each node of the first levels takes to list its children when expanded (target: at most
+// 0.5 s for any of them), and how long a three-level sort of every row takes. Usage:
+// bench_filter_trees [DISC_FOLDER]; without a folder mkdisc makes the disc in a temporary
+// folder. It runs offscreen.
+
+#include "dictfixture.h"
+
+#include "platform/tree/sstree.h"
+#include "platform/win/dialogresponder.h"
+#include "refdata/datafile.h"
+#include "tableview/displayprefs.h"
+#include "tableview/frmgridview.h"
+#include "tableview/sortdialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace nelbo;
+
+namespace {
+
+constexpr double TargetSeconds = 0.5;
+
+double secondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QApplication::processEvents(); // the view lays out and draws what was listed
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+struct Figures {
+    QList<double> seconds;
+    QString slowest;
+    void add(double s, const QString& what)
+    {
+        if (seconds.isEmpty() || s > *std::max_element(seconds.begin(), seconds.end()))
+            slowest = what;
+        seconds << s;
+    }
+    void print(const char* what) const
+    {
+        if (seconds.isEmpty())
+            return;
+        QList<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("  %-34s %4lld: median %.3f s, worst %.3f s (%s)%s\n", what, static_cast<long long>(sorted.size()),
+                    sorted.at(sorted.size() / 2), sorted.last(), qPrintable(slowest),
+                    sorted.last() <= TargetSeconds ? "" : "  ABOVE TARGET");
+    }
+};
+
+// Expands the expandable nodes below `node` down to `levels` levels, timing each.
+void expandBelow(SSTree* tree, TreeNode* node, int levels, int perList, Figures& figures)
+{
+    if (levels <= 0)
+        return;
+    for (int i = 0; i < std::min(node->Children(), perList); ++i) {
+        TreeNode* child = node->Child(i);
+        if (child->ChildState() == ChildStateNone)
+            continue;
+        figures.add(secondsOf([&] { tree->expand(tree->Nodes()->indexOf(child)); }), child->Text());
+        expandBelow(tree, child, levels - 1, perList, figures);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir made;
+    const QString disc = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : made.path();
+    if (argc < 2) {
+        QProcess mkdisc;
+        mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mkdisc.start(QStringLiteral(NELBO_MKDISC), {disc, QStringLiteral("--edition"), QStringLiteral("first"),
+                                                    QStringLiteral("--rows"), QStringLiteral("1000000")});
+        if (!mkdisc.waitForFinished(1800000) || mkdisc.exitCode() != 0) {
+            std::fprintf(stderr, "mkdisc could not make the disc\n");
+            return 1;
+        }
+    }
+    int errors = 0;
+    shellHooks().showError = [&errors](long number, const QString& description) {
+        if (++errors <= 5)
+            std::fprintf(stderr, "error %ld: %s\n", number, qPrintable(description));
+    };
+    DialogResponder::instance().activate(
+        [](const QString& failure) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(failure)); });
+    test::setEdition(test::Edition::First, disc + QStringLiteral("/Auxil"));
+    test::loadReferenceData();
+    DataPath = disc + QStringLiteral("/Data/");
+    GetFlags(frmPreferencesState);
+
+    CurrentFile = DataPath + QStringLiteral("Sector00/TL0200B1.mdb");
+    frmGridView* window = OpenTableWindow();
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    std::printf("Filter pane of a %s-row table (target: each list shown in at most %.1f s)\n", qPrintable(window->MaxRow()),
+                TargetSeconds);
+
+    Figures categories, nodes;
+    for (int i = 0; i < window->cboCategory->count(); ++i) {
+        const QString category = window->cboCategory->itemText(i);
+        window->cboCategory->setCurrentIndex(i);
+        categories.add(secondsOf([&] { window->cboCategory_Click(); }), category);
+        TreeNode* root = window->ssGridTree->Nodes()->FirstNode();
+        if (root && window->ssGridTree->LoadOnDemand())
+            expandBelow(window->ssGridTree, root, 3, 12, nodes);
+    }
+    categories.print("category chosen");
+    nodes.print("node expanded");
+
+    // Sort every row on three fields, as the Sort command does.
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        const char* fields[] = {"GEO_ID", "NAICS2002", "YEAR"};
+        for (int level = 0; level < 3; ++level)
+            sort->cboFlds[static_cast<size_t>(level)]->setCurrentText(SortEntryOf(QLatin1String(fields[level])));
+        sort->btnOK->click();
+        return DialogReply{};
+    });
+    const double sorted = secondsOf([&] { window->mnuFSort_Click(); });
+    std::printf("  three-level sort of every row:      %.3f s (%s)\n", sorted,
+                qPrintable(window->state().rsData->Sort()));
+    std::printf("  errors: %d\n", errors);
+    window->close();
+    QApplication::processEvents();
+    CloseDictionaries();
+    return 0;
+}
