@@ -5,21 +5,16 @@
 // bench_filter_trees [DISC_FOLDER]; without a folder mkdisc makes the disc in a temporary
 // folder. It runs offscreen.
 
-#include "dictfixture.h"
+#include "bigdisc.h"
 
 #include "platform/tree/sstree.h"
-#include "platform/win/dialogresponder.h"
-#include "refdata/datafile.h"
-#include "tableview/displayprefs.h"
 #include "tableview/frmgridview.h"
 #include "tableview/sortdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -79,48 +74,37 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir made;
-    const QString disc = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : made.path();
-    if (argc < 2) {
-        QProcess mkdisc;
-        mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mkdisc.start(QStringLiteral(NELBO_MKDISC), {disc, QStringLiteral("--edition"), QStringLiteral("first"),
-                                                    QStringLiteral("--rows"), QStringLiteral("1000000")});
-        if (!mkdisc.waitForFinished(1800000) || mkdisc.exitCode() != 0) {
-            std::fprintf(stderr, "mkdisc could not make the disc\n");
-            return 1;
-        }
-    }
-    int errors = 0;
-    shellHooks().showError = [&errors](long number, const QString& description) {
-        if (++errors <= 5)
-            std::fprintf(stderr, "error %ld: %s\n", number, qPrintable(description));
-    };
-    DialogResponder::instance().activate(
-        [](const QString& failure) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(failure)); });
-    test::setEdition(test::Edition::First, disc + QStringLiteral("/Auxil"));
-    test::loadReferenceData();
-    DataPath = disc + QStringLiteral("/Data/");
-    GetFlags(frmPreferencesState);
+    bench::BigDisc disc;
+    if (!disc.load(argc, argv))
+        return 1;
 
-    CurrentFile = DataPath + QStringLiteral("Sector00/TL0200B1.mdb");
-    frmGridView* window = OpenTableWindow();
-    window->resize(1200, 800);
-    QApplication::processEvents();
+    CurrentFile = bench::BigDisc::tableFile();
+    frmGridView* window = nullptr;
+    const double opened = secondsOf([&] {
+        window = OpenTableWindow();
+        window->resize(1200, 800);
+    });
     std::printf("Filter pane of a %s-row table (target: each list shown in at most %.1f s)\n", qPrintable(window->MaxRow()),
                 TargetSeconds);
+    std::printf("  the window opened, its first category listed: %.3f s\n", opened);
 
-    Figures categories, nodes;
+    Figures categories, allNodes;
     for (int i = 0; i < window->cboCategory->count(); ++i) {
         const QString category = window->cboCategory->itemText(i);
         window->cboCategory->setCurrentIndex(i);
-        categories.add(secondsOf([&] { window->cboCategory_Click(); }), category);
+        const double chosen = secondsOf([&] { window->cboCategory_Click(); });
+        categories.add(chosen, category);
+        std::printf("  %-34s %.3f s to list its first level\n", qPrintable(category), chosen);
+        Figures nodes;
         TreeNode* root = window->ssGridTree->Nodes()->FirstNode();
         if (root && window->ssGridTree->LoadOnDemand())
             expandBelow(window->ssGridTree, root, 3, 12, nodes);
+        nodes.print("  its nodes expanded");
+        for (int n = 0; n < nodes.seconds.size(); ++n)
+            allNodes.add(nodes.seconds.at(n), nodes.slowest);
     }
-    categories.print("category chosen");
-    nodes.print("node expanded");
+    categories.print("every category chosen");
+    allNodes.print("every node expanded");
 
     // Sort every row on three fields, as the Sort command does.
     DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
@@ -134,7 +118,7 @@ int main(int argc, char** argv)
     const double sorted = secondsOf([&] { window->mnuFSort_Click(); });
     std::printf("  three-level sort of every row:      %.3f s (%s)\n", sorted,
                 qPrintable(window->state().rsData->Sort()));
-    std::printf("  errors: %d\n", errors);
+    std::printf("  errors: %d\n", disc.errors);
     window->close();
     QApplication::processEvents();
     CloseDictionaries();

@@ -292,11 +292,12 @@ void GridGeoPrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& Ta
 {
     CountFailureReported = false;
     rsGridTree.reset();
-    const QString sql = ParentNode ? GetGridGeoSQL(ParentNode->NodeKey(), FilterTreeTable(Connection, Table, GeoColumns),
-                                                   parentKeyOf(ParentNode->Parent()), 0)
-                                   : None;
-    if (sql == None)
+    const QString parentKey = ParentNode ? parentKeyOf(ParentNode->Parent()) : QString();
+    // Fixed groups need no rows of the table.
+    if (!ParentNode || GetGridGeoSQL(ParentNode->NodeKey(), Table, parentKey, 0) == None)
         return;
+    const QString sql =
+        GetGridGeoSQL(ParentNode->NodeKey(), FilterTreeTable(Connection, Table, GeoColumns), parentKey, 0);
     rsGridTree = OpenTreeQuery(sql, Connection, jet::adOpenStatic, jet::adLockReadOnly);
     if (rsGridTree->RecordCount() == 0) {
         PrepareAnswer = false;

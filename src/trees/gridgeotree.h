@@ -3,6 +3,10 @@
 // grouped by level, built from the table itself on the window's own connection. A level group
 // is shown only when the table has rows of it, an area only when it occurs in the table.
 //
+// Every area of the table can be reached: a table without a row for the nation offers the
+// nation's groups at the top, and a state offers its commercial regions. Group nodes (level
+// groups, the Island Areas) are marked as groups: they gather areas and filter nothing.
+//
 // Keys: an area's NodeKey is its GEO_ID; a group's is a seven-character summary-level prefix
 // followed by the expanded node's key from its eighth character (MakeGridGeoID), except the
 // metropolitan group "MSA". An area's Tag begins with its two-character geography type
@@ -36,7 +40,8 @@ QString MakeGridGeoID(const QString& Key, int TypeNumber);
 void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Connection, TreeNode*& Node,
                       FetchBuffer& FetchBuffer);
 // Counts one level and adds its node: the group GroupWord when GeoId is empty, else the area
-// GeoId (expandable when the count finds rows). Node receives the node added, if any.
+// GeoId (expandable when the count finds rows). Node receives the node added, if any. A count
+// that fails is reported once for the list being loaded; an area is then added as a leaf.
 void AddGridGeoLevel(const jet::ConnectionPtr& Connection, const QString& GroupWord, TreeNode*& Node,
                      FetchBuffer& FetchBuffer, const QString& Table, const QString& GeoId);
 

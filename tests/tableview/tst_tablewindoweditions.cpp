@@ -4,6 +4,8 @@
 
 #include "tablefixture.h"
 
+#include "platform/grid/gridmodel.h"
+
 #include "platform/tree/sstree.h"
 #include "refdata/shellhooks.h"
 
@@ -63,6 +65,16 @@ void TestTableWindowEditions::aSecondEditionFamilyMember()
     QCOMPARE(captions.mid(18, 3), (QStringList{"-Percent of valueish", "-Percent of value", "-Flag: Percent of value"}));
     const Columns& columns = w->TDBGGridView->Columns();
     QVERIFY(columns.Item(QStringLiteral("Area.")).ValueItems().Translate());
+    // A numeric code shown by its title reads as text, to the left; a number shown as one stays right.
+    const GridModel* model = w->TDBGGridView->gridModel();
+    auto alignedRight = [model](int column) {
+        return bool(model->data(model->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    };
+    const int title = columns.IndexOf(QStringLiteral("Area."));
+    QVERIFY(!model->data(model->index(0, title), Qt::DisplayRole).toString().isEmpty());
+    QVERIFY(!alignedRight(title));
+    QVERIFY(!alignedRight(columns.IndexOf(QStringLiteral("Mode."))));
+    QVERIFY(alignedRight(columns.IndexOf(QStringLiteral("Value ($ million)ish"))));
     // The title stays whole for the programme AA.
     QVERIFY(w->TDBGGridView->Splits().Item(0).Caption().startsWith(QStringLiteral("Geographic Tables:")));
     QVERIFY(w->cboCategory->findText(QStringLiteral("Area")) >= 0);

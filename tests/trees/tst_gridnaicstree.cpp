@@ -32,6 +32,7 @@ private slots:
     void the1997TitlesAreMadeOnFirstUse();
     void aCodeWithoutTitleShowsTheCode();
     void aFailedPrepareShowsNoChildren();
+    void aLargeTableSaysItIsBeingRead();
 
 private:
     void openTable(const QString& column, const QStringList& codes);
@@ -289,6 +290,25 @@ void TestGridNaicsTree::aFailedPrepareShowsNoChildren()
     TreeNode* root = w.start();
     QVERIFY(w.expand(root).isEmpty());
     QCOMPARE(shell.errors.size(), 1);
+}
+
+void TestGridNaicsTree::aLargeTableSaysItIsBeingRead()
+{
+    openTable(QStringLiteral("NAICS2002"), tableCodes);
+    // The largest row id stands for the row count: one row far on makes the table large.
+    auto writer = jet::Connection::create();
+    writer->Open(m_folder->file(QStringLiteral("data.mdb")));
+    writer->Execute("insert into " + DataTable + " (rowid, NAICS2002, GEO_ID) values (250000, '54', '01000US')");
+    writer->Close();
+    ShellRecorder shell;
+    LoaderWalk w = walk();
+    TreeNode* root = w.start();
+    QCOMPARE(w.expand(root).size(), 7);
+    QCOMPARE(shell.statuses, (QStringList{"Reading the values of the table, please wait...", ""}));
+    // Read once: the next list asks nothing of the table itself.
+    shell.statuses.clear();
+    QCOMPARE(w.expand(LoaderWalk::child(root, QStringLiteral("42"))).size(), 1);
+    QVERIFY(shell.statuses.isEmpty());
 }
 
 NELBO_TEST_MAIN(TestGridNaicsTree)

@@ -4,6 +4,9 @@
 #include "platform/jet/sqlite.h"
 #include "platform/win/vberror.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace nelbo::jet {
@@ -22,6 +25,56 @@ std::vector<MadeTable>& madeTables()
     static std::vector<MadeTable> made;
     std::erase_if(made, [](const MadeTable& t) { return t.database.expired(); });
     return made;
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Reads the rows of `scan` once and inserts the first row of each distinct combination of its
+// values through `insert`. Text compares as the table's text columns do, with letters of either
+// case alike; one pass with a hash of what was seen is several times quicker on a large table
+// than SQLite's own DISTINCT, which keeps a sorted index of it.
+void copyDistinct(sqlite3* db, const QString& scanSql, const QString& insertSql)
+{
+    Statement scan(db, scanSql);
+    Statement insert(db, insertSql);
+    sqlite3_stmt* row = scan.get();
+    const int columns = scan.columnCount();
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> seen;
+    std::string key;
+    while (scan.step()) {
+        key.clear();
+        for (int i = 0; i < columns; ++i) {
+            const int type = sqlite3_column_type(row, i);
+            key.push_back(static_cast<char>(type));
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 value = sqlite3_column_int64(row, i);
+                key.append(reinterpret_cast<const char*>(&value), sizeof value);
+            } else if (type == SQLITE_FLOAT) {
+                const double value = sqlite3_column_double(row, i);
+                key.append(reinterpret_cast<const char*>(&value), sizeof value);
+            } else if (type != SQLITE_NULL) {
+                const auto* bytes = static_cast<const char*>(type == SQLITE_TEXT
+                                                                 ? static_cast<const void*>(sqlite3_column_text(row, i))
+                                                                 : sqlite3_column_blob(row, i));
+                const int size = sqlite3_column_bytes(row, i);
+                key.append(reinterpret_cast<const char*>(&size), sizeof size);
+                for (int b = 0; b < size; ++b) {
+                    const char c = bytes[b];
+                    key.push_back(type == SQLITE_TEXT && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                }
+            }
+        }
+        if (seen.find(std::string_view(key)) != seen.end())
+            continue;
+        seen.emplace(key);
+        for (int i = 0; i < columns; ++i)
+            sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(row, i));
+        insert.step();
+        insert.reset();
+    }
 }
 
 } // namespace
@@ -68,15 +121,24 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
         }
         reading(rows);
     }
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted << quoteIdentifier(name);
+    QStringList quoted, placeholders;
+    for (const QString& column : names) {
+        quoted << quoteIdentifier(column);
+        placeholders << QStringLiteral("?");
+    }
     const QString name = database->newTempName();
     exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdentifier(name), definitions.join(QStringLiteral(", "))));
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     try {
-        exec(db, QStringLiteral("INSERT INTO temp.%1 SELECT DISTINCT %2 FROM %3")
-                     .arg(quoteIdentifier(name), quoted.join(QStringLiteral(", ")), quoteIdentifier(table)));
+        if (ownTransaction)
+            exec(db, QStringLiteral("BEGIN"));
+        copyDistinct(db, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), quoteIdentifier(table)),
+                     QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))));
+        if (ownTransaction)
+            exec(db, QStringLiteral("COMMIT"));
     } catch (...) {
+        if (ownTransaction)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(db, QStringLiteral("DROP TABLE temp.%1").arg(quoteIdentifier(name)).toUtf8().constData(), nullptr,
                      nullptr, nullptr);
         throw;

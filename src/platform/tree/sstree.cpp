@@ -20,6 +20,7 @@ SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(thi
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    m_model->setShown([this] { return isVisible(); });
     connect(m_model, &SSTreeModel::TreePrepare, this, &SSTree::TreePrepare);
     connect(m_model, &SSTreeModel::TreeFetch, this, &SSTree::TreeFetch);
     connect(m_model, &SSTreeModel::expansionRequested, this,

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFont>
 #include <algorithm>
+#include <unordered_set>
 
 namespace nelbo {
 
@@ -251,6 +252,11 @@ void SSTreeModel::drainOpenList(TreeNode* except)
         return;
     SSTreeModel* model = g_openModel;
     TreeNode* node = g_openNode;
+    // Nobody waits for the rest of a list in a tree that is not shown.
+    if (model != this && node->m_level > 0 && model->m_shown && !model->m_shown()) {
+        model->unloadList(node);
+        return;
+    }
     const int saved = model->m_batchCount;
     const bool savedFetching = model->m_fetching;
     model->m_batchCount = DrainBatch;
@@ -259,6 +265,43 @@ void SSTreeModel::drainOpenList(TreeNode* except)
     }
     model->m_batchCount = saved;
     model->m_fetching = savedFetching;
+}
+
+// Forgets a node's children, so that its list is prepared and fetched again from its start.
+// Only for a tree that is not shown: a view that lays rows out must not lose them under it.
+void SSTreeModel::unloadList(TreeNode* holder)
+{
+    if (g_openNode == holder) {
+        g_openModel = nullptr;
+        g_openNode = nullptr;
+    }
+    holder->m_prepared = false;
+    holder->m_listEnded = false;
+    // Shown again, the node waits closed, to be loaded when it is opened.
+    if (holder->m_expanded && holder->m_row >= 0) {
+        holder->m_expanded = false;
+        emit expansionRequested(indexOf(holder), false);
+    }
+    if (holder->m_children.empty())
+        return;
+    std::unordered_set<const TreeNode*> gone;
+    std::vector<const TreeNode*> pending{holder};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        for (const auto& child : node->m_children) {
+            gone.insert(child.get());
+            pending.push_back(child.get());
+        }
+    }
+    beginRemoveRows(indexOf(holder), 0, static_cast<int>(holder->m_children.size()) - 1);
+    std::erase_if(m_byIndex, [&gone](const TreeNode* node) { return gone.count(node) > 0; });
+    for (auto it = m_byKey.begin(); it != m_byKey.end();)
+        it = gone.count(it.value()) > 0 ? m_byKey.erase(it) : std::next(it);
+    for (size_t i = 0; i < m_byIndex.size(); ++i)
+        m_byIndex[i]->m_index = static_cast<int>(i) + 1;
+    holder->m_children.clear();
+    endRemoveRows();
 }
 
 // ---- nodes that change ------------------------------------------------------------------

@@ -6,7 +6,9 @@
 //
 // The loaders of one module share one cursor, so a node's list can only be fetched while
 // it is the node prepared last. Before any tree prepares a node, the one list still open
-// in any tree is therefore fetched to its end; no list is ever left half read.
+// in any tree is therefore fetched to its end while its tree is shown; the open list of a
+// tree that nobody sees is put back unloaded instead, to be loaded afresh when it is next
+// needed. No list is ever read on from another node's cursor.
 
 #include "platform/tree/fetchbuffer.h"
 #include "platform/tree/treenode.h"
@@ -63,6 +65,10 @@ public:
     // Pictures that nodes name by index from 1.
     void setImageList(const QList<QIcon>& images);
 
+    // Whether the tree is on show; the view that shows the model answers. Without a view
+    // the tree counts as shown.
+    void setShown(std::function<bool()> shown) { m_shown = std::move(shown); }
+
     // Selection, shared with the view.
     QItemSelectionModel* selectionModel() const { return m_selection; }
     TreeNode* SelectedItem() const;
@@ -113,6 +119,7 @@ private:
     void insertNodes(TreeNode* holder, std::vector<std::unique_ptr<TreeNode>> nodes);
     void endList(TreeNode* holder);
     void drainOpenList(TreeNode* except);
+    void unloadList(TreeNode* holder);
     bool raiseEvent(TreeNode* holder, const std::function<void()>& raise);
     void nodeChanged(TreeNode* node);
     void nodeExpansionSet(TreeNode* node, bool expanded);
@@ -124,6 +131,7 @@ private:
     std::vector<TreeNode*> m_byIndex;
     QItemSelectionModel* m_selection;
     QList<QIcon> m_images;
+    std::function<bool()> m_shown;
     int m_batchCount = 32;
     bool m_loadOnDemand = true;
     bool m_fetchBackwards = false;

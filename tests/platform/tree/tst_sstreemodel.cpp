@@ -29,6 +29,7 @@ private slots:
     void leavesAreNeverAskedFor_data();
     void anOpenListIsFinishedBeforeAnotherNodeIsPrepared();
     void anOpenListInAnotherTreeIsFinishedToo();
+    void anOpenListOfATreeNotShownIsPutBack();
     void aFailingHandlerEndsTheListAndIsReported();
     void nodesByKeyAndByIndex();
     void duplicateKeysAreRefused();
@@ -221,6 +222,37 @@ void TestSSTreeModel::anOpenListInAnotherTreeIsFinishedToo()
     QCOMPARE(loader.wrongNodeFetches, 0);
     two.fetchMore(two.indexOf(two.FirstNode()));
     QCOMPARE(two.FirstNode()->Children(), 7);
+}
+
+void TestSSTreeModel::anOpenListOfATreeNotShownIsPutBack()
+{
+    SSTreeModel hidden, shown;
+    FakeLoader loader;
+    loader.childCount = [](const QString&, int level) { return level == 0 ? 1 : 25; };
+    loader.connectTo(&hidden);
+    loader.connectTo(&shown);
+    hidden.setShown([] { return false; });
+    hidden.setBatchCount(2);
+    hidden.Refresh();
+    TreeNode* node = hidden.FirstNode();
+    node->setExpanded(true);
+    hidden.fetchMore(hidden.indexOf(node));
+    QCOMPARE(node->Children(), 14);
+    QCOMPARE(hidden.Count(), 15);
+    loader.events.clear();
+    shown.Refresh();
+    // Nothing more of the hidden list was read; it waits, closed, to be loaded again.
+    QVERIFY(!loader.events.contains(QStringLiteral("F:1@1.14")));
+    QCOMPARE(node->Children(), 0);
+    QVERIFY(!node->Expanded());
+    QCOMPARE(hidden.Count(), 1);
+    QCOMPARE(hidden.Item(1), node);
+    QVERIFY(hidden.canFetchMore(hidden.indexOf(node)));
+    fetchAll(hidden, node);
+    QCOMPARE(childTexts(hidden, node).size(), 25);
+    QCOMPARE(childTexts(hidden, node).first(), QStringLiteral("1.1"));
+    QCOMPARE(hidden.Item(26)->Text(), QStringLiteral("1.25"));
+    QCOMPARE(loader.wrongNodeFetches, 0);
 }
 
 void TestSSTreeModel::aFailingHandlerEndsTheListAndIsReported()

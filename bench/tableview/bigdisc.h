@@ -1,0 +1,57 @@
+#pragma once
+// What the table-window benchmarks share: the disc with the 1,000,000-row table (the folder
+// given on the command line, or one that mkdisc makes in a temporary folder), its reference
+// data loaded as the program loads it, and errors and dialogs counted rather than shown.
+
+#include "dictfixture.h"
+
+#include "platform/win/dialogresponder.h"
+#include "refdata/datafile.h"
+#include "tableview/displayprefs.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace nelbo::bench {
+
+class BigDisc {
+public:
+    // False when the disc could not be made (the reason is printed).
+    bool load(int argc, char** argv)
+    {
+        const QString disc = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : m_made.path();
+        if (argc < 2) {
+            QProcess mkdisc;
+            mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            mkdisc.start(QStringLiteral(NELBO_MKDISC), {disc, QStringLiteral("--edition"), QStringLiteral("first"),
+                                                        QStringLiteral("--rows"), QStringLiteral("1000000")});
+            if (!mkdisc.waitForFinished(1800000) || mkdisc.exitCode() != 0) {
+                std::fprintf(stderr, "mkdisc could not make the disc\n");
+                return false;
+            }
+        }
+        shellHooks().showError = [this](long number, const QString& description) {
+            if (++errors <= 5)
+                std::fprintf(stderr, "error %ld: %s\n", number, qPrintable(description));
+        };
+        // Nothing should ask anything unasked for; a dialog would be an error of the run.
+        DialogResponder::instance().activate(
+            [](const QString& failure) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(failure)); });
+        test::setEdition(test::Edition::First, disc + QStringLiteral("/Auxil"));
+        test::loadReferenceData();
+        DataPath = disc + QStringLiteral("/Data/");
+        GetFlags(frmPreferencesState);
+        return true;
+    }
+
+    // The large table's file.
+    static QString tableFile() { return DataPath + QStringLiteral("Sector00/TL0200B1.mdb"); }
+
+    int errors = 0;
+
+private:
+    QTemporaryDir m_made;
+};
+
+} // namespace nelbo::bench
