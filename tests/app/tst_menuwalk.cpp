@@ -1,6 +1,7 @@
 // The whole program on a copy of the sample disc, driven through its menus.
 
 #include "../shell/discfixture.h"
+#include "menuwalk.h"
 
 #include "app/programwindows.h"
 #include "platform/win/dialogresponder.h"
@@ -10,7 +11,9 @@
 #include "shell/windowlist.h"
 #include "tableview/frmgridview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -47,6 +50,7 @@ class TestMenuWalk : public QObject {
 
     DialogResponder& responder = DialogResponder::instance();
     std::unique_ptr<test::DiscCopy> disc;
+    test::MenuWalk walk;
 
     QString dataFile(const QString& relative) const { return disc->dataRoot() + QStringLiteral("Data/") + relative; }
 
@@ -70,6 +74,42 @@ class TestMenuWalk : public QObject {
         test::settle();
     }
 
+    // Opens the window that the walk starts from, as a user does, and makes it the active one.
+    QPointer<QWidget> openWindow(const QString& which)
+    {
+        auto throughMenu = [](const char* entry, const char* window) -> QWidget* {
+            MainForm().menuEntry(QLatin1String(entry))->trigger();
+            test::settle();
+            const QList<QWidget*> found = loadedOf(window);
+            return found.isEmpty() ? nullptr : found.last();
+        };
+        QWidget* window = nullptr;
+        if (which == QLatin1String("table") || which == QLatin1String("compare"))
+            window = openTable(dataFile(QStringLiteral("Sector42/TL0242A1.mdb")));
+        if (which == QLatin1String("compare") && window) {
+            MenuEntry(window, QStringLiteral("mnuFCompare"))->trigger();
+            test::settle();
+            const QList<QWidget*> compares = loadedOf("frmCompare");
+            window = compares.isEmpty() ? nullptr : compares.last();
+        }
+        if (which == QLatin1String("search"))
+            window = throughMenu("mnuTMenu(1)", "frmDataSet02");
+        if (which == QLatin1String("quick reports"))
+            window = throughMenu("mnuTMenu(0)", "frmQuick");
+        if (which == QLatin1String("maps"))
+            window = throughMenu("mnuTMenu(2)", "frmPDFMaps");
+        if (which == QLatin1String("reference browser"))
+            window = throughMenu("mnuHMetadata", "frmHelp");
+        if (which == QLatin1String("document"))
+            window = throughMenu("mnuIAboutTollaby", "frmFootnote");
+        if (window) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(WindowFrame(window)))
+                MainForm().mdiArea()->setActiveSubWindow(sub);
+            test::settle();
+        }
+        return window;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -85,11 +125,35 @@ private slots:
 
     void cleanup()
     {
+        if (!MainFormLoaded())
+            return;
         closeChildren();
         for (QWidget* window : LoadedWindows())
             if (window != &MainForm() && window->isWindow())
                 window->close();
         test::settle();
+    }
+
+    // Every entry that the menu bar shows, with each window in turn as the active child, does
+    // what a user sees: it opens a window or a dialog, tells something, arranges or moves.
+    // Dialogs are cancelled; the program lives on.
+    void everyEntryDoesSomethingVisible_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* window :
+             {"main", "table", "compare", "search", "quick reports", "maps", "reference browser", "document"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+    void everyEntryDoesSomethingVisible()
+    {
+        QFETCH(QString, window);
+        QStringList showsItself; // entries that show the window itself, already in front
+        if (window == QLatin1String("reference browser"))
+            showsItself << QStringLiteral("mnuHMetadata");
+        if (window == QLatin1String("document"))
+            showsItself << QStringLiteral("mnuIAboutTollaby");
+        walk.run(window == QLatin1String("main") ? std::function<QWidget*()>{} : [this, window] { return openWindow(window); },
+                 showsItself);
     }
 
     // A table window's Information, Tools and Help entries run the main window's own.
@@ -226,7 +290,24 @@ private slots:
         for (const char* name : {"mnuFileSaveAs", "mnuFilePageSetup", "mnuFilePrint", "mnuFileClose"})
             QVERIFY2(MainForm().menuEntry(QLatin1String(name))->isVisible(), name);
     }
+
+    // File > Exit closes every window of the program, the main window last. (It comes last:
+    // nothing runs after it.)
+    void exitClosesEveryWindow()
+    {
+        QPointer<QWidget> table = openTable(dataFile(QStringLiteral("Sector31/TL0231I8.mdb"))).data();
+        QVERIFY(table);
+        QPointer<QWidget> search = openWindow(QStringLiteral("search"));
+        QVERIFY(search);
+        QPointer<QWidget> main = &MainForm();
+        test::answerEverythingWithCancel();
+        test::shownEntry(QStringLiteral("mnuFileExit"))->trigger();
+        test::settle();
+        for (QWidget* window : {table.data(), search.data(), main.data()})
+            QVERIFY(!window || !window->isVisible());
+    }
 };
 
 NELBO_TEST_MAIN(TestMenuWalk)
+#include "moc_menuwalk.cpp"
 #include "tst_menuwalk.moc"

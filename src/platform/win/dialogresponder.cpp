@@ -90,9 +90,15 @@ void DialogResponder::answerCancel(DialogKind kind)
     answer(kind, reply);
 }
 
+void DialogResponder::answerAnyWith(DialogScript script)
+{
+    m_standing = std::move(script);
+}
+
 void DialogResponder::clear()
 {
     m_queue.clear();
+    m_standing = {};
     m_shown.clear();
     m_failures.clear();
 }
@@ -112,14 +118,18 @@ std::optional<DialogReply> DialogResponder::respond(const DialogRequest& request
         return std::nullopt;
     m_shown.append({request.kind, request.title, request.prompt});
     const QString what = QStringLiteral("%1 \"%2\": %3").arg(dialogKindName(request.kind), request.title, request.prompt);
-    if (m_queue.empty())
-        fail(QStringLiteral("unexpected %1 (no answer queued)").arg(what));
-    if (m_queue.front().kind != request.kind)
-        fail(QStringLiteral("unexpected %1 (the next answer is for a %2)")
-                 .arg(what, dialogKindName(m_queue.front().kind)));
-
-    const DialogScript script = std::move(m_queue.front().script);
-    m_queue.pop_front();
+    DialogScript script;
+    if (m_queue.empty() && m_standing) {
+        script = m_standing;
+    } else {
+        if (m_queue.empty())
+            fail(QStringLiteral("unexpected %1 (no answer queued)").arg(what));
+        if (m_queue.front().kind != request.kind)
+            fail(QStringLiteral("unexpected %1 (the next answer is for a %2)")
+                     .arg(what, dialogKindName(m_queue.front().kind)));
+        script = std::move(m_queue.front().script);
+        m_queue.pop_front();
+    }
     DialogReply reply = script(request);
 
     if (request.kind == DialogKind::Message) {

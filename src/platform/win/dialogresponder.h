@@ -67,6 +67,9 @@ public:
     void answerButton(int msgBoxResult);
     void answerText(DialogKind kind, const QString& text);
     void answerCancel(DialogKind kind);
+    // The answer for every dialog that finds none queued, for a test that walks through many
+    // commands and answers them all alike; clear() removes it.
+    void answerAnyWith(DialogScript script);
 
     struct Shown {
         DialogKind kind;
@@ -76,7 +79,7 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     const QStringList& failures() const { return m_failures; }
     int pending() const { return static_cast<int>(m_queue.size()); }
-    // Forgets queued answers, records and failures.
+    // Forgets queued and standing answers, records and failures.
     void clear();
 
     // For dialogs.h: the scripted reply, or nothing when inactive (show the real dialog).
@@ -92,6 +95,7 @@ private:
     bool m_active = false;
     std::function<void(const QString&)> m_onFailure;
     std::deque<Queued> m_queue;
+    DialogScript m_standing;
     QList<Shown> m_shown;
     QStringList m_failures;
 };

@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(responder.shown().size(), 2);
     }
 
+    // Queued answers come first; the standing answer takes every dialog after them, of any
+    // kind, until clear().
+    void standingAnswerTakesWhatIsLeft()
+    {
+        responder.answerButton(vbYes);
+        responder.answerAnyWith([](const DialogRequest& request) {
+            DialogReply reply;
+            reply.accepted = false;
+            reply.text = request.kind == DialogKind::Input ? QStringLiteral("typed") : QString();
+            return reply;
+        });
+        QCOMPARE(MsgBox(QStringLiteral("Sure?"), vbYesNo), int(vbYes));
+        QCOMPARE(MsgBox(QStringLiteral("Again?"), vbOKCancel), int(vbCancel));
+        QCOMPARE(InputBox(QStringLiteral("Row:")), QString());
+        QCOMPARE(responder.shown().size(), 3);
+        QVERIFY(failuresSeen.isEmpty());
+        responder.clear();
+        QVERIFY_THROWS_EXCEPTION(UnexpectedDialog, MsgBox(QStringLiteral("Nobody expects this")));
+    }
+
     void saveDialogCancelCanRaise()
     {
         FileDialogOptions options;
