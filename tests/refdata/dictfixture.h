@@ -3,6 +3,7 @@
 // error box and status line, and the reference-data part of the start-up set-up, for the
 // tests of the reference data (and its benchmark).
 
+#include "fixturetransaction.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/win/dialogresponder.h"
@@ -12,6 +13,7 @@
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,7 @@ inline void writeTable(const QString& file, const QString& table, const QList<je
     }
     auto connection = jet::Connection::create();
     connection->Open(file, jet::adModeReadWrite);
+    FixtureTransaction transaction(connection);
     jet::CreateTable(connection, table, columns);
     QStringList names;
     for (const jet::ColumnDef& c : columns)
@@ -78,6 +81,7 @@ inline void writeTable(const QString& file, const QString& table, const QList<je
         connection->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                 .arg(table, names.join(QLatin1Char(',')), literals.join(QLatin1Char(','))));
     }
+    transaction.commit();
     connection->Close();
 }
 
@@ -127,11 +131,7 @@ public:
 // Copies the files of a folder (not its sub-folders) into a new folder.
 inline QString copyFolderFiles(const QString& source, const QString& target)
 {
-    QDir().mkpath(target);
-    const QStringList names = QDir(source).entryList(QDir::Files);
-    for (const QString& name : names)
-        QFile::copy(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
-    return target;
+    return copyFolder(source, target, false);
 }
 
 // A small but complete first-edition auxiliary folder: every dictionary of the edition,

@@ -10,7 +10,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,8 +30,8 @@ public:
         m_dataRoot = m_root + installDir;
         QDir().mkpath(m_dataRoot);
         QFile::copy(source + QStringLiteral("/Nelbo02.txt"), m_dataRoot + QStringLiteral("Nelbo02.txt"));
-        copyTree(source + QStringLiteral("/Auxil"), m_dataRoot + QStringLiteral("Auxil"));
-        copyTree(source + QStringLiteral("/Help"), m_dataRoot + QStringLiteral("Help"));
+        copyFolder(source + QStringLiteral("/Auxil"), m_dataRoot + QStringLiteral("Auxil"));
+        copyFolder(source + QStringLiteral("/Help"), m_dataRoot + QStringLiteral("Help"));
         QFile::link(source + QStringLiteral("/Data"), m_dataRoot + QStringLiteral("Data"));
         m_ready = true;
         const QList<Volume> volumes{Volume{m_root, fsType, qint64(1) << 34, {}}};
@@ -55,17 +54,6 @@ public:
     }
 
 private:
-    static void copyTree(const QString& from, const QString& to)
-    {
-        QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = to + file.mid(from.size());
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
-        }
-    }
-
     TempFolder m_folder;
     QString m_root;
     QString m_dataRoot;

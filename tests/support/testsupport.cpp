@@ -7,14 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace nelbo::test {
 
 void isolateEnvironment()
 {
     static QTemporaryDir home;
     const QString root = home.path();
-    for (const char* sub : {"config", "cache", "data", "tmp"})
+    for (const char* sub : {"config", "cache", "data", "tmp", "runtime"})
         QDir(root).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
@@ -38,6 +42,26 @@ QString TempFolder::write(const QString& relative, const QByteArray& content) co
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
     return full;
+}
+
+QString copyFolder(const QString& source, const QString& target, bool subfolders)
+{
+    namespace fs = std::filesystem;
+    const fs::path to(QFile::encodeName(target).constData());
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(QFile::encodeName(source).constData(), error)) {
+        const fs::path name = entry.path().filename();
+        if (entry.is_directory()) {
+            if (subfolders)
+                copyFolder(QFile::decodeName(entry.path().c_str()), QFile::decodeName((to / name).c_str()), true);
+        } else {
+            fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, error);
+        }
+        if (error)
+            qWarning("copying %s: %s", entry.path().c_str(), error.message().c_str());
+    }
+    return target;
 }
 
 QString sharedTestdata()

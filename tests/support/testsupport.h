@@ -9,7 +9,7 @@
 
 namespace nelbo::test {
 
-// Points settings, cache and temporary folders at a fresh folder that lives as long as the test run,
+// Points settings, cache, runtime and temporary folders at a fresh folder that lives as long as the test run,
 // and switches on the dialog responder (platform/win/dialogresponder.h): an unanswered dialog fails the test.
 void isolateEnvironment();
 
@@ -25,6 +25,11 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Copies the files of a folder into `target` (made when missing), with its sub-folders when
+// asked; gives `target`. Unlike QFile::copy it does not sync each file to disk, which made
+// copying the sample disc the slowest part of many tests.
+QString copyFolder(const QString& source, const QString& target, bool subfolders = true);
 
 // The real Jet files written by other programs; empty when that folder is absent.
 QString sharedTestdata();

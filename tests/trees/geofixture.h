@@ -4,6 +4,7 @@
 // areas with divisions, Puerto Rico's areas, a combined area with no member areas. It is
 // opened as DbGEOREF and loaded into GeoRecs. Titles: TITLE3 is the name, TITLE1 adds " (1)".
 
+#include "fixturetransaction.h"
 #include "testsupport.h"
 
 #include "platform/jet/catalog.h"
@@ -105,6 +106,7 @@ inline void installGeoFixture(const TempFolder& folder)
 {
     auto connection = createGeoref(folder.file(QStringLiteral("DD_GEOREF.mdb")));
     auto quote = [](const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; };
+    FixtureTransaction transaction(connection);
     for (const char* row : geoFixtureRows) {
         const QStringList f = QString::fromUtf8(row).split('|');
         QStringList values;
@@ -113,6 +115,7 @@ inline void installGeoFixture(const TempFolder& folder)
         values << quote(f.at(8) + " (1)") << quote(f.at(8)) << quote(f.at(8)) << "''" << "''" << "0" << "0";
         connection->Execute("INSERT INTO DD_GEOREF VALUES (" + values.join(", ") + ")");
     }
+    transaction.commit();
     installGeoref(connection);
 }
 

@@ -25,10 +25,7 @@ inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
     const QString root = sampleDisc();
     if (root.isEmpty())
         return false;
-    const QString auxil = folder.file(QStringLiteral("Auxil"));
-    QDir().mkpath(auxil);
-    for (const QFileInfo& file : QDir(root + QStringLiteral("/Auxil")).entryInfoList(QDir::Files))
-        QFile::copy(file.filePath(), auxil + QLatin1Char('/') + file.fileName());
+    const QString auxil = copyFolder(root + QStringLiteral("/Auxil"), folder.file(QStringLiteral("Auxil")), false);
     setEdition(edition, auxil);
     loadReferenceData();
     return true;
