@@ -41,12 +41,16 @@ private slots:
                           {s("4541"), s("O'Hare catalog shops"), s("NAICS2002")},
                           {s("336"), s("Cars, 50% parts"), s("NAICS2002")},
                           {s("336"), s("Cars and parts"), s("NAICS2002")},
+                          {s("336"), s("Rail cars, 500 series"), s("NAICS2002")}, // "50" without "%": a decoy
                           {s("9999"), s("Orphan synonym"), s("NAICS2002")}});
         test::writeTable(valsyn, "DD_NAICS2002", {t("NAICS2002"), t("short_ttl"), t("long_ttl")},
                          {{s("4541"), s("Electronic shopping & mail-order"), s("Electronic shopping & mail-order houses")},
                           {s("336"), s("Transportation equipment"), s("Transportation equipment manufacturing")}});
         DbVALSYN = jet::Connection::create();
         DbVALSYN->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=" + valsyn + ";");
+        // Decoys that a wildcard would match where the text is meant literally.
+        DbGEOREF->Execute("INSERT INTO DD_GEOREF (GEO_ID, TITLE1, GEOTYPE) VALUES ('05000US06999', '100 Mile County', '03')");
+        DbFIELD->Execute("INSERT INTO DD_FIELD (Fldname, longname, fldtype) VALUES ('EMPX', 'Employment size class', 'C')");
         GeoRecs = GeoRecCols();
         GeoRecs.Add(GeoRecClass{{}, {}, {}, {}, "O'Brien", "O'Brien", "O'Brien Micro Area (full)", "31000US12345"});
     }
@@ -115,9 +119,11 @@ private slots:
     {
         QFETCH(QString, keyword);
         frmGeographySearch picker;
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
         picker.txtKeyWord->setText(keyword);
         picker.cmdGo_Click();
-        QVERIFY(picker.SSGeoSearch->isVisible() || !picker.isVisible());
+        QVERIFY(picker.SSGeoSearch->isVisible());
         QVERIFY(picker.cmdReset->isEnabled());
         QStringList expandable;
         TreeNode* root = picker.SSGeoSearch->Nodes()->Item(QString("ROOT"));
@@ -249,7 +255,7 @@ private slots:
         picker.cmdReset_Click();
         QVERIFY(picker.txtKeyWords->text().isEmpty());
         QCOMPARE(picker.lblFldItems->text(),
-                 QString(opType == "DATA" ? "Records Found: 4" : "Records Found: 2"));
+                 QString(opType == "DATA" ? "Records Found: 4" : "Records Found: 3"));
     }
 };
 

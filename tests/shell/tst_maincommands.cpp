@@ -18,6 +18,7 @@
 #include "shell/mainsettings.h"
 #include "shell/onlinecheck.h"
 #include "shell/programhelp.h"
+#include "shell/searchstate.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
 #include "shell/statusline.h"
@@ -409,6 +410,7 @@ private slots:
         childWindows().showFileInfoReport = [&](const QString& report, const QString& program) {
             calls << report + QLatin1Char(' ') + program;
         };
+        frmDataSet02State.ProgCode = QStringLiteral("'TL'"); // the programme of the file list's choice
         frmMain& form = MainForm();
         form.menuEntry(QStringLiteral("mnuIDataAvail"))->trigger();
         form.mnuIContacts_Click();
