@@ -55,14 +55,9 @@ QString saveFilterFor(const QString& path)
 WebBrowser::WebBrowser(QWidget* parent)
     : QStackedWidget(parent)
     , m_page(new PageCanvas(this))
-    , m_pdfView(new QPdfView(this))
     , m_pdf(new QPdfDocument(this))
 {
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     addWidget(m_page);
-    addWidget(m_pdfView);
     connect(m_page, &QTextBrowser::anchorClicked, this, &WebBrowser::followLink);
 }
 
@@ -156,8 +151,22 @@ void WebBrowser::finish(Shown shown, const QString& path, const QString& title)
     m_shown = shown;
     m_path = path;
     m_title = title;
-    setCurrentWidget(shown == Shown::Pdf ? static_cast<QWidget*>(m_pdfView) : m_page);
+    setCurrentWidget(shown == Shown::Pdf ? static_cast<QWidget*>(pdfView()) : m_page);
     emit DocumentComplete(LocationURL());
+}
+
+QPdfView* WebBrowser::pdfView()
+{
+    // Made when the first PDF is shown: Qt's PDF view keeps a little memory for good, and most
+    // browsers never show a PDF.
+    if (!m_pdfView) {
+        m_pdfView = new QPdfView(this);
+        m_pdfView->setDocument(m_pdf);
+        m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        addWidget(m_pdfView);
+    }
+    return m_pdfView;
 }
 
 void WebBrowser::followLink(const QUrl& link)

@@ -73,12 +73,13 @@ private:
     void showMissing(const QString& path);
     void followLink(const QUrl& link);
     void finish(Shown shown, const QString& path, const QString& title);
+    QPdfView* pdfView();
     bool saveAs();
     bool print(int cmdexecopt);
     bool preview();
 
     PageCanvas* m_page = nullptr;
-    QPdfView* m_pdfView = nullptr;
+    QPdfView* m_pdfView = nullptr; // made when the first PDF is shown
     QPdfDocument* m_pdf = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     Shown m_shown = Shown::Blank;

@@ -222,7 +222,9 @@ private slots:
     {
         Pages p;
         WebBrowser browser;
+        QVERIFY(!pdfViewOf(browser)); // made only for a PDF
         browser.Navigate(p.dir.file(QStringLiteral("Html/maps/st01.pdf")));
+        QVERIFY(pdfViewOf(browser));
         QCOMPARE(browser.currentWidget(), pdfViewOf(browser));
         QCOMPARE(pdfViewOf(browser)->document()->pageCount(), 2);
         QCOMPARE(browser.LocationPath(), p.pdf);
