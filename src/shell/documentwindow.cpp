@@ -5,6 +5,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/files.h"
 #include "platform/win/runtime.h"
+#include "platform/win/screenplace.h"
 #include "platform/win/settings.h"
 #include "platform/win/toolbarpictures.h"
 #include "platform/win/vberror.h"
@@ -45,9 +46,7 @@ bool isWebCanvas(const QString& canvas)
 // A stored placement value; one that is not a number counts as 0.
 int storedTwips(const QString& key, long defaultValue)
 {
-    bool ok = false;
-    const double value = GetSetting(ProgramTitle(), Settings, key, QString::number(defaultValue)).trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(roundHalfEven(value)) : 0;
+    return int(GetWholeNumberSetting(ProgramTitle(), Settings, key, defaultValue).value_or(0));
 }
 
 // The main window's size in twips; the screen's while there is no main window.
@@ -127,8 +126,10 @@ frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
                       storedTwips(QStringLiteral("FootHeight"),
                                   static_cast<long>(roundHalfEven(mainWindowTwips().height() * 0.8))));
     }
-    move(twipsToPixels(place.left()), twipsToPixels(place.top()));
-    resize(std::max(1, twipsToPixels(place.width())), std::max(1, twipsToPixels(place.height())));
+    // A place stored on a screen that is gone is brought back onto this one.
+    const QRect pixels = keepOnScreen(twipsRect(place.left(), place.top(), place.width(), place.height()));
+    move(pixels.topLeft());
+    resize(pixels.size());
     webText->hide();
     rtbText->hide();
 }
@@ -229,8 +230,7 @@ void frmFootnote::tbFootnote_ButtonClick(const QString& key)
 void frmFootnote::printText()
 {
     QPrinter& printer = textPrinter();
-    // Without a default printer the user is told so; a printer aimed at a file needs none.
-    if (printer.outputFormat() == QPrinter::NativeFormat && !CheckPrinter())
+    if (!CheckPrinter(printer))
         return;
     QTextDocument document;
     document.setPlainText(rtbText->toPlainText());
@@ -269,11 +269,11 @@ void frmFootnote::changeEvent(QEvent* event)
 void frmFootnote::closeEvent(QCloseEvent* event)
 {
     if (!isMaximized() && m_state->DispCanvas != Report) {
-        const QString title = ProgramTitle();
-        SaveSetting(title, Settings, QStringLiteral("FootLeft"), QString::number(pixelsToTwips(x())));
-        SaveSetting(title, Settings, QStringLiteral("FootTop"), QString::number(pixelsToTwips(y())));
-        SaveSetting(title, Settings, QStringLiteral("FootWidth"), QString::number(pixelsToTwips(width())));
-        SaveSetting(title, Settings, QStringLiteral("FootHeight"), QString::number(pixelsToTwips(height())));
+        SaveSettings(ProgramTitle(), Settings,
+                     {{QStringLiteral("FootLeft"), QString::number(pixelsToTwips(x()))},
+                      {QStringLiteral("FootTop"), QString::number(pixelsToTwips(y()))},
+                      {QStringLiteral("FootWidth"), QString::number(pixelsToTwips(width()))},
+                      {QStringLiteral("FootHeight"), QString::number(pixelsToTwips(height()))}});
     }
     QWidget::closeEvent(event);
     m_closed = event->isAccepted();

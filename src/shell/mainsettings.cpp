@@ -1,6 +1,7 @@
 #include "shell/mainsettings.h"
 
 #include "platform/win/runtime.h"
+#include "platform/win/screenplace.h"
 #include "platform/win/settings.h"
 #include "shell/childwindows.h"
 #include "shell/mainform.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace nelbo {
 
 namespace {
@@ -16,13 +19,14 @@ namespace {
 const QString Settings = QStringLiteral("Settings");
 const QString RecentFile = QStringLiteral("RecentFile");
 constexpr int RecentCount = 8;
+// Font sizes a tree or grid can draw legibly; a stored size beyond them is brought inside.
+constexpr int SmallestFontSize = 6;
+constexpr int LargestFontSize = 72;
 
-// A stored number, or the default when the text is not one.
+// A stored number, or the default when the text is not a finite number.
 long storedNumber(const QString& key, long defaultValue)
 {
-    bool ok = false;
-    const double value = GetSetting(ProgramTitle(), Settings, key, QString::number(defaultValue)).trimmed().toDouble(&ok);
-    return ok ? static_cast<long>(roundHalfEven(value)) : defaultValue;
+    return GetWholeNumberSetting(ProgramTitle(), Settings, key, defaultValue).value_or(defaultValue);
 }
 
 QString recentKey(int index)
@@ -49,17 +53,23 @@ void GetMainSettings()
     const long top = storedNumber(QStringLiteral("MainTop"), 0);
     const long width = storedNumber(QStringLiteral("MainWidth"), 12000);
     const long height = storedNumber(QStringLiteral("MainHeight"), 10100);
-    form.move(twipsToPixels(left), twipsToPixels(top));
-    form.resize(twipsToPixels(width), twipsToPixels(height));
+    // A place stored on a screen that is gone, or a size larger than this one, is brought back onto it.
+    const QRect place = keepOnScreen(twipsRect(left, top, width, height));
+    form.move(place.topLeft());
+    form.resize(place.size());
 
     form.GridFont = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"));
     form.FontSize = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), QStringLiteral("10"));
-    bool ok = false;
-    const double size = form.FontSize.trimmed().toDouble(&ok);
-    if (!ok || size <= 0)
-        form.FontSize = QStringLiteral("10"); // also for an empty text
+    long points = GetWholeNumberSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), 10).value_or(0);
+    if (points <= 0) {
+        points = 10;
+        form.FontSize = QString::number(points); // also for an empty text
+    } else if (points != std::clamp<long>(points, SmallestFontSize, LargestFontSize)) {
+        points = std::clamp<long>(points, SmallestFontSize, LargestFontSize);
+        form.FontSize = QString::number(points);
+    }
     QFont font(form.GridFont);
-    font.setPointSize(ok && size > 0 ? static_cast<int>(roundHalfEven(size)) : 10);
+    font.setPointSize(int(points));
     form.GlobalFont = font;
 
     if (childWindows().loadPreferences)
@@ -69,13 +79,13 @@ void GetMainSettings()
 void SaveMainSettings()
 {
     frmMain& form = MainForm();
-    const QString title = ProgramTitle();
-    SaveSetting(title, Settings, QStringLiteral("MainLeft"), QString::number(pixelsToTwips(form.x())));
-    SaveSetting(title, Settings, QStringLiteral("MainTop"), QString::number(pixelsToTwips(form.y())));
-    SaveSetting(title, Settings, QStringLiteral("MainWidth"), QString::number(pixelsToTwips(form.width())));
-    SaveSetting(title, Settings, QStringLiteral("MainHeight"), QString::number(pixelsToTwips(form.height())));
-    SaveSetting(title, Settings, QStringLiteral("FontName"), form.GridFont);
-    SaveSetting(title, Settings, QStringLiteral("FontSize"), form.FontSize);
+    SaveSettings(ProgramTitle(), Settings,
+                 {{QStringLiteral("MainLeft"), QString::number(pixelsToTwips(form.x()))},
+                  {QStringLiteral("MainTop"), QString::number(pixelsToTwips(form.y()))},
+                  {QStringLiteral("MainWidth"), QString::number(pixelsToTwips(form.width()))},
+                  {QStringLiteral("MainHeight"), QString::number(pixelsToTwips(form.height()))},
+                  {QStringLiteral("FontName"), form.GridFont},
+                  {QStringLiteral("FontSize"), form.FontSize}});
 }
 
 void LoadRecentFiles()
@@ -103,10 +113,12 @@ bool IsRecentFile(const QString& path)
 
 void PushRecentFile(const QString& path)
 {
+    // One write for the whole list: a program killed in the middle leaves the old list or the new one.
     const QString title = ProgramTitle();
-    for (int k = RecentCount - 1; k >= 1; --k)
-        SaveSetting(title, RecentFile, recentKey(k), GetSetting(title, RecentFile, recentKey(k - 1)));
-    SaveSetting(title, RecentFile, recentKey(0), path);
+    QList<QPair<QString, QString>> list{{recentKey(0), path}};
+    for (int k = 1; k < RecentCount; ++k)
+        list.append({recentKey(k), GetSetting(title, RecentFile, recentKey(k - 1))});
+    SaveSettings(title, RecentFile, list);
 }
 
 void AddRecentFile(const QString& path)

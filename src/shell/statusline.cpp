@@ -2,6 +2,7 @@
 
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
+#include "platform/win/settings.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "shell/importprogress.h"
@@ -11,6 +12,8 @@
 #include "shell/statusbar.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace nelbo {
@@ -61,18 +64,19 @@ void InstallShellHooks()
     hooks.initProgram = InitProgram;
     hooks.addRecentFile = AddRecentFile;
     InstallImportProgress();
+    setSettingsFailureHandler([](const QString& text) { MsgBox(text, vbExclamation + vbOKOnly); });
 }
 
-bool CheckPrinter()
+bool CheckPrinter(QPrinter& printer)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         return true;
-    MsgBox(QStringLiteral("No default printer installed.") + CRLF +
-               QStringLiteral("To install and select a default printer, select the ") +
-               QStringLiteral("Setting / Printers command in the Start menu, and then ") +
-               QStringLiteral("double-click on the Add Printer icon."),
-           vbExclamation + vbOKOnly, QStringLiteral("Printer Error"));
-    return false;
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
+        printer.setOutputFileName(QDir::homePath() + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+    }
+    return PrinterSetup(printer, QStringLiteral("No default printer is set up: print to a PDF file, or choose a printer"));
 }
 
 } // namespace nelbo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace nelbo {
 
 // The status text when there is nothing else to say.
@@ -27,7 +29,9 @@ void MainShowError(long number, const QString& description);
 // shows the data layer's first reading of a Jet file (importprogress.h).
 void InstallShellHooks();
 
-// True when a default printer exists; otherwise a warning box and false.
-bool CheckPrinter();
+// True when a default printer exists. Without one, printing to a PDF file still works: the
+// print dialog opens on `printer` with its PDF printer chosen, and the answer is whether the
+// user confirmed it.
+bool CheckPrinter(QPrinter& printer);
 
 } // namespace nelbo

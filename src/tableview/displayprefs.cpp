@@ -42,8 +42,10 @@ void GetFlags(PreferencesState& prefs)
 
 void SetFlags(const PreferencesState& prefs)
 {
+    QList<QPair<QString, QString>> values;
     for (const FlagDef& def : Flags)
-        SaveSetting(ProgramTitle(), Prefs, QLatin1String(def.key), QString::number(prefs.*def.flag));
+        values.append({QLatin1String(def.key), QString::number(prefs.*def.flag)});
+    SaveSettings(ProgramTitle(), Prefs, values);
 }
 
 } // namespace nelbo

@@ -90,7 +90,7 @@ void PrintGridCommand(TDBGrid& grid)
 {
     const MousePointerGuard hourglass;
     try {
-        if (CheckPrinter())
+        if (CheckPrinter(grid.PrintInfo().Printer()))
             PrintGrid(grid);
     } catch (const VbError& error) {
         ShowError(error);

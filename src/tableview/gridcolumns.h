@@ -30,8 +30,8 @@ void ShowPrintPreview(TDBGrid& grid);
 // Prints the selected rows, or all rows when none is selected, with the stored settings,
 // saying so on the status line. Printer errors reach the caller.
 void PrintGrid(TDBGrid& grid);
-// The Print command: PrintGrid with the hourglass when a default printer is set (CheckPrinter
-// warns without one); failures are reported with ShowError.
+// The Print command: PrintGrid with the hourglass when a default printer is set or the user
+// chose a printer or a PDF file (CheckPrinter); failures are reported with ShowError.
 void PrintGridCommand(TDBGrid& grid);
 
 } // namespace nelbo

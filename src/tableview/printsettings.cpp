@@ -12,14 +12,7 @@ const QString PrtInfo = QStringLiteral("PrtInfo");
 
 long stored(const char* key, long defaultValue)
 {
-    bool ok = false;
-    const double value = GetSetting(ProgramTitle(), PrtInfo, QLatin1String(key)).trimmed().toDouble(&ok);
-    return ok ? static_cast<long>(roundHalfEven(value)) : defaultValue;
-}
-
-void store(const char* key, long value)
-{
-    SaveSetting(ProgramTitle(), PrtInfo, QLatin1String(key), QString::number(value));
+    return GetWholeNumberSetting(ProgramTitle(), PrtInfo, QLatin1String(key), defaultValue).value_or(defaultValue);
 }
 
 } // namespace
@@ -38,12 +31,13 @@ PrintSettings ReadPrintSettings()
 
 void WritePrintSettings(const PrintSettings& s)
 {
-    store("MarginTop", s.MarginTop);
-    store("MarginBottom", s.MarginBottom);
-    store("MarginLeft", s.MarginLeft);
-    store("MarginRight", s.MarginRight);
-    store("PageOrientation", s.PageOrientation);
-    store("PageSize", s.PageSize);
+    SaveSettings(ProgramTitle(), PrtInfo,
+                 {{QStringLiteral("MarginTop"), QString::number(s.MarginTop)},
+                  {QStringLiteral("MarginBottom"), QString::number(s.MarginBottom)},
+                  {QStringLiteral("MarginLeft"), QString::number(s.MarginLeft)},
+                  {QStringLiteral("MarginRight"), QString::number(s.MarginRight)},
+                  {QStringLiteral("PageOrientation"), QString::number(s.PageOrientation)},
+                  {QStringLiteral("PageSize"), QString::number(s.PageSize)}});
 }
 
 } // namespace nelbo

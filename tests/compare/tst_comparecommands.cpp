@@ -107,7 +107,7 @@ private slots:
     void preferencesCommandKeepsTheFormat();
     void printingToPdf();
     void printPreviewShowsThePages();
-    void printWithoutPrinterWarns();
+    void printWithoutPrinterCancelledPrintsNothing();
     void pageSetupCancelledStoresNothing();
     void saveAsCsvAndMdb();
     void saveAsCancelledIsSilent();
@@ -434,13 +434,13 @@ void TestCompareCommands::printPreviewShowsThePages()
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 
-void TestCompareCommands::printWithoutPrinterWarns()
+void TestCompareCommands::printWithoutPrinterCancelledPrintsNothing()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("a default printer is installed here");
-    DialogResponder::instance().answer(DialogKind::Message, DialogReply{});
+    DialogResponder::instance().answerCancel(DialogKind::PrinterSetup); // the PDF printer offered, declined
     m_window->mnuFilePrint_Click();
-    QCOMPARE(DialogResponder::instance().shown().last().title, QStringLiteral("Printer Error"));
+    QCOMPARE(DialogResponder::instance().shown().last().kind, DialogKind::PrinterSetup);
     QVERIFY(m_shell->statuses.isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -186,6 +187,8 @@ private slots:
         const QString out = disc.file(QStringLiteral("printed.pdf"));
         form.textPrinter().setOutputFormat(QPrinter::PdfFormat);
         form.textPrinter().setOutputFileName(out);
+        if (QPrinterInfo::defaultPrinter().isNull())
+            DialogResponder::instance().answer(DialogKind::PrinterSetup, DialogReply{}); // the PDF file aimed at, confirmed
         form.button(QStringLiteral("PushPin"))->trigger(); // prints like Print, never pins
         QVERIFY(QFileInfo(out).size() > 0);
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -1,11 +1,17 @@
+#include "platform/win/dialogresponder.h"
 #include "platform/win/settings.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
+#include "shell/statusline.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
 
 using namespace nelbo;
 
@@ -72,7 +78,8 @@ private slots:
         QVERIFY(recentMenu().isEmpty());
     }
 
-    void valuesThatAreNotNumbersTakeTheirDefaults_data()
+    // The test's screen is 1280 x 1024 pixels (tests/shell/CMakeLists.txt).
+    void storedValuesTakeDefaultsOrStayOnScreen_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
@@ -83,12 +90,21 @@ private slots:
         QTest::newRow("MainWidth empty") << "MainWidth" << "" << defaults << "10";
         QTest::newRow("MainTop a number") << "MainTop" << "1500" << QRect(0, 100, 800, 673) << "10";
         QTest::newRow("MainHeight with a fraction") << "MainHeight" << "7507.5" << QRect(0, 0, 800, 501) << "10";
+        QTest::newRow("MainLeft on a monitor that is gone") << "MainLeft" << "200000" << QRect(480, 0, 800, 673) << "10";
+        QTest::newRow("MainTop above the screen") << "MainTop" << "-9000" << defaults << "10";
+        QTest::newRow("MainWidth wider than the screen") << "MainWidth" << "30000" << QRect(0, 0, 1280, 673) << "10";
+        QTest::newRow("MainWidth 1e300") << "MainWidth" << "1e300" << defaults << "10";
+        QTest::newRow("MainHeight inf") << "MainHeight" << "inf" << defaults << "10";
+        QTest::newRow("MainLeft nan") << "MainLeft" << "nan" << defaults << "10";
         QTest::newRow("FontSize empty") << "FontSize" << "" << defaults << "10";
         QTest::newRow("FontSize not a number") << "FontSize" << "large" << defaults << "10";
         QTest::newRow("FontSize 12") << "FontSize" << "12" << defaults << "12";
+        QTest::newRow("FontSize 99999") << "FontSize" << "99999" << defaults << "72";
+        QTest::newRow("FontSize 1") << "FontSize" << "1" << defaults << "6";
+        QTest::newRow("FontSize -inf") << "FontSize" << "-inf" << defaults << "10";
     }
 
-    void valuesThatAreNotNumbersTakeTheirDefaults()
+    void storedValuesTakeDefaultsOrStayOnScreen()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
@@ -155,6 +171,54 @@ private slots:
         QCOMPARE(recentMenu().first(), QStringLiteral("/d/b.mdb"));
     }
 
+    // A program killed while it adds a file leaves the list it had or the new one, never a mix.
+    void aKilledUpdateLeavesTheListWhole()
+    {
+        for (int trial = 0; trial < 8; ++trial) {
+            DeleteSetting(title, QStringLiteral("RecentFile"));
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("NELBO_PUSH_RECENT"), settingsFolder());
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(child.waitForReadyRead(10000)); // it has begun pushing
+            QTest::qSleep(40 + 23 * trial);
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+
+            // "/f/N.mdb" newest first: each entry is one less than the one before it.
+            const QStringList list = stored();
+            const int newest = QFileInfo(list.first()).baseName().toInt();
+            QVERIFY2(newest > 0, qPrintable(list.join(QLatin1Char(' '))));
+            for (int i = 0; i < 8; ++i) {
+                const QString expected = newest - i > 0 ? QStringLiteral("/f/%1.mdb").arg(newest - i) : QString();
+                QVERIFY2(list[i] == expected, qPrintable(list.join(QLatin1Char(' '))));
+            }
+        }
+    }
+
+    // A store that cannot be written (here its folder cannot be made) is reported once.
+    void aFailedWriteIsReportedOnce()
+    {
+        InstallShellHooks();
+        const QString folder = settingsFolder();
+        test::TempFolder blocked;
+        setSettingsFolder(blocked.write(QStringLiteral("a file")) + QStringLiteral("/nelbo02"));
+        DialogResponder::instance().answerButton(vbOK);
+        frmMain& form = MainForm();
+        SaveMainSettings();
+        AddRecentFile(QStringLiteral("/data/TL00.mdb"));
+        SaveMainSettings();
+        setSettingsFolder(folder);
+        delete &form;
+        setSettingsFailureHandler({});
+        const auto shown = DialogResponder::instance().shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.startsWith(QStringLiteral("The settings cannot be saved in ") + blocked.path()),
+                 qPrintable(shown[0].prompt));
+        DialogResponder::instance().clear();
+    }
+
     void ampersandsInPathsAreShownAsTyped()
     {
         AddRecentFile(QStringLiteral("/data/R&D/TL00.mdb"));
@@ -163,5 +227,23 @@ private slots:
     }
 };
 
-NELBO_TEST_MAIN(TestMainSettings)
+// Run with NELBO_PUSH_RECENT set, the program is the child of aKilledUpdateLeavesTheListWhole:
+// it adds files to the list in that settings folder until it is killed.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("NELBO_PUSH_RECENT")) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+        setSettingsFolder(qEnvironmentVariable("NELBO_PUSH_RECENT"));
+        for (int n = 1;; ++n) {
+            PushRecentFile(QStringLiteral("/f/%1.mdb").arg(n));
+            if (n == 1)
+                std::fputs("pushing\n", stdout), std::fflush(stdout);
+        }
+    }
+    QApplication app(argc, argv);
+    test::isolateEnvironment();
+    TestMainSettings tc;
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_mainsettings.moc"

@@ -7,8 +7,10 @@
 #include "shell/statusline.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 using namespace nelbo;
@@ -96,17 +98,38 @@ private slots:
                  QStringLiteral("The following Error occurred:\r\n\r\nUnspecified error\r\nNumber: -2147467259"));
     }
 
+    // Without a default printer the print dialog opens with its PDF printer chosen: a new file in
+    // the home folder, or the file the printer already aims at.
+    void checkPrinter_data()
+    {
+        QTest::addColumn<QString>("aimedAt");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("file");
+        const QString home = QDir::homePath();
+        QTest::newRow("confirmed") << "" << true << home + "/print.pdf";
+        QTest::newRow("cancelled") << "" << false << home + "/print.pdf";
+        QTest::newRow("aimed at a file") << "/tmp/earlier.pdf" << true << "/tmp/earlier.pdf";
+    }
     void checkPrinter()
     {
+        QFETCH(QString, aimedAt);
+        QFETCH(bool, confirmed);
+        QPrinter printer;
+        if (!aimedAt.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(aimedAt);
+        }
         if (!QPrinterInfo::defaultPrinter().isNull()) {
-            QVERIFY(CheckPrinter());
+            QVERIFY(CheckPrinter(printer));
             QVERIFY(responder.shown().isEmpty());
             return;
         }
-        responder.answer(DialogKind::Message, DialogReply{});
-        QVERIFY(!CheckPrinter());
-        QCOMPARE(responder.shown()[0].title, QStringLiteral("Printer Error"));
-        QVERIFY(responder.shown()[0].prompt.startsWith(QStringLiteral("No default printer installed.\r\nTo install")));
+        responder.answer(DialogKind::PrinterSetup, DialogReply{confirmed});
+        QCOMPARE(CheckPrinter(printer), confirmed);
+        QCOMPARE(responder.shown().size(), 1);
+        QCOMPARE(responder.shown()[0].title, QStringLiteral("No default printer is set up: print to a PDF file, or choose a printer"));
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+        QTEST(printer.outputFileName(), "file");
     }
 };
 

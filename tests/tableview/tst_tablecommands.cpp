@@ -31,7 +31,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void printingOnAPdfPrinter();
-    void printingWithoutAPrinterSaysSo();
+    void printingWithoutAPrinterOffersAPdfFile();
     void customizeTitle_data();
     void customizeTitle();
     void invertTwiceIsTheNormalView();
@@ -89,14 +89,22 @@ void TestTableCommands::printingOnAPdfPrinter()
     QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 
-void TestTableCommands::printingWithoutAPrinterSaysSo()
+void TestTableCommands::printingWithoutAPrinterOffersAPdfFile()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this system has a default printer");
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
-    DialogResponder::instance().answerButton(vbOK);
+    test::TempFolder out;
+    const QString file = out.file(QStringLiteral("table.pdf"));
+    DialogResponder::instance().answer(DialogKind::PrinterSetup, [file](const DialogRequest& request) {
+        request.printer->setOutputFileName(file); // the user names the file in the dialog
+        return DialogReply{};
+    });
     w->toolButton(QStringLiteral("Print"))->trigger();
-    QVERIFY(DialogResponder::instance().shown().last().prompt.startsWith(QStringLiteral("No default printer installed.")));
+    QCOMPARE(DialogResponder::instance().shown().last().kind, DialogKind::PrinterSetup);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-" && pdf.size() > 1000);
 }
 
 void TestTableCommands::customizeTitle_data()

@@ -3,6 +3,7 @@
 #include "platform/help/helppopup.h"
 #include "platform/help/helpviewer.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/screenplace.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -96,8 +97,12 @@ HelpViewer& RoboHelp_CSH::shownViewer(QWidget* hParent)
         m_viewer->setProject(m_project);
     }
     // The help window is a window of its own; it opens over the window that asked for it.
-    if (hParent && !m_viewer->isVisible())
-        m_viewer->move(hParent->window()->geometry().center() - m_viewer->rect().center());
+    if (hParent && !m_viewer->isVisible()) {
+        const QRect over(hParent->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size());
+        const QRect place = keepOnScreen(over);
+        m_viewer->move(place.topLeft());
+        m_viewer->resize(place.size());
+    }
     m_viewer->show();
     m_viewer->raise();
     m_viewer->activateWindow();

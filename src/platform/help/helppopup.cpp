@@ -2,10 +2,9 @@
 
 #include "platform/browser/pagetext.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/win/screenplace.h"
 
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -44,13 +43,7 @@ void HelpPopup::showPage(const QString& address)
     m_page->Navigate(address);
     resize(kWidth, heightForText(m_page->LocationPath()));
 
-    QPoint at = QCursor::pos() + QPoint(8, 8);
-    if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
+    setGeometry(keepOnScreen(QRect(QCursor::pos() + QPoint(8, 8), size())));
     show();
     raise();
 }

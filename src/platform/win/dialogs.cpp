@@ -250,15 +250,16 @@ bool ChooseFont(FontChoice& font)
     return ok;
 }
 
-bool PrinterSetup(QPrinter& printer)
+bool PrinterSetup(QPrinter& printer, const QString& title)
 {
     DialogRequest request;
     request.kind = DialogKind::PrinterSetup;
-    request.title = QStringLiteral("Print Setup");
+    request.title = title;
     request.printer = &printer;
     if (const auto reply = scripted(request))
         return reply->accepted;
     QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -78,8 +78,9 @@ struct FontChoice {
 // Shows the font dialog starting from font; on OK writes the choice back and returns true.
 bool ChooseFont(FontChoice& font);
 
-// Printer set-up and page set-up over printer; true when the user confirmed.
-bool PrinterSetup(QPrinter& printer);
+// Printer set-up (the print dialog, titled as given) and page set-up over printer; true when
+// the user confirmed.
+bool PrinterSetup(QPrinter& printer, const QString& title = QStringLiteral("Print Setup"));
 bool PageSetup(QPrinter& printer);
 
 // Shows one of the program's own dialogs modally; returns the exec result (QDialog::Accepted or Rejected).

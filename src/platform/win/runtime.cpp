@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace nelbo {
@@ -18,7 +20,7 @@ void Sleep(int milliseconds)
 
 int twipsToPixels(double twips)
 {
-    return static_cast<int>(roundHalfEven(twips / TwipsPerPixel));
+    return static_cast<int>(std::clamp<long long>(roundHalfEven(twips / TwipsPerPixel), INT_MIN, INT_MAX));
 }
 
 int pixelsToTwips(int pixels)
@@ -33,6 +35,14 @@ QRect twipsRect(int left, int top, int width, int height)
 
 long long roundHalfEven(double value)
 {
+    // Converting a double beyond the integer's range is undefined: such values saturate, NaN gives 0.
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (std::isnan(value))
+        return 0;
+    if (value >= limit)
+        return LLONG_MAX;
+    if (value < -limit)
+        return LLONG_MIN;
     return static_cast<long long>(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
 }
 

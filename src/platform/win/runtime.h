@@ -15,7 +15,8 @@ int pixelsToTwips(int pixels);
 // A place and size given in twips, in pixels.
 QRect twipsRect(int left, int top, int width, int height);
 
-// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4). Values
+// beyond the range saturate; NaN gives 0.
 long long roundHalfEven(double value);
 
 } // namespace nelbo

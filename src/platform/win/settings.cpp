@@ -1,8 +1,12 @@
 #include "platform/win/settings.h"
 
+#include "platform/win/runtime.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace nelbo {
 namespace {
@@ -13,9 +17,42 @@ QString& folderOverride()
     return folder;
 }
 
+struct FailureReport {
+    std::function<void(const QString&)> handler;
+    bool reported = false;
+};
+
+FailureReport& failureReport()
+{
+    static FailureReport report;
+    return report;
+}
+
 QString fileFor(const QString& appName)
 {
     return settingsFolder() + QLatin1Char('/') + appName + QStringLiteral(".ini");
+}
+
+// Writes the changes made through `write` and reports the first failure of the run.
+void writeSettings(const QString& appName, const std::function<void(QSettings&)>& write)
+{
+    const QString file = fileFor(appName);
+    QDir().mkpath(settingsFolder());
+    QSettings s(file, QSettings::IniFormat);
+    write(s);
+    s.sync();
+    FailureReport& report = failureReport();
+    if (s.status() == QSettings::NoError || report.reported)
+        return;
+    report.reported = true;
+    const QString text = QStringLiteral("The settings cannot be saved in %1: the folder or the disk does not take "
+                                        "the file. Window places, fonts, preferences and the list of recent files "
+                                        "will not be kept after this run.")
+                             .arg(QDir::toNativeSeparators(file));
+    if (report.handler)
+        report.handler(text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 } // namespace
@@ -32,6 +69,11 @@ void setSettingsFolder(const QString& folder)
     folderOverride() = folder;
 }
 
+void setSettingsFailureHandler(std::function<void(const QString&)> handler)
+{
+    failureReport() = FailureReport{std::move(handler), false};
+}
+
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
     QSettings s(fileFor(appName), QSettings::IniFormat);
@@ -39,17 +81,33 @@ QString GetSetting(const QString& appName, const QString& section, const QString
     return v.isValid() ? v.toString() : defaultValue;
 }
 
+std::optional<long> GetWholeNumberSetting(const QString& appName, const QString& section, const QString& key,
+                                          long defaultValue)
+{
+    const QString text = GetSetting(appName, section, key, QString::number(defaultValue));
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 2147483647.0)
+        return std::nullopt;
+    return static_cast<long>(roundHalfEven(value));
+}
+
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
-    QDir().mkpath(settingsFolder());
-    QSettings s(fileFor(appName), QSettings::IniFormat);
-    s.setValue(section + QLatin1Char('/') + key, value);
+    writeSettings(appName, [&](QSettings& s) { s.setValue(section + QLatin1Char('/') + key, value); });
+}
+
+void SaveSettings(const QString& appName, const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    writeSettings(appName, [&](QSettings& s) {
+        for (const auto& [key, value] : values)
+            s.setValue(section + QLatin1Char('/') + key, value);
+    });
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key)
 {
-    QSettings s(fileFor(appName), QSettings::IniFormat);
-    s.remove(key.isEmpty() ? section : section + QLatin1Char('/') + key);
+    writeSettings(appName, [&](QSettings& s) { s.remove(key.isEmpty() ? section : section + QLatin1Char('/') + key); });
 }
 
 } // namespace nelbo

@@ -1,6 +1,12 @@
 #include "platform/win/singleinstance.h"
 
+#include "platform/win/settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
+#include <QStandardPaths>
 #include <QLocalSocket>
 #include <QRegularExpression>
 
@@ -23,9 +29,18 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName(const QString& programTitle)
 {
+    // The user's runtime folder is the user's alone; the settings folder in the name keeps runs
+    // with separate settings (another configuration home) apart.
     QString title = programTitle;
     title.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    return QStringLiteral("nelbo-%1-%2").arg(title).arg(::getuid());
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray settings = QCryptographicHash::hash(QFile::encodeName(settingsFolder()), QCryptographicHash::Sha1);
+    return QStringLiteral("%1/nelbo-%2-%3-%4")
+        .arg(folder, title)
+        .arg(::getuid())
+        .arg(QString::fromLatin1(settings.toHex().left(12)));
 }
 
 bool SingleInstance::claim()

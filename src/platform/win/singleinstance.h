@@ -20,7 +20,8 @@ public:
     bool claim();
     bool isFirst() const { return m_server != nullptr; }
 
-    // The socket name for a program title: the title and the user, so users do not meet.
+    // The socket's full path for a program title: in the user's runtime folder, named by the
+    // title, the user and the settings folder, so neither users nor separate set-ups meet.
     static QString serverName(const QString& programTitle);
 
 signals:

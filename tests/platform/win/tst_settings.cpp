@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <climits>
+#include <limits>
+
 using namespace nelbo;
 
 class TestSettings : public QObject {
@@ -37,6 +40,9 @@ private slots:
         QTest::newRow("10.5") << 10.5 << 10LL;
         QTest::newRow("11.5") << 11.5 << 12LL;
         QTest::newRow("-2.5") << -2.5 << -2LL;
+        QTest::newRow("1e300 saturates") << 1e300 << LLONG_MAX;
+        QTest::newRow("-inf saturates") << -std::numeric_limits<double>::infinity() << LLONG_MIN;
+        QTest::newRow("nan gives 0") << std::numeric_limits<double>::quiet_NaN() << 0LL;
     }
     void roundHalfEven()
     {
@@ -49,6 +55,7 @@ private slots:
     {
         QCOMPARE(twipsToPixels(12000), 800);
         QCOMPARE(pixelsToTwips(800), 12000);
+        QCOMPARE(twipsToPixels(1e300), INT_MAX);
     }
 };
 

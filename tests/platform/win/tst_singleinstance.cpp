@@ -1,3 +1,4 @@
+#include "platform/win/settings.h"
 #include "platform/win/singleinstance.h"
 #include "testsupport.h"
 
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace nelbo;
 
@@ -43,13 +45,31 @@ private slots:
     void staleSocketIsCleanedUp()
     {
         // What a crashed instance leaves behind: a socket file that nobody answers on.
-        const QString path = QDir::tempPath() + QLatin1Char('/') + SingleInstance::serverName(QStringLiteral("Crashed"));
+        const QString path = SingleInstance::serverName(QStringLiteral("Crashed"));
         QFile stale(path);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
         SingleInstance instance(QStringLiteral("Crashed"));
         QVERIFY(instance.claim());
         QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile()); // now a live socket
+    }
+
+    // Another user's or another settings folder's start is another program: it must not hand
+    // itself over. The socket lies in the user's own runtime folder.
+    void theGuardBelongsToTheUserAndTheSettings()
+    {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(SingleInstance::serverName(QStringLiteral("Nelbo02")).startsWith(runtime + QLatin1Char('/')));
+        SingleInstance first(QStringLiteral("Nelbo02"));
+        QVERIFY(first.claim());
+
+        const QString settings = settingsFolder();
+        test::TempFolder other;
+        setSettingsFolder(other.path());
+        SingleInstance separate(QStringLiteral("Nelbo02"));
+        const bool claimed = separate.claim();
+        setSettingsFolder(settings);
+        QVERIFY(claimed);
     }
 };
 
