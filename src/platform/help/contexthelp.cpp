@@ -96,14 +96,20 @@ HelpViewer& RoboHelp_CSH::shownViewer(QWidget* hParent)
         m_viewer = new HelpViewer;
         m_viewer->setProject(m_project);
     }
-    // The help window is a window of its own; it opens over the window that asked for it.
-    if (hParent && !m_viewer->isVisible()) {
+    // The help window is a window of its own; it opens over the window that asked for it, with
+    // its frame on the screen.
+    const bool opening = hParent && !m_viewer->isVisible();
+    if (opening) {
         const QRect over(hParent->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size());
         const QRect place = keepOnScreen(over);
         m_viewer->move(place.topLeft());
         m_viewer->resize(place.size());
     }
     m_viewer->show();
+    if (opening) {
+        const QRect frame = m_viewer->frameGeometry();
+        m_viewer->move(keepOnScreen(frame).topLeft());
+    }
     m_viewer->raise();
     m_viewer->activateWindow();
     return *m_viewer;

@@ -7,6 +7,8 @@
 #include "testsupport.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -197,6 +199,29 @@ private slots:
         QCOMPARE(viewer->page()->LocationPath(), disc.search);
         QCOMPARE(viewer->findChild<QListWidget*>(QStringLiteral("contents"))->currentRow(), 1);
         QVERIFY(!help.popup());
+    }
+
+    // The help window opens over the window that asked for it, but never off the screen, even
+    // over a small window in a corner.
+    void theHelpWindowOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("top left") << QPoint(0, 0);
+        QTest::newRow("bottom right") << QPoint(1, 1);
+    }
+    void theHelpWindowOpensOnTheScreen()
+    {
+        QFETCH(QPoint, corner);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget asker;
+        asker.resize(120, 80);
+        asker.move(corner.x() ? screen.right() - 120 : screen.left(), corner.y() ? screen.bottom() - 80 : screen.top());
+        asker.show();
+        QVERIFY(help.RH_ShowHelp(&asker, disc.helpFile + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        const QRect shown = help.viewer()->frameGeometry();
+        QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     }
 
     void contentsIndexAndSearchPages_data()
