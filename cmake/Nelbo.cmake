@@ -2,6 +2,21 @@
 
 set(NELBO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The sanitizer build: memory errors, undefined behaviour and leaks stop the program that meets
+# them. -O1 and line tables keep it quick to build and run while stacks still name lines. What
+# the sanitizers report inside system libraries is suppressed in scripts/sanitizers/, with a reason.
+set(NELBO_RUN_ENV "")
+if(NELBO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=address,undefined)
+  set(supp ${CMAKE_SOURCE_DIR}/scripts/sanitizers)
+  set(NELBO_RUN_ENV
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
+    "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
+endif()
+set(NELBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "NELBO_TEST=1" ${NELBO_RUN_ENV})
+
 # nelbo_library(<name> [CORE <files>...] [CORE_DEPS <targets>...] [DEPS <targets>...])
 # One static library from every .cpp and .h in the calling folder. Files listed under
 # CORE go instead into <name>_core, a library for code that must build without widgets
@@ -37,7 +52,7 @@ function(nelbo_tests)
     target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELBO_TEST=1"
+      ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
       TIMEOUT 600)
   endforeach()

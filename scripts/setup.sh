@@ -3,6 +3,10 @@ set -euo pipefail
 
 NELBO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 NELBO_BUILD=${NELBO_BUILD:-$NELBO_ROOT/build}
+NELBO_SANITIZE=${NELBO_SANITIZE:-0}
+if [ "$NELBO_SANITIZE" = 1 ]; then
+  NELBO_BUILD=$NELBO_BUILD-sanitize
+fi
 
 NELBO_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -28,7 +32,9 @@ nelbo_install_missing() {
 }
 
 nelbo_build() {
-  cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja >/dev/null
+  local sanitize=OFF
+  [ "$NELBO_SANITIZE" = 1 ] && sanitize=ON
+  cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja -DNELBO_SANITIZE=$sanitize >/dev/null
   cmake --build "$NELBO_BUILD" --parallel "$(nproc)"
 }
 
