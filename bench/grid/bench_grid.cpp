@@ -126,7 +126,7 @@ int main(int argc, char** argv)
 
     timer.restart();
     grid.ExportToDelimitedFile(folder.filePath(QStringLiteral("big.csv")), AllRows, QStringLiteral(","),
-                               QStringLiteral("\""), QStringLiteral("\""), false);
+                               QStringLiteral("\""), QStringLiteral("\""));
     report(QStringLiteral("export all rows as CSV"), QStringLiteral("%1 s, %2 MB file")
                                                          .arg(timer.elapsed() / 1000.0, 0, 'f', 2)
                                                          .arg(QFileInfo(folder.filePath(QStringLiteral("big.csv"))).size() / 1e6, 0, 'f', 1));

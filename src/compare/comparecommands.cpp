@@ -20,6 +20,7 @@
 #include "tableview/displayprefs.h"
 #include "tableview/gotorec.h"
 #include "tableview/gridcolumns.h"
+#include "tableview/gridwindow.h"
 #include "tableview/preferencesdialog.h"
 #include "tableview/sortdialog.h"
 
@@ -46,34 +47,58 @@ void frmCompare::mnuFileSaveAs_Click()
         return;
     const MousePointerGuard hourglass;
     QAction* stop = toolButton(QStringLiteral("Stop"));
+    // The Stop key and the progress bar while a save writes, whichever the route.
+    struct SavingScope {
+        frmCompare& window;
+        QAction* stop;
+        SavingScope(frmCompare& w, QAction* key, std::function<void()> stopSave) : window(w), stop(key)
+        {
+            window.m_stop = std::move(stopSave);
+            window.Saving = true;
+            stop->setVisible(true);
+            stop->setEnabled(true);
+        }
+        ~SavingScope() { hideStop(); window.Saving = false; }
+        void hideStop()
+        {
+            window.m_stop = nullptr;
+            stop->setEnabled(false);
+            stop->setVisible(false);
+            SetMainProgress(0);
+        }
+    };
     try {
         const QString path = GetSaveFileName(SaveAsDialogOptions());
         const QString type = SaveTypeOf(path);
         DoEvents();
         if (!path.isEmpty()) {
             if (SaveRouteOf(type) != SaveRoute::ExportObject) {
-                SaveDirect(*TDBGCompare, path, type);
+                bool stopped = false;
+                const SavingScope saving(*this, stop, [&stopped] { stopped = true; });
+                SaveDirect(*TDBGCompare, path, type, [&stopped](qint64 done, qint64 total) {
+                    SetMainProgress(total > 0 ? std::max(1LL, roundHalfEven(double(done) / double(total) * 100)) : 1);
+                    DoEvents();
+                    return !stopped;
+                });
             } else {
                 ivrasave save;
-                m_save = &save;
-                stop->setVisible(true);
-                stop->setEnabled(true);
+                const double rows = MaxRow().toDouble();
+                connect(&save, &ivrasave::FileStart, this, [] { SetMainProgress(1); });
+                connect(&save, &ivrasave::FileProgress, this, [rows](qint32 row) {
+                    if (rows > 0)
+                        SetMainProgress(static_cast<long>(roundHalfEven(row / rows * 100)));
+                    DoEvents();
+                });
+                connect(&save, &ivrasave::FileEnd, this, [] { SetMainProgress(0); });
+                SavingScope saving(*this, stop, [&save] { save.Cancel = true; });
                 PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
-                Saving = true;
                 save.Save();
-                m_save = nullptr;
-                stop->setEnabled(false);
-                stop->setVisible(false);
+                saving.hideStop();
                 ShowSaveOutcome(save.Cancel || m_cancelled);
                 m_cancelled = false;
-                Saving = false;
             }
         }
     } catch (const VbError& error) {
-        m_save = nullptr;
-        Saving = false;
-        stop->setEnabled(false);
-        stop->setVisible(false);
         if (error.number() != err::DialogCancelled)
             ShowError(error);
     }
@@ -84,9 +109,9 @@ void frmCompare::mnuFileSaveAs_Click()
 
 void frmCompare::tbStop_Click()
 {
-    if (!m_save)
+    if (!m_stop)
         return;
-    m_save->Cancel = true;
+    m_stop();
     ShowStatus(QStringLiteral("Aborting save"), true);
 }
 

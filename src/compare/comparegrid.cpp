@@ -55,7 +55,14 @@ void frmCompare::TDBGCompare_UnboundColumnFetch(jet::Bookmark bookmark, int col,
         }
         const QStringList parts = column.Tag().split(QLatin1Char(','));
         if (key.contains(QLatin1String("FIELD")) && parts.size() == 4) {
-            value = NewColumn(m_clone->text(parts.at(0)), m_clone->text(parts.at(2)), parts.at(1), parts.at(3));
+            const auto flagOf = [this](const QString& field) {
+                const HeadColPtr head = describe(field);
+                return head && !head->FldFlag.isEmpty() ? m_clone->text(head->FldFlag) : QString();
+            };
+            const QString flag = CreatedColumnFlag(flagOf(parts.at(0)), flagOf(parts.at(2)));
+            value = flag.isEmpty() ? NewColumn(m_clone->text(parts.at(0)), m_clone->text(parts.at(2)), parts.at(1),
+                                               parts.at(3))
+                                   : flag;
             return;
         }
         // A value column: its hidden bound twin, captioned as it is followed by "ish", names the

@@ -148,8 +148,8 @@ void frmCompare::Form_Activate()
 void frmCompare::closeEvent(QCloseEvent* event)
 {
     // A save in progress is stopped first; the window closes once it has ended.
-    if (m_save) {
-        m_save->Cancel = true;
+    if (m_stop) {
+        m_stop();
         m_closeAfterSave = true;
         event->ignore();
         return;

@@ -17,6 +17,7 @@
 #include "tableview/comparehook.h"
 
 #include <QHash>
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,6 @@ class QToolBar;
 namespace nelbo {
 
 class TDBGrid;
-class ivrasave;
 
 class frmCompare : public QWidget, public TableWindow {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     // Public members beside those of TableWindow. The opener sets SQLString, gCurrentDBRef
     // and CurrentTblName before the window is shown.
     bool Cancelled() const { return m_cancelled; } // never set: Stop cancels the export itself
-    bool Saving = false;                           // true while Save As writes through the export object
+    bool Saving = false;                           // true while Save As writes
     const QString& MaxRow() const { return m_maxRow; } // the row count of the query, decimal text
     short FootNotes = 0;
     short RowHeightFlag = 0;
@@ -125,7 +125,7 @@ private:
     QString m_hoverCode; // the code last found without a footnote
     bool m_cancelled = false;
     bool m_unloading = false;
-    ivrasave* m_save = nullptr;  // the export object while Save As runs
+    std::function<void()> m_stop; // stops the save under way, while Save As runs
     bool m_closeAfterSave = false;
 };
 

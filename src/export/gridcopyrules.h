@@ -1,15 +1,25 @@
 #pragma once
-// The rules by which the grid copy turns grid columns and cell texts into a table: column
-// names from captions, and the number stored for what a numeric value column shows.
+// The rules by which the table copies turn grid columns and cell texts into a table: valid and
+// distinct table and column names, and the number stored for what a numeric value column shows.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace nelbo {
 
+// A name the database takes for a table or a column: without the characters it refuses
+// (".", "!", "`", "[", "]" and control characters), without blanks at either end, cut to 60
+// characters; `fallback` when nothing is left.
+QString TableObjectName(const QString& name, const QString& fallback);
+
+// The names made distinct without regard to case: a name met before takes " 2", " 3", ...
+// (cut before that ending so that it keeps to 60 characters).
+QStringList DistinctNames(const QStringList& names);
+
 // The table column's name for a grid column: line breaks become one blank; a hidden flag
-// column ("flag field") is named by its field, a blank and the caption; dots are dropped,
-// blanks trimmed at both ends, and the name cut to 60 characters.
+// column ("flag field") is named by its field, a blank and the caption; then made a valid name
+// (TableObjectName), "Column" when nothing is left.
 QString GridColumnName(const QString& caption, const QString& dataField);
 
 // What a numeric value column's display text stores: the number it shows (thousands
@@ -17,5 +27,8 @@ QString GridColumnName(const QString& caption, const QString& dataField);
 // Null for an empty cell or a text that holds no number (a flag alone, a flag's meaning), so
 // that a withheld figure never reads as a real zero.
 QVariant NumericCellValue(const QString& text);
+
+// What a created column shows in place of a number (a flag, or N), or empty text.
+QString ShownFlag(const QString& text);
 
 } // namespace nelbo

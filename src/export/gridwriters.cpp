@@ -10,7 +10,7 @@
 
 namespace nelbo {
 
-void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSelector)
+void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSelector, const WriteProgress& progress)
 {
     MousePointerGuard hourglass;
     try {
@@ -18,28 +18,38 @@ void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSe
         const QString quote = QStringLiteral("\"");
         const QString kind = type.toUpper();
         if (kind == QLatin1String("CSV"))
-            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral(","), quote, quote, false);
+            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral(","), quote, quote, progress);
         else if (kind == QLatin1String("TXT"))
-            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral(" "), quote, quote, false);
+            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral(" "), quote, quote, progress);
         else if (kind == QLatin1String("XLS"))
-            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral("\t"), QString(), QString(), true);
+            grid.ExportToDelimitedFile(path, rowSelector, QStringLiteral("\t"), QString(), QString(), progress);
         else if (kind == QLatin1String("HTM"))
-            grid.ExportToFile(path, false, rowSelector);
+            grid.ExportToFile(path, false, rowSelector, progress);
         else
             throw VbError(err::InvalidCall, QStringLiteral("The grid is not saved as %1 files.").arg(type));
         ShowSaveOutcome(false);
     } catch (const VbError& error) {
-        ShowError(error);
+        if (error.number() == err::UserInterrupt)
+            ShowSaveOutcome(true);
+        else
+            ShowError(error);
     }
 }
 
-void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path)
+void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path, const WriteProgress& progress)
 {
     ShowStatus(QStringLiteral("Saving in XML format"), true);
     // The recordset will not write over a file, so it writes a scratch file that then takes
     // the target's place: the earlier file stays until the new one is complete.
     const ScratchFile scratch(QStringLiteral("save.xml"));
-    recordset->Save(scratch.path(), jet::adPersistXML);
+    try {
+        recordset->Save(scratch.path(), jet::adPersistXML, progress);
+    } catch (const VbError& error) {
+        if (error.number() != err::UserInterrupt)
+            throw;
+        ShowSaveOutcome(true);
+        return;
+    }
     scratch.commitTo(path, false);
     ShowSaveOutcome(false);
 }

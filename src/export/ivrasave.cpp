@@ -3,6 +3,8 @@
 
 #include "export/ivrasave.h"
 
+#include "export/copyguards.h"
+#include "export/gridcopyrules.h"
 #include "export/oexexport.h"
 #include "export/stageddatabase.h"
 #include "platform/exportlib/oex.h"
@@ -12,6 +14,10 @@
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 #include "refdata/shellhooks.h"
+
+#include <QLocale>
+
+#include <limits>
 
 namespace nelbo {
 
@@ -28,6 +34,9 @@ std::int32_t libraryFormatCode(int dataFormat)
         return OEX_FORMAT_WB1;
     }
 }
+
+// Jet's most columns in a table.
+constexpr int AccessColumns = 255;
 
 bool isSavedFormat(int dataFormat)
 {
@@ -52,12 +61,28 @@ void ivrasave::validateTarget() const
                       QStringLiteral("Files of this type are not saved: %1\nGive the file name one of the extensions "
                                      ".txt, .csv, .mdb, .dbf, .xls, .wk1, .wb1, .htm or .xml.")
                           .arg(filename));
-    if (ExportTableName(filename).isEmpty())
-        throw VbError(err::InvalidCall, QStringLiteral("The file name %1 has no name before its first \".\".").arg(filename));
     if (DataStyles != DataStyleGrid && DataStyles != DataStyleRecordset && DataStyles != DataStyleFormatted)
         throw VbError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
     if (!MainGrid)
         throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+}
+
+void ivrasave::checkCapacity(qint64 rows, int columns) const
+{
+    const OexCapacity capacity = DataFormat == DataFormatMDB
+                                     ? OexCapacity{QStringLiteral("An Access table"), rows, AccessColumns, 0}
+                                     : oexCapacity(libraryFormatCode(DataFormat));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (rows > capacity.records)
+        throw VbError(err::InvalidCall,
+                      QStringLiteral("%1 holds at most %2 rows of data; this table has %3. Narrow it with the "
+                                     "filters first, or save it as MDB, DBF, TXT, CSV, XLS, HTM or XML.")
+                          .arg(capacity.holder, english.toString(capacity.records), english.toString(rows)));
+    if (columns > capacity.variables)
+        throw VbError(err::InvalidCall,
+                      QStringLiteral("%1 holds at most %2 columns; this save has %3. Show fewer columns "
+                                     "(Format, Columns), or save it as TXT, CSV, XLS, HTM or XML.")
+                          .arg(capacity.holder, english.toString(capacity.variables), english.toString(columns)));
 }
 
 void ivrasave::Save()
@@ -66,7 +91,16 @@ void ivrasave::Save()
     MousePointerGuard hourglass;
     try {
         validateTarget();
-        m_tableName = ExportTableName(filename);
+        m_tableName = TableObjectName(ExportTableName(filename), QStringLiteral("Table1"));
+        m_layoutLines.clear();
+        if (DataFormat == DataFormatWK1)
+            VirtualTextFieldWidth = 240;
+        if (DataStyles == DataStyleRecordset) {
+            rsGrid = MainGrid->DataSource();
+            if (!rsGrid)
+                throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
+            checkCapacity(rsGrid->RecordCount(), rsGrid->fieldCount());
+        }
         if (RecordLayout) {
             OpenRecLayout(filename);
             if (!m_layout.isOpen()) {
@@ -74,13 +108,8 @@ void ivrasave::Save()
                 return;
             }
         }
-        if (DataFormat == DataFormatWK1)
-            VirtualTextFieldWidth = 240;
 
         if (DataStyles == DataStyleRecordset) {
-            rsGrid = MainGrid->DataSource();
-            if (!rsGrid)
-                throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
             m_copy = rsGrid->Clone();
         } else if (!SaveGridCopy()) {
             m_layout.discard();
@@ -89,22 +118,36 @@ void ivrasave::Save()
 
         if (DataFormat != DataFormatMDB) {
             if (DataStyles == DataStyleRecordset)
-                writeFieldLines(*m_copy);
-            if (!WriteOEXFile(m_copy, filename, libraryFormatCode(DataFormat)))
+                fieldLines(*m_copy, fieldNames(*m_copy));
+            if (!writeLibraryFile())
                 Cancel = true;
         } else if (DataStyles == DataStyleRecordset) {
             NewADOJetTable(m_copy, filename);
         } else {
-            m_copy->Close();
+            if (m_copy->State() != jet::adStateClosed)
+                m_copy->Close();
             m_staged->commitTo(filename, false);
         }
         if (Cancel)
             m_layout.discard();
         else
-            m_layout.commit();
+            writeLayout();
     } catch (const VbError& error) {
         abort(error);
     }
+}
+
+bool ivrasave::writeLibraryFile()
+{
+    FileEndGuard end(*this);
+    const bool written = WriteOEXFile(m_copy, filename, libraryFormatCode(DataFormat), [this](qint64 done, qint64) {
+        emit FileProgress(qint32(std::min<qint64>(done, std::numeric_limits<qint32>::max())));
+        yield();
+        return !Cancel;
+    });
+    if (Cancel)
+        emit FileCancel();
+    return written && !Cancel;
 }
 
 void ivrasave::OpenRecLayout(const QString& path)
@@ -116,15 +159,35 @@ void ivrasave::OpenRecLayout(const QString& path)
     }
 }
 
-void ivrasave::writeFieldLines(const jet::Recordset& recordset)
+void ivrasave::fieldLines(const jet::Recordset& recordset, const QStringList& names)
+{
+    for (int i = 0; i < recordset.fieldCount(); ++i) {
+        const jet::Field field = recordset.field(i);
+        m_layoutLines.push_back({names.at(i), LayoutTypeFilled(FieldType(field.Type())),
+                                 QString::number(field.DefinedSize())});
+    }
+}
+
+QStringList ivrasave::fieldNames(const jet::Recordset& recordset)
+{
+    QStringList names;
+    for (int i = 0; i < recordset.fieldCount(); ++i)
+        names << TableObjectName(recordset.field(i).Name().toUpper(), QStringLiteral("FIELD%1").arg(i + 1));
+    return DistinctNames(names);
+}
+
+// The layout describes the file beside it: a DBF's field widths are those its header gives.
+void ivrasave::writeLayout()
 {
     if (!m_layout.isOpen())
         return;
-    for (int i = 0; i < recordset.fieldCount(); ++i) {
-        const jet::Field field = recordset.field(i);
-        m_layout.writeLine(field.Name().toUpper(), LayoutTypeFilled(FieldType(field.Type())),
-                           QString::number(field.DefinedSize()));
+    const QList<int> widths = DataFormat == DataFormatDBF ? DbfFieldWidths(filename) : QList<int>();
+    for (size_t i = 0; i < m_layoutLines.size(); ++i) {
+        const LayoutLine& line = m_layoutLines[i];
+        const QString size = qsizetype(i) < widths.size() ? QString::number(widths.at(qsizetype(i))) : line.size;
+        m_layout.writeLine(line.name, line.type, size);
     }
+    m_layout.commit();
 }
 
 void ivrasave::abort(const VbError& error)

@@ -9,10 +9,17 @@
 // means the save was aborted (Stop, or a failure already reported to the user) and nothing
 // was written: files already at the target and layout paths are as they were.
 //
+// What is saved (the Format preference on): every column shown in any pane, in display order,
+// each value column followed by its flag and each created column by what it shows in place
+// of a number; names made valid and distinct. A table larger than a DBF, WK1 or WB1 file
+// holds is refused before any work.
+//
 // Events: the grid copy raises FileStart, FileProgress with each row's index from 0, and
 // FileEnd, and processes pending window events as it goes; the recordset copy into an MDB
-// raises FileProgress with the count of records copied and FileEnd. Either copy stops at the
-// next row when a handler (a Stop key) sets Cancel, and then raises FileCancel before FileEnd.
+// raises FileProgress with the count of records copied and FileEnd; the library export of a
+// DBF, WK1 or WB1 file raises FileProgress with the records written, from time to time. Each
+// stops at the next row when a handler (a Stop key) sets Cancel, and the copies then raise
+// FileCancel before FileEnd.
 //
 // The caller must keep the object alive until Save returns; a grid destroyed during the save
 // (its window closed meanwhile) aborts it.
@@ -73,9 +80,10 @@ public:
     // and leaves no file open.
     void OpenRecLayout(const QString& path);
     // Writes a new database at path with one table of the source's fields (names in upper
-    // case, same types and sizes) and every record of the source, raising FileProgress after
-    // each record and FileEnd after the last. A failure is reported with ShowError and sets
-    // Cancel; so does a Cancel set during the copy. Either way the file at path is untouched.
+    // case and distinct, same types and sizes) and every record of the source, raising
+    // FileProgress after each record and FileEnd after the last. A failure is reported with
+    // ShowError and sets Cancel; so does a Cancel set during the copy. Either way the file at
+    // path is untouched.
     void NewADOJetTable(const jet::RecordsetPtr& source, const QString& path);
 
 signals:
@@ -85,30 +93,58 @@ signals:
     void FileCancel();
 
 private:
-    // One column of the grid copy's table.
+    // One column of the saved table.
     struct CopyColumn {
-        int gridIndex;
-        bool numeric;  // an unbound value column: the cell texts are stored as numbers
-        int size = 0;  // a text column's size, to which its texts are cut
+        enum Source {
+            GridText,   // a grid column's text
+            GridNumber, // the number a value or created column shows; Null when it shows none
+            FlagField,  // the flag of the value column before it, from the row's flag field
+            ShownFlag,  // what the created column before it shows in place of a number (a flag, N)
+        };
+        Source source = GridText;
+        int gridIndex = -1;     // the grid column read (FlagField: its value column)
+        QString field;          // FlagField: the recordset field
+        QString name;           // the table column's name
+        int type = jet::adVarWChar;
+        long size = 0;          // a text column's size
+        QString layoutType;     // the type column of its layout line
+        bool layoutSized = true; // the layout line gives a size
+        long longest = 0;       // the longest text written
+    };
+    // A line of the record layout, written once the saved file is complete.
+    struct LayoutLine {
+        QString name;
+        QString type; // the type column, filled
+        QString size;
     };
 
     void validateTarget() const;
+    // Refuses, before any work, a table larger than the target format holds.
+    void checkCapacity(qint64 rows, int columns) const;
     // Processes pending window events; a grid gone meanwhile sets Cancel.
     void yield();
     // Reports a failure and marks the save aborted.
     void abort(const VbError& error);
-    // The layout lines of a recordset's fields: upper-case name, type name, defined size.
-    void writeFieldLines(const jet::Recordset& recordset);
+    // The layout lines of a recordset's fields: the names given, type name, defined size.
+    void fieldLines(const jet::Recordset& recordset, const QStringList& names);
+    // A recordset's field names as the saved table's columns: upper case, valid, distinct.
+    static QStringList fieldNames(const jet::Recordset& recordset);
+    // Writes the layout lines (a DBF's sizes as its header gives them) and puts the file in place.
+    void writeLayout();
+    // The library export of the copy, with FileProgress and Stop; false when it did not finish.
+    bool writeLibraryFile();
     void FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table);
     bool SaveGridCopy();
     void PickGridColumns();
-    bool ownerIsVisible(const Column& flagColumn) const;
-    int valueColumnType(const Column& column) const;
+    void addFlagColumns(const Column& column, int gridIndex, std::vector<bool>& taken);
     void CreateGridTable(const jet::ConnectionPtr& connection);
     void CopyGridRows(const jet::ConnectionPtr& connection);
+    // Text columns whose texts outgrew their size become long text (memo) columns.
+    void widenLongTexts(const jet::ConnectionPtr& connection);
 
     QString m_tableName;
     RecordLayoutFile m_layout;
+    std::vector<LayoutLine> m_layoutLines;
     std::unique_ptr<StagedDatabase> m_staged; // the grid copy's database
     jet::RecordsetPtr m_copy;                 // the rows to export
     std::vector<CopyColumn> m_columns;        // the grid copy's chosen columns

@@ -3,6 +3,7 @@
 
 #include "export/ivrasave.h"
 #include "export/copyguards.h"
+#include "export/gridcopyrules.h"
 #include "export/stageddatabase.h"
 
 #include "platform/jet/catalog.h"
@@ -17,13 +18,14 @@ void ivrasave::NewADOJetTable(const jet::RecordsetPtr& source, const QString& pa
     try {
         StagedDatabase staged;
         const jet::ConnectionPtr connection = staged.create();
+        const QStringList names = fieldNames(*source);
         QList<jet::ColumnDef> columns;
         for (int i = 0; i < source->fieldCount(); ++i) {
             const jet::Field field = source->field(i);
-            columns.append({field.Name().toUpper(), field.Type(), field.DefinedSize()});
+            columns.append({names.at(i), field.Type(), field.DefinedSize()});
         }
-        writeFieldLines(*source);
-        const QString table = ExportTableName(path);
+        fieldLines(*source, names);
+        const QString table = TableObjectName(ExportTableName(path), QStringLiteral("Table1"));
         jet::CreateTable(connection, table, columns);
         FillADOTable(source, connection, table);
         if (!Cancel)

@@ -4,6 +4,8 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
 
+#include <QFile>
+
 namespace nelbo {
 
 OexVariableType OexTypeOf(int adoType)
@@ -69,7 +71,8 @@ private:
 
 } // namespace
 
-bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::int32_t formatCode)
+bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::int32_t formatCode,
+                  const WriteProgress& progress)
 {
     OexEnvironment env;
     const std::int32_t h = env.handle();
@@ -92,9 +95,13 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
     if (status < 0)
         return env.report(QStringLiteral("OpenOutFile error. "), status);
 
-    if (recordset->RecordCount() > 0)
+    const qint64 records = recordset->RecordCount();
+    if (records > 0)
         recordset->MoveFirst();
-    while (!recordset->EOF()) {
+    ProgressTicker ticker(progress, records);
+    for (qint64 done = 0; !recordset->EOF(); ++done) {
+        if (!ticker.step(done))
+            return false; // the environment's close discards the output
         for (int i = 0; i < fieldCount; ++i)
             OEX_SetVarAnyFromStr(h, i, recordset->text(i));
         status = OEX_WriteRecord(h);
@@ -109,10 +116,27 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
     status = OEX_CloseFiles(h);
     if (status < 0)
         return env.report(QStringLiteral("CloseFiles error. "), status);
+    QString notice;
+    if (OEX_CopyNoticeMsg(h, notice) > 0) {
+        MousePointerGuard::restoreAll();
+        MsgBox(notice + QStringLiteral(" Save as MDB, TXT, CSV, XLS, HTM or XML to keep such texts whole."), vbOKOnly);
+    }
     status = env.close();
     if (status < 0)
         return env.report(QStringLiteral("CloseEnvironment error. "), status);
     return true;
+}
+
+QList<int> DbfFieldWidths(const QString& path)
+{
+    // The header: 32 bytes, then 32 bytes per field (its width at byte 16) up to a 0x0D.
+    QFile file(path);
+    QList<int> widths;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(32))
+        return widths;
+    for (QByteArray field = file.read(32); field.size() == 32 && field.at(0) != '\x0D'; field = file.read(32))
+        widths << static_cast<unsigned char>(field.at(16));
+    return widths;
 }
 
 } // namespace nelbo

@@ -1,13 +1,11 @@
 #include "export/recordlayout.h"
-#include "export/scratchfile.h"
 
 #include "platform/jet/adotypes.h"
-#include "platform/win/ansi.h"
+#include "platform/win/texttargetfile.h"
 #include "platform/win/vberror.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace nelbo {
 
@@ -99,11 +97,7 @@ RecordLayoutFile::~RecordLayoutFile()
 void RecordLayoutFile::open(const QString& target)
 {
     discard();
-    const QString path = RecordLayoutPath(target);
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        throw fileWriteError(path, file->errorString());
-    m_file = std::move(file);
+    m_file = std::make_unique<TextTargetFile>(RecordLayoutPath(target));
     write(RecordLayoutHeading());
     write(QString());
 }
@@ -116,22 +110,19 @@ void RecordLayoutFile::writeLine(const QString& name, const QString& typeColumn,
 
 void RecordLayoutFile::write(const QString& line)
 {
-    m_file->write(toAnsi(line) + "\r\n");
+    m_file->write(QString(line + QStringLiteral("\r\n")));
 }
 
 void RecordLayoutFile::commit()
 {
     if (!m_file)
         return;
-    const std::unique_ptr<QSaveFile> file = std::move(m_file);
-    if (!file->commit())
-        throw fileWriteError(file->fileName(), file->errorString());
+    const std::unique_ptr<TextTargetFile> file = std::move(m_file);
+    file->commit();
 }
 
 void RecordLayoutFile::discard()
 {
-    if (m_file)
-        m_file->cancelWriting();
     m_file.reset();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The record-layout file written beside a saved MDB, DBF, WK1 or WB1 file: a heading, an
 // empty line and one line per column of the saved table (name, type name, size), separated
-// by TABs and filled with blanks, in the ANSI code page with CR LF line ends.
+// by TABs and filled with blanks, with CR LF line ends, in the ANSI code page (UTF-8 with a
+// byte-order mark when a name does not fit it).
 
 #include <QString>
 
 #include <memory>
 
-class QSaveFile;
-
 namespace nelbo {
+
+class TextTargetFile;
 
 // The saved table's name: the target's file name up to its first "." (all of it when it has
 // none). "/out/table.2002.wb1" gives "table".
@@ -54,7 +55,7 @@ public:
 private:
     void write(const QString& line);
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<TextTargetFile> m_file;
 };
 
 } // namespace nelbo

@@ -34,6 +34,7 @@ FileDialogOptions SaveAsDialogOptions()
             options.initDir = QDir::homePath();
     }
     options.fileName = QStringLiteral("savefile");
+    options.typeExtension = true;
     options.overwritePrompt = true;
     options.cancelError = true;
     return options;
@@ -71,15 +72,15 @@ int DataFormatOf(const QString& type)
     return 0;
 }
 
-void SaveDirect(TDBGrid& grid, const QString& path, const QString& type)
+void SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)
 {
     if (SaveRouteOf(type) == SaveRoute::XmlWriter) {
         if (!grid.DataSource())
             throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
-        SaveGridXML(grid.DataSource(), path);
+        SaveGridXML(grid.DataSource(), path, progress);
     }
     else
-        SaveGrid(grid, path, type, grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows);
+        SaveGrid(grid, path, type, grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows, progress);
 }
 
 void PrepareExport(ivrasave& save, TDBGrid& grid, const QString& path, const QString& type, long long rowCount)

@@ -5,10 +5,12 @@
 //
 //   path = GetSaveFileName(SaveAsDialogOptions());       // Cancel raises 32755
 //   type = SaveTypeOf(path);
-//   route GridWriter or XmlWriter: SaveDirect(grid, path, type);
+//   route GridWriter or XmlWriter: show Stop, SaveDirect(grid, path, type, progress); hide Stop;
 //   route ExportObject: make an ivrasave, connect its events, show Stop,
 //       PrepareExport(save, grid, path, type, rowCount); save.Save(); hide Stop;
 //       ShowSaveOutcome(save.Cancel || window cancelled);
+
+#include "platform/win/writeprogress.h"
 
 #include <QString>
 
@@ -20,7 +22,8 @@ struct FileDialogOptions;
 
 // The nine file types of the dialog, in order.
 QString SaveAsFilter();
-// The dialog: the file types with MDB shown first, the file name "savefile", asking before
+// The dialog: the file types with MDB shown first, the file name "savefile" with the shown
+// type's extension (which follows the type the user picks), asking before
 // an existing file is replaced, Cancel raising an error; it opens in the program's folder, or
 // in the user's documents folder when the program's folder cannot be written.
 FileDialogOptions SaveAsDialogOptions();
@@ -40,8 +43,9 @@ SaveRoute SaveRouteOf(const QString& type);
 int DataFormatOf(const QString& type);
 
 // The direct routes: SaveGrid with the selected rows when any row of the grid is selected,
-// else all rows; or SaveGridXML with the grid's recordset (whose errors are raised).
-void SaveDirect(TDBGrid& grid, const QString& path, const QString& type);
+// else all rows; or SaveGridXML with the grid's recordset (whose errors are raised). Either
+// reports its progress and stops when `progress` answers false.
+void SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress = {});
 
 // The export object's settings for a save from a grid window: the grid copy when the Format
 // preference is on, else the recordset; the layout file when the Layout preference is on; the

@@ -1,12 +1,10 @@
 #include "export/scratchfile.h"
 
-#include "platform/win/errnums.h"
-#include "platform/win/vberror.h"
+#include "platform/win/unfinishedsaves.h"
 #include "refdata/datalocation.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace nelbo {
 
@@ -19,16 +17,17 @@ QString temporaryFolder()
 
 } // namespace
 
-VbError fileWriteError(const QString& path, const QString& reason)
-{
-    return VbError(err::PathFileAccessError, QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
-}
-
 ScratchFile::ScratchFile(const QString& name)
-    : m_folder(QDir(temporaryFolder()).filePath(QStringLiteral("nelbo-save-XXXXXX"))), m_name(name)
+    : m_folder(QDir(temporaryFolder()).filePath(ScratchFolderPrefix() + QStringLiteral("XXXXXX"))), m_name(name)
 {
     if (!m_folder.isValid())
         throw fileWriteError(temporaryFolder(), m_folder.errorString());
+    RememberScratch(m_folder.path());
+}
+
+ScratchFile::~ScratchFile()
+{
+    ForgetScratch(m_folder.path());
 }
 
 void ScratchFile::commitTo(const QString& target, bool replaceReadOnly) const
@@ -36,22 +35,15 @@ void ScratchFile::commitTo(const QString& target, bool replaceReadOnly) const
     QFile source(path());
     if (!source.open(QIODevice::ReadOnly))
         throw fileWriteError(path(), source.errorString());
-    QFile existing(target);
-    if (replaceReadOnly && existing.exists())
-        existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileWriteError(target, file.errorString());
+    TargetFile file(target, replaceReadOnly ? TargetFile::ReplaceReadOnly : TargetFile::KeepReadOnly);
     constexpr qint64 Chunk = 1 << 20;
     while (!source.atEnd()) {
         const QByteArray bytes = source.read(Chunk);
-        if (bytes.isEmpty() || file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            throw fileWriteError(target, file.errorString());
-        }
+        if (bytes.isEmpty())
+            throw fileWriteError(path(), source.errorString());
+        file.write(bytes);
     }
-    if (!file.commit())
-        throw fileWriteError(target, file.errorString());
+    file.commit();
 }
 
 } // namespace nelbo

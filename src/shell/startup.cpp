@@ -8,6 +8,7 @@
 #include "platform/win/runtime.h"
 #include "platform/win/settings.h"
 #include "platform/win/singleinstance.h"
+#include "platform/win/unfinishedsaves.h"
 #include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
@@ -168,6 +169,8 @@ void InitProgram()
         QDir::setCurrent(AppPath);
     });
     run(setEditionFlagsAndFolders);
+    // What saves that were killed left behind (this is the only instance running).
+    run([] { RemoveAbandonedScratch(TempPath.isEmpty() ? QDir::tempPath() : TempPath); });
     run([] { SetDDNames(VKDFlag ? QStringLiteral("VKD") : QString()); });
 
     run([] { frmDataSet02State.ProgCode = QStringLiteral("'TL'"); });

@@ -79,6 +79,23 @@ QString OverlayFlag(const QString& TempFld, const QString& FlagFld)
     return flag;
 }
 
+bool FlagReplacesValue(const QString& flag)
+{
+    const QString trimmed = flag.trimmed();
+    return !trimmed.isEmpty() && !isSuffixFlag(trimmed);
+}
+
+QString CreatedColumnFlag(const QString& flag1, const QString& flag2)
+{
+    const bool first = FlagReplacesValue(flag1);
+    const bool second = FlagReplacesValue(flag2);
+    if (first && second && flag1.trimmed() != flag2.trimmed())
+        return QStringLiteral("N");
+    if (first)
+        return flag1.trimmed();
+    return second ? flag2.trimmed() : QString();
+}
+
 QString ConvertFlag(const QString& FlagName)
 {
     for (int i = 1; i < SymbolSlots; ++i)

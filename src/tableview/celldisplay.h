@@ -14,6 +14,15 @@ namespace nelbo {
 // alone; no flag leaves the value.
 QString OverlayFlag(const QString& TempFld, const QString& FlagFld);
 
+// A flag that shows in place of its value: any but none and the suffix flags p, q, r and s.
+bool FlagReplacesValue(const QString& flag);
+
+// What a created column shows in place of a figure when its operands carry these flags: the
+// flag of an operand whose flag shows in place of its value (a suppressed figure is stored as
+// 0 and must not read as one), "N" when both carry such flags and they differ, empty text when
+// the figure can be worked out.
+QString CreatedColumnFlag(const QString& flag1, const QString& flag2);
+
 // The meaning of a flag symbol among the symbols 1 to 52 (exact match); empty when none.
 QString ConvertFlag(const QString& FlagName);
 

@@ -77,7 +77,7 @@ public:
     void mnuCSoftware_Click();
     // The GridSep toolbar button: pressed hides the filter pane, released shows it.
     void tbGridSep_Click();
-    // The Stop toolbar button: stops a save through the export object.
+    // The Stop toolbar button: stops the save under way.
     void tbStop_Click();
 
     // The filter pane: a click in the tree stores or removes a condition and queries the
@@ -149,14 +149,17 @@ private:
     void setExpandKeyVisible(bool visible);
     // The current record's place in the main window's record panel ("15 of 230").
     void showRecordPosition();
-    // The export object's route of Save As.
+    // The routes of Save As: the direct writers, the export object.
+    void saveDirectly(const QString& path, const QString& type);
     void saveThroughExportObject(const QString& path, const QString& type);
+    // Shows the Stop key and sets Saving while a save runs, Stop reaching `events`.
+    class SavingScope;
 
     GridViewState m_state;
     bool m_unloading = false;
     QHash<QString, QString> m_stubTables; // a field's stub table, looked up once
     QString m_hoverCode;                  // the code last found without a footnote
-    ExportEvents* m_export = nullptr;     // the export object's events while it saves
+    ExportEvents* m_export = nullptr;     // the running save's events (its Stop) while it saves
     bool m_closeAfterSave = false;        // closed while saving: close when the save ends
 };
 

@@ -4,6 +4,7 @@
 // does nothing.
 
 #include "platform/win/dialogs.h"
+#include "platform/win/writeprogress.h"
 
 #include <QObject>
 #include <QString>
@@ -32,9 +33,11 @@ struct GridSaverHooks {
     // True for the types the grid's own writers and the XML writer save; false for the
     // export object's.
     std::function<bool(const QString& type)> SavesDirectly;
-    // The direct writers: all rows or the selected ones; they report their own outcome, and
-    // raise the errors of the XML writer.
-    std::function<void(TDBGrid& grid, const QString& path, const QString& type)> SaveDirect;
+    // The direct writers: all rows or the selected ones, telling `progress` how far they have
+    // come and stopping when it answers false; they report their own outcome, and raise the
+    // errors of the XML writer.
+    std::function<void(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)>
+        SaveDirect;
     // The export object: made for the grid, path, type and row count, its events sent to
     // `events` (which also receives its Stop), saved; gives its Cancel after the save.
     std::function<bool(TDBGrid& grid, const QString& path, const QString& type, long long rowCount,

@@ -29,6 +29,13 @@ QString fieldText(const jet::Recordset& clone, const QString& field)
     return clone.text(field);
 }
 
+// The flag of a value field in the clone's current row; empty when the field has none.
+QString flagOf(const jet::Recordset& clone, const QString& field)
+{
+    const HeadColPtr descriptor = FindHeadCol(field.toUpper());
+    return descriptor && !descriptor->FldFlag.isEmpty() ? fieldText(clone, descriptor->FldFlag) : QString();
+}
+
 } // namespace
 
 void frmGridView::connectGridEvents()
@@ -64,7 +71,10 @@ void frmGridView::TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Co
             const QStringList parts = column.Tag().split(QLatin1Char(','));
             if (parts.size() < 4 || clone->field(parts.at(0)).isNull() || clone->field(parts.at(2)).isNull())
                 return;
-            Value = NewColumn(fieldText(*clone, parts.at(0)), fieldText(*clone, parts.at(2)), parts.at(1), parts.at(3));
+            const QString flag = CreatedColumnFlag(flagOf(*clone, parts.at(0)), flagOf(*clone, parts.at(2)));
+            Value = flag.isEmpty() ? NewColumn(fieldText(*clone, parts.at(0)), fieldText(*clone, parts.at(2)),
+                                               parts.at(1), parts.at(3))
+                                   : flag;
             return;
         }
         const int twin = columns.IndexOf(key + QStringLiteral("ish"));

@@ -1,6 +1,6 @@
 // The table window's Save As: the save dialog, then the grid's own writers (TXT, CSV, XLS,
-// HTM), the XML writer, or the export object (MDB, DBF, WK1, WB1 and any other type) with the
-// Stop key and the progress bar while it saves.
+// HTM), the XML writer, or the export object (MDB, DBF, WK1, WB1 and any other type), each
+// with the Stop key and the progress bar while it saves.
 
 #include "tableview/frmgridview.h"
 
@@ -19,10 +19,39 @@
 
 namespace nelbo {
 
+class frmGridView::SavingScope {
+public:
+    SavingScope(frmGridView& window, ExportEvents& events)
+        : m_window(window), m_stop(window.toolButton(QStringLiteral("Stop")))
+    {
+        m_stop->setVisible(true);
+        m_stop->setEnabled(true);
+        m_window.Saving = true;
+        m_window.m_export = &events;
+    }
+    ~SavingScope()
+    {
+        hideStop();
+        m_window.Saving = false;
+    }
+    void hideStop()
+    {
+        m_window.m_export = nullptr;
+        m_stop->setEnabled(false);
+        m_stop->setVisible(false);
+    }
+    SavingScope(const SavingScope&) = delete;
+    SavingScope& operator=(const SavingScope&) = delete;
+
+private:
+    frmGridView& m_window;
+    QAction* m_stop;
+};
+
 void frmGridView::mnuFileSaveAs_Click()
 {
     const GridSaverHooks& saver = GridSaver;
-    // One save at a time: the export object lets other events run while it saves.
+    // One save at a time: a save lets other events run while it writes.
     if (Saving || !saver.DialogOptions || !saver.TypeOf || !saver.SavesDirectly || !saver.SaveDirect ||
         !saver.SaveThroughExportObject || !saver.ShowOutcome)
         return;
@@ -37,14 +66,13 @@ void frmGridView::mnuFileSaveAs_Click()
         const int paneWidth = pixelsToTwips(sssDataView->widget(0)->width());
         if (!path.isEmpty()) {
             if (saver.SavesDirectly(type))
-                saver.SaveDirect(*TDBGGridView, path, type);
+                saveDirectly(path, type);
             else
                 saveThroughExportObject(path, type);
         }
         SetDataViewPanes(paneWidth > 9 ? paneWidth : FilterPaneWidth, this);
         ShowStatus(QString());
     } catch (const VbError& error) {
-        Saving = false;
         if (error.number() != err::DialogCancelled)
             ShowError(error);
         SetDataViewPanes(FilterPaneWidth, this);
@@ -54,13 +82,25 @@ void frmGridView::mnuFileSaveAs_Click()
         QTimer::singleShot(0, this, [this] { unloadNow(); });
 }
 
+void frmGridView::saveDirectly(const QString& path, const QString& type)
+{
+    bool stopped = false;
+    ExportEvents events;
+    events.Stop = [&stopped] { stopped = true; };
+    const SavingScope saving(*this, events);
+    struct ProgressBarHidden {
+        ~ProgressBarHidden() { SetMainProgress(0); }
+    } hidden;
+    GridSaver.SaveDirect(*TDBGGridView, path, type, [&stopped](qint64 done, qint64 total) {
+        SetMainProgress(total > 0 ? std::max(1LL, roundHalfEven(double(done) / double(total) * 100)) : 1);
+        DoEvents();
+        return !stopped;
+    });
+}
+
 void frmGridView::saveThroughExportObject(const QString& path, const QString& type)
 {
     SetDataViewPanes(0, this);
-    QAction* stop = toolButton(QStringLiteral("Stop"));
-    stop->setVisible(true);
-    stop->setEnabled(true);
-    Saving = true;
     // Kept apart from Cancelled, whose activation would unload the window mid-report.
     bool cancelled = false;
     const double rows = MaxRow().toDouble();
@@ -73,21 +113,10 @@ void frmGridView::saveThroughExportObject(const QString& path, const QString& ty
     };
     events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };
-    m_export = &events;
-    bool aborted = true;
-    try {
-        aborted = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
-    } catch (...) {
-        m_export = nullptr;
-        stop->setEnabled(false);
-        stop->setVisible(false);
-        throw;
-    }
-    m_export = nullptr;
-    stop->setEnabled(false);
-    stop->setVisible(false);
+    SavingScope saving(*this, events);
+    const bool aborted = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
+    saving.hideStop();
     GridSaver.ShowOutcome(aborted || cancelled);
-    Saving = false;
 }
 
 void frmGridView::tbStop_Click()

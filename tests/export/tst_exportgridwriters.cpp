@@ -65,15 +65,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QByteArray>("content");
+        // The captions come first; every line ends.
         QTest::newRow("csv, all rows") << "all.Csv" << false
-                                       << QByteArray("\"01000US\",\"31-33\"\r\n\"04000US01\",\"311\"\r\n"
-                                                     "\"04000US02\",\"3111\"\r\n\"04000US04\",\"3112\"");
-        QTest::newRow("csv, selected rows") << "some.csv" << true
-                                            << QByteArray("\"04000US01\",\"311\"\r\n\"04000US04\",\"3112\"");
-        QTest::newRow("txt, selected rows") << "some.txt" << true
-                                            << QByteArray("\"04000US01\" \"311\"\r\n\"04000US04\" \"3112\"");
-        QTest::newRow("xls is tab-separated text") << "some.xls" << true
-                                                   << QByteArray("04000US01\t311\r\n04000US04\t3112\r\n");
+                                       << QByteArray("\"Geo_ID\",\"naics2002\"\r\n\"01000US\",\"31-33\"\r\n"
+                                                     "\"04000US01\",\"311\"\r\n\"04000US02\",\"3111\"\r\n"
+                                                     "\"04000US04\",\"3112\"\r\n");
+        QTest::newRow("csv, selected rows")
+            << "some.csv" << true
+            << QByteArray("\"Geo_ID\",\"naics2002\"\r\n\"04000US01\",\"311\"\r\n\"04000US04\",\"3112\"\r\n");
+        QTest::newRow("txt, selected rows")
+            << "some.txt" << true
+            << QByteArray("\"Geo_ID\" \"naics2002\"\r\n\"04000US01\" \"311\"\r\n\"04000US04\" \"3112\"\r\n");
+        QTest::newRow("xls is tab-separated text")
+            << "some.xls" << true << QByteArray("Geo_ID\tnaics2002\r\n04000US01\t311\r\n04000US04\t3112\r\n");
     }
 
     void gridExports()

@@ -34,7 +34,8 @@ private:
         return source;
     }
 
-    static QByteArray layoutOfFixture()
+    // The layout of the fixture's columns; `sizes`, when given, in place of the fields' sizes.
+    static QByteArray layoutOfFixture(const QList<int>& sizes = {})
     {
         const QList<std::tuple<const char*, const char*, int>> lines = {
             {"GEO_ID", "dbText", 12},   {"NAICS2002", "dbText", 6},   {"ESTAB", "dbInteger", 4},
@@ -43,9 +44,11 @@ private:
             {"RATIO", "dbSingle", 4},
         };
         QByteArray text = RecordLayoutHeading().toLatin1() + "\r\n\r\n";
-        for (const auto& [name, type, size] : lines)
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto& [name, type, size] = lines[i];
             text += QByteArray(name).leftJustified(60) + '\t' + QByteArray(type).leftJustified(15) + '\t' +
-                    QByteArray::number(size) + "\r\n";
+                    QByteArray::number(sizes.value(i, size)) + "\r\n";
+        }
         return text;
     }
 
@@ -130,10 +133,11 @@ private slots:
         QVERIFY(!save.Cancel);
         QCOMPARE(shell.errors, QStringList());
         QCOMPARE(test::messagesShown(), QStringList());
-        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture());
-
         if (name.endsWith(QLatin1String(".dbf"))) {
             const test::DbfTable dbf = test::readDbf(path);
+            // The layout gives the widths of the fields as the file's header holds them.
+            QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture(dbf.widths));
+            QCOMPARE(dbf.widths.mid(0, 2), QList<int>({9, 5})); // texts as wide as their longest value
             QCOMPARE(dbf.fields, QStringList({"GEO_ID", "NAICS2002", "ESTAB", "ESTAB_F", "PAYANN", "RATE", "OPTAX",
                                               "UPDATED", "TINY", "RATIO"}));
             QCOMPARE(dbf.types[2], 'N');
@@ -146,6 +150,7 @@ private slots:
             QCOMPARE(dbf.rows[2][9], QStringLiteral("1.25"));
             return;
         }
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture());
         if (test::ssconvert().isEmpty())
             QSKIP("gnumeric's ssconvert is not installed");
         const QList<QStringList> sheet = test::readWithSsconvert(path);
@@ -188,9 +193,8 @@ private slots:
         QTest::addColumn<QString>("message"); // start of the library's message box, or empty
         QTest::newRow("no known type") << "raw.html" << false << "5: Files of this type are not saved" << "";
         QTest::newRow("name unchanged") << "savefile" << true << "5: Files of this type are not saved" << "";
-        QTest::newRow("no name before the dot") << ".mdb" << false << "5: The file name" << "";
-        QTest::newRow("layout beside a file") << "notafolder/raw.dbf" << true << "75: The file" << "";
-        QTest::newRow("mdb beside a file") << "notafolder/raw.mdb" << false << "75: The file" << "";
+        QTest::newRow("layout beside a file") << "notafolder/raw.dbf" << true << "76: Path not found" << "";
+        QTest::newRow("mdb beside a file") << "notafolder/raw.mdb" << false << "76: Path not found" << "";
         QTest::newRow("library cannot open") << "notafolder/raw.dbf" << false << "" << "OpenOutFile error. ";
     }
 
@@ -227,28 +231,20 @@ private slots:
 
     void aFailingRecordEndsTheLibraryExport()
     {
-        // A worksheet holds 8191 records below its names; the next one fails.
-        const QString dataPath = m_folder.file(QStringLiteral("long.mdb"));
+        // A WB1 page holds code page 1252 only: the second record cannot be written.
+        const QString dataPath = m_folder.file(QStringLiteral("greek.mdb"));
         jet::CreateDatabase(dataPath);
         const jet::ConnectionPtr conn = test::openDatabase(dataPath);
-        jet::CreateTable(conn, QStringLiteral("Long"), {{QStringLiteral("N"), jet::adInteger, 0}});
-        auto rows = jet::Recordset::create();
-        rows->Open(QStringLiteral("Long"), conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
-        conn->Execute(QStringLiteral("BEGIN"));
-        for (int n = 1; n <= 8200; ++n) {
-            rows->AddNew();
-            rows->setValue(0, n);
-            rows->Update();
-        }
-        conn->Execute(QStringLiteral("COMMIT"));
-        rows->Close();
+        jet::CreateTable(conn, QStringLiteral("Greek"), {{QStringLiteral("T"), jet::adVarWChar, 10}});
+        conn->Execute(QStringLiteral("INSERT INTO Greek VALUES ('alpha')"));
+        conn->Execute(QStringLiteral("INSERT INTO Greek VALUES ('\u03a9mega')"));
 
         test::ShellRecorder shell;
         TDBGrid grid;
         auto data = jet::Recordset::create();
-        data->Open(QStringLiteral("select * from Long"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        data->Open(QStringLiteral("select * from Greek"), conn, jet::adOpenStatic, jet::adLockReadOnly);
         grid.setDataSource(data);
-        const QString path = m_folder.file(QStringLiteral("long.wk1"));
+        const QString path = m_folder.file(QStringLiteral("greek.wb1"));
         test::writeBytes(path, "an earlier sheet");
         ivrasave save;
         prepare(save, grid, path, false);
@@ -258,7 +254,7 @@ private slots:
         QCOMPARE(test::messagesShown().size(), 1);
         const QString shown = test::messagesShown().first();
         QVERIFY2(shown.startsWith(QStringLiteral("WriteRecord error. ")) &&
-                     shown.endsWith(QStringLiteral(" (%1)").arg(OEX_ERR_LIMIT)),
+                     shown.endsWith(QStringLiteral(" (%1)").arg(OEX_ERR_VALUE)),
                  qPrintable(shown));
         QCOMPARE(test::fileBytes(path), QByteArray("an earlier sheet"));
         QCOMPARE(shell.errors, QStringList());

@@ -200,9 +200,16 @@ void TestTableCells::createdColumnsWorkRowByRow()
     const float pay = fieldOf(*w, us, QStringLiteral("PAYANT")).toFloat();
     const float heads = fieldOf(*w, us, QStringLiteral("EMP")).toFloat();
     QCOMPARE(cell(*w, created.Caption(), us), jet::formatNumber(1000.0 * double(pay / heads), QStringLiteral("#,##0.00")));
-    const jet::Bookmark none = rowWhere(*w, QStringLiteral("EMP = 0"));
-    QVERIFY(none > 0);
-    QCOMPARE(cell(*w, created.Caption(), none), QStringLiteral("N"));
+    // A true 0 cannot divide; a suppressed or size-class figure (stored as 0) shows its flag,
+    // and two such flags that differ show N.
+    for (const auto& [criteria, shown] :
+         {std::pair{"EMP = 0 AND EMP_F = '' AND PAYANT_F = ''", "N"},
+          std::pair{"EMP = 0 AND EMP_F = 'm' AND PAYANT_F = ''", "m"},
+          std::pair{"EMP = 0 AND EMP_F = 'h' AND PAYANT_F = 'D'", "N"}}) {
+        const jet::Bookmark row = rowWhere(*w, QString::fromLatin1(criteria));
+        QVERIFY2(row > 0, criteria);
+        QCOMPARE(cell(*w, created.Caption(), row), QString::fromLatin1(shown));
+    }
     // A value column whose caption holds "field" is still a value column.
     const QString employees = cell(*w, QStringLiteral("Employees"), us);
     QVERIFY(!employees.isEmpty());

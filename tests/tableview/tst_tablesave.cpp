@@ -69,6 +69,8 @@ private slots:
     void selectedRowsOnly();
     void stopAbortsTheSave();
     void theProgressBarFollowsTheRows();
+    void directSavesShowProgressAndAnswerStop_data();
+    void directSavesShowProgressAndAnswerStop();
     void closingWhileSavingClosesAfterwards();
 
 private:
@@ -116,33 +118,35 @@ QString TestTableSave::saveAs(frmGridView& w, const QString& name, int messages)
 void TestTableSave::routes_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QList<long>>("errors");
     const QStringList finished{"Finished Saving!"};
-    QTest::newRow("CSV") << "tab.csv" << true << finished << QList<long>();
-    QTest::newRow("TXT, any case") << "tab.Txt" << true << finished << QList<long>();
-    QTest::newRow("XLS as tab-separated text") << "tab.xls" << true << finished << QList<long>();
-    QTest::newRow("HTM") << "tab.htm" << true << finished << QList<long>();
-    QTest::newRow("XML") << "tab.xml" << true << finished << QList<long>();
-    QTest::newRow("MDB") << "tab.mdb" << true << finished << QList<long>();
-    QTest::newRow("DBF") << "tab.dbf" << true << finished << QList<long>();
-    QTest::newRow("WK1") << "tab.wk1" << true << finished << QList<long>();
-    QTest::newRow("no type") << "savefile" << false << QStringList{"Saving aborted"} << QList<long>{5};
-    QTest::newRow("HTML is no type") << "tab.html" << false << QStringList{"Saving aborted"} << QList<long>{5};
+    QTest::newRow("CSV") << "tab.csv" << "tab.csv" << finished << QList<long>();
+    QTest::newRow("TXT, any case") << "tab.Txt" << "tab.Txt" << finished << QList<long>();
+    QTest::newRow("XLS as tab-separated text") << "tab.xls" << "tab.xls" << finished << QList<long>();
+    QTest::newRow("HTM") << "tab.htm" << "tab.htm" << finished << QList<long>();
+    QTest::newRow("XML") << "tab.xml" << "tab.xml" << finished << QList<long>();
+    QTest::newRow("MDB") << "tab.mdb" << "tab.mdb" << finished << QList<long>();
+    QTest::newRow("DBF") << "tab.dbf" << "tab.dbf" << finished << QList<long>();
+    QTest::newRow("WK1") << "tab.wk1" << "tab.wk1" << finished << QList<long>();
+    QTest::newRow("no type takes the shown type's") << "savefile" << "savefile.mdb" << finished << QList<long>();
+    QTest::newRow("HTML is no type") << "tab.html" << "" << QStringList{"Saving aborted"} << QList<long>{5};
 }
 
 void TestTableSave::routes()
 {
     QFETCH(QString, name);
-    QFETCH(bool, written);
+    QFETCH(QString, written);
     QFETCH(QStringList, messages);
     QFETCH(QList<long>, errors);
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
     const QString path = saveAs(*w, name, int(messages.size()));
     QCOMPARE(messagesShown(), messages);
     QCOMPARE(m_fixture.shell().errors, errors);
-    QCOMPARE(QFile::exists(path), written);
+    QCOMPARE(QFile::exists(path), written == name);
+    if (!written.isEmpty())
+        QVERIFY(QFile::exists(m_target->file(written)));
     QVERIFY(!w->Saving && !w->Cancelled());
     QVERIFY(!w->toolButton(QStringLiteral("Stop"))->isVisible());
     QVERIFY(!w->cboCategory->isHidden());
@@ -158,7 +162,7 @@ void TestTableSave::theDialogAsItIsOffered()
     });
     w->mnuFileSaveAs_Click();
     QCOMPARE(asked.prompt, SaveAsFilter());
-    QVERIFY(asked.initial.endsWith(QStringLiteral("/savefile")));
+    QVERIFY(asked.initial.endsWith(QStringLiteral("/savefile.mdb")));
 }
 
 void TestTableSave::cancellingTheDialogSavesNothing()
@@ -184,8 +188,10 @@ void TestTableSave::selectedRowsOnly()
     w->TDBGGridView->SelBookmarks().Add(rows->bookmark());
     QFile file(saveAs(*w, QStringLiteral("two.csv")));
     QVERIFY(file.open(QIODevice::ReadOnly));
+    // The captions, then the two rows, each line ended.
     const QList<QByteArray> lines = file.readAll().split('\n');
-    QCOMPARE(lines.size() - (lines.last().isEmpty() ? 1 : 0), 2);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().isEmpty());
 }
 
 void TestTableSave::stopAbortsTheSave()
@@ -217,6 +223,50 @@ void TestTableSave::theProgressBarFollowsTheRows()
     QCOMPARE(midway, 50L); // row 15 of 30
     QCOMPARE(main.Progress(), 0L);
     QVERIFY(QFile::exists(path));
+    closeWindow(w);
+    delete &main;
+}
+
+void TestTableSave::directSavesShowProgressAndAnswerStop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV") << "stopped.csv";
+    QTest::newRow("HTM") << "stopped.htm";
+    QTest::newRow("XML") << "stopped.xml";
+}
+
+void TestTableSave::directSavesShowProgressAndAnswerStop()
+{
+    QFETCH(QString, name);
+    frmMain& main = MainForm();
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    installExport();
+    const auto direct = GridSaver.SaveDirect;
+    long shownProgress = -1;
+    bool stopShown = false;
+    // Stop pressed as the save reports its progress.
+    GridSaver.SaveDirect = [&](TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& report) {
+        direct(grid, path, type, [&](qint64 done, qint64 total) {
+            stopShown = w->toolButton(QStringLiteral("Stop"))->isVisible() && w->Saving;
+            w->toolButton(QStringLiteral("Stop"))->trigger();
+            const bool goOn = report(done, total);
+            shownProgress = main.Progress();
+            return goOn;
+        });
+    };
+    const QString path = m_target->file(name);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier file");
+    earlier.close();
+    saveAs(*w, name);
+    QVERIFY(stopShown);
+    QCOMPARE(shownProgress, 100L);
+    QCOMPARE(messagesShown(), QStringList{"Saving aborted"});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier file"));
+    QCOMPARE(main.Progress(), 0L);
+    QVERIFY(!w->Saving && !w->toolButton(QStringLiteral("Stop"))->isVisible());
     closeWindow(w);
     delete &main;
 }

@@ -4,6 +4,8 @@
 #include "platform/exportlib/numbertext.h"
 #include "platform/exportlib/oex.h"
 #include "platform/win/ansi.h"
+#include "platform/win/targetfile.h"
+#include "platform/win/unfinishedsaves.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,8 +22,27 @@
 namespace nelbo::oex {
 namespace {
 
-// Language driver 0x03: Windows ANSI, code page 1252.
-constexpr char LanguageDriver[] = "LDID/3";
+// Language driver 0x03: Windows ANSI, code page 1252; 0: none, the code page file says.
+constexpr char AnsiLanguageDriver[] = "LDID/3";
+constexpr char NoLanguageDriver[] = "LDID/0";
+
+// A text in the table's character set, cut to `width` bytes without splitting a character.
+QByteArray encoded(const QString& text, bool utf8, int width, bool& cut)
+{
+    if (!utf8) {
+        cut = text.size() > width;
+        return toAnsi(text.left(width));
+    }
+    QByteArray bytes = text.toUtf8();
+    cut = bytes.size() > width;
+    if (cut) {
+        qsizetype end = width;
+        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end; // the start of the character that does not fit whole
+        bytes.truncate(end);
+    }
+    return bytes;
+}
 
 // One record as its raw bytes: the deletion flag, then each field filled to its width.
 class RecordBytes {
@@ -62,15 +83,20 @@ Failure DbfWriter::open(const QString& path, const std::vector<Variable>& variab
     m_names = DbfFieldNames(names);
     m_records = 0;
 
-    // shapelib gives the file it makes the extension ".dbf", so the name must end in it.
+    m_utf8 = false;
+    m_cut = {};
+
+    // shapelib gives the file it makes the extension ".dbf", so the name must end in it; the
+    // scratch mark lets the next start remove it when this save is killed.
     const QFileInfo target(path);
-    QTemporaryFile pending(target.dir().filePath(QStringLiteral(".%1.XXXXXX.dbf").arg(target.fileName())));
+    QTemporaryFile pending(target.dir().filePath(QStringLiteral(".%1.XXXXXX.nelbo-part.dbf").arg(target.fileName())));
     if (!pending.open())
         return {OEX_ERR_OPEN, QStringLiteral("Cannot create a file in the folder %1: %2.")
                                   .arg(QDir::toNativeSeparators(target.path()), pending.errorString())};
     // Only the free name is kept: shapelib makes the file at the close, with the usual
     // permissions rather than the temporary file's private ones.
     m_pending = pending.fileName();
+    RememberScratch(m_pending);
 
     m_spool = std::make_unique<QTemporaryFile>();
     if (!m_spool->open()) {
@@ -99,9 +125,13 @@ Failure DbfWriter::write(const std::vector<Value>& record)
             extent.decimals = std::max(extent.decimals, shape.decimals);
             m_stream << quint8(Value::Number) << value.number;
         } else if (value.kind == Value::Text) {
-            const QByteArray text = toAnsi(value.text.left(MaxTextWidth));
-            extent.textLength = std::max(extent.textLength, static_cast<int>(text.size()));
-            m_stream << quint8(Value::Text) << text;
+            QByteArray ansi;
+            if (appendAnsi(value.text, ansi))
+                extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(ansi.size()));
+            else
+                m_utf8 = true;
+            extent.utf8Length = std::max(extent.utf8Length, static_cast<int>(value.text.toUtf8().size()));
+            m_stream << quint8(Value::Text) << value.text;
         } else {
             m_stream << quint8(Value::Null);
         }
@@ -120,7 +150,7 @@ std::vector<DbfWriter::Field> DbfWriter::fields() const
         const Extent& extent = m_extents[i];
         Field field;
         field.name = m_names[static_cast<qsizetype>(i)];
-        if (variable.numeric() && (extent.numbers > 0 || extent.textLength == 0)) {
+        if (variable.numeric() && (extent.numbers > 0 || extent.utf8Length == 0)) {
             const int integerChars = std::max(1, extent.integerChars);
             int decimals = std::min(MaxDecimals, std::max(variable.decimals, extent.decimals));
             if (integerChars + decimals + 1 > MaxNumberWidth)
@@ -132,7 +162,7 @@ std::vector<DbfWriter::Field> DbfWriter::fields() const
             field.decimals = decimals;
             field.width = std::max(width, std::min(MaxNumberWidth, variable.width));
         } else {
-            field.width = std::clamp(std::max(variable.width, extent.textLength), 1, MaxTextWidth);
+            field.width = std::clamp(m_utf8 ? extent.utf8Length : extent.ansiLength, 1, MaxTextWidth);
         }
         fields.push_back(field);
     }
@@ -147,6 +177,8 @@ Failure DbfWriter::close()
     m_stream.setDevice(m_spool.get());
     if (const Failure failure = writeTable(fields()))
         return failure;
+    if (const Failure failure = writeCodePageFile())
+        return failure;
 
     if (QFileInfo::exists(m_target))
         QFile::setPermissions(m_pending, QFile::permissions(m_target));
@@ -155,9 +187,32 @@ Failure DbfWriter::close()
     if (error)
         return {OEX_ERR_WRITE, QStringLiteral("Cannot put the new file in place of %1: %2.")
                                    .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(error.message()))};
+    ForgetScratch(m_pending);
     m_pending.clear();
     discard();
     return {};
+}
+
+Failure DbfWriter::writeCodePageFile()
+{
+    const QFileInfo target(m_target);
+    const QString path = target.dir().filePath(target.completeBaseName() + QStringLiteral(".cpg"));
+    if (!m_utf8 && !QFileInfo::exists(path))
+        return {};
+    try {
+        TargetFile file(path);
+        file.write(m_utf8 ? QByteArray("UTF-8") : QByteArray("1252"));
+        file.commit();
+    } catch (const VbError& error) {
+        return {OEX_ERR_WRITE, error.description()};
+    }
+    return {};
+}
+
+QString DbfWriter::notice() const
+{
+    return m_cut.notice(MaxTextWidth, m_utf8 ? QStringLiteral("bytes") : QStringLiteral("characters"),
+                        QStringLiteral("a DBF field"));
 }
 
 Failure DbfWriter::writeTable(const std::vector<Field>& fields)
@@ -167,8 +222,10 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
                                           .arg(QDir::toNativeSeparators(m_target), reason)};
     };
     int recordLength = 1;
+    int closeError = 0;
     {
-        DbfHandle dbf(DBFCreateEx(QFile::encodeName(m_pending).constData(), LanguageDriver));
+        DbfHandle dbf(DBFCreateEx(QFile::encodeName(m_pending).constData(),
+                                  m_utf8 ? NoLanguageDriver : AnsiLanguageDriver));
         if (!dbf)
             return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
         const QDate today = QDate::currentDate();
@@ -189,9 +246,13 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
                     m_stream >> number;
                     record.right(formatFixed(number, field.decimals), field.width);
                 } else if (kind == Value::Text) {
-                    QByteArray text;
+                    QString text;
                     m_stream >> text;
-                    record.left(field.type == 'C' ? text : QByteArray(), field.width); // a number field's text is Null
+                    bool cut = false;
+                    // A number field's text is Null.
+                    record.left(field.type == 'C' ? encoded(text, m_utf8, field.width, cut) : QByteArray(), field.width);
+                    if (cut)
+                        m_cut.add(field.name, r + 1);
                 } else {
                     record.left({}, field.width);
                 }
@@ -203,11 +264,14 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
             if (!DBFWriteTuple(dbf.get(), r, record.data()))
                 return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
         }
+        errno = 0;
+        dbf.reset();
+        closeError = errno;
     }
     // shapelib does not report a failed flush at the close: check that every byte arrived.
     const qint64 headerLength = 32 + 32 * static_cast<qint64>(fields.size()) + 1;
     if (QFileInfo(m_pending).size() < headerLength + static_cast<qint64>(recordLength) * m_records)
-        return writeFailure(QStringLiteral("the disk may be full"));
+        return writeFailure(QString::fromLocal8Bit(std::strerror(closeError != 0 ? closeError : ENOSPC)));
     return {};
 }
 
@@ -215,15 +279,21 @@ void DbfWriter::discard()
 {
     m_stream.setDevice(nullptr);
     m_spool.reset();
-    if (!m_pending.isEmpty())
+    if (!m_pending.isEmpty()) {
         QFile::remove(m_pending);
+        ForgetScratch(m_pending);
+    }
     m_pending.clear();
 }
 
+// Called right after the failed write: the system's reason is still in errno, where the
+// buffered file often only has "Unknown error".
 Failure DbfWriter::spoolError() const
 {
-    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.")
-                               .arg(m_spool ? m_spool->errorString() : QString())};
+    const int error = errno;
+    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                      : (m_spool ? m_spool->errorString() : QString());
+    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.").arg(reason)};
 }
 
 } // namespace nelbo::oex

@@ -1,8 +1,8 @@
 #pragma once
 // Writes a table as a dBase III file through shapelib. A DBF header fixes each field's
-// type and width before the first record, and fields are sized to their values: so the
-// records go to a spool file first and the table is written at the close, into a file
-// beside the target that then takes the target's place.
+// type, width and the table's character set before the first record, and fields are sized to
+// their values: so the records go to a spool file first and the table is written at the
+// close, into a file beside the target that then takes the target's place.
 
 #include "platform/exportlib/tablewriter.h"
 
@@ -21,6 +21,7 @@ public:
     Failure write(const std::vector<Value>& record) override;
     Failure close() override;
     void discard() override;
+    QString notice() const override;
 
     static constexpr int MaxFields = 255;
     static constexpr int MaxNumberWidth = 20;
@@ -39,11 +40,15 @@ private:
         int numbers = 0;
         int integerChars = 0;
         int decimals = 0;
-        int textLength = 0;
+        int ansiLength = 0; // bytes of the longest text in code page 1252
+        int utf8Length = 0; // and in UTF-8
     };
 
     std::vector<Field> fields() const;
     Failure writeTable(const std::vector<Field>& fields);
+    // The code page file beside the target: "UTF-8" for a table in UTF-8; for one in code page
+    // 1252, "1252" in place of an earlier file that would say otherwise.
+    Failure writeCodePageFile();
     Failure spoolError() const;
 
     QString m_target;
@@ -51,9 +56,11 @@ private:
     std::vector<Variable> m_variables;
     QStringList m_names;
     std::vector<Extent> m_extents;
+    bool m_utf8 = false; // a text does not fit code page 1252
     std::unique_ptr<QTemporaryFile> m_spool;
     QDataStream m_stream;
     int m_records = 0;
+    CutTexts m_cut;
 };
 
 } // namespace nelbo::oex

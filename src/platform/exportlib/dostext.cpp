@@ -17,25 +17,29 @@ constexpr char16_t High[128] = {
 
 } // namespace
 
-QByteArray toCodePage850(const QString& text)
+bool appendLmbcs(QStringView text, QByteArray& out)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        char byte = '?';
-        if (u < 0x80) {
-            byte = static_cast<char>(u);
-        } else {
-            for (int i = 0; i < 128; ++i)
-                if (High[i] == u) {
-                    byte = static_cast<char>(0x80 + i);
-                    break;
-                }
+        // Most bytes below 0x20 are group bytes in this character set: the controls other than
+        // tab and the line breaks go as sequences.
+        if ((u >= 0x20 && u < 0x80) || u == u'\t' || u == u'\n' || u == u'\r') {
+            out.append(static_cast<char>(u));
+            continue;
         }
-        bytes.append(byte);
+        int found = -1;
+        for (int i = 0; i < 128 && found < 0 && u >= 0x80; ++i)
+            if (High[i] == u)
+                found = i;
+        if (found >= 0) {
+            out.append(static_cast<char>(0x80 + found));
+        } else {
+            out.append('\x14');
+            out.append(static_cast<char>(u >> 8));
+            out.append(static_cast<char>(u & 0xFF));
+        }
     }
-    return bytes;
+    return true;
 }
 
 } // namespace nelbo::oex

@@ -1,14 +1,15 @@
 #pragma once
-// Text in the DOS code page 850, the character set that readers of Lotus worksheets take
-// their labels in (the Lotus International Character Set's common letters sit where
-// code page 850 has them).
+// Text in the Lotus multi-byte character set, as readers of Lotus worksheets take their
+// labels: the DOS code page 850 for the characters it has (the Lotus International Character
+// Set's common letters sit where code page 850 has them), and for any other the group 0x14
+// sequence, 0x14 and the character's UTF-16 unit high byte first.
 
 #include <QByteArray>
-#include <QString>
+#include <QStringView>
 
 namespace nelbo::oex {
 
-// Characters the code page lacks become "?".
-QByteArray toCodePage850(const QString& text);
+// Appends the text; always true (every character has a sequence).
+bool appendLmbcs(QStringView text, QByteArray& out);
 
 } // namespace nelbo::oex

@@ -2,9 +2,10 @@
 // BOF (0x00) with revision 0x0406, RANGE (0x06) with the active area, the cells, EOF (0x01).
 // A cell record begins with the format byte and the column and row as 16-bit numbers;
 // INTEGER (0x0D) holds -32767..32767, NUMBER (0x0E) an IEEE double, LABEL (0x0F) an
-// alignment prefix and the text, ended by a NUL, of at most 240 characters. Label text is
-// in code page 850, as the readers of these worksheets decode it (code page 1252 would turn
-// "é" into "Ú" there).
+// alignment prefix and the text, ended by a NUL, of at most 240 characters. Label text is in
+// the Lotus multi-byte character set: code page 850 (its default group, as the readers of
+// these worksheets decode it; code page 1252 would turn "é" into "Ú" there), and any other
+// character as the group 0x14 sequence that carries its Unicode value.
 #include "platform/exportlib/sheetformat.h"
 
 #include "platform/exportlib/dostext.h"
@@ -73,7 +74,7 @@ QByteArray number(int column, int row, double value, int decimals)
 const SheetFormat& lotusWorksheet()
 {
     static const SheetFormat format{QStringLiteral("WK1"), QStringLiteral("A WK1 worksheet"), 8192, 256, 240,
-                                    toCodePage850, head, tail, label, number};
+                                    QStringLiteral("WK1 label"), appendLmbcs, head, tail, label, number};
     return format;
 }
 

@@ -23,6 +23,7 @@ struct Environment {
     std::unique_ptr<oex::TableWriter> writer;
     bool voided = false; // a record failed: the output is given up
     QString message;
+    QString notice; // of the last output closed
 };
 
 struct Registry {
@@ -178,6 +179,7 @@ std::int32_t OEX_OpenOutFile(std::int32_t env, std::int32_t format, const QStrin
             return failure;
         environment.writer = std::move(writer);
         environment.voided = false;
+        environment.notice.clear();
         environment.values.assign(environment.variables.size(), QString());
         return {};
     });
@@ -224,6 +226,8 @@ std::int32_t OEX_CloseFiles(std::int32_t env)
             return {OEX_ERR_VOID, QStringLiteral("The file was not written because a record failed.")};
         }
         const Failure failure = environment.writer->close();
+        if (!failure)
+            environment.notice = environment.writer->notice();
         giveUpOutput(environment);
         return failure;
     });
@@ -249,6 +253,15 @@ std::int32_t OEX_CopyErrorMsg(std::int32_t env, QString& buffer)
     const QString& message = found == r.environments.end() ? r.message : found->second->message;
     buffer = message.left(OEX_ERROR_BUFFER_LENGTH).leftJustified(OEX_ERROR_BUFFER_LENGTH, u' ');
     return static_cast<std::int32_t>(std::min<qsizetype>(message.size(), OEX_ERROR_BUFFER_LENGTH));
+}
+
+std::int32_t OEX_CopyNoticeMsg(std::int32_t env, QString& buffer)
+{
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    const auto found = r.environments.find(env);
+    buffer = found == r.environments.end() ? QString() : found->second->notice;
+    return static_cast<std::int32_t>(buffer.size());
 }
 
 } // namespace nelbo

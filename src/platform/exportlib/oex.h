@@ -19,7 +19,7 @@
 //   fails its record (OEX_ERR_VALUE). In WK1 declared decimals give the cells a fixed format
 //   with that many decimals.
 // - types 2 and 4 (OEX_TYPE_TEXT, OEX_TYPE_WIDE_TEXT): text. DBF character field as wide as
-//   the declared width or the longest value, at most 254; longer texts are cut.
+//   the longest value (at least 1, at most 254 bytes); longer texts are cut.
 // - any other type is refused by OEX_AddUserVar.
 // A number is text in the C locale whatever the user's locale: optional blanks, an optional
 // sign, digits with at most one "." as decimal separator, an optional exponent ("1.5E+20");
@@ -27,18 +27,25 @@
 // cell in WK1 and WB1. Values last for one record: OEX_WriteRecord empties them.
 //
 // Formats (OEX_OpenOutFile):
-// - 6 DBF: dBase III table through shapelib; code page 1252 (language driver byte 0x03).
+// - 6 DBF: dBase III table through shapelib. Its text is in code page 1252 (language driver
+//   byte 0x03) when every text fits it; otherwise in UTF-8 (language driver 0), with a code
+//   page file beside it (the table's name with ".cpg") that says "UTF-8".
 //   Field names are the variable names made DBF-safe: upper case, at most 10 characters,
 //   unique (the rules are in dbffieldnames.h). At most 255 fields.
 // - 0 WK1: Lotus 1-2-3 release 2 worksheet; row 1 holds the variable names, each record a row
-//   below; labels in code page 850 (the DOS character set that readers of WK1 files decode
-//   labels in), cut to 240 characters. 256 columns and 8192 rows at most
-//   (the names and 8191 records): the record after that fails with OEX_ERR_LIMIT.
+//   below; labels in the Lotus multi-byte character set: code page 850 (the DOS character set
+//   that readers of WK1 files decode labels in), any other character as its Unicode group
+//   sequence; cut to 240 characters. 256 columns and 8192 rows at most (the names and 8191
+//   records).
 // - 11 WB1: Quattro Pro for Windows notebook, one page laid out as the WK1 worksheet; labels
-//   in code page 1252, cut to 255 characters; the same 256 columns and 8192 rows.
+//   in code page 1252, which is all the format holds: a text with any other character fails
+//   its record (OEX_ERR_VALUE); cut to 255 characters; the same 256 columns and 8192 rows.
+// A record beyond a format's rows fails with OEX_ERR_LIMIT; oexCapacity tells the limits
+// beforehand. A text cut to a format's length is noted (OEX_CopyNoticeMsg).
 // The output is written beside the target and takes its place only when OEX_CloseFiles
 // succeeds: a failed export leaves an existing file as it was. After a failed
 // OEX_WriteRecord the export is void; OEX_CloseFiles then discards it and fails again.
+// Write failures carry the system's reason ("No space left on device").
 
 #include <QString>
 #include <cstdint>
@@ -93,5 +100,18 @@ std::int32_t OEX_CloseEnvironment(std::int32_t env);
 // Sets buffer to OEX_ERROR_BUFFER_LENGTH characters: the last failure's message, cut to that
 // length and filled with blanks; gives the message's length (0 when nothing has failed).
 std::int32_t OEX_CopyErrorMsg(std::int32_t env, QString& buffer);
+// Sets buffer to the note of the last output closed: what it could not hold as given (texts
+// cut to the format's length), empty when nothing; gives the note's length.
+std::int32_t OEX_CopyNoticeMsg(std::int32_t env, QString& buffer);
+
+// What one output of a format holds, for a check before any work.
+struct OexCapacity {
+    QString holder;         // "A WK1 worksheet", for messages
+    qint64 records = 0;     // records, the names' row not counted
+    int variables = 0;
+    int textLength = 0;     // characters of a text value (DBF: bytes)
+};
+// The capacity of a format code; records 0 for a code the library does not write.
+OexCapacity oexCapacity(std::int32_t format);
 
 } // namespace nelbo

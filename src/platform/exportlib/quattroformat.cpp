@@ -57,7 +57,7 @@ QByteArray number(int column, int row, double value, int)
 const SheetFormat& quattroNotebook()
 {
     static const SheetFormat format{QStringLiteral("WB1"), QStringLiteral("A WB1 notebook page"), 8192, 256, 255,
-                                    toAnsi, head, tail, label, number};
+                                    QStringLiteral("WB1 label"), appendAnsi, head, tail, label, number};
     return format;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace nelbo::oex {
@@ -14,7 +15,9 @@ struct SheetFormat {
     int maxRows = 0; // the heading row included
     int maxColumns = 0;
     int maxLabel = 0; // characters of a label
-    QByteArray (*encode)(const QString& text) = nullptr; // the code page of labels
+    QString labelName; // what holds a text, for notes: "WK1 label"
+    // Appends a label's text in the format's character set; false when it cannot hold it.
+    bool (*encode)(QStringView text, QByteArray& out) = nullptr;
     // The records before the cells. Their length must not depend on rows: the writer puts
     // them first with one row and writes them again over the same bytes at the close.
     QByteArray (*head)(int columns, int rows) = nullptr;

@@ -6,6 +6,15 @@
 
 namespace nelbo::oex {
 
+namespace {
+
+Failure writeFailure(const VbError& error)
+{
+    return {OEX_ERR_WRITE, error.description()};
+}
+
+} // namespace
+
 SheetWriter::SheetWriter(const SheetFormat& format)
     : m_format(format)
 {
@@ -25,16 +34,21 @@ Failure SheetWriter::open(const QString& path, const std::vector<Variable>& vari
                                    .arg(m_format.maxColumns)
                                    .arg(columns)};
     m_variables = variables;
-    m_file = std::make_unique<QSaveFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const Failure failure{OEX_ERR_OPEN, QStringLiteral("Cannot create the file %1: %2.")
-                                                .arg(QDir::toNativeSeparators(path), m_file->errorString())};
-        m_file.reset();
-        return failure;
+    m_cut = {};
+    try {
+        m_file = std::make_unique<TargetFile>(path);
+    } catch (const VbError& error) {
+        return {OEX_ERR_OPEN, error.description()};
     }
     QByteArray names = m_format.head(columns, 1);
-    for (int column = 0; column < columns; ++column)
-        names += label(column, 0, QString(variables[column].name).replace(QChar(u'\0'), QChar(u' ')));
+    Failure failure;
+    for (int column = 0; column < columns; ++column) {
+        const std::optional<QByteArray> cell =
+            label(column, 0, QString(variables[column].name).replace(QChar(u'\0'), QChar(u' ')), failure);
+        if (!cell)
+            return failure;
+        names += *cell;
+    }
     m_rows = 1;
     return put(names);
 }
@@ -48,55 +62,74 @@ Failure SheetWriter::write(const std::vector<Value>& record)
                                    .arg(m_format.maxRows - 1)
                                    .arg(m_rows)};
     QByteArray cells;
+    Failure failure;
     for (int column = 0; column < static_cast<int>(record.size()); ++column) {
         const Value& value = record[column];
-        if (value.kind == Value::Number)
+        if (value.kind == Value::Number) {
             cells += m_format.number(column, m_rows, value.number, m_variables[column].decimals);
-        else if (value.kind == Value::Text)
-            cells += label(column, m_rows, value.text);
+        } else if (value.kind == Value::Text) {
+            if (value.text.size() > m_format.maxLabel)
+                m_cut.add(m_variables[column].name, m_rows);
+            const std::optional<QByteArray> cell = label(column, m_rows, value.text, failure);
+            if (!cell)
+                return failure;
+            cells += *cell;
+        }
     }
-    if (const Failure failure = put(cells))
-        return failure;
+    if (const Failure failed = put(cells))
+        return failed;
     ++m_rows;
     return {};
 }
 
 Failure SheetWriter::close()
 {
-    const QByteArray head = m_format.head(static_cast<int>(m_variables.size()), m_rows);
-    if (const Failure failure = put(m_format.tail()))
-        return failure;
-    if (!m_file->seek(0) || m_file->write(head) != head.size())
-        return writeError();
-    if (!m_file->commit())
-        return writeError();
+    try {
+        m_file->write(m_format.tail());
+        m_file->writeAt(0, m_format.head(static_cast<int>(m_variables.size()), m_rows));
+        m_file->commit();
+    } catch (const VbError& error) {
+        m_file.reset();
+        return writeFailure(error);
+    }
     m_file.reset();
     return {};
 }
 
 void SheetWriter::discard()
 {
-    if (m_file)
-        m_file->cancelWriting();
-    m_file.reset(); // an uncommitted QSaveFile removes its temporary file
+    m_file.reset(); // an uncommitted file is given up
 }
 
-QByteArray SheetWriter::label(int column, int row, const QString& text) const
+QString SheetWriter::notice() const
 {
-    return m_format.label(column, row, m_format.encode(text.left(m_format.maxLabel)));
+    return m_cut.notice(m_format.maxLabel, QStringLiteral("characters"), QStringLiteral("a ") + m_format.labelName);
+}
+
+std::optional<QByteArray> SheetWriter::label(int column, int row, const QString& text, Failure& failure)
+{
+    const QString shown = text.left(m_format.maxLabel);
+    QByteArray bytes;
+    if (!m_format.encode(shown, bytes)) {
+        const QString where = row == 0 ? QStringLiteral("the name of variable %1").arg(column)
+                                       : QStringLiteral("%1 in record %2").arg(m_variables[column].name).arg(row);
+        failure = {OEX_ERR_VALUE, QStringLiteral("%1 holds only the characters of the Windows Western character set "
+                                                 "(code page 1252); the text \"%2\" of %3 has others.")
+                                      .arg(m_format.holder, shown.left(40), where)};
+        return std::nullopt;
+    }
+    return m_format.label(column, row, bytes);
 }
 
 Failure SheetWriter::put(const QByteArray& bytes)
 {
-    if (m_file->write(bytes) != bytes.size())
-        return writeError();
+    try {
+        m_file->write(bytes);
+    } catch (const VbError& error) {
+        m_file.reset();
+        return writeFailure(error);
+    }
     return {};
-}
-
-Failure SheetWriter::writeError() const
-{
-    return {OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
-                               .arg(QDir::toNativeSeparators(m_file->fileName()), m_file->errorString())};
 }
 
 } // namespace nelbo::oex

@@ -1,13 +1,14 @@
 #pragma once
 // Writes a table as a worksheet: the variable names in the first row, each record in a row
 // below, numbers as number cells and text as labels, empty values as no cell. The file is
-// streamed into a QSaveFile and replaces the target only at the close.
+// streamed beside the target and replaces it only at the close.
 
 #include "platform/exportlib/sheetformat.h"
 #include "platform/exportlib/tablewriter.h"
+#include "platform/win/targetfile.h"
 
-#include <QSaveFile>
 #include <memory>
+#include <optional>
 
 namespace nelbo::oex {
 
@@ -20,16 +21,18 @@ public:
     Failure write(const std::vector<Value>& record) override;
     Failure close() override;
     void discard() override;
+    QString notice() const override;
 
 private:
-    QByteArray label(int column, int row, const QString& text) const;
+    // The label record, or nothing when the format cannot hold the text (`failure` then says why).
+    std::optional<QByteArray> label(int column, int row, const QString& text, Failure& failure);
     Failure put(const QByteArray& bytes);
-    Failure writeError() const;
 
     const SheetFormat& m_format;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<TargetFile> m_file;
     std::vector<Variable> m_variables;
     int m_rows = 0; // rows written, the names' row included
+    CutTexts m_cut;
 };
 
 } // namespace nelbo::oex

@@ -34,6 +34,26 @@ Value Value::fromString(const QString& text, const Variable& variable)
     return value;
 }
 
+void CutTexts::add(const QString& variable, int record)
+{
+    if (m_count++ == 0) {
+        m_firstVariable = variable;
+        m_firstRecord = record;
+    }
+}
+
+QString CutTexts::notice(int length, const QString& unit, const QString& holder) const
+{
+    if (m_count == 0)
+        return {};
+    return QStringLiteral("%1 %2 cut to the %3 %4 %5 holds; the first: %6, record %7.")
+        .arg(m_count)
+        .arg(m_count == 1 ? QStringLiteral("text was") : QStringLiteral("texts were"))
+        .arg(length)
+        .arg(unit, holder, m_firstVariable)
+        .arg(m_firstRecord);
+}
+
 std::unique_ptr<TableWriter> makeTableWriter(std::int32_t format)
 {
     switch (format) {
@@ -47,6 +67,29 @@ std::unique_ptr<TableWriter> makeTableWriter(std::int32_t format)
         return nullptr;
     }
 }
+
+} // namespace nelbo::oex
+
+namespace nelbo {
+
+OexCapacity oexCapacity(std::int32_t format)
+{
+    switch (format) {
+    case OEX_FORMAT_DBF:
+        return {QStringLiteral("A DBF table"), 0xFFFFFFFFLL, oex::DbfWriter::MaxFields, oex::DbfWriter::MaxTextWidth};
+    case OEX_FORMAT_WK1:
+    case OEX_FORMAT_WB1: {
+        const oex::SheetFormat& sheet = format == OEX_FORMAT_WK1 ? oex::lotusWorksheet() : oex::quattroNotebook();
+        return {sheet.holder, sheet.maxRows - 1, sheet.maxColumns, sheet.maxLabel};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace nelbo
+
+namespace nelbo::oex {
 
 Failure checkTarget(const QString& path)
 {

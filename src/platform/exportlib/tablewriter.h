@@ -43,6 +43,22 @@ public:
     virtual Failure close() = 0;
     // Gives up the output; the target stays as it was. Also done on destruction.
     virtual void discard() = 0;
+    // After a close: what the output could not hold as given; empty when nothing.
+    virtual QString notice() const = 0;
+};
+
+// The texts a writer cut to its format's length, for its notice.
+class CutTexts {
+public:
+    // A text of a variable in a record (from 1) was cut.
+    void add(const QString& variable, int record);
+    // "3 texts were cut to the 240 characters a WK1 label holds; the first: NAME, record 2."
+    QString notice(int length, const QString& unit, const QString& holder) const;
+
+private:
+    int m_count = 0;
+    QString m_firstVariable;
+    int m_firstRecord = 0;
 };
 
 // The writer of a format code, or null for a code the library does not write.

@@ -17,6 +17,7 @@
 #include "platform/grid/splits.h"
 #include "platform/grid/style.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/writeprogress.h"
 
 #include <QFont>
 #include <functional>
@@ -134,17 +135,21 @@ public:
     int RowTop(int displayRow) const;
 
     // Writes the visible columns (of every split, left to right) of all rows or only the
-    // selected rows as lines of delimited text: each value between prefix and suffix, values
-    // separated by delim, lines ended by CR LF; the last line too when `finalLineEnd` is on.
-    // A `"` in a value is doubled when the values are quoted with `"`; without quotes a
-    // delimiter or line break in a value becomes a blank. Text is written in the ANSI code
-    // page. The file is replaced whole or not at all (VbError 76 when its folder is missing,
-    // 75 when it cannot be written).
+    // selected rows as lines of delimited text: the captions first (line breaks as blanks),
+    // then a line per row, each value between prefix and suffix, values separated by delim,
+    // every line ended by CR LF. A `"` in a value is doubled when the values are quoted with
+    // `"`; without quotes a value that holds the delimiter, a `"` or a line break is quoted
+    // all the same. The text is in the ANSI code page, or in UTF-8 with a byte-order mark when
+    // it does not fit. The file is replaced whole or not at all (VbError 76 when its folder is
+    // missing, 75 with the system's reason when it cannot be written, 18 when `progress`
+    // answers false).
     void ExportToDelimitedFile(const QString& path, int rowSelector = AllRows, const QString& delim = QStringLiteral(","),
-                               const QString& prefix = {}, const QString& suffix = {}, bool finalLineEnd = false);
-    // Writes the same as an HTML table with the captions as headings (append: a further table
-    // in an existing file).
-    void ExportToFile(const QString& path, bool append = false, int rowSelector = AllRows);
+                               const QString& prefix = {}, const QString& suffix = {},
+                               const WriteProgress& progress = {});
+    // Writes the same as an HTML table in UTF-8 with the captions as headings (append: a
+    // further table in an existing file).
+    void ExportToFile(const QString& path, bool append = false, int rowSelector = AllRows,
+                      const WriteProgress& progress = {});
 
     // The model the splits show (for tests and benchmarks).
     GridModel* gridModel() const { return m_model; }

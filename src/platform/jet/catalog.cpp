@@ -67,6 +67,25 @@ void CreateTable(const ConnectionPtr& connection, const QString& table, const QL
     exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), defs.join(QStringLiteral(", "))));
 }
 
+void RetypeColumns(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns)
+{
+    if (!connection || connection->State() != adStateOpen)
+        throwClosed();
+    sqlite3* db = connection->handle();
+    const QString scratch = table + QStringLiteral(" retyped");
+    exec(db, QStringLiteral("SAVEPOINT retype"));
+    try {
+        CreateTable(connection, scratch, columns);
+        exec(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteIdentifier(scratch), quoteIdentifier(table)));
+        exec(db, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
+        exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(scratch), quoteIdentifier(table)));
+        exec(db, QStringLiteral("RELEASE retype"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO retype; RELEASE retype", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath)
 {
     const QString holder = dataSourceOf(holderPath);

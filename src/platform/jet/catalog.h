@@ -22,6 +22,10 @@ void CreateDatabase(const QString& connectionStringOrPath);
 // Creates a table with the given columns on an open, writable connection.
 void CreateTable(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns);
 
+// Gives a table's columns (the same number, in order) new names, types and sizes, keeping its
+// rows and their values.
+void RetypeColumns(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns);
+
 // Records in the database `holderPath` a link named `table` to the table of the same name
 // in `sourcePath`, so that queries on a connection to the holder see it. Throws 3012 when
 // a table or link of that name is already there.

@@ -51,10 +51,12 @@ long long Connection::Execute(const QString& sql)
         if (!raw)
             break; // only blanks or a semicolon were left
         const int rc = sqlite3_step(raw);
-        const bool failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const VbError error = sqliteError(db, sql);
+            sqlite3_finalize(raw);
+            throw error;
+        }
         sqlite3_finalize(raw);
-        if (failed)
-            throwSqlite(db, sql);
         changed += sqlite3_changes64(db);
     }
     return changed;

@@ -4,34 +4,35 @@
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
+#include "platform/win/targetfile.h"
 #include "platform/win/vberror.h"
+#include "platform/win/xmltext.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace nelbo::jet {
 
 namespace {
 
+// An attribute value: markup escaped, tab and line breaks as references (so that they are not
+// read as blanks), characters XML does not allow left out.
 QString escaped(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (QChar c : xmlAllowed(text)) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '\'': out += QLatin1String("&apos;"); break;
         case '"': out += QLatin1String("&quot;"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("&#%1;").arg(c.unicode());
-            else
-                out += c;
+        case '\t': out += QLatin1String("&#9;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        default: out += c;
         }
     }
     return out;
@@ -94,58 +95,66 @@ bool isXmlName(const QString& name)
 } // namespace
 
 void savePersistedXml(const QString& path, const QList<PersistField>& fields, qsizetype rowCount,
-                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows)
+                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows,
+                      const WriteProgress& progress)
 {
     if (QFileInfo::exists(path))
         throw VbError(jeterr::FileExists, QStringLiteral("The file '%1' already exists.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw VbError(err::PathNotFound, QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    TargetFile file(path);
+    QString out;
+    const auto flush = [&] {
+        file.write(out.toUtf8());
+        out.clear();
+    };
 
     QStringList attributes;
     for (int i = 0; i < fields.size(); ++i)
         attributes.append(isXmlName(fields[i].name) ? fields[i].name : QStringLiteral("c%1").arg(i));
 
-    out << "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
-           "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
-           "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
-           "\txmlns:z='#RowsetSchema'>\n"
-           "<s:Schema id='RowsetSchema'>\n"
-           "\t<s:ElementType name='row' content='eltOnly'>\n";
+    out += QLatin1String("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+                         "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+                         "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+                         "\txmlns:z='#RowsetSchema'>\n"
+                         "<s:Schema id='RowsetSchema'>\n"
+                         "\t<s:ElementType name='row' content='eltOnly'>\n");
     for (int i = 0; i < fields.size(); ++i) {
-        out << "\t\t<s:AttributeType name='" << escaped(attributes[i]) << "'";
+        out += QStringLiteral("\t\t<s:AttributeType name='") + escaped(attributes[i]) + QLatin1Char('\'');
         if (attributes[i] != fields[i].name)
-            out << " rs:name='" << escaped(fields[i].name) << "'";
-        out << " rs:number='" << (i + 1) << "' rs:nullable='true' rs:writeunknown='true'>\n"
-            << "\t\t\t<s:datatype " << datatype(fields[i]) << "/>\n"
-            << "\t\t</s:AttributeType>\n";
+            out += QStringLiteral(" rs:name='") + escaped(fields[i].name) + QLatin1Char('\'');
+        out += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n").arg(i + 1) +
+               QStringLiteral("\t\t\t<s:datatype ") + datatype(fields[i]) + QStringLiteral("/>\n") +
+               QStringLiteral("\t\t</s:AttributeType>\n");
     }
-    out << "\t\t<s:extends type='rs:rowbase'/>\n"
-           "\t</s:ElementType>\n"
-           "</s:Schema>\n"
-           "<rs:data>\n";
+    out += QLatin1String("\t\t<s:extends type='rs:rowbase'/>\n"
+                         "\t</s:ElementType>\n"
+                         "</s:Schema>\n"
+                         "<rs:data>\n");
     const qsizetype nf = fields.size();
     constexpr qsizetype kChunk = 256;
+    ProgressTicker ticker(progress, rowCount);
     for (qsizetype first = 0; first < rowCount; first += kChunk) {
+        if (!ticker.step(first))
+            throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
         const qsizetype count = qMin(kChunk, rowCount - first);
         const std::vector<QVariant>& rows = readRows(first, count);
         for (qsizetype r = 0; r < count; ++r) {
-            out << "\t<z:row";
+            out += QLatin1String("\t<z:row");
             for (qsizetype c = 0; c < nf; ++c) {
                 const QVariant& v = rows[size_t(r * nf + c)];
                 if (!v.isValid() || v.isNull())
                     continue;
-                out << ' ' << attributes[c] << "='" << escaped(valueText(fields[c], v)) << "'";
+                out += QLatin1Char(' ') + attributes[c] + QStringLiteral("='") + escaped(valueText(fields[c], v)) +
+                       QLatin1Char('\'');
             }
-            out << "/>\n";
+            out += QLatin1String("/>\n");
         }
+        flush();
     }
-    out << "</rs:data>\n</xml>\n";
-    out.flush();
-    if (!file.commit())
-        throw VbError(err::PathNotFound, QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    if (!ticker.finish())
+        throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
+    out += QLatin1String("</rs:data>\n</xml>\n");
+    flush();
+    file.commit();
 }
 
 } // namespace nelbo::jet

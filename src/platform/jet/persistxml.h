@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include "platform/win/writeprogress.h"
 #include <functional>
 #include <vector>
 
@@ -17,8 +19,10 @@ struct PersistField {
 };
 
 // `readRows(first, count)` gives count rows of values, fields.size() values a row.
-// Throws VbError when the file exists or cannot be written; a failed save leaves no file.
+// Throws VbError when the file exists or cannot be written (with the system's reason), and
+// 18 when `progress` answers false; a failed save leaves no file.
 void savePersistedXml(const QString& path, const QList<PersistField>& fields, qsizetype rowCount,
-                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows);
+                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows,
+                      const WriteProgress& progress = {});
 
 } // namespace nelbo::jet

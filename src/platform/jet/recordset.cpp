@@ -78,7 +78,7 @@ struct Recordset::Impl {
         sqlite3* db = writeBatch;
         writeBatch = nullptr;
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            const QString message = sqliteMessage(db);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw VbError(err::JetUnspecified, QStringLiteral("The changes could not be saved: ") + message);
         }
@@ -579,7 +579,7 @@ void Recordset::Update()
     d->flushEdit();
 }
 
-void Recordset::Save(const QString& path, PersistFormat format) const
+void Recordset::Save(const QString& path, PersistFormat format, const WriteProgress& progress) const
 {
     d->requireOpen();
     if (format != adPersistXML)
@@ -597,7 +597,7 @@ void Recordset::Save(const QString& path, PersistFormat format) const
         for (size_t i = 0; i < cells.size(); ++i)
             values[i] = cells[i].value(fields[int(i % size_t(fields.size()))].type);
         return values;
-    });
+    }, progress);
 }
 
 ConnectionPtr Recordset::ActiveConnection() const

@@ -7,6 +7,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/connection.h"
+#include "platform/win/writeprogress.h"
 
 #include <QString>
 #include <QVariant>
@@ -104,8 +105,8 @@ public:
     void setValue(const QString& name, const QVariant& value);
     void Update();
 
-    // The persisted-recordset XML form (adPersistXML).
-    void Save(const QString& path, PersistFormat format = adPersistXML) const;
+    // The persisted-recordset XML form (adPersistXML); `progress` may stop it (VbError 18).
+    void Save(const QString& path, PersistFormat format = adPersistXML, const WriteProgress& progress = {}) const;
 
     ConnectionPtr ActiveConnection() const;
 

@@ -5,28 +5,55 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+#include <cstring>
+
 namespace nelbo::jet {
 
-void throwSqlite(sqlite3* db, const QString& sql)
+QString sqliteMessage(sqlite3* db)
+{
+    if (!db)
+        return QStringLiteral("out of memory");
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    int systemError = sqlite3_system_errno(db);
+    // The errno read after the failure may be gone by then; the database file keeps its own.
+    if (systemError == 0)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError);
+    if ((code == SQLITE_FULL || code == SQLITE_IOERR) && systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    if (code == SQLITE_FULL) // a short write: the disk took what it had room for
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+VbError sqliteError(sqlite3* db, const QString& sql)
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const QString message = sqliteMessage(db);
     const QString source = QStringLiteral("nelbo.jet");
+    // The disk is full or failed: the system's reason, not a fault of the statement.
+    if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)
+        return VbError(err::PathFileAccessError, QStringLiteral("The database cannot be written: %1").arg(message), source);
     auto after = [&](const char* prefix) { return message.mid(int(qstrlen(prefix))); };
     if (message.startsWith(QLatin1String("no such table: ")))
-        throw VbError(jeterr::TableNotFound,
+        return VbError(jeterr::TableNotFound,
                       QStringLiteral("Cannot find the table or query '%1'.").arg(after("no such table: ")), source);
     if (message.startsWith(QLatin1String("no such column: ")))
-        throw VbError(jeterr::NoValue, QStringLiteral("Unknown field name '%1'.").arg(after("no such column: ")),
+        return VbError(jeterr::NoValue, QStringLiteral("Unknown field name '%1'.").arg(after("no such column: ")),
                       source);
     if ((code & 0xff) == SQLITE_READONLY)
-        throw VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
+        return VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
     if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
-        throw VbError(err::JetUnspecified, QStringLiteral("The database file is damaged: %1").arg(message), source);
+        return VbError(err::JetUnspecified, QStringLiteral("The database file is damaged: %1").arg(message), source);
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
         text += QStringLiteral(" (in: %1)").arg(sql.left(300));
-    throw VbError(jeterr::SyntaxError, text, source);
+    return VbError(jeterr::SyntaxError, text, source);
+}
+
+void throwSqlite(sqlite3* db, const QString& sql)
+{
+    throw sqliteError(db, sql);
 }
 
 void throwClosed()
@@ -83,9 +110,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    const VbError error = sqliteError(m_db, QString::fromUtf8(sqlite3_sql(m_stmt)));
     sqlite3_reset(m_stmt);
-    throwSqlite(m_db, sql);
+    throw error;
 }
 
 void Statement::reset()

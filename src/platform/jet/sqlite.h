@@ -2,6 +2,8 @@
 // Thin helpers over the SQLite C interface: a prepared statement that finalizes itself,
 // quoting, and SQLite failures turned into the layer's errors.
 
+#include "platform/win/vberror.h"
+
 #include <QString>
 #include <QVariant>
 #include <sqlite3.h>
@@ -23,6 +25,11 @@ inline constexpr long NotSupported = 3251;            // the operation is not su
 inline constexpr long FileExists = -2147286960;       // Save onto a file that exists
 } // namespace jeterr
 
+// The last failure's message; a full or failing disk gives the system's reason.
+QString sqliteMessage(sqlite3* db);
+// The last failure as an error to throw; taken before the statement is reset or finalized,
+// which forgets the system's reason.
+VbError sqliteError(sqlite3* db, const QString& sql = {});
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& sql = {});
 [[noreturn]] void throwClosed();                     // 3704
 [[noreturn]] void throwItemNotFound(const QString& what); // 3265

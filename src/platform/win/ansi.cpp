@@ -11,6 +11,21 @@ constexpr char16_t HighControls[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The byte of a character in the code page; false when the code page lacks it.
+bool ansiByte(char16_t u, char& byte)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = static_cast<char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i)
+        if (HighControls[i] == u) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 QString fromAnsi(const QByteArray& bytes)
@@ -29,20 +44,25 @@ QByteArray toAnsi(const QString& text)
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
         char byte = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            byte = static_cast<char>(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (HighControls[i] == u) {
-                    byte = static_cast<char>(0x80 + i);
-                    break;
-                }
-        }
+        ansiByte(ch.unicode(), byte);
         bytes.append(byte);
     }
     return bytes;
+}
+
+bool appendAnsi(QStringView text, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* bytes = out.data() + start;
+    for (const QChar ch : text) {
+        if (!ansiByte(ch.unicode(), *bytes++)) {
+            out.truncate(start);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString decodeText(const QByteArray& bytes)

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,20 +117,35 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// The name with the extension: an extension it has is replaced.
+QString withExtension(const QString& name, const QString& extension)
+{
+    if (name.isEmpty() || extension.isEmpty())
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
+}
+
 QString fileDialog(DialogKind kind, const FileDialogOptions& options)
 {
     const bool saving = kind == DialogKind::SaveFile;
+    const bool typed = saving && options.typeExtension;
     DialogRequest request;
     request.kind = kind;
     request.title = options.title.isEmpty() ? (saving ? QStringLiteral("Save As") : QStringLiteral("Open"))
                                             : options.title;
     request.prompt = options.filter;
-    request.initial = joinPath(options.initDir, options.fileName);
+    const QString offered = typed ? withExtension(options.fileName, filterExtension(options.filter, options.filterIndex))
+                                  : options.fileName;
+    request.initial = joinPath(options.initDir, offered);
 
     QString path;
     if (const auto reply = scripted(request)) {
         if (reply->accepted)
             path = reply->text;
+        // As the dialog does: a name typed without extension takes the shown type's.
+        if (typed && !path.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+            path = withExtension(path, filterExtension(options.filter, options.filterIndex));
     } else {
         QFileDialog dialog(dialogParent(), request.title, options.initDir);
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -140,8 +156,18 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
             dialog.selectNameFilter(filters.value(options.filterIndex - 1, filters.first()));
         }
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
-        if (!options.fileName.isEmpty())
-            dialog.selectFile(options.fileName);
+        if (typed) {
+            dialog.setDefaultSuffix(filterExtension(options.filter, options.filterIndex));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+                const QString extension = filterExtension(options.filter, int(filters.indexOf(chosen)) + 1);
+                dialog.setDefaultSuffix(extension);
+                const QStringList names = dialog.selectedFiles();
+                if (!names.isEmpty() && !QFileInfo(names.first()).fileName().isEmpty())
+                    dialog.selectFile(withExtension(QFileInfo(names.first()).fileName(), extension));
+            });
+        }
+        if (!offered.isEmpty())
+            dialog.selectFile(offered);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
     }
@@ -197,6 +223,18 @@ QString GetOpenFileName(const FileDialogOptions& options)
 QString GetSaveFileName(const FileDialogOptions& options)
 {
     return fileDialog(DialogKind::SaveFile, options);
+}
+
+QString filterExtension(const QString& filter, int filterIndex)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * qsizetype(filterIndex - 1) + 1;
+    if (filterIndex < 1 || at >= parts.size())
+        return {};
+    const QString pattern = parts.at(at).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern == QLatin1String("*.*"))
+        return {};
+    return pattern.mid(2);
 }
 
 QString toQtNameFilters(const QString& filter)

@@ -58,7 +58,13 @@ struct FileDialogOptions {
     QString fileName;      // initial file name, without folder
     bool overwritePrompt = true; // save dialog: ask before replacing an existing file
     bool cancelError = false;    // Cancel throws VbError err::DialogCancelled instead of returning empty
+    // Save dialog: the file name takes the extension of the type shown (the first pattern's),
+    // when it is first offered, when the user picks another type, and when it is typed without.
+    bool typeExtension = false;
 };
+
+// The extension of a filter entry's first pattern ("*.mdb" gives "mdb"); empty for "*" or "*.*".
+QString filterExtension(const QString& filter, int filterIndex);
 
 // The chosen path, or empty on Cancel (unless cancelError is set).
 QString GetOpenFileName(const FileDialogOptions& options);

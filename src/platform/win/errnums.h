@@ -6,6 +6,7 @@ namespace nelbo::err {
 inline constexpr long InvalidCall = 5;            // missing collection key, invalid argument
 inline constexpr long Overflow = 6;
 inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long UserInterrupt = 18;          // a save stopped by the user
 inline constexpr long TypeMismatch = 13;
 inline constexpr long FileNotFound = 53;
 inline constexpr long FileAlreadyExists = 58;

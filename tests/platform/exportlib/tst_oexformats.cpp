@@ -93,13 +93,14 @@ void tst_oexformats::dbfReadBack()
     QCOMPARE(DBFGetFieldCount(dbf), 7);
     // Numeric fields are sized to their values: ESTAB needs 5 characters although 4 were declared,
     // RATIO needs 16 before the point and 2 decimals although none were declared. OPENED has no
-    // number at all: its texts are kept in a character field.
+    // number at all: its texts are kept in a character field. Texts are as wide as their longest
+    // value, whatever width was declared.
     const struct {
         const char* name;
         char type;
         int width;
         int decimals;
-    } fields[] = {{"NAME", 'C', 20, 0},    {"CODE", 'C', 6, 0},  {"ESTAB", 'N', 5, 0},
+    } fields[] = {{"NAME", 'C', 10, 0},    {"CODE", 'C', 4, 0},  {"ESTAB", 'N', 5, 0},
                   {"PAYROLL", 'N', 11, 2}, {"RATIO", 'N', 19, 2}, {"NOTE", 'N', 8, 0}, {"OPENED", 'C', 10, 0}};
     for (int i = 0; i < 7; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -112,8 +113,8 @@ void tst_oexformats::dbfReadBack()
         QCOMPARE(decimals, fields[i].decimals);
     }
     // Record 2 as stored: texts left, numbers right, a Null number blank, "." as decimal point.
-    const QByteArray tuple(DBFReadTuple(dbf, 1), 1 + 20 + 6 + 5 + 11 + 19 + 8 + 10);
-    const QByteArray stored = " " + QByteArray("Total, all").leftJustified(20) + QByteArray(6, ' ')
+    const QByteArray tuple(DBFReadTuple(dbf, 1), 1 + 10 + 4 + 5 + 11 + 19 + 8 + 10);
+    const QByteArray stored = " " + QByteArray("Total, all").leftJustified(10) + QByteArray(4, ' ')
         + QByteArray("-5").rightJustified(5) + QByteArray(11, ' ') + QByteArray("-0.25").rightJustified(19)
         + QByteArray("3").rightJustified(8) + QByteArray(10, ' ');
     QCOMPARE(tuple, stored);

@@ -7,7 +7,9 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/ansi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -61,25 +63,30 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("delim");
         QTest::addColumn<QString>("quote");
-        QTest::addColumn<bool>("finalLineEnd");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("csv, all rows") << int(AllRows) << "," << "\"" << false
-                                       << QByteArray("\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
+        QTest::newRow("csv, all rows") << int(AllRows) << "," << "\""
+                                       << QByteArray("\"PAY\",\"CODE\",\"EMP\",\"Note <1> & more\"\r\n"
+                                                     "\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
                                                      "\"2.25\",\"C2\",\"20.0\",\"a \"\"b\"\"\"\r\n"
-                                                     "\"3.25\",\"C3\",\"30.0\",\"x\ty\"");
-        QTest::newRow("txt, all rows") << int(AllRows) << " " << "\"" << false
-                                       << QByteArray("\"1.25\" \"C1\" \"10.0\" \"\"\r\n"
+                                                     "\"3.25\",\"C3\",\"30.0\",\"x\ty\"\r\n");
+        QTest::newRow("txt, all rows") << int(AllRows) << " " << "\""
+                                       << QByteArray("\"PAY\" \"CODE\" \"EMP\" \"Note <1> & more\"\r\n"
+                                                     "\"1.25\" \"C1\" \"10.0\" \"\"\r\n"
                                                      "\"2.25\" \"C2\" \"20.0\" \"a \"\"b\"\"\"\r\n"
-                                                     "\"3.25\" \"C3\" \"30.0\" \"x\ty\"");
-        QTest::newRow("xls, all rows") << int(AllRows) << "\t" << "" << true
-                                       << QByteArray("1.25\tC1\t10.0\t\r\n"
-                                                     "2.25\tC2\t20.0\ta \"b\"\r\n"
-                                                     "3.25\tC3\t30.0\tx y\r\n");
-        QTest::newRow("csv, selected rows") << int(SelectedRows) << "," << "\"" << false
-                                            << QByteArray("\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
-                                                          "\"3.25\",\"C3\",\"30.0\",\"x\ty\"");
-        QTest::newRow("xls, selected rows") << int(SelectedRows) << "\t" << "" << true
-                                            << QByteArray("1.25\tC1\t10.0\t\r\n3.25\tC3\t30.0\tx y\r\n");
+                                                     "\"3.25\" \"C3\" \"30.0\" \"x\ty\"\r\n");
+        // Unquoted values are quoted where a quote or the delimiter would split them.
+        QTest::newRow("xls, all rows") << int(AllRows) << "\t" << ""
+                                       << QByteArray("PAY\tCODE\tEMP\tNote <1> & more\r\n"
+                                                     "1.25\tC1\t10.0\t\r\n"
+                                                     "2.25\tC2\t20.0\t\"a \"\"b\"\"\"\r\n"
+                                                     "3.25\tC3\t30.0\t\"x\ty\"\r\n");
+        QTest::newRow("csv, selected rows") << int(SelectedRows) << "," << "\""
+                                            << QByteArray("\"PAY\",\"CODE\",\"EMP\",\"Note <1> & more\"\r\n"
+                                                          "\"1.25\",\"C1\",\"10.0\",\"\"\r\n"
+                                                          "\"3.25\",\"C3\",\"30.0\",\"x\ty\"\r\n");
+        QTest::newRow("xls, selected rows") << int(SelectedRows) << "\t" << ""
+                                            << QByteArray("PAY\tCODE\tEMP\tNote <1> & more\r\n"
+                                                          "1.25\tC1\t10.0\t\r\n3.25\tC3\t30.0\t\"x\ty\"\r\n");
     }
 
     void delimited()
@@ -87,7 +94,6 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, delim);
         QFETCH(QString, quote);
-        QFETCH(bool, finalLineEnd);
         QFETCH(QByteArray, expected);
         TDBGrid grid;
         build(grid);
@@ -95,21 +101,53 @@ private slots:
         grid.SelBookmarks().Add(3);
         grid.SelBookmarks().Add(1);
         const QString path = m_folder.file(QStringLiteral("out.txt"));
-        grid.ExportToDelimitedFile(path, rows, delim, quote, quote, finalLineEnd);
+        grid.ExportToDelimitedFile(path, rows, delim, quote, quote);
         QCOMPARE(readAll(path), expected);
     }
 
-    void delimitedTextIsAnsi()
+    // ANSI while every character fits; UTF-8 with a byte-order mark from the first one that
+    // does not, the text before it included.
+    void delimitedTextEncoding_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ansi") << QStringLiteral("Añasco") << toAnsi(QStringLiteral("\"N\"\r\n\"Añasco\"\r\n"));
+        QTest::newRow("utf-8") << QStringLiteral("Ω ✓ ß")
+                               << QByteArray("\xEF\xBB\xBF") + QStringLiteral("\"N\"\r\n\"Ω ✓ ß\"\r\n").toUtf8();
+    }
+
+    void delimitedTextEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
         TDBGrid grid;
         grid.setHoldFields(true);
-        grid.Columns().Add(0).setVisible(true);
-        connect(&grid, &TDBGrid::UnboundColumnFetch, &grid,
-                [](jet::Bookmark, int, QVariant& value) { value = QStringLiteral("Añasco"); });
+        Column& column = grid.Columns().Add(0);
+        column.setVisible(true);
+        column.setCaption(QStringLiteral("N"));
+        connect(&grid, &TDBGrid::UnboundColumnFetch, &grid, [text](jet::Bookmark, int, QVariant& value) { value = text; });
         grid.setDataSource(test::openQuery(m_conn, QStringLiteral("select CODE from Est where EMP = 10")));
-        const QString path = m_folder.file(QStringLiteral("ansi.csv"));
-        grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","), QStringLiteral("\""), QStringLiteral("\""), false);
-        QCOMPARE(readAll(path), toAnsi(QStringLiteral("\"Añasco\"")));
+        const QString path = m_folder.file(QStringLiteral("encoded.csv"));
+        grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","), QStringLiteral("\""), QStringLiteral("\""));
+        QCOMPARE(readAll(path), expected);
+    }
+
+    // A stop asked for through the progress leaves the earlier file and no scratch beside it.
+    void stoppedExportKeepsTheOldFile()
+    {
+        TDBGrid grid;
+        build(grid);
+        const QString path = m_folder.write(QStringLiteral("stopped/kept.csv"), "old content");
+        qint64 reported = -1;
+        const WriteProgress stop = [&](qint64 done, qint64) {
+            reported = done;
+            return false;
+        };
+        QCOMPARE(test::errorOf([&] { grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","), {}, {}, stop); }), 18L);
+        QCOMPARE(test::errorOf([&] { grid.ExportToFile(path, false, AllRows, stop); }), 18L);
+        QCOMPARE(reported, 3);
+        QCOMPARE(readAll(path), QByteArray("old content"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.csv"}));
     }
 
     void htmlIsEscaped()

@@ -1,0 +1,142 @@
+#include "platform/win/targetfile.h"
+
+#include "platform/win/errnums.h"
+#include "platform/win/unfinishedsaves.h"
+#include "platform/win/vberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace nelbo {
+
+namespace {
+
+QString randomTag()
+{
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+    return tag;
+}
+
+} // namespace
+
+VbError fileWriteError(const QString& path, const QString& reason)
+{
+    return VbError(err::PathFileAccessError,
+                   QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+TargetFile::TargetFile(const QString& target, ReadOnlyTarget readOnly)
+{
+    QFileInfo info(target);
+    // A link is followed: the file it points to is replaced, the link stays.
+    if (info.isSymLink() && !info.symLinkTarget().isEmpty())
+        info = QFileInfo(info.symLinkTarget());
+    m_target = info.absoluteFilePath();
+    if (!info.absoluteDir().exists())
+        throw VbError(err::PathNotFound, QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(target)));
+    if (info.isDir())
+        throw VbError(err::PermissionDenied,
+                      QStringLiteral("Permission denied: %1 is a folder").arg(QDir::toNativeSeparators(target)));
+    if (info.exists() && !info.isWritable() && readOnly == KeepReadOnly)
+        throw VbError(err::PermissionDenied,
+                      QStringLiteral("Permission denied: %1 is read-only").arg(QDir::toNativeSeparators(target)));
+    int error = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        m_scratch = info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + randomTag() +
+                                                QStringLiteral(".nelbo-part"));
+        m_fd = ::open(QFile::encodeName(m_scratch).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            RememberScratch(m_scratch);
+            return;
+        }
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    m_done = true;
+    throw fileWriteError(target, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+TargetFile::~TargetFile()
+{
+    discard();
+}
+
+// Writes at `offset` until every byte is down; a short write is retried, so that the error
+// that stops it is the system's own ("File too large", "No space left on device").
+void TargetFile::writeAll(qint64 offset, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(m_fd, data, size_t(left), off_t(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (written == 0)
+            fail(ENOSPC);
+        data += written;
+        offset += written;
+        left -= written;
+    }
+}
+
+void TargetFile::write(const QByteArray& bytes)
+{
+    writeAll(m_size, bytes);
+    m_size += bytes.size();
+}
+
+void TargetFile::writeAt(qint64 offset, const QByteArray& bytes)
+{
+    writeAll(offset, bytes);
+    m_size = std::max(m_size, offset + bytes.size());
+}
+
+void TargetFile::commit()
+{
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    ::close(m_fd);
+    m_fd = -1;
+    if (QFileInfo::exists(m_target))
+        QFile::setPermissions(m_scratch, QFile::permissions(m_target) | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(m_scratch).constData(), QFile::encodeName(m_target).constData()) != 0)
+        fail(errno);
+    ForgetScratch(m_scratch);
+    m_done = true;
+}
+
+void TargetFile::discard()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    QFile::remove(m_scratch);
+    ForgetScratch(m_scratch);
+}
+
+void TargetFile::fail(int error)
+{
+    discard();
+    throw fileWriteError(m_target, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace nelbo

@@ -1,0 +1,55 @@
+#pragma once
+// A file that a save writes beside its target under a scratch name and that takes the
+// target's place in one step (a rename) only once it is complete, so that a failed, stopped
+// or killed save never leaves a half-written file where the old one was. The scratch name is
+// listed as unfinished while it exists (unfinishedsaves.h). Failures throw VbError with the
+// system's reason ("No space left on device").
+
+#include "platform/win/vberror.h"
+
+#include <QString>
+
+namespace nelbo {
+
+// The error of a file that cannot be written (75), with the system's reason.
+VbError fileWriteError(const QString& path, const QString& reason);
+
+class TargetFile {
+public:
+    enum ReadOnlyTarget { KeepReadOnly, ReplaceReadOnly };
+
+    // Starts the scratch file. Throws 76 when the folder is missing, 70 when the target is a
+    // read-only file (unless it may be replaced) or a folder, 75 when the folder cannot be
+    // written.
+    explicit TargetFile(const QString& target, ReadOnlyTarget readOnly = KeepReadOnly);
+    // Gives the scratch file up unless it was committed.
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    QString target() const { return m_target; }
+    QString scratchPath() const { return m_scratch; }
+
+    // Appends bytes; throws 75 when they cannot be written.
+    void write(const QByteArray& bytes);
+    // Writes the bytes at a place already written (a header completed at the end).
+    void writeAt(qint64 offset, const QByteArray& bytes);
+    qint64 size() const { return m_size; }
+    // Makes the file whole on disk and puts it in the target's place, with the target's
+    // permissions when there was one; throws 75 when that fails (the target stays as it was).
+    void commit();
+    // Removes the scratch file; the target stays as it was.
+    void discard();
+
+private:
+    [[noreturn]] void fail(int error);
+    void writeAll(qint64 offset, const QByteArray& bytes);
+
+    QString m_target;
+    QString m_scratch;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    bool m_done = false;
+};
+
+} // namespace nelbo

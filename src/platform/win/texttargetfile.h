@@ -1,0 +1,34 @@
+#pragma once
+// A text file saved in the Windows ANSI code page (1252) as long as its text fits, and in
+// UTF-8 with a byte-order mark as soon as a character does not: the text already written is
+// then converted once, so nothing becomes "?". Written through a TargetFile, so the target is
+// replaced whole or not at all.
+
+#include "platform/win/targetfile.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <memory>
+
+namespace nelbo {
+
+class TextTargetFile {
+public:
+    explicit TextTargetFile(const QString& target);
+
+    void write(QStringView text);
+    // True once the file has turned to UTF-8.
+    bool isUtf8() const { return m_utf8; }
+    void commit();
+
+private:
+    void flushPending();
+    void turnToUtf8();
+
+    std::unique_ptr<TargetFile> m_file;
+    QByteArray m_pending;
+    bool m_utf8 = false;
+};
+
+} // namespace nelbo

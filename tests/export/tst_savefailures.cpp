@@ -1,0 +1,328 @@
+// Saves that cannot be made as asked: each says why in plain words (the system's reason for
+// a full disk, the format's limits before any work) and leaves the earlier file as it was;
+// names Jet refuses are mended; what a killed save leaves behind goes at the next start.
+
+#include "readback.h"
+#include "savefixture.h"
+#include "testsupport.h"
+
+#include "export/ivrasave.h"
+#include "export/saveas.h"
+#include "platform/win/unfinishedsaves.h"
+#include "tableview/displayprefs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace nelbo;
+
+namespace {
+
+const QByteArray Earlier("the earlier file");
+
+// Files may grow to `bytes` at most while the object lives, as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+// A table of `rows` rows with a code and a 100-character text.
+jet::ConnectionPtr makeRows(const QString& path, int rows)
+{
+    jet::CreateDatabase(path);
+    auto conn = test::openDatabase(path);
+    jet::CreateTable(conn, QStringLiteral("BIG"),
+                     {{QStringLiteral("CODE"), jet::adVarWChar, 12}, {QStringLiteral("TEXT"), jet::adVarWChar, 100}});
+    conn->Execute(QStringLiteral("BEGIN"));
+    for (int n = 1; n <= rows; ++n)
+        conn->Execute(QStringLiteral("INSERT INTO BIG VALUES ('C%1', '%2')").arg(n).arg(QString(100, QLatin1Char('t'))));
+    conn->Execute(QStringLiteral("COMMIT"));
+    return conn;
+}
+
+jet::RecordsetPtr bindPlain(TDBGrid& grid, const jet::ConnectionPtr& conn)
+{
+    auto rs = jet::Recordset::create();
+    rs->Open(QStringLiteral("select * from BIG"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+    grid.setDataSource(rs);
+    return rs;
+}
+
+// The files in a folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Saves as the windows do; the closing message of the export object's route is left out.
+bool save(TDBGrid& grid, const QString& path, bool format)
+{
+    frmPreferencesState.FormatFlag = format ? 1 : 0;
+    frmPreferencesState.LayoutFlag = 1;
+    const QString type = SaveTypeOf(path);
+    if (SaveRouteOf(type) != SaveRoute::ExportObject) {
+        const qsizetype finished = test::messagesShown().count(QStringLiteral("Finished Saving!"));
+        try {
+            SaveDirect(grid, path, type);
+        } catch (const VbError& error) {
+            ShowError(error);
+            return false;
+        }
+        return test::messagesShown().count(QStringLiteral("Finished Saving!")) > finished;
+    }
+    ivrasave exporter;
+    test::ExportEvents events(exporter);
+    PrepareExport(exporter, grid, path, type, grid.DataSource()->RecordCount());
+    exporter.Save();
+    return !exporter.Cancel;
+}
+
+// A folder of its own for each row of a table of cases.
+QString rowFolder(const QString& stem)
+{
+    return stem + QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), QStringLiteral("-"));
+}
+
+qint64 deadProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+class TestSaveFailures : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempFolder m_folder;
+    jet::ConnectionPtr m_rows8192;
+    jet::ConnectionPtr m_rows3000;
+    jet::ConnectionPtr m_table;
+
+private slots:
+    void initTestCase()
+    {
+        m_rows8192 = makeRows(m_folder.file(QStringLiteral("rows8192.mdb")), 8192);
+        m_rows3000 = makeRows(m_folder.file(QStringLiteral("rows3000.mdb")), 3000);
+        m_table = test::makeSaveTable(m_folder.file(QStringLiteral("table.mdb")));
+    }
+
+    void init()
+    {
+        DialogResponder::instance().clear();
+    }
+
+    // Worksheets hold 8,191 records: a larger table is refused before anything is written.
+    void sheetsRefuseTooManyRowsFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<QString>("message");
+        const QString wk1 = QStringLiteral("5: A WK1 worksheet holds at most 8,191 rows of data; this table has 8,192.");
+        const QString wb1 = QStringLiteral("5: A WB1 notebook page holds at most 8,191 rows of data; this table has 8,192.");
+        QTest::newRow("WK1, Format on") << "big.wk1" << true << wk1;
+        QTest::newRow("WK1, Format off") << "big.wk1" << false << wk1;
+        QTest::newRow("WB1, Format on") << "big.wb1" << true << wb1;
+        QTest::newRow("WB1, Format off") << "big.wb1" << false << wb1;
+    }
+
+    void sheetsRefuseTooManyRowsFirst()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, format);
+        QFETCH(QString, message);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows8192);
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("limit")));
+        const QString path = m_folder.write(rowFolder(QStringLiteral("limit")) + QLatin1Char('/') + name, Earlier);
+        frmPreferencesState.FormatFlag = format ? 1 : 0;
+        frmPreferencesState.LayoutFlag = 1;
+        ivrasave exporter;
+        test::ExportEvents events(exporter);
+        PrepareExport(exporter, grid, path, SaveTypeOf(path), 8192);
+        exporter.Save();
+        QVERIFY(exporter.Cancel);
+        QCOMPARE(shell.errors.size(), 1);
+        QVERIFY2(shell.errors.first().startsWith(message), qPrintable(shell.errors.first()));
+        QCOMPARE(events.events, QStringList()); // refused before the copy started
+        QCOMPARE(test::fileBytes(path), Earlier);
+        QCOMPARE(filesIn(folder), QStringList({name}));
+    }
+
+    // File names whose table name Jet would refuse, and created columns of one name.
+    void mdbNamesAreMadeValid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("brackets, Format on") << "[abc].mdb" << true << "abc";
+        QTest::newRow("brackets, Format off") << "[abc].mdb" << false << "abc";
+        QTest::newRow("a closing bracket") << "a]b.mdb" << true << "ab";
+        QTest::newRow("only blanks") << "   .mdb" << true << "Table1";
+        QTest::newRow("no name before the dot") << ".mdb" << false << "Table1";
+    }
+
+    void mdbNamesAreMadeValid()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, format);
+        QFETCH(QString, table);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindSaveGrid(grid, m_table, QStringLiteral("select * from RB0200A1"));
+        // A second created column captioned as the first.
+        Column& twin = grid.Columns().Add(grid.Columns().Count());
+        twin.setCaption(QStringLiteral("Pay per employee FIELD"));
+        twin.setNumberFormat(QStringLiteral("#,##0.00"));
+        twin.setTag(QStringLiteral("PAY,*,EMP,1"));
+        twin.setVisible(true);
+        twin.setWidth(1250);
+        const QString path = m_folder.file(QStringLiteral("names/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QVERIFY(save(grid, path, format));
+        QCOMPARE(shell.errors, QStringList());
+        const test::SavedTable saved = test::readSavedTable(path);
+        QCOMPARE(saved.name, table);
+        if (format) {
+            QStringList names;
+            for (const QString& field : saved.fields)
+                names << field.section(QLatin1Char(' '), 0, -3);
+            QVERIFY2(names.contains(QStringLiteral("Pay per employee FIELD 2")), qPrintable(names.join(u'|')));
+        }
+    }
+
+    // A disk that fills up: the system's reason, and the earlier file as it was.
+    void fullDiskGivesTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("format");
+        for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf", "wk1", "wb1"}) {
+            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true;
+            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false;
+        }
+    }
+
+    void fullDiskGivesTheSystemsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, format);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows3000);
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("full")));
+        const QString path = m_folder.write(rowFolder(QStringLiteral("full")) + QLatin1Char('/') + name, Earlier);
+        test::answerOk(3);
+        {
+            const FileSizeLimit limit(128 * 1024);
+            QVERIFY(!save(grid, path, format));
+        }
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QStringList said = shell.errors + test::messagesShown();
+        QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(test::fileBytes(path), Earlier);
+        QCOMPARE(filesIn(folder), QStringList({name}));
+    }
+
+    // A WB1 notebook holds code page 1252 only: a text beyond it is refused, never a "?".
+    void wb1RefusesTextItCannotHold()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindSaveGrid(grid, m_table, QStringLiteral("select * from RB0200A1"));
+        const QString path = m_folder.write(QStringLiteral("wb1/table.wb1"), Earlier);
+        test::answerOk(2);
+        QVERIFY(!save(grid, path, true));
+        const QStringList shown = test::messagesShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("WriteRecord error. A WB1 notebook page holds only the "
+                                                         "characters of the Windows Western character set")),
+                 qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QStringLiteral("Ω ✓ ß")));
+        QCOMPARE(test::fileBytes(path), Earlier);
+    }
+
+    // What a killed save left (scratch files beside targets, scratch folders in the temporary
+    // folder) goes at the next start; nothing else does.
+    void abandonedScratchGoesAtStart()
+    {
+        const QString temp = m_folder.file(QStringLiteral("temp"));
+        const QString out = m_folder.file(QStringLiteral("out"));
+        QDir().mkpath(temp);
+        const qint64 dead = deadProcessId();
+        const QString beside = m_folder.write(QStringLiteral("out/.table.csv.ab12cd.nelbo-part"), "half");
+        const QString userFile = m_folder.write(QStringLiteral("out/table.csv"), Earlier);
+        const QString deadFolder = QStringLiteral("%1/nelbo-save-%2-ab12cd").arg(temp).arg(dead);
+        const QString liveFolder = temp + QStringLiteral("/") + ScratchFolderPrefix() + QStringLiteral("ef34gh");
+        const QString oldFolder = temp + QStringLiteral("/nelbo-save-ij56kl");
+        for (const QString& f : {deadFolder, liveFolder, oldFolder})
+            QDir().mkpath(f + QStringLiteral("/inner"));
+        // The record of the dead process lists its scratch, and a path that is no scratch.
+        const QString records =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/unfinished-saves");
+        QDir().mkpath(records);
+        QFile record(records + QLatin1Char('/') + QString::number(dead));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write((beside + QLatin1Char('\n') + userFile + QLatin1Char('\n') + deadFolder).toUtf8());
+        record.close();
+
+        RemoveAbandonedScratch(temp);
+
+        QVERIFY(!QFile::exists(beside));
+        QVERIFY(!QFile::exists(deadFolder));
+        QVERIFY(!QFile::exists(record.fileName()));
+        QCOMPARE(test::fileBytes(userFile), Earlier);
+        QVERIFY(QFile::exists(liveFolder));
+        QVERIFY(QFile::exists(oldFolder)); // a day must pass first
+        QCOMPARE(filesIn(out), QStringList({"table.csv"}));
+    }
+
+    // Control characters, which XML does not allow even as references, are left out; tabs and
+    // line breaks are kept.
+    void xmlAndHtmlHoldOnlyWhatXmlAllows()
+    {
+        const QString path = m_folder.file(QStringLiteral("controls.mdb"));
+        jet::CreateDatabase(path);
+        const jet::ConnectionPtr conn = test::openDatabase(path);
+        jet::CreateTable(conn, QStringLiteral("T"), {{QStringLiteral("TEXT"), jet::adVarWChar, 40}});
+        conn->Execute(QStringLiteral("INSERT INTO T VALUES ('a' || char(1) || 'b' || char(9) || 'c' || char(10) || 'd')"));
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select * from T"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(rs);
+        test::answerOk(2);
+        const QString xml = m_folder.file(QStringLiteral("controls.xml"));
+        const QString htm = m_folder.file(QStringLiteral("controls.htm"));
+        QVERIFY(save(grid, xml, false));
+        QVERIFY(save(grid, htm, false));
+        QCOMPARE(test::readPersistedXml(xml).value(1), QStringList({"ab\tc\nd"}));
+        QCOMPARE(test::readHtmlTable(htm).value(1), QStringList({"ab\tc\nd"}));
+    }
+};
+
+NELBO_TEST_MAIN(TestSaveFailures)
+#include "tst_savefailures.moc"
