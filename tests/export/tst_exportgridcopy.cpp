@@ -20,22 +20,25 @@ using namespace nelbo;
 
 namespace {
 
-const QString X255(255, QLatin1Char('x'));
+const QString X300(300, QLatin1Char('x'));
 
 QByteArray line(const QByteArray& name, const QByteArray& type, const QByteArray& size)
 {
     return name.leftJustified(60) + '\t' + type + '\t' + size + "\r\n";
 }
 
-// The layout of the fixture grid's copy with text columns of `width` characters.
-QByteArray gridLayout(int width)
+// The layout of the fixture grid's copy, with the sizes of its columns as saved.
+QByteArray gridLayout(const QList<QByteArray>& sizes)
 {
-    const QByteArray w = QByteArray::number(width);
-    return RecordLayoutHeading().toLatin1() + "\r\n\r\n" +
-           line("Geographic identifier", "dbText         ", "12") + line("NAICS code", "dbText         ", w) +
-           line("Number of establishments", "dbInteger      ", "") + line("Estab_F flag field", "dbText         ", "1") +
-           line("Annual payroll (US $)", "dbText         ", "8") + line("Ratio FIELD", "dbDouble      ", "") +
-           line("Remarks", "dbText      ", w);
+    const QList<std::pair<QByteArray, QByteArray>> columns = {
+        {"Geographic identifier", "dbText         "}, {"NAICS code", "dbText         "},
+        {"Number of establishments", "dbInteger      "}, {"Estab_F flag field", "dbText         "},
+        {"Annual payroll (US $)", "dbText         "}, {"Ratio FIELD", "dbDouble      "},
+        {"Ratio FIELD flag", "dbText      "}, {"Remarks", sizes.value(7).isEmpty() ? "dbMemo      " : "dbText      "}};
+    QByteArray text = RecordLayoutHeading().toLatin1() + "\r\n\r\n";
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        text += line(columns[i].first, columns[i].second, sizes.value(i));
+    return text;
 }
 
 } // namespace
@@ -83,16 +86,21 @@ private slots:
                  QStringList({"start", "progress 0", "progress 1", "progress 2", "progress 3", "end"}));
         const test::SavedTable saved = test::readSavedTable(path);
         QCOMPARE(saved.name, QStringLiteral("shown"));
+        // Flag columns as wide as their flags; a created column's flag (N) beside it; a text
+        // longer than 255 characters kept whole in a memo.
         QCOMPARE(saved.fields, QStringList({"Geographic identifier 202 255", "NAICS code 202 255",
-                                            "Number of establishments 3 4", "Estab_F flag field 202 255",
-                                            "Annual payroll (US $) 202 40", "Ratio FIELD 5 8", "Remarks 202 255"}));
+                                            "Number of establishments 3 4", "Estab_F flag field 202 1",
+                                            "Annual payroll (US $) 202 40", "Ratio FIELD 5 8", "Ratio FIELD flag 202 10",
+                                            "Remarks 203 536870910"}));
         const QString null = test::NullText;
-        QCOMPARE(saved.rows[0], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", X255}));
-        QCOMPARE(saved.rows[1], QStringList({"04000US01", "Food manufacturing", null, "D", "", null, "none"}));
-        QCOMPARE(saved.rows[2], QStringList({"04000US02", "3111", "7", "p", "12.50", "0.56", "none"}));
-        QCOMPARE(saved.rows[3], QStringList({"04000US04", "3112", null, "e", "0.00", null, "none"}));
+        QCOMPARE(saved.rows[0], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", "", X300}));
+        QCOMPARE(saved.rows[1], QStringList({"04000US01", "Food manufacturing", null, "D", "", null, "N", "none"}));
+        QCOMPARE(saved.rows[2], QStringList({"04000US02", "3111", "7", "p", "12.50", "0.56", "", "none"}));
+        QCOMPARE(saved.rows[3], QStringList({"04000US04", "3112", null, "e", "0.00", null, "N", "none"}));
         QCOMPARE(saved.rows.size(), 4);
-        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(255));
+        // The layout describes the table beside it.
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
+                 gridLayout({"255", "255", "", "1", "40", "", "10", ""}));
     }
 
     void rowsFollowTheGridOrderUpToNumberOfRows()
@@ -127,15 +135,23 @@ private slots:
         {
             ivrasave save;
             prepare(save, grid, path, true);
+            test::answerOk();
             save.Save();
             QVERIFY(!save.Cancel);
             QCOMPARE(scratchFolders().size(), 1);
         }
+        // The user is told which text did not fit.
+        QCOMPARE(test::messagesShown().size(), 1);
+        QVERIFY2(test::messagesShown().first().startsWith(
+                     QStringLiteral("1 text was cut to the 254 characters a DBF field holds; the first: REMARKS, record 1.")),
+                 qPrintable(test::messagesShown().first()));
         QVERIFY(scratchFolders().isEmpty()); // the scratch database goes with the export object
         QCOMPARE(shell.errors, QStringList());
-        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(255));
+        // The fields as wide as the file's header makes them.
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
+                 gridLayout({"9", "18", "4", "1", "8", "8", "1", "254"}));
         const test::DbfTable dbf = test::readDbf(path);
-        QCOMPARE(dbf.fields.size(), 7);
+        QCOMPARE(dbf.fields.size(), 8);
         QCOMPARE(dbf.types[2], 'N');
         QCOMPARE(dbf.types[5], 'N');
         QCOMPARE(dbf.rows.size(), 4);
@@ -144,7 +160,8 @@ private slots:
         QCOMPARE(dbf.rows[1][2], null);
         QCOMPARE(dbf.rows[2][2], QStringLiteral("7"));
         QCOMPARE(dbf.rows[3][2], null);
-        QCOMPARE(dbf.rows[0][6].size(), 254); // DBF character fields hold 254 at most
+        QCOMPARE(dbf.rows[1][6], QStringLiteral("N")); // the created column's flag
+        QCOMPARE(dbf.rows[0][7].size(), 254); // DBF character fields hold 254 at most
     }
 
     void wk1CutsTextsTo240()
@@ -157,14 +174,20 @@ private slots:
         const QString path = m_folder.file(QStringLiteral("shown.wk1"));
         ivrasave save;
         prepare(save, grid, path, true);
+        test::answerOk();
         save.Save();
         QVERIFY(!save.Cancel);
+        QCOMPARE(test::messagesShown().size(), 1);
+        QVERIFY2(test::messagesShown().first().startsWith(
+                     QStringLiteral("1 text was cut to the 240 characters a WK1 label holds; the first: Remarks, record 1.")),
+                 qPrintable(test::messagesShown().first()));
         QCOMPARE(save.VirtualTextFieldWidth, qint16(240));
-        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))), gridLayout(240));
+        QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
+                 gridLayout({"240", "240", "", "1", "40", "", "10", "240"}));
         const QList<QStringList> sheet = test::readWithSsconvert(path);
         QCOMPARE(sheet.size(), 5);
         QCOMPARE(sheet[0][2], QStringLiteral("Number of establishments"));
-        QCOMPARE(sheet[1][6], QString(240, QLatin1Char('x')));
+        QCOMPARE(sheet[1][7], QString(240, QLatin1Char('x')));
         QCOMPARE(sheet[3][2], QStringLiteral("7"));
     }
 
