@@ -4,6 +4,7 @@
 #include "platform/grid/tdbgrid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTableView>
 
 namespace nelbo {
@@ -26,8 +27,14 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const bool repeats = index.model() == model && row > m_view->rowAt(0) &&
                          m_grid->Columns().Item(index.column()).Merge() &&
                          model->cellText(row - 1, index.column()) == model->cellText(row, index.column());
-    if (!repeats)
+    if (!repeats) {
+        if (index.model() == model && m_grid->Columns().Item(index.column()).Alignment() == CellAlignment::Right) {
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : option.fontMetrics;
+            m_grid->needWidth(index.column(), metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+        }
         return QStyledItemDelegate::paint(painter, option, index);
+    }
     QStyleOptionViewItem blank = option;
     initStyleOption(&blank, index);
     blank.text.clear();

@@ -83,6 +83,7 @@ void TDBGrid::setCaptionStyle(const Style& style)
 void TDBGrid::setHeadFont(const QFont& font)
 {
     m_headFont = font;
+    forgetFigureWidths();
     applyLayout();
 }
 
@@ -127,6 +128,7 @@ void TDBGrid::setRowDividerStyle(int style)
 void TDBGrid::setFilterBar(bool on)
 {
     m_filterBar = on;
+    forgetFigureWidths();
     applyLayout();
 }
 
@@ -175,6 +177,7 @@ void TDBGrid::ReBind()
     });
     m_selBookmarks.Clear();
     m_selectionAnchor = -1;
+    forgetFigureWidths();
     applyLayout();
     followDataSource();
 }
@@ -200,6 +203,8 @@ void TDBGrid::makeColumnsFromFields()
 void TDBGrid::Refresh()
 {
     m_model->invalidateCells();
+    forgetFigureWidths();
+    applyLayout();
     followDataSource();
 }
 
@@ -366,12 +371,19 @@ void TDBGrid::columnChanged(const Column& column, Change change)
     switch (change) {
     case DisplayChange:
         m_model->invalidateCells();
+        forgetFigureWidth(column.ColIndex());
+        for (const auto& split : m_splits.m_splits)
+            applyColumn(*split, column.ColIndex());
         break;
     case FieldChange:
         m_model->refreshColumns();
+        forgetFigureWidths();
         break;
     case HeadingChange:
         emit m_model->headerDataChanged(Qt::Horizontal, column.ColIndex(), column.ColIndex());
+        forgetFigureWidth(column.ColIndex());
+        for (const auto& split : m_splits.m_splits)
+            applyColumn(*split, column.ColIndex());
         scheduleRelayout();
         break;
     case LayoutChange:
@@ -500,7 +512,7 @@ void TDBGrid::applyColumn(const Split& split, int column)
     const bool guard = std::exchange(m_syncing, true);
     QHeaderView* heads = viewOf(split)->horizontalHeader();
     heads->setSectionHidden(column, !split.m_visible[size_t(column)]);
-    const int width = twipsToPixels(m_columns.Item(column).Width());
+    const int width = shownWidth(column);
     if (heads->sectionSize(column) != width && !heads->isSectionHidden(column))
         heads->resizeSection(column, width);
     m_syncing = guard;
@@ -559,6 +571,7 @@ void TDBGrid::scheduleRelayout()
         this,
         [this] {
             m_relayoutPending = false;
+            fitFigureColumns();
             syncHeadingHeights();
             layoutSplits();
             if (m_invertedView)
@@ -646,7 +659,8 @@ void TDBGrid::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        applyLayout(); // row heights follow the cell font
+        forgetFigureWidths();
+        applyLayout(); // row heights and figure widths follow the cell font
         m_model->repaint();
     }
 }

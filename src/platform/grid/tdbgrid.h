@@ -77,6 +77,10 @@ public:
     void setHoldFields(bool on) { m_holdFields = on; }
     // Binds again to the data source as it is now (after a new query, Sort or Filter).
     void ReBind();
+    // A cell drawn needs `pixels` for its text: a figure column (right-aligned) widens to show
+    // it whole. A figure column is always at least as wide as its widest figure measured and
+    // the widest word of its heading.
+    void needWidth(int column, int pixels);
     // Redraws every cell, asking the events again, and follows the data source's current record.
     void Refresh();
 
@@ -213,6 +217,14 @@ private:
     void applyLayout();
     void applyColumns(const Split& split);
     void applyColumn(const Split& split, int column);
+    // The width a column shows: its own, or more for a figure column whose figures or heading
+    // words need more (tdbgridfit.cpp).
+    int shownWidth(int column) const;
+    int measureFigureColumn(int column) const;
+    void fitFigureColumns();
+    int cellTextMargin() const;
+    void forgetFigureWidths();
+    void forgetFigureWidth(int column);
     void scheduleRelayout();
     void layoutSplits();
     void syncHeadingHeights();
@@ -253,6 +265,7 @@ private:
     bool m_syncing = false;
     bool m_relayoutPending = false;
     qsizetype m_selectionAnchor = -1;
+    std::vector<int> m_fitted; // measured widths of figure columns, -1: not measured
 };
 
 } // namespace nelbo

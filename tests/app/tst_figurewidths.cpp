@@ -1,0 +1,178 @@
+// On a copy of the sample disc, every figure of every table window and of a compare window
+// is shown whole (never cut with an ellipsis), at the default font and after a change to a
+// large one.
+
+#include "../shell/discfixture.h"
+
+#include "app/programwindows.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/win/dialogresponder.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/startup.h"
+#include "shell/windowlist.h"
+#include "tableview/frmgridview.h"
+#include "tableview/gridsetup.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTableView>
+
+using namespace nelbo;
+
+namespace {
+
+// The figures (right-aligned cells) that the grid shows cut, as "caption: figure": each pane
+// is scrolled down a page at a time, as a user reads it, over its first rows (past those the
+// grid measures ahead, so that the widening of a column as a wider figure comes into view is
+// seen too) and its last page, and the rows in view are checked once the page is drawn.
+QStringList cutFigures(const TDBGrid& grid)
+{
+    QStringList cut;
+    for (QTableView* view : grid.findChildren<QTableView*>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const QHeaderView* heads = view->horizontalHeader();
+        // A cell's text has the view's focus margin and one pixel on each side, and the grid line.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        constexpr int PagedRows = 650;
+        for (int first = 0; first < model->rowCount();) {
+            view->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
+            view->viewport()->repaint();
+            test::settle();
+            const int bottom = view->rowAt(view->viewport()->height() - 1);
+            const int last = bottom < 0 ? model->rowCount() - 1 : bottom;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (heads->isSectionHidden(column) || grid.Columns().Item(column).Alignment() != CellAlignment::Right)
+                    continue;
+                for (int row = view->rowAt(0); row <= last; ++row) {
+                    const QModelIndex index = model->index(row, column);
+                    const QString text = index.data().toString();
+                    const QVariant font = index.data(Qt::FontRole);
+                    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                    if (metrics.horizontalAdvance(text) + margins > heads->sectionSize(column))
+                        cut << grid.Columns().Item(column).Caption().simplified() + QStringLiteral(": ") + text;
+                }
+            }
+            first = qMax(first + 1, last + 1);
+            if (first > PagedRows && last < model->rowCount() - 1)
+                first = qMax(first, model->rowCount() - 1);
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+class TestFigureWidths : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+    std::unique_ptr<test::DiscCopy> disc;
+
+    // The first edition's data files of the disc.
+    QStringList dataFiles() const
+    {
+        QStringList files;
+        QDirIterator it(disc->dataRoot() + QStringLiteral("Data"), {QStringLiteral("*.mdb")}, QDir::Files,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (QFileInfo(file).fileName().startsWith(QLatin1String("TL")))
+                files << file;
+        }
+        files.sort();
+        return files;
+    }
+
+    // Opens a data file through File > Open, every message answered with OK.
+    frmGridView* openTable(const QString& path)
+    {
+        responder.clear();
+        responder.answerText(DialogKind::OpenFile, path);
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        MainForm().menuEntry(QStringLiteral("mnuFileOpen"))->trigger();
+        test::settle();
+        QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
+    }
+
+    // The cut figures of every table and compare window open, by window.
+    static QStringList cutInOpenWindows()
+    {
+        QStringList cut;
+        for (QMdiSubWindow* sub : MainForm().mdiArea()->subWindowList()) {
+            sub->showMaximized();
+            MainForm().mdiArea()->setActiveSubWindow(sub);
+            test::settle();
+            for (TDBGrid* grid : sub->widget()->findChildren<TDBGrid*>())
+                for (const QString& figure : cutFigures(*grid))
+                    cut << sub->windowTitle() + QStringLiteral(" | ") + figure;
+        }
+        return cut;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallProgramWindows();
+        disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
+        if (!disc)
+            QSKIP("the build has not made the sample disc");
+        QVERIFY(LoadMainForm());
+        MainForm().resize(1000, 760);
+        MainForm().show();
+    }
+
+    void cleanup()
+    {
+        MainForm().mdiArea()->closeAllSubWindows();
+        test::settle();
+        responder.clear();
+    }
+
+    void figuresAreShownWhole_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 20;
+    }
+    void figuresAreShownWhole()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = MainForm().GlobalFont;
+        QFont font = before;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QStringList cut;
+        int tables = 0;
+        for (const QString& file : dataFiles()) {
+            frmGridView* table = openTable(file);
+            if (!table)
+                continue;
+            ++tables;
+            // The font changed after the window opened, as the preferences change it.
+            if (pointSize > 0) {
+                MainForm().GlobalFont = font;
+                ApplyFontToControls(table, font);
+            }
+            if (file.endsWith(QLatin1String("TL0242A1.mdb"))) {
+                MenuEntry(table, QStringLiteral("mnuFCompare"))->trigger();
+                test::settle();
+            }
+            cut << cutInOpenWindows();
+            cleanup();
+        }
+        MainForm().GlobalFont = before;
+        QVERIFY(tables > 5);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+};
+
+NELBO_TEST_MAIN(TestFigureWidths)
+#include "tst_figurewidths.moc"
