@@ -33,6 +33,7 @@ constexpr int ClientWidthTwips = 5205;
 constexpr int FrameHeightTwips = 405;
 constexpr int NormalHeightTwips = 2160;
 constexpr int WaitHeightTwips = 1500;
+constexpr int ButtonTopTwips = 1200;
 
 // A push button whose caption wraps onto a second line, and takes a smaller type when two
 // lines are not enough, as the prompt's narrow buttons need ("Check Data Availability").
@@ -138,7 +139,7 @@ frmAvail::frmAvail(AvailPrompt& prompt, QWidget* parent)
     auto makeButton = [this](const char* name, const QString& caption, int left) {
         auto* button = new WrappingButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipsRect(left, 1200, 1215, 495));
+        button->setGeometry(twipsRect(left, ButtonTopTwips, 1215, 495));
         return button;
     };
     cmdView = makeButton("cmdView", ViewCaption, 540);
@@ -174,15 +175,22 @@ void frmAvail::SetControls()
     }
     if (!c.windowCaption.isEmpty())
         setWindowTitle(c.windowCaption);
-    setHeightTwips(c.wait ? WaitHeightTwips : NormalHeightTwips);
     if (c.wait)
         tmrWait->start();
     lblHeader->setText(m_prompt.MsgText);
+    fitToHeader(c.wait ? WaitHeightTwips : NormalHeightTwips);
 }
 
-void frmAvail::setHeightTwips(int twips)
+void frmAvail::fitToHeader(int heightTwips)
 {
-    setFixedSize(twipsToPixels(ClientWidthTwips), twipsToPixels(twips - FrameHeightTwips));
+    // A message longer than the designed header pushes the buttons and the bottom edge down,
+    // so that its last line is read whole.
+    const QRect designed = twipsRect(660, 120, 4035, 975);
+    const int extra = qMax(0, lblHeader->heightForWidth(designed.width()) - designed.height());
+    lblHeader->setGeometry(designed.adjusted(0, 0, 0, extra));
+    for (QPushButton* button : {cmdView, cmdDataAvail, cmdCancel})
+        button->move(button->x(), twipsToPixels(ButtonTopTwips) + extra);
+    setFixedSize(twipsToPixels(ClientWidthTwips), twipsToPixels(heightTwips - FrameHeightTwips) + extra);
 }
 
 void frmAvail::DoRefresh()

@@ -78,7 +78,7 @@ protected:
     void done(int result) override;
 
 private:
-    void setHeightTwips(int twips);
+    void fitToHeader(int heightTwips);
     void cmdDataAvail_Click();
 
     AvailPrompt& m_prompt;

@@ -60,6 +60,24 @@ QSize mainWindowTwips()
     return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
 }
 
+// Where a document window opens when no place is stored: the top left corner of the main
+// window's work area (below its menu bar, which it would cover at the screen's corner), in
+// twips; the screen's corner while there is no main window.
+QPoint workAreaCornerTwips()
+{
+    if (!MainFormLoaded() || !MainForm().centralWidget())
+        return {};
+    const QPoint corner = MainForm().centralWidget()->mapToGlobal(QPoint(0, 0));
+    return {pixelsToTwips(corner.x()), pixelsToTwips(corner.y())};
+}
+
+// A footnote window's width when none is stored: half the main window, so that its text
+// reads in lines rather than a word or two, and never less than the design's 4000 twips.
+long defaultFootWidthTwips()
+{
+    return std::max(4000L, static_cast<long>(roundHalfEven(mainWindowTwips().width() * 0.5)));
+}
+
 // On the TEXT canvas a value naming a file is loaded from it: one with "\" (a Windows-style
 // path), or an absolute path of a file that exists.
 bool namesFile(const QString& value)
@@ -118,11 +136,12 @@ frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
     QRect place;
     if (m_state->DispCanvas == Report) {
         const QSize main = mainWindowTwips();
-        place = QRect(0, 0, static_cast<int>(roundHalfEven(main.width() * 0.95)),
-                      static_cast<int>(roundHalfEven(main.height() * 0.95)));
+        place = QRect(workAreaCornerTwips(), QSize(static_cast<int>(roundHalfEven(main.width() * 0.95)),
+                                                   static_cast<int>(roundHalfEven(main.height() * 0.95))));
     } else {
-        place = QRect(storedTwips(QStringLiteral("FootLeft"), 0), storedTwips(QStringLiteral("FootTop"), 0),
-                      storedTwips(QStringLiteral("FootWidth"), 4000),
+        const QPoint corner = workAreaCornerTwips();
+        place = QRect(storedTwips(QStringLiteral("FootLeft"), corner.x()), storedTwips(QStringLiteral("FootTop"), corner.y()),
+                      storedTwips(QStringLiteral("FootWidth"), defaultFootWidthTwips()),
                       storedTwips(QStringLiteral("FootHeight"),
                                   static_cast<long>(roundHalfEven(mainWindowTwips().height() * 0.8))));
     }

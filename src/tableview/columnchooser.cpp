@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +26,30 @@ constexpr int MoveButtonTwips = 1275;
 bool isLocked(const QString& text)
 {
     return text.endsWith(LockedSuffix);
+}
+
+// The picture of the move button: in each of its four zones an arrow, with a bar above the
+// first (to the top) and below the last (to the bottom), so the button says what its zones do.
+QPixmap moveButtonPicture(const QSize& size, const QColor& ink)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    const double zone = size.height() / 4.0;
+    const double half = std::min(size.width() * 0.3, zone * 0.3);
+    const double centre = size.width() / 2.0;
+    for (int i = 0; i < 4; ++i) {
+        const double middle = zone * (i + 0.5);
+        const double tip = i < 2 ? -half : half;
+        painter.drawPolygon(QPolygonF{QPointF(centre, middle + tip), QPointF(centre - half, middle - tip),
+                                      QPointF(centre + half, middle - tip)});
+        if (i == 0 || i == 3)
+            painter.drawRect(QRectF(centre - half, middle + tip * 1.4 - 1.5, 2 * half, 3));
+    }
+    return picture;
 }
 
 } // namespace
@@ -64,13 +91,22 @@ frmSelCol::frmSelCol(QWidget* parent) : TableDialog(parent)
     cmdMove->setFrameShape(QFrame::Panel);
     cmdMove->setFrameShadow(QFrame::Raised);
     cmdMove->setFixedSize(twipsToPixels(400), twipsToPixels(MoveButtonTwips));
+    cmdMove->setAlignment(Qt::AlignCenter);
+    cmdMove->setPixmap(moveButtonPicture(cmdMove->contentsRect().size(), palette().color(QPalette::ButtonText)));
     cmdMove->setMouseTracking(true);
     cmdMove->installEventFilter(this);
-    layout->addWidget(cmdMove, 2, 1, 1, 1);
+    layout->addWidget(cmdMove, 2, 1, 1, 1, Qt::AlignTop);
+    // Each label beside the zone it names.
     auto* zones = new QVBoxLayout;
-    for (const char* name : {"First", "Up", "Down", "Last"})
-        zones->addWidget(new QLabel(QLatin1String(name), this));
-    layout->addLayout(zones, 2, 2);
+    zones->setSpacing(0);
+    zones->setContentsMargins(0, 0, 0, 0);
+    for (const char* name : {"First", "Up", "Down", "Last"}) {
+        auto* label = new QLabel(QLatin1String(name), this);
+        label->setFixedHeight(cmdMove->height() / 4);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        zones->addWidget(label);
+    }
+    layout->addLayout(zones, 2, 2, Qt::AlignTop);
 
     cmdSelect = new QPushButton(QStringLiteral("Sel/UnSel Columns"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));

@@ -117,6 +117,34 @@ private slots:
         delete &form;
     }
 
+    // A message longer than the designed header (at any font) is read to its last line: the
+    // header grows and the buttons move down below it, still inside the window.
+    void longMessageIsShownWhole_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void longMessageIsShownWhole()
+    {
+        QFETCH(int, pointSize);
+        const QString message = QStringLiteral(
+            "You need to be connected to the Internet to check for software updates. Connect now, then choose "
+            "Update Nelbo02 to look for a newer release of the program and its help, or Cancel to go back.");
+        setPrompt(message, QStringLiteral("W"), QStringLiteral("DATA"));
+        frmAvail& form = Avail().form();
+        if (pointSize > 0) {
+            QFont font = form.font();
+            font.setPointSize(pointSize);
+            form.setFont(font);
+            form.SetControls();
+        }
+        QVERIFY(form.lblHeader->height() >= form.lblHeader->heightForWidth(form.lblHeader->width()));
+        QVERIFY(form.cmdView->y() > form.lblHeader->geometry().bottom());
+        QVERIFY(form.cmdView->geometry().bottom() < form.height());
+        delete &form;
+    }
+
     // --- answers ---
     void cancelledReadsTheUsersChoice()
     {

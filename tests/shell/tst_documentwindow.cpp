@@ -12,6 +12,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -59,6 +60,13 @@ class TestDocumentWindow : public QObject {
 
     // A document window of its own for each test, as the PDF-maps window makes them.
     std::unique_ptr<DocumentWindow> doc;
+
+    // The main window's work area's top left corner on the screen, as twips turn it into pixels.
+    static QPoint workAreaCorner()
+    {
+        const QPoint corner = MainForm().centralWidget()->mapToGlobal(QPoint(0, 0));
+        return {twipsToPixels(pixelsToTwips(corner.x())), twipsToPixels(pixelsToTwips(corner.y()))};
+    }
 
     frmFootnote& open(const QString& canvas, const QString& title, const QString& file)
     {
@@ -218,11 +226,27 @@ private slots:
     }
 
     // --- placement ---
+    // The first document ever opens over the main window's work area, below its menu bar,
+    // half as wide as the main window (never narrower than 4000 twips).
+    void firstDocumentEverUsesTheDefaults_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide main window: half its width") << QSize(800, 600) << twipsToPixels(6000);
+        QTest::newRow("narrow main window: 4000 twips") << QSize(400, 600) << twipsToPixels(4000);
+    }
     void firstDocumentEverUsesTheDefaults()
     {
+        QFETCH(QSize, mainSize);
+        QFETCH(int, width);
+        MainForm().resize(mainSize);
+        MainForm().show();
+        test::settle();
         frmFootnote& form = open(QStringLiteral("WEB"), QStringLiteral("First"), page);
-        QCOMPARE(form.pos(), QPoint(0, 0));
-        QCOMPARE(form.size(), QSize(twipsToPixels(4000), twipsToPixels(9000 * 0.8)));
+        MainForm().resize(800, 600);
+        QCOMPARE(form.pos(), workAreaCorner());
+        QVERIFY(form.y() >= MainForm().menuBar()->mapToGlobal(QPoint(0, MainForm().menuBar()->height())).y());
+        QCOMPARE(form.size(), QSize(width, twipsToPixels(9000 * 0.8)));
     }
 
     void placementComesFromTheRegistryAndGoesBack()
@@ -256,7 +280,7 @@ private slots:
     void reportOpensAtTheCornerAndIsNotSaved()
     {
         frmFootnote& form = open(QStringLiteral("REPORT"), QStringLiteral("List of files"), page);
-        QCOMPARE(form.geometry(), QRect(0, 0, twipsToPixels(12000 * 0.95), twipsToPixels(9000 * 0.95)));
+        QCOMPARE(form.geometry(), QRect(workAreaCorner(), QSize(twipsToPixels(12000 * 0.95), twipsToPixels(9000 * 0.95))));
         form.move(50, 50);
         form.close();
         QCOMPARE(stored("FootLeft"), QStringLiteral("absent"));

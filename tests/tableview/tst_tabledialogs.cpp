@@ -263,6 +263,16 @@ void TestTableDialogs::chooserMoves()
         d.lstColList->setCurrentRow(1);
         d.cmdMove_MouseDown(1000); // the lowest zone: last
         after = listOf(d.lstColList);
+        // The move button shows something in each of its four zones.
+        const QImage picture = d.cmdMove->pixmap().toImage();
+        QVERIFY(!picture.isNull());
+        for (int zone = 0; zone < 4; ++zone) {
+            int inked = 0;
+            for (int y = zone * picture.height() / 4; y < (zone + 1) * picture.height() / 4; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    inked += qAlpha(picture.pixel(x, y)) > 0;
+            QVERIFY2(inked > 20, qPrintable(QString::number(zone)));
+        }
         d.cmdCancel->click();
     });
     ShowColumnChooser();

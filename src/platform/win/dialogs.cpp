@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +65,9 @@ QMessageBox::Icon messageIcon(int style)
     }
 }
 
+// The width a window's title bar takes beside its title: its icon and buttons, and margins.
+constexpr int TitleBarChrome = 160;
+
 int realMsgBox(const DialogRequest& request)
 {
     QMessageBox box(dialogParent());
@@ -79,6 +84,16 @@ int realMsgBox(const DialogRequest& request)
     const int escape = msgBoxEscapeButton(request.style);
     if (escape != 0)
         box.setEscapeButton(made.at(buttons.indexOf(escape)));
+    // A short message still shows its whole title: room for the title, the window's icon and
+    // its title-bar buttons (a message box keeps no minimum width of its own, but its layout
+    // keeps a spacer's).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(request.title) + TitleBarChrome;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     box.exec();
     const int clicked = made.indexOf(box.clickedButton());
     return clicked >= 0 ? buttons.at(clicked) : (escape != 0 ? escape : buttons.first());

@@ -4,10 +4,14 @@
 #include "platform/win/vberror.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace nelbo;
@@ -133,6 +137,28 @@ private slots:
         QVERIFY(failuresSeen.isEmpty());
         responder.clear();
         QVERIFY_THROWS_EXCEPTION(UnexpectedDialog, MsgBox(QStringLiteral("Nobody expects this")));
+    }
+
+    // A real message box with a short text is still as wide as its whole title.
+    void messageBoxShowsItsWholeTitle()
+    {
+        responder.deactivate();
+        const QString title = QStringLiteral("Nelbo02 2");
+        int width = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    width = box->width();
+                    box->buttons().first()->click();
+                }
+        });
+        closer.start(20);
+        MsgBox(QStringLiteral("Done."), vbOKOnly, title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // Beside the title, a title bar holds the window icon and three buttons.
+        QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 150, qPrintable(QString::number(width)));
     }
 
     void saveDialogCancelCanRaise()
