@@ -593,6 +593,15 @@ void TDBGrid::syncHeadingHeights()
     for (const auto& split : m_splits.m_splits)
         if (split->m_pane)
             viewOf(*split)->horizontalHeader()->setFixedHeight(height);
+    // The caption bars above the panes, whose fonts may differ, take one height too, so that
+    // the rows of every pane stay side by side.
+    int caption = 0;
+    for (const auto& split : m_splits.m_splits)
+        if (split->m_pane)
+            caption = qMax(caption, split->m_pane->captionBar()->sizeHint().height());
+    for (const auto& split : m_splits.m_splits)
+        if (split->m_pane)
+            split->m_pane->captionBar()->setFixedHeight(caption);
 }
 
 void TDBGrid::layoutSplits()

@@ -10,6 +10,7 @@ namespace nelbo {
 
 SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(this))
 {
+    m_fontPoints = font().pointSizeF();
     setModel(m_model);
     QItemSelectionModel* own = selectionModel();
     setSelectionModel(m_model->selectionModel());
@@ -154,6 +155,18 @@ void SSTree::keyPressEvent(QKeyEvent* event)
     const QModelIndex after = currentIndex();
     if (after.isValid() && after != before)
         emit NodeClick(m_model->nodeOf(after));
+}
+
+void SSTree::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // Nodes sized for the old font keep their place against the new one.
+    const double points = font().pointSizeF();
+    if (m_fontPoints > 0 && points > 0)
+        m_model->shiftFontSizes(points - m_fontPoints);
+    m_fontPoints = points;
 }
 
 } // namespace nelbo

@@ -51,6 +51,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fitBatchToView();
@@ -59,6 +60,7 @@ private:
 
     SSTreeModel* m_model;
     bool m_visibleFetchPending = false;
+    double m_fontPoints = 0; // the size of the font the nodes' own sizes go with
     QPersistentModelIndex m_pressed; // the node a left button went down on, until it comes up
 };
 

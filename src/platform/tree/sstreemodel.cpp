@@ -1,5 +1,7 @@
 #include "platform/tree/sstreemodel.h"
 
+#include <functional>
+
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -505,6 +507,22 @@ QVariant SSTreeModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void SSTreeModel::shiftFontSizes(double points)
+{
+    if (points == 0)
+        return;
+    emit layoutAboutToBeChanged();
+    const std::function<void(TreeNode&)> shift = [&shift, points](TreeNode& holder) {
+        for (const auto& child : holder.m_children) {
+            if (child->m_fontSize > 0)
+                child->m_fontSize = std::max(1.0, child->m_fontSize + points);
+            shift(*child);
+        }
+    };
+    shift(*m_root);
+    emit layoutChanged();
 }
 
 } // namespace nelbo

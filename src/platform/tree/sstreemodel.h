@@ -49,6 +49,9 @@ public:
                   int SelectedImage = 0);
     void Clear();                 // removes every node; nothing is loaded until Refresh
     void Refresh();               // clears and loads the roots again (TreePrepare and TreeFetch)
+    // Adds `points` to the size of every node that sets its own, as when the tree's font
+    // changes by that much, so that nodes loaded before keep their size against the new font.
+    void shiftFontSizes(double points);
     TreeNode* FirstNode() const;  // the first root
 
     bool LoadOnDemand() const { return m_loadOnDemand; }

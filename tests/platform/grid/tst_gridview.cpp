@@ -114,6 +114,35 @@ private slots:
         QCOMPARE(test::errorOf([&] { grid.Splits().Remove(0); }), 5L);
     }
 
+    // The rows of a locked pane stay beside those of the main pane when the panes' captions
+    // differ in size, also after a font change.
+    void lockedRowsStayBesideTheMainRows()
+    {
+        TDBGrid grid;
+        bind(grid);
+        Split& left = grid.Splits().Add(0);
+        left.setSizeMode(SplitSizeMode::NumberOfColumns);
+        left.setSize(1);
+        Style big;
+        big.FontSize = 16;
+        grid.Splits().Item(1).setCaptionStyle(big);
+        grid.Splits().Item(1).setCaption(QStringLiteral("Establishments"));
+        for (int pointSize : {0, 18}) {
+            if (pointSize > 0) {
+                QFont font = grid.font();
+                font.setPointSize(pointSize);
+                grid.setFont(font);
+                grid.setHeadFont(font);
+            }
+            QCoreApplication::processEvents();
+            QTableView* locked = viewOfSplit(grid, 0);
+            QTableView* main = viewOfSplit(grid, 1);
+            const int lockedTop = locked->viewport()->mapTo(&grid, locked->visualRect(locked->model()->index(2, 0)).topLeft()).y();
+            const int mainTop = main->viewport()->mapTo(&grid, main->visualRect(main->model()->index(2, 1)).topLeft()).y();
+            QCOMPARE(lockedTop, mainTop);
+        }
+    }
+
     void aNewSplitShowsWhatItsNeighbourShows()
     {
         TDBGrid grid;

@@ -29,6 +29,7 @@ private slots:
     void multiSelect();
     void aPlainClickIsReportedWithTheSelectionItLeaves();
     void groupNodesAreNeverSelected();
+    void nodesLoadedBeforeAFontChangeFollowIt();
 
 private:
     SSTree* tree = nullptr;
@@ -223,6 +224,23 @@ void TestSSTree::groupNodesAreNeverSelected()
     QCOMPARE(tree->SelectedCount(), 0);
     group->setSelected(true);
     QVERIFY(!group->Selected());
+}
+
+// Nodes sized for the tree's font (a root two points larger) keep that relation when the
+// tree's font changes after they were loaded; nodes without a size of their own follow the
+// tree anyway.
+void TestSSTree::nodesLoadedBeforeAFontChangeFollowIt()
+{
+    QFont font = tree->font();
+    font.setPointSize(10);
+    tree->setFont(font);
+    TreeNode* root = tree->Nodes()->Item(1);
+    root->setFontSize(12);
+    TreeNode* plain = tree->Nodes()->Item(2);
+    font.setPointSize(16);
+    tree->setFont(font);
+    QCOMPARE(tree->Nodes()->indexOf(root).data(Qt::FontRole).value<QFont>().pointSizeF(), 18.0);
+    QVERIFY(tree->Nodes()->indexOf(plain).data(Qt::FontRole).isNull());
 }
 
 NELBO_TEST_MAIN(TestSSTree)
