@@ -1,0 +1,150 @@
+// bench_saves [ROWS]: each save of a grid bound to a generated table of ROWS rows (1,000,000
+// by default) and 12 columns, against `sqlite3 -csv` of the same rows. One line per format:
+// "save as X: program P s, engine E s, ratio R, peak memory M MB". It reports; it never fails.
+
+#include "export/ivrasave.h"
+#include "export/saveas.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/jet/catalog.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+#include "platform/win/dialogresponder.h"
+#include "platform/win/vberror.h"
+#include "tableview/displayprefs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sqlite3.h>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+// Peak resident memory so far, in MB.
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+ConnectionPtr generate(const QString& path, int rows)
+{
+    CreateDatabase(path);
+    auto conn = Connection::create();
+    conn->Open(path);
+    QList<ColumnDef> columns;
+    for (const char* kind : {"T", "N", "D"})
+        for (int i = 1; i <= 4; ++i) {
+            const int type = kind[0] == 'T' ? adVarWChar : kind[0] == 'N' ? adInteger : adDouble;
+            columns.append({QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(i), type, type == adVarWChar ? 20 : 0});
+        }
+    CreateTable(conn, QStringLiteral("Big"), columns);
+    const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            QByteArray::number(rows) +
+                            ") INSERT INTO Big SELECT 'Area ' || (i * 7919 % 100000), 'Place, \"' || (i % 3221) || '\"', "
+                            "'County ' || (i % 3141), 'State ' || (i % 56), i * 13 % 1000000, i % 5000, "
+                            "i * 31 % 77777, i, (i * 17 % 1000003) / 100.0, i / 7.0, (i % 997) * 1.5, i * 0.01 FROM n";
+    sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
+    return conn;
+}
+
+// The sqlite3 shell's CSV of the table, in seconds; 0 without the shell.
+double engineCsv(const QString& database, const QString& out)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        return 0;
+    QProcess p;
+    p.setStandardOutputFile(out);
+    QElapsedTimer t;
+    t.start();
+    p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), database, QStringLiteral("select * from Big")});
+    p.waitForFinished(-1);
+    const double seconds = t.elapsed() / 1000.0;
+    QFile::remove(out);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("big.db"));
+    const ConnectionPtr conn = generate(database, rows);
+    // A box the save would show is answered and reported instead of waited on.
+    DialogResponder::instance().activate([&out](const QString& failure) { out << "message: " << failure << Qt::endl; });
+
+    TDBGrid grid;
+    auto rs = Recordset::create();
+    rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
+    grid.setDataSource(rs);
+    for (int c = 4; c < 8; ++c)
+        grid.Columns().Item(c).setNumberFormat(QStringLiteral("#,##0"));
+    for (int c = 8; c < 12; ++c)
+        grid.Columns().Item(c).setNumberFormat(QStringLiteral("#,##0.00"));
+
+    const double engine = engineCsv(database, folder.filePath(QStringLiteral("engine.csv")));
+    out << rows << " rows; sqlite3 -csv: " << QString::number(engine, 'f', 3) << " s" << Qt::endl;
+    int answered = 0;
+    const WriteProgress progress = [&answered](qint64, qint64) {
+        ++answered;
+        return true;
+    };
+    frmPreferencesState.FormatFlag = 0;
+    frmPreferencesState.LayoutFlag = 0;
+    for (const char* type : {"csv", "txt", "xls", "htm", "dbf"}) {
+        const QString path = folder.filePath(QStringLiteral("big.") + QLatin1String(type));
+        answered = 0;
+        QElapsedTimer t;
+        t.start();
+        try {
+            if (SaveRouteOf(QLatin1String(type)) == SaveRoute::ExportObject) {
+                ivrasave save;
+                QObject::connect(&save, &ivrasave::FileProgress, &save, [&answered](qint32) { ++answered; });
+                PrepareExport(save, grid, path, QLatin1String(type), rs->RecordCount());
+                save.Save();
+            } else {
+                const QString kind = QString::fromLatin1(type).toUpper();
+                const QString quote = QStringLiteral("\"");
+                if (kind == QLatin1String("HTM"))
+                    grid.ExportToFile(path, false, AllRows, progress);
+                else
+                    grid.ExportToDelimitedFile(path, AllRows,
+                                               kind == QLatin1String("CSV")   ? QStringLiteral(",")
+                                               : kind == QLatin1String("TXT") ? QStringLiteral(" ")
+                                                                              : QStringLiteral("\t"),
+                                               kind == QLatin1String("XLS") ? QString() : quote,
+                                               kind == QLatin1String("XLS") ? QString() : quote, progress);
+            }
+        } catch (const VbError& e) {
+            out << "save as " << type << ": error " << e.number() << ": " << e.description() << Qt::endl;
+            continue;
+        }
+        const double program = t.elapsed() / 1000.0;
+        out << "save as " << type << ": program " << QString::number(program, 'f', 3) << " s, engine "
+            << QString::number(engine, 'f', 3) << " s, ratio "
+            << (engine > 0 ? QString::number(program / engine, 'f', 2) : QStringLiteral("-")) << ", "
+            << QFileInfo(path).size() / 1000000 << " MB file, " << answered << " progress reports, peak memory "
+            << QString::number(peakMb(), 'f', 1) << " MB" << Qt::endl;
+        QFile::remove(path);
+    }
+    return 0;
+}
