@@ -62,7 +62,12 @@ DiscSummary makeDisc(const DiscOptions& options)
     const HelpSet helpSet(sources);
 
     DiscSummary summary;
-    for (const Edition edition : options.editions)
+    // The zip-code edition reads the first edition's shared dictionaries (geography, NAICS and
+    // the other references, and the unsuffixed files that start-up links): its disc carries them.
+    QList<Edition> dictionaryEditions = options.editions;
+    if (dictionaryEditions.contains(Edition::Zip) && !dictionaryEditions.contains(Edition::First))
+        dictionaryEditions.prepend(Edition::First);
+    for (const Edition edition : dictionaryEditions)
         summary.databases += int(writeDictionaries(sources, helpSet, edition, auxil).size());
     summary.databases += int(writeReportDatabases(sources, options.editions, auxil).size());
 

@@ -47,7 +47,6 @@ QString CodeTitle(const QString& code, const QString& title);
 
 inline const QString SummaryReportName = QStringLiteral("QuickRpt");
 inline const QString SummaryReportTitle = QStringLiteral("Summary Quick Report");
-inline const QString QuickRptDatabase = QStringLiteral("QuickRpt.mdb");
 
 // The messages of the window.
 inline const QString SelectItemMessage = QStringLiteral("You must select an item!");

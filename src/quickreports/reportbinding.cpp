@@ -51,7 +51,7 @@ bool QuickReportShowsGroupTree(const QString& reportName)
 
 void LocateQuickReport(report::ReportDesign& design)
 {
-    const QString database = AuxilFile(QuickRptDatabase);
+    const QString database = QuickRptWorkFile();
     for (int i = 1; i <= design.Database().Count(); ++i)
         design.Database().Tables(i).Location = database;
 }

@@ -59,15 +59,21 @@ QString hardDiskCopyOf(const QString& file)
     return ResolvePath(AppPath, file.mid(volumeRootOf(file).size()));
 }
 
-// Data files named by catalogue folders may differ in letter case from the disc's files.
+// Data files named by catalogue folders may differ in letter case from the disc's files. A
+// catalogue folder or key that leads outside the data folder ("..") names no file of the disc:
+// empty.
 QString resolvedDataFile(const QString& path)
 {
-    if (!DataPath.isEmpty() && path.startsWith(DataPath)) {
-        const QString resolved = ResolvePath(DataPath, path.mid(DataPath.size()));
-        if (!resolved.isEmpty())
-            return resolved;
-    }
+    if (!DataPath.isEmpty() && path.startsWith(DataPath))
+        return ResolvePath(DataPath, path.mid(DataPath.size()));
     return path;
+}
+
+bool notOnThisDisc(const QString& path)
+{
+    MsgBox(path + QStringLiteral(" is not on this disc."), vbOKOnly + vbInformation,
+           QStringLiteral("File not found."));
+    return false;
 }
 
 bool asFlag(const jet::Field& field)
@@ -161,7 +167,9 @@ void openOn(jet::ConnectionPtr& connection, const QString& path)
         connection = jet::Connection::create();
     if (connection->State() == jet::adStateOpen)
         connection->Close();
-    connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';'));
+    // A published table is only read: the disc's files are never written.
+    connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';'),
+                     jet::adModeRead);
 }
 
 bool failed()
@@ -208,7 +216,9 @@ bool askForDisc(OpenState& s)
     CloseDictionaries();
     if (shellHooks().initProgram)
         shellHooks().initProgram();
-    s.pathToOpen = resolvedDataFile(s.pathToOpen); // the data folder may have moved with the drive
+    const QString moved = resolvedDataFile(s.pathToOpen); // the data folder may have moved with the drive
+    if (!moved.isEmpty())
+        s.pathToOpen = moved;
     return true;
 }
 
@@ -226,6 +236,10 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
     if (VKDFlag) {
         s.shortName.chop(1);
         s.pathToOpen = resolvedDataFile(CurrentFile.left(CurrentFile.size() - 5) + QStringLiteral(".mdb"));
+    }
+    if (s.pathToOpen.isEmpty()) {
+        ShowStatus(QString(), false);
+        return notOnThisDisc(CurrentFile);
     }
 
     for (;;) {
@@ -260,6 +274,12 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
         }
         if (number != err::JetFileNotFound && number != err::JetUnspecified) {
             ShowError(number, description);
+            return failed();
+        }
+        // A file that is there but cannot be read is damaged: another disc would not help.
+        if (FileExists(s.pathToOpen)) {
+            MsgBox(s.pathToOpen + QStringLiteral(" can't be opened.") + CRLF + CRLF + description,
+                   vbOKOnly + vbExclamation, s.pathToOpen + QStringLiteral(" can't be opened"));
             return failed();
         }
         if (s.discNumber == NotLookedUp)

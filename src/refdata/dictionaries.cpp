@@ -2,10 +2,13 @@
 
 #include "platform/jet/catalog.h"
 #include "platform/win/errnums.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/shellhooks.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <array>
 
 namespace nelbo {
@@ -28,7 +31,8 @@ const std::array<DictionaryRow, 21> dictionaryRows{{
     {&DbCDAFFFILEFLD, "DD_CDAFFFILEFLD", true, OpenedWhen::Always, true, false},
     {&DbCDAFFFILE, "DD_CDAFFFILE", true, OpenedWhen::Always, true, false},
     {&DbFOOTNOTES, "DD_FOOTNOTES", false, OpenedWhen::NeitherFlag, true, false},
-    {&DbGEOREF, "DD_GEOREF", false, OpenedWhen::NeitherFlag, false, false},
+    // The zip-code edition's geography trees, maps and quick reports read it too.
+    {&DbGEOREF, "DD_GEOREF", false, OpenedWhen::NotVkd, false, false},
     {&DbZIPREF, "DD_ZIPREF", false, OpenedWhen::ZipFlag, false, false},
     {&DbHelpFile, "HelpFile", true, OpenedWhen::Always, true, false},
     {&DbVALIDVAL, "DD_VALIDVAL", true, OpenedWhen::Always, true, false},
@@ -63,16 +67,32 @@ bool opensInThisEdition(OpenedWhen when)
     return false;
 }
 
-// A new connection in the variable, opened; a failure shows one box and leaves the
-// (closed) connection in the variable, as the queries on it report later.
+QString connectionText(const QString& path)
+{
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
+}
+
+// A new connection in the variable, opened. A dictionary that cannot be opened is reported
+// once, naming its file, and its connection remembers why, so that the queries on it say so.
+// The one writable dictionary is the quick-report work database, outside the data location.
 void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool async, bool writable)
 {
     variable = jet::Connection::create();
+    if (const QString known = DamagedFileText(fileName); !known.isEmpty()) {
+        variable->setOpenFailure(known);
+        return;
+    }
     try {
-        variable->Open(AuxilConnectionText(fileName), writable ? jet::adModeUnknown : jet::adModeRead,
-                       async ? jet::adAsyncConnect : jet::adOptionNone);
+        // The work database is made from the disc's when start-up has not made it yet.
+        if (writable && !QFileInfo::exists(QuickRptWorkFile()))
+            CompactQuickRpt();
+        variable->Open(writable ? connectionText(QuickRptWorkFile()) : AuxilConnectionText(fileName),
+                       writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
+        variable->CheckIntegrity();
     } catch (const VbError& e) {
-        ShowError(e);
+        variable->Close();
+        ReportDamagedFile(fileName, e.description());
+        variable->setOpenFailure(DamagedFileText(fileName));
     }
 }
 
@@ -100,7 +120,7 @@ QString DictionaryFileSuffix()
 
 QString AuxilConnectionText(const QString& fileName)
 {
-    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilFile(fileName) + QLatin1Char(';');
+    return connectionText(AuxilFile(fileName));
 }
 
 void OpenDictionaries()
@@ -133,15 +153,25 @@ void CloseDictionaries()
 {
     for (const DictionaryRow& row : dictionaryRows)
         closeQuietly(*row.connection);
+    ForgetDamagedFiles();
 }
 
 void CompactQuickRpt()
 {
+    const QString disc = AuxilFile(QStringLiteral("QuickRpt.mdb"));
+    QString work;
     try {
-        jet::CompactInPlace(AuxilFile(QStringLiteral("QuickRpt.mdb")), AuxilFile(QStringLiteral("Quick2Rpt.mdb")));
+        work = QuickRptWorkFile();
+        jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
-        if (e.number() != err::JetUnspecified)
+        if (const QString why = UnreadableReason(disc); !why.isEmpty()) {
+            // A work database made from an earlier disc must not stand in for this one.
+            if (!work.isEmpty())
+                QFile::remove(work);
+            ReportDamagedFile(QStringLiteral("QuickRpt.mdb"), why);
+        } else if (e.number() != err::JetUnspecified) {
             ShowError(e);
+        }
     }
 }
 
@@ -158,12 +188,20 @@ void LinkDictionaryTables()
 
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table)
 {
+    const QString holder = AuxilFile(database + QStringLiteral(".mdb"));
+    const QString source = AuxilFile(sourceDatabase + QStringLiteral(".mdb"));
     try {
-        jet::LinkTable(AuxilFile(database + QStringLiteral(".mdb")), table,
-                       AuxilFile(sourceDatabase + QStringLiteral(".mdb")));
+        jet::LinkTable(holder, table, source, jet::LinkPlace::Outside);
     } catch (const VbError& e) {
-        if (e.number() != err::LinkExists)
-            ShowError(e);
+        if (e.number() == err::LinkExists)
+            return;
+        for (const QString& file : {holder, source}) {
+            if (const QString why = UnreadableReason(file); !why.isEmpty()) {
+                ReportDamagedFile(QFileInfo(file).fileName(), why);
+                return;
+            }
+        }
+        ShowError(e);
     }
 }
 

@@ -41,21 +41,24 @@ QString DictionaryFileSuffix();
 // The connection text of a database file in AuxilPath ("DD_FIELD.mdb").
 QString AuxilConnectionText(const QString& fileName);
 
-// Opens the connections of the running edition; each failure shows one error box and the
-// next connection is opened.
+// Opens the connections of the running edition; a dictionary that cannot be opened is
+// reported once as damaged (damageddisc.h) and the next connection is opened.
 void OpenDictionaries();
 void OpenSurvInstPar();
 // Raises the error of a connection that never opened (to start-up's handler).
 void CloseSurvInstPar();
-// Closes and releases every dictionary connection, ignoring every error.
+// Closes and releases every dictionary connection, ignoring every error, and forgets the
+// damaged files reported since they opened.
 void CloseDictionaries();
 
-// Compacts QuickRpt.mdb of AuxilPath through Quick2Rpt.mdb, replacing the old file only
-// when the compacted one is complete.
+// Compacts the disc's QuickRpt.mdb into the quick-report work database (QuickRptWorkFile)
+// through Quick2Rpt.mdb beside it, replacing the old work database only when the compacted one
+// is complete. The disc's file is only read.
 void CompactQuickRpt();
 
-// Links `table` of AuxilPath + sourceDatabase + ".mdb" into AuxilPath + database + ".mdb".
-// An existing link passes silently; other failures show the error box.
+// Links `table` of AuxilPath + sourceDatabase + ".mdb" into AuxilPath + database + ".mdb",
+// recording the link outside the disc's files. An existing link passes silently; a file that
+// cannot be read is reported as damaged; other failures show the error box.
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table);
 
 // The links that start-up makes between dictionaries: outside the second edition both NAICS

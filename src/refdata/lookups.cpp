@@ -2,6 +2,7 @@
 
 #include "platform/win/ansi.h"
 #include "platform/win/errnums.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -42,13 +43,15 @@ void addUnlessPresent(const std::function<void()>& add)
     }
 }
 
-// Runs a loader that reports its own failures and lets the caller go on.
+// Runs a loader that reports its own failures and lets the caller go on. A damaged
+// dictionary has been reported already.
 void reportingFailures(const std::function<void()>& load)
 {
     try {
         load();
     } catch (const VbError& e) {
-        ShowError(e);
+        if (!FollowsFromDamage(e))
+            ShowError(e);
     }
 }
 

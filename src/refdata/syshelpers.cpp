@@ -98,7 +98,7 @@ Collection<QString> ListFolders(const QString& folder, int attributes, bool full
 
 QString GetTempDir()
 {
-    return SystemTempFolder();
+    return UserTempFolder();
 }
 
 bool CheckPrevInstance()

@@ -26,7 +26,8 @@ Collection<QString> ListFiles(const QString& folder, const QString& patterns, bo
 // keyed by themselves. vbHidden in `attributes` includes hidden folders.
 Collection<QString> ListFolders(const QString& folder, int attributes, bool fullPath);
 
-// The system's temporary folder, ending with "/".
+// The program's temporary folder, ending with "/": a folder of the system's temporary folder
+// that only this user can enter (paths.h, UserTempFolder).
 QString GetTempDir();
 
 // True when another instance of the program (by application name) runs; it has been asked

@@ -39,8 +39,10 @@ void SetEdition(const QString& edition)
         EditionName = QStringLiteral("VKD2002");
         EditionTitle = QStringLiteral("Pellivane");
     } else if (which == QLatin1String("ZIP")) {
+        // The ZIP areas apart, and the other areas for the trees over the geography dictionary.
         ZipGeoRecs = std::make_unique<GeoRecCols>();
         LoadZipGeoRecs();
+        LoadGeoRecs();
         EditionName = QStringLiteral("NelboZ");
         EditionTitle = QStringLiteral("2002 Zipcode Tollaby");
     } else {

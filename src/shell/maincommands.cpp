@@ -264,9 +264,12 @@ void frmMain::mnuIFAQ_Click()
 
 void frmMain::mnuHContacts_Click()
 {
+    // The zip-code edition shows this entry too: it gives the first edition's contacts report.
     if (VKDFlag)
         ShowInfoPage(QStringLiteral("REPORT"), QStringLiteral("VKD Contacts ") + EditionTitle, QStringLiteral("contacts"),
                      EditionTitle);
+    else
+        mnuIContacts_Click();
 }
 
 void frmMain::mnuHelpAbout_Click()

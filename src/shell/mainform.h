@@ -119,8 +119,10 @@ public:
     void mnuCNelboHome_Click();
     void mnuHAdobe_Click();
 
-    // The shutdown: saves the settings, closes the dictionaries and unloads every window.
+    // The shutdown: saves the settings, unloads every window and closes the dictionaries.
     void TerminateProgram();
+    // True while the shutdown runs: it shows nothing.
+    bool terminating() const;
 
     // Brings the window to the front (a second start asked for it).
     void bringToFront();

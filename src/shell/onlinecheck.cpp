@@ -42,9 +42,9 @@ QString UpdaterArgument(bool software)
 
 QString UpdaterProgram()
 {
-    const QString path = ResolvePath(UpdatePath, QStringLiteral("Nelbo02Update.exe"));
+    const QString path = ResolvePath(AppPath, QStringLiteral("Nelbo02Update.exe"));
     const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && !info.isSymLink() ? path : QString();
+    return !path.isEmpty() && info.isFile() && !info.isSymLink() && info.isExecutable() ? path : QString();
 }
 
 QString HomePageAddress()
@@ -83,8 +83,12 @@ void frmMain::runUpdater(bool software)
     if (prompt.Cancelled())
         return;
     const QString updater = UpdaterProgram();
-    if (!updater.isEmpty())
-        StartProgram(updater, {argument}, AppPath); // its outcome is not reported
+    if (updater.isEmpty()) {
+        MsgBox(QStringLiteral("The updater Nelbo02Update.exe is not in the program's folder:") + CRLF + AppPath,
+               vbOKOnly + vbInformation, QStringLiteral("Updater not found"));
+        return;
+    }
+    StartProgram(updater, {argument}, AppPath); // its outcome is not reported
 }
 
 void frmMain::mnuCData_Click()

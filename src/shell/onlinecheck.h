@@ -21,8 +21,8 @@ bool CheckConnection();
 // adds the program's Help/Update folder (without a closing "/").
 QString UpdaterArgument(bool software);
 
-// The updater the data brings: UpdatePath's "Nelbo02Update.exe" when that is an ordinary
-// file (not a link); empty otherwise.
+// The updater to run: the program folder's "Nelbo02Update.exe" (start-up copies a newer one
+// there from the disc) when that is an ordinary executable file, not a link; empty otherwise.
 QString UpdaterProgram();
 
 // The web addresses: section "Settings", keys "HomePageURL" and "ReaderURL".

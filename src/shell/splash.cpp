@@ -134,7 +134,9 @@ VersionInfo ProgramVersionInfo()
         info.companyName = QStringLiteral("US Zentrabel");
         info.productName = QStringLiteral("2002 Tollaby");
     }
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    // The build's own version unless the application names another.
+    const QString given = QCoreApplication::applicationVersion();
+    const QVersionNumber version = QVersionNumber::fromString(given.isEmpty() ? QStringLiteral(NELBO_VERSION) : given);
     info.major = version.majorVersion();
     info.minor = version.minorVersion();
     info.revision = version.microVersion();

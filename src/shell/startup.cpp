@@ -10,6 +10,7 @@
 #include "platform/win/singleinstance.h"
 #include "platform/win/unfinishedsaves.h"
 #include "platform/win/vberror.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -43,8 +44,9 @@ namespace {
 
 const QString UpdaterName = QStringLiteral("Nelbo02Update.exe");
 
-// Runs the set-up one action at a time: an action failing with 53 or 70 is passed over; any
-// other failure is shown and the remaining actions do not run.
+// Runs the set-up one action at a time: an action failing with 53 or 70, or because a damaged
+// file of the disc (reported once already) cannot be read, is passed over; any other failure
+// is shown and the remaining actions do not run.
 class SetupRun {
 public:
     void operator()(const std::function<void()>& action)
@@ -54,7 +56,8 @@ public:
         try {
             action();
         } catch (const VbError& error) {
-            if (error.number() == err::FileNotFound || error.number() == err::PermissionDenied)
+            if (error.number() == err::FileNotFound || error.number() == err::PermissionDenied ||
+                FollowsFromDamage(error))
                 return;
             ShowError(error);
             MousePointerGuard::restoreAll();
@@ -280,8 +283,9 @@ void frmMain::TerminateProgram()
     m_terminating = true;
     if (!isMinimized())
         SaveMainSettings();
-    CloseDictionaries();
     DoEvents();
+    // The windows unload before the dictionaries close: a window that comes to the front while
+    // the others unload still finds its dictionaries open.
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : LoadedWindows())
         windows << window;
@@ -293,7 +297,13 @@ void frmMain::TerminateProgram()
         if (*it && window != this && !window->testAttribute(Qt::WA_DeleteOnClose))
             window->deleteLater();
     }
+    CloseDictionaries();
     m_terminating = false;
+}
+
+bool frmMain::terminating() const
+{
+    return m_terminating;
 }
 
 } // namespace nelbo

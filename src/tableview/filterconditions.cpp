@@ -6,7 +6,10 @@
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
+#include "trees/gridgeotree.h"
 #include "trees/gridnaicstree.h"
+
+#include <algorithm>
 
 namespace nelbo {
 
@@ -105,6 +108,22 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
     QString condition;
     QString shop;
     bool listOpened = false;
+
+    // A ZIP group stands for the ZIP codes of its state that begin with its digits: no list of
+    // keys can say that, so each selected node is a condition of its own.
+    if (std::any_of(nodes.cbegin(), nodes.cend(), [](const SelectedNode& node) { return IsZipGroupKey(node.NodeKey); })) {
+        QStringList parts;
+        QStringList shown;
+        for (const SelectedNode& node : nodes) {
+            const QString key = SqlValue(node.NodeKey);
+            parts << (IsZipGroupKey(node.NodeKey)
+                          ? QStringLiteral("(%1 like '86000US%2%' and st = '%3')").arg(tmpFldName, key.mid(9), key.mid(7, 2))
+                          : tmpFldName + QStringLiteral(" = '") + key + QLatin1Char('''));
+            shown << node.Text;
+        }
+        strShopText[static_cast<size_t>(treeIdx)] = shown.join(QStringLiteral(", "));
+        return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
 
     int counter = 1; // the position of the first plain node among the selected
     for (const SelectedNode& node : nodes) {

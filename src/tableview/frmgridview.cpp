@@ -3,6 +3,9 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/mousepointer.h"
+#include "refdata/damageddisc.h"
+#include "refdata/datafile.h"
+#include "refdata/dictionaries.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
@@ -195,7 +198,17 @@ void frmGridView::unloadNow()
 
 frmGridView* OpenTableWindow(const QString& caption)
 {
+    // Codes without their titles would be wrong data: a table needs its dictionaries.
+    if (!DictionariesUsable(QStringLiteral("The table"), {&DbCDAFFFILE, &DbCDAFFFILEFLD, &DbFIELD, &DbVALIDVAL,
+                                                          &DbSYMBOLS, &DbGEOREF, &DbZIPREF, &DbNAICS2002}))
+        return nullptr;
+    // The file is opened, with any disc prompt, before the window shows: a failed open leaves
+    // no window behind.
+    jet::ConnectionPtr connection = jet::Connection::create();
+    if (!OpenDataFile(CurrentFile, connection, QString()))
+        return nullptr;
     auto* window = new frmGridView;
+    window->state().DataConn = connection;
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
     ShowGridWindow(window, [window] { window->Form_Activate(); });

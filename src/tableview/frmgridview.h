@@ -1,7 +1,7 @@
 #pragma once
 // The table window: one table of a published data file, in the grid TDBGGridView beside the
 // row-filter pane. A new window is made for every table opened; it carries the Tag "GRID".
-// OpenTableWindow makes one, shows it and runs its load, which opens CurrentFile.
+// OpenTableWindow opens CurrentFile, then makes a window on it, shows it and runs its load.
 //
 // The window's procedures are split by concern: the window and its life cycle
 // (frmgridview.cpp), the load and the column building (gridviewload.cpp), the commands and
@@ -163,9 +163,10 @@ private:
     bool m_closeAfterSave = false;        // closed while saving: close when the save ends
 };
 
-// Makes a table window in the main window's work area (or alone without one), captions it
-// when a caption is given, shows it maximised and runs its load. The window deletes itself
-// when it closes.
+// Opens CurrentFile (with its disc prompts); then makes a table window on it in the main
+// window's work area (or alone without one), captions it when a caption is given, shows it
+// maximised and runs its load. The window deletes itself when it closes. None when the file
+// or a dictionary that tables need cannot be opened (the user has been told).
 frmGridView* OpenTableWindow(const QString& caption = {});
 
 } // namespace nelbo

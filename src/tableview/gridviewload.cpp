@@ -62,11 +62,6 @@ void frmGridView::Form_Load()
         } catch (const VbError&) {
         }
 
-        s.DataConn = jet::Connection::create();
-        if (!OpenDataFile(CurrentFile, s.DataConn, QString())) {
-            setCancelled(true);
-            return;
-        }
         if (MainFormLoaded())
             if (QAction* recent = MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)")))
                 recent->setVisible(true);

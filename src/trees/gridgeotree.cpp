@@ -71,6 +71,10 @@ QString geoCondition(const QString& key, const QString& parentKey)
     const QString type = ConvertGeoType(key);
     const QString g = "geotype = '" + type + "'";
     const QString st = " and st = '" + SqlValue(part(key, 8, 9)) + "'";
+    // A three-digit ZIP group ("87000US", the state, the digits) lists its ZIP codes: those of
+    // its state that begin with its digits.
+    if (IsZipGroupKey(key))
+        return g + st + " and zipcode like '" + SqlValue(part(key, 10, 12)) + "%'";
     if (h == p)
         return None;
     if (isOneOf(h, {"17000US", "CONSCIT"}))
@@ -237,16 +241,19 @@ void addFixedNodes(FetchBuffer& buffer, const QString& caption, const QString& c
 void addRowNode(FetchBuffer& buffer, jet::Recordset& rs, const TableWindow& window,
                 const jet::ConnectionPtr& connection, int size, QString& geoId)
 {
-    const QString parentHead = buffer.Parent()->NodeKey().left(7);
+    const QString parentKey = buffer.Parent()->NodeKey();
+    const QString parentHead = parentKey.left(7);
     TreeNode* node = nullptr;
-    if (parentHead == QLatin1String("87000US")) {
+    if (parentHead == QLatin1String("87000US") && !IsZipGroupKey(parentKey)) {
+        // Its key keeps the group's own prefix: "86000US" and eight digits would be a real ZIP
+        // code's GEO_ID (California's group 902 is no Connecticut 06902).
         const QString digits = rs.text(QStringLiteral("zipcode"));
-        geoId = "86000US" + rs.text(QStringLiteral("st")) + digits;
-        AddGridNode(node, buffer, digits, geoId, geoId, ChildStateCounted, size);
+        const QString group = "87000US" + rs.text(QStringLiteral("st")) + digits;
+        AddGridNode(node, buffer, digits, group, group, ChildStateCounted, size);
         return;
     }
     geoId = rs.text(QStringLiteral("GEO_ID"));
-    if (parentHead == QLatin1String("86000US")) {
+    if (IsZipGroupKey(parentKey)) {
         AddGridNode(node, buffer, zipTitle(geoId), geoId, geoId, ChildStateNone, size);
         return;
     }
@@ -263,6 +270,11 @@ void addRowNode(FetchBuffer& buffer, jet::Recordset& rs, const TableWindow& wind
 
 } // namespace
 
+bool IsZipGroupKey(const QString& key)
+{
+    return key.size() == 12 && key.startsWith(QLatin1String("87000US"));
+}
+
 QString GetGridGeoSQL(const QString& Key, const QString& Table, const QString& ParentKey, int CountFlag)
 {
     const QString condition = geoCondition(Key, ParentKey);
@@ -271,7 +283,7 @@ QString GetGridGeoSQL(const QString& Key, const QString& Table, const QString& P
     const QString table = SqlIdent(Table);
     if (CountFlag)
         return "Select " + QStringLiteral("Count(*)") + " from " + table + " where " + condition;
-    const bool zipGroups = Key.left(7) == QLatin1String("87000US");
+    const bool zipGroups = Key.left(7) == QLatin1String("87000US") && !IsZipGroupKey(Key);
     const QString columns = zipGroups ? QStringLiteral("geotype, st, left$(Zipcode,3) as zipcode")
                                       : QStringLiteral("Geotype, Geo_ID");
     const QString order = zipGroups ? QStringLiteral("st, left$(Zipcode,3)") : QStringLiteral("Geo_ID");

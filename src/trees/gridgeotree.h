@@ -28,6 +28,11 @@ void GridGeoPrepare(TreeNode* ParentNode, bool& PrepareAnswer, const QString& Ta
 void GridGeoFetch(FetchBuffer& FetchBuffer, const QString& Caption, const QString& Column, const TableWindow& Window,
                   const jet::ConnectionPtr& Connection);
 
+// In the zip-code edition, the key of a group of ZIP codes by their first three digits:
+// "87000US", the state code, the digits. ("87000US" and the state code alone is the state's
+// list of such groups.)
+bool IsZipGroupKey(const QString& key);
+
 // The query that lists (CountFlag 0) or counts (CountFlag -1) the children of the node keyed
 // Key whose parent is keyed ParentKey, or "NONE" when that node's children are fixed groups.
 QString GetGridGeoSQL(const QString& Key, const QString& Table, const QString& ParentKey, int CountFlag);

@@ -51,9 +51,10 @@ void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text,
 QString GridGeoTitle(const QString& geoId, bool fullTitle)
 {
     GeoRecRef record = GeoRecs.Item(geoId);
-    // The zip-code edition keeps its areas' titles with its ZIP codes.
-    if (!record && ZipGeoRecs)
-        record = ZipGeoRecs->Item(geoId);
+    // The zip-code edition keeps its ZIP areas' titles apart from the other areas'.
+    if (ZipGeoRecs && (!record || record->GeoID.compare(geoId, Qt::CaseInsensitive) != 0))
+        if (const GeoRecRef zip = ZipGeoRecs->Item(geoId))
+            record = zip;
     if (!record)
         return geoId;
     return fullTitle ? record->ID_Title1 : record->ID_Title3;

@@ -216,12 +216,6 @@ struct ExportEvents {
     }
 };
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 inline void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -11,6 +11,7 @@
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogresponder.h"
 #include "quickreports/frmpdfmaps.h"
+#include "quickreports/frmquick.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -318,6 +319,19 @@ private slots:
         test::settle();
         ShowPdfMaps(QStringLiteral("maps")); // a new window, for cleanup
         QVERIFY(PDFMapsWindow());
+    }
+
+    // Last: the program ends. The maps window, behind the quick reports, comes to the front
+    // while the windows unload, and finds its dictionaries still open.
+    void shutdownWithTheMapsBehindOthersShowsNothing()
+    {
+        ShowQuickReports();
+        test::settle();
+        MainForm().close();
+        test::settle();
+        QVERIFY(responder.shown().isEmpty());
+        QVERIFY(!PDFMapsWindow());
+        QVERIFY(!DbGEOREF);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "dictfixture.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/drives.h"
 #include "refdata/datafile.h"
 #include "testsupport.h"
@@ -138,6 +139,7 @@ private slots:
         QVERIFY(OpenDataFile(QStringLiteral("  ") + m_file + QStringLiteral(" "), connection, QString()));
         QCOMPARE(connection->State(), jet::adStateOpen);
         QCOMPARE(QFileInfo(connection->filePath()).fileName(), QStringLiteral("TL0200A1.mdb"));
+        QVERIFY(connection->isReadOnly()); // a published table is only read
         QCOMPARE(CurrentFile, m_file);
         QCOMPARE(CurrentTable, QStringLiteral("TL0200A1"));
         QCOMPARE(shell.recentFiles, QStringList{m_file});
@@ -405,18 +407,43 @@ private slots:
         VKDFlag = false;
     }
 
-    void otherErrorsShowTheErrorBox()
+    void aFileThatCannotBeReadGivesItsReasonAndNoDiscPrompt()
     {
-        const QString junk = m_disc + QStringLiteral("Data/TL/JUNK.txt");
+        // Not a database, though the catalogue puts it on a disc: another disc would not help.
+        const QString junk = m_disc + QStringLiteral("Data/TL/ONDISC2.mdb");
         QFile f(junk);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a database");
         f.close();
         ShellRecorder shell;
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
         jet::ConnectionPtr connection;
-        // Not a database: the provider's general failure, and no catalogue row.
         QVERIFY(!OpenDataFile(junk, connection, QString()));
-        QCOMPARE(shell.errors.size(), 1);
+        QFile::remove(junk);
+        QVERIFY(shell.errors.isEmpty());
+        QCOMPARE(shell.startUps, 0);
+        QCOMPARE(responder.shown().size(), 1);
+        QCOMPARE(responder.shown().first().title, junk + QStringLiteral(" can't be opened"));
+        QVERIFY(responder.shown().first().prompt.contains(QStringLiteral("not a database")));
+        QVERIFY(!responder.shown().first().prompt.contains(QStringLiteral("insert CD")));
+        responder.clear();
+    }
+
+    void aPathLeadingOutOfTheDataFolderIsNotOnThisDisc()
+    {
+        ShellRecorder shell;
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
+        jet::ConnectionPtr connection;
+        const QString outside = DataPath + QStringLiteral("TL/../../Auxil/DD_CDAFFFILE.mdb");
+        QVERIFY(!OpenDataFile(outside, connection, QString()));
+        QVERIFY(!connection || connection->State() != jet::adStateOpen);
+        QCOMPARE(responder.shown().size(), 1);
+        QCOMPARE(responder.shown().first().prompt, outside + QStringLiteral(" is not on this disc."));
+        responder.clear();
     }
 
     void getFileInfo_data()

@@ -3,6 +3,8 @@
 
 #include "dictfixture.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/dialogresponder.h"
+#include "refdata/damageddisc.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
@@ -118,10 +120,10 @@ private slots:
                            "DbSYMBOLS=DD_SYMBOLSVKD.mdb",           "DbSURVINSTSECT=DD_SURVINSTSECTVKD.mdb",
                            "DbPUBSER=DD_PUBSERVKD.mdb",             "DbFIELD=DD_FIELDVKD.mdb"}
             << "DD_SURVINSTPARVKD.mdb";
-        QTest::newRow("zip-code edition: nineteen")
+        QTest::newRow("zip-code edition: twenty, with the geography its trees read")
             << int(Edition::Zip)
             << QStringList{"DbCDAFFFILEFLD=DD_CDAFFFILEFLDZ.mdb", "DbCDAFFFILE=DD_CDAFFFILEZ.mdb",
-                           "DbZIPREF=DD_ZIPREF.mdb",              "DbHelpFile=HelpFileZ.mdb",
+                           "DbGEOREF=DD_GEOREF.mdb",              "DbZIPREF=DD_ZIPREF.mdb",              "DbHelpFile=HelpFileZ.mdb",
                            "DbVALIDVAL=DD_VALIDVALZ.mdb",         "DbMATFUEL=DD_MATFUEL.mdb",
                            "DbNAICS2002=DD_NAICS2002.mdb",        "DbNAICS2002BDG=DD_NAICS2002BDG.mdb",
                            "DbNAICS1997=DD_NAICS1997.mdb",        "DbNAICS1997BDG=DD_NAICS1997BDG.mdb",
@@ -147,6 +149,8 @@ private slots:
         QFETCH(QString, survInstPar);
         ShellRecorder shell;
         setEdition(Edition(edition), m_auxil);
+        if (!VKDFlag)
+            CompactQuickRpt(); // the quick-report work database that start-up makes
 
         OpenDictionaries();
         QStringList opened;
@@ -156,6 +160,8 @@ private slots:
             QCOMPARE((*c.connection)->State(), jet::adStateOpen);
             QCOMPARE((*c.connection)->isReadOnly(), c.connection != &DbQuickRpt);
             opened << QLatin1String(c.name) + QLatin1Char('=') + QFileInfo((*c.connection)->filePath()).fileName();
+            QCOMPARE(QFileInfo((*c.connection)->filePath()).absolutePath() + QLatin1Char('/'),
+                     c.connection == &DbQuickRpt ? DiscWorkFolder() : AuxilPath);
         }
         QCOMPARE(opened, expected);
 
@@ -185,12 +191,76 @@ private slots:
         QVERIFY(QFile::remove(auxil + QStringLiteral("/DD_GEOREF.mdb")));
         ShellRecorder shell;
         setEdition(Edition::First, auxil);
+        CompactQuickRpt();
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
         OpenDictionaries();
-        QCOMPARE(shell.errors.size(), 1);
-        QVERIFY(shell.descriptions.first().contains(QStringLiteral("DD_GEOREF")));
+        OpenDictionaries(); // reported once a start-up
+        QCOMPARE(shell.errors, QList<long>{});
+        QCOMPARE(responder.shown().size(), 1);
+        QCOMPARE(responder.shown().first().title, QStringLiteral("Damaged disc"));
+        QVERIFY(responder.shown().first().prompt.startsWith(QStringLiteral("The disc looks damaged: DD_GEOREF.mdb cannot be read.")));
         QVERIFY(DbGEOREF);
         QVERIFY(DbGEOREF->State() != jet::adStateOpen);
         QCOMPARE(DbFIELD->State(), jet::adStateOpen);
+        // What needs it says so, naming the file.
+        auto rs = jet::Recordset::create();
+        try {
+            rs->Open(QStringLiteral("select * from DD_GEOREF"), DbGEOREF);
+            QFAIL("no error");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), 3049L);
+            QVERIFY(e.description().contains(QStringLiteral("DD_GEOREF.mdb cannot be read")));
+        }
+        responder.answerButton(vbOK);
+        QVERIFY(!DictionariesUsable(QStringLiteral("The table"), {&DbFIELD, &DbGEOREF}));
+        QCOMPARE(responder.shown().size(), 2);
+        QVERIFY(responder.shown().last().prompt.contains(QStringLiteral("DD_GEOREF.mdb")));
+        QVERIFY(DictionariesUsable(QStringLiteral("The table"), {&DbFIELD, &DbZIPREF}));
+        responder.clear();
+    }
+
+    void aDamagedDictionaryIsNamedOnceAndTheLinksAndQueriesStayQuiet_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("field dictionary, linked into") << "DD_FIELD.mdb" << QByteArray();
+        QTest::newRow("valid values, linked from") << "DD_VALIDVAL.mdb" << QByteArray("SQLite format 3\0 and nothing more");
+        QTest::newRow("quick-report database") << "QuickRpt.mdb" << QByteArray(5000, 'x');
+    }
+    void aDamagedDictionaryIsNamedOnceAndTheLinksAndQueriesStayQuiet()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        makeEveryDictionary(auxil);
+        QFile damaged(auxil + QLatin1Char('/') + file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(content);
+        damaged.close();
+        ShellRecorder shell;
+        setEdition(Edition::First, auxil);
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
+        // The sources hold the tables linked.
+        for (const QString& source : {QStringLiteral("DD_VALIDVAL.mdb"), QStringLiteral("DD_NAICS2002.mdb")}) {
+            if (source == file)
+                continue;
+            auto connection = jet::Connection::create();
+            connection->Open(auxil + QLatin1Char('/') + source);
+            jet::CreateTable(connection, source.chopped(4), {{QStringLiteral("code"), jet::adVarWChar, 6}});
+        }
+        CompactQuickRpt();
+        LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002);
+        LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
+        OpenDictionaries();
+        QVERIFY2(shell.errors.isEmpty(), qPrintable(shell.descriptions.join(QLatin1Char('\n'))));
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY(responder.shown().first().prompt.contains(file));
+        responder.clear();
     }
 
     void dictionaryNamesIgnoreLetterCase()
@@ -252,54 +322,81 @@ private slots:
         QCOMPARE(rs->text(0), QStringLiteral("02"));
     }
 
-    void linkIntoAMissingDatabaseShowsTheError()
+    void linkIntoAMissingDatabaseNamesIt()
     {
         TempFolder folder;
         setEdition(Edition::First, folder.path());
         ShellRecorder shell;
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
         LinkTable(QStringLiteral("DD_NOTHERE"), TblVALIDVAL, TblVALIDVAL);
-        QCOMPARE(shell.errors.size(), 1);
+        QCOMPARE(shell.errors, QList<long>{});
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY(responder.shown().first().prompt.contains(QStringLiteral("DD_NOTHERE.mdb")));
+        responder.clear();
     }
 
-    void compactQuickRptKeepsItsTables()
+    void compactQuickRptMakesTheWorkDatabaseAndLeavesTheDiscs()
     {
         TempFolder folder;
         setEdition(Edition::First, folder.path());
         const QString quick = AuxilPath + QStringLiteral("QuickRpt.mdb");
         writeTable(quick, QStringLiteral("Struct"), {textColumn(QStringLiteral("name"))},
                    {{QStringLiteral("a")}, {QStringLiteral("b")}});
-        folder.write(QStringLiteral("Quick2Rpt.mdb"), "left behind by an interrupted compaction");
+        const QByteArray disc = fileBytes(quick);
+        const QString scratch = DiscWorkFolder() + QStringLiteral("Quick2Rpt.mdb");
+        QFile left(scratch);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write("left behind by an interrupted compaction");
+        left.close();
         ShellRecorder shell;
         CompactQuickRpt();
         QCOMPARE(shell.errors, QList<long>{});
+        QVERIFY(!QFile::exists(scratch));
         QVERIFY(!QFile::exists(AuxilPath + QStringLiteral("Quick2Rpt.mdb")));
 
+        {
+            auto work = jet::Connection::create();
+            work->Open(QuickRptWorkFile());
+            QVERIFY(!work->isReadOnly());
+            work->Execute(QStringLiteral("delete * from Struct"));
+        }
+        QCOMPARE(fileBytes(quick), disc);
+        // Each start-up begins from the disc's copy again.
+        CompactQuickRpt();
         auto connection = jet::Connection::create();
-        connection->Open(AuxilConnectionText(QStringLiteral("QuickRpt.mdb")));
+        connection->Open(QuickRptWorkFile());
         auto rs = jet::Recordset::create();
         rs->Open(QStringLiteral("select name from Struct order by name"), connection);
         QCOMPARE(rs->RecordCount(), 2L);
     }
 
-    void aFailedCompactionLeavesTheDatabaseInPlace()
+    void theWorkDatabaseIsKeyedByTheDisc()
+    {
+        TempFolder one, two;
+        setEdition(Edition::First, one.path());
+        const QString first = QuickRptWorkFile();
+        setEdition(Edition::First, two.path());
+        QVERIFY(QuickRptWorkFile() != first);
+        QVERIFY(!QuickRptWorkFile().startsWith(two.path()));
+    }
+
+    void aFailedCompactionLeavesTheWorkDatabaseInPlace()
     {
         TempFolder folder;
         setEdition(Edition::First, folder.path());
         const QString quick = AuxilPath + QStringLiteral("QuickRpt.mdb");
         writeTable(quick, QStringLiteral("Struct"), {textColumn(QStringLiteral("name"))}, {{QStringLiteral("a")}});
-        const QByteArray before = [&] {
-            QFile f(quick);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        CompactQuickRpt();
+        const QByteArray before = fileBytes(QuickRptWorkFile());
         // A folder where the compacted copy goes cannot be deleted as a file.
-        folder.write(QStringLiteral("Quick2Rpt.mdb/keep"), "x");
+        QVERIFY(QDir().mkpath(DiscWorkFolder() + QStringLiteral("Quick2Rpt.mdb/keep")));
         ShellRecorder shell;
         CompactQuickRpt();
         QCOMPARE(shell.errors.size(), 1);
-        QFile f(quick);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(fileBytes(QuickRptWorkFile()), before);
+        QVERIFY(QDir(DiscWorkFolder() + QStringLiteral("Quick2Rpt.mdb")).removeRecursively());
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// A private copy of the sample disc for start-up tests: start-up writes into the Auxil
-// folder (compaction, links), so each test works on its own copy of the marker, Auxil and
-// Help, with the disc's Data folder linked in. The copy lies below a stand-in volume in the
+// A private copy of the sample disc for start-up tests: tests damage or change files of the
+// Auxil folder, so each test works on its own copy of the marker, Auxil and Help, with the
+// disc's Data folder linked in. The copy lies below a stand-in volume in the
 // folder that a keyword probes ("Nelbo02/", "ZurazERA/", or the root).
 
 #include "platform/win/drives.h"
@@ -21,9 +21,10 @@ class DiscCopy {
 public:
     // installDir: where below the stand-in volume the disc lies, "" for its root.
     // fsType: the stand-in volume's file system ("iso9660" makes it a CD-ROM).
-    explicit DiscCopy(const QString& installDir = {}, const QString& fsType = QStringLiteral("ext4"))
+    // source: the disc copied, the build's sample disc unless given.
+    explicit DiscCopy(const QString& installDir = {}, const QString& fsType = QStringLiteral("ext4"),
+                      const QString& source = appDir())
     {
-        const QString source = appDir();
         if (!QFileInfo::exists(source + QStringLiteral("/Nelbo02.txt")))
             return;
         m_root = m_folder.path() + QStringLiteral("/volume/");

@@ -35,10 +35,10 @@ class TestOnlineCheck : public QObject {
     std::unique_ptr<test::TempFolder> folder;
     QString argsFile;
 
-    // An updater that writes its arguments and working folder to argsFile.
+    // An updater in the program's folder that writes its arguments and working folder to argsFile.
     void putUpdater()
     {
-        const QString updater = UpdatePath + QStringLiteral("Nelbo02Update.exe");
+        const QString updater = AppPath + QStringLiteral("Nelbo02Update.exe");
         folder->write(updater.mid(folder->path().size() + 1),
                       QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part'\npwd >> '%1.part'\nmv '%1.part' '%1'\n")
                           .arg(argsFile)
@@ -169,24 +169,29 @@ private slots:
         QVERIFY(!updaterRan());
     }
 
-    void onlyARegularUpdaterRuns()
+    void onlyTheProgramFoldersUpdaterRuns()
     {
         ConnectionState = [] { return true; };
-        // A link in the update folder is not run, nor is a missing updater reported.
-        const QString elsewhere = folder->path() + QStringLiteral("/elsewhere.sh");
-        folder->write(QStringLiteral("elsewhere.sh"),
-                      QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(argsFile).toUtf8());
-        QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::ExeOwner);
-        QFile::link(elsewhere, UpdatePath + QStringLiteral("Nelbo02Update.exe"));
+        // The copy on the disc is never run; a missing updater is reported.
+        const QString onDisc = UpdatePath + QStringLiteral("Nelbo02Update.exe");
+        folder->write(onDisc.mid(folder->path().size() + 1), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(argsFile).toUtf8());
+        QFile::setPermissions(onDisc, QFile::ReadOwner | QFile::ExeOwner);
+        answerPrompt(true);
+        responder.answerButton(vbOK);
+        MainForm().mnuCData_Click();
+        // Nor is a link in the program's folder.
+        QFile::link(onDisc, AppPath + QStringLiteral("Nelbo02Update.exe"));
         QVERIFY(UpdaterProgram().isEmpty());
         answerPrompt(true);
-        MainForm().mnuCData_Click();
-        QFile::remove(UpdatePath + QStringLiteral("Nelbo02Update.exe"));
-        answerPrompt(true);
+        responder.answerButton(vbOK);
         MainForm().mnuCData_Click();
         QTest::qWait(200);
         QVERIFY(!updaterRan());
-        QCOMPARE(responder.shown().size(), 2); // the two prompts, nothing else
+        const auto& shown = responder.shown();
+        QCOMPARE(shown.size(), 4); // each time the prompt, then the message
+        QCOMPARE(shown[1].title, QStringLiteral("Updater not found"));
+        QCOMPARE(shown[1].prompt, QStringLiteral("The updater Nelbo02Update.exe is not in the program's folder:\r\n") + AppPath);
+        QCOMPARE(shown[3].title, QStringLiteral("Updater not found"));
     }
 
     void webPages()

@@ -37,6 +37,10 @@ private slots:
         QCOMPARE(census.productName, QStringLiteral("2002 Tollaby"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.11.7"));
         QCOMPARE(VersionText(ProgramVersionInfo()), QStringLiteral("Version 2.11.7"));
+        // The program names no version of its own: the build's is shown, never 0.0.0.
+        QCoreApplication::setApplicationVersion(QString());
+        QCOMPARE(VersionText(ProgramVersionInfo()), QStringLiteral("Version " NELBO_VERSION));
+        QVERIFY(VersionText(ProgramVersionInfo()) != QStringLiteral("Version 0.0.0"));
     }
 
     void layoutOfEachBuild_data()

@@ -8,6 +8,7 @@
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
+#include "refdata/syshelpers.h"
 #include "shell/datasearch.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
@@ -216,8 +217,10 @@ private slots:
             QVERIFY(panel->picture().isNull());
             QVERIFY(QFileInfo(AppPath + QStringLiteral("Nelbo02Update.exe")).isFile());
             if (ZIPFlag) {
+                // The ZIP areas, and the other areas that the geography dictionary's trees name.
                 QVERIFY(ZipGeoRecs && ZipGeoRecs->Count() > 1);
-                QCOMPARE(GeoRecs.Count(), 0);
+                QVERIFY(GeoRecs.Count() > 2);
+                QVERIFY(DbGEOREF && DbGEOREF->State() == jet::adStateOpen);
             } else {
                 QVERIFY(GeoRecs.Count() > 2);
                 QVERIFY(!ZipGeoRecs);
@@ -231,25 +234,21 @@ private slots:
         if (!disc.ready())
             QSKIP("the sample disc has not been made beside the program");
         disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
-        // The geography dictionary is damaged: its connection fails (a box of its own), then the
-        // edition's geography records fail inside SetEdition and the set-up stops there.
-        QDir auxil(disc.dataRoot() + QStringLiteral("Auxil"));
-        const QStringList georef = auxil.entryList({QStringLiteral("DD_GEOREF*")}, QDir::Files);
-        QVERIFY(!georef.isEmpty());
-        for (const QString& file : georef) {
-            QFile damaged(auxil.filePath(file));
-            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            damaged.write("this is no database");
+        // A geography row under the fallback record's key: the geography records stop with 457
+        // inside the edition set-up, and the set-up stops there.
+        {
+            auto georef = jet::Connection::create();
+            georef->Open(disc.dataRoot() + QStringLiteral("Auxil/DD_GEOREF.mdb"));
+            georef->Execute(QStringLiteral("insert into DD_GEOREF (GEO_ID, TITLE1) values ('0', 'A row too many')"));
         }
-        QFile::remove(QDir::tempPath() + QStringLiteral("/wyf_seal.png"));
-        for (int i = 0; i < 5; ++i)
-            responder.answer(DialogKind::Message, DialogReply{});
+        QFile::remove(GetTempDir() + QStringLiteral("wyf_seal.png"));
+        responder.answer(DialogKind::Message, DialogReply{});
 
         FindDataDrive();
         InitProgram();
-        const int shown = 5 - responder.pending();
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY(responder.shown().first().prompt.contains(QStringLiteral("Number: 457")));
         responder.clear();
-        QVERIFY(shown >= 1);
         QCOMPARE(statusText(), QStringLiteral("US Zentrabel"));
         // Steps before the failure ran ...
         QVERIFY(DbFIELD);
@@ -270,7 +269,7 @@ private slots:
         disc.startAs(QStringLiteral("VKD2002"), QStringLiteral("MAX"));
         for (const char* name : {"vkd_logo.jpg", "qmx_logo.gif", "wyf_seal.png"}) {
             QFile::remove(disc.dataRoot() + QStringLiteral("Auxil/") + QLatin1String(name));
-            QFile::remove(QDir::tempPath() + QLatin1Char('/') + QLatin1String(name));
+            QFile::remove(GetTempDir() + QLatin1String(name));
         }
         QVERIFY(LoadMainForm());
         QVERIFY(responder.shown().isEmpty());

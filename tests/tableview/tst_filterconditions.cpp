@@ -93,6 +93,11 @@ void TestFilterConditions::selectedNodes_data()
     QTest::newRow("levels outside NAICS columns") << NodeList{{"__", "Two"}} << "PSCODE" << false << "" << "";
     QTest::newRow("states in a list") << NodeList{{"04000US36", "New York"}, {"04000US72", "Puerto Rico"}} << "GEO_ID"
                                       << false << "(GEO_ID in ('04000US36', '04000US72'))" << "NY, Puerto Rico";
+    QTest::newRow("a ZIP group: its state's codes by prefix")
+        << NodeList{{"87000US06902", "902"}} << "GEO_ID" << false << "((GEO_ID like '86000US902%' and st = '06'))" << "902";
+    QTest::newRow("a ZIP group and a ZIP code")
+        << NodeList{{"87000US06902", "902"}, {"86000US06902", "06902 - Stamford, CT"}} << "GEO_ID" << false
+        << "((GEO_ID like '86000US902%' and st = '06') or GEO_ID = '86000US06902')" << "902, 06902 - Stamford, CT";
     QTest::newRow("quotes in a key") << NodeList{{"O'B", "O'Brien"}} << "PSCODE" << false << "(PSCODE = 'O''B')"
                                      << "O'Brien";
 }

@@ -101,6 +101,8 @@ void TestFilterTreeSql::getGridGeoSQL_data()
         << count("geotype = '14' and st = '36'");
     same("ZIP codes of a group", "86000US36100", "87000US36",
          "geotype = '14' and st = '36' and zipcode like '100%'");
+    same("ZIP codes of a three-digit group", "87000US06902", "87000US06",
+         "geotype = '14' and st = '06' and zipcode like '902%'");
     none("a level without a row", "73000US", "");
     same("a quote in a key is doubled", "05000US0'", "04000US0'", "geotype = '03' and st = '0'''");
 }

@@ -86,7 +86,7 @@ void RetypeColumns(const ConnectionPtr& connection, const QString& table, const 
     }
 }
 
-void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath)
+void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath, LinkPlace place)
 {
     const QString holder = dataSourceOf(holderPath);
     const QString source = dataSourceOf(sourcePath);
@@ -101,7 +101,7 @@ void LinkTable(const QString& holderPath, const QString& table, const QString& s
     // folder when the databases are copied or the disc is mounted elsewhere.
     const QFileInfo sourceInfo(source);
     const bool beside = sourceInfo.absolutePath() == QFileInfo(holder).absolutePath();
-    recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), st.text(0)});
+    recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), st.text(0)}, place);
 }
 
 void CompactDatabase(const QString& source, const QString& target)
@@ -120,13 +120,13 @@ void CompactDatabase(const QString& source, const QString& target)
     }
 }
 
-void CompactInPlace(const QString& path, const QString& scratchPath)
+void CompactInto(const QString& source, const QString& target, const QString& scratchPath)
 {
-    const QString file = dataSourceOf(path);
+    const QString file = dataSourceOf(target);
     const QString scratch = dataSourceOf(scratchPath);
     if (QFileInfo::exists(scratch) && !QFile::remove(scratch))
         throw VbError(err::PermissionDenied, QStringLiteral("Cannot remove '%1'.").arg(scratch));
-    CompactDatabase(file, scratch);
+    CompactDatabase(dataSourceOf(source), scratch);
     // rename() replaces the old file in one step: either the old or the compacted file is there.
     if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
         QFile::remove(scratch);

@@ -3,6 +3,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
 #include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <sqlite3.h>
@@ -11,6 +12,14 @@ namespace nelbo::jet {
 
 struct Connection::Impl {
     DatabasePtr database;
+    QString openFailure;
+
+    [[noreturn]] void throwNotOpen() const
+    {
+        if (!openFailure.isEmpty())
+            throw VbError(jeterr::CannotOpenDatabase, openFailure);
+        throwClosed();
+    }
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -24,12 +33,42 @@ ConnectionPtr Connection::create()
 void Connection::Open(const QString& connectionString, ConnectMode mode, int /*options*/)
 {
     Close();
-    d->database = openDatabase(dataSourceOf(connectionString), mode == adModeRead);
+    try {
+        d->database = openDatabase(dataSourceOf(connectionString), mode == adModeRead);
+    } catch (const VbError& e) {
+        d->openFailure = e.description();
+        throw;
+    }
 }
 
 void Connection::Close()
 {
     d->database.reset();
+    d->openFailure.clear();
+}
+
+void Connection::CheckIntegrity()
+{
+    sqlite3* db = handle();
+    QString result;
+    try {
+        Statement check(db, QStringLiteral("PRAGMA main.quick_check(1)"));
+        result = check.step() ? check.text(0) : QStringLiteral("no answer");
+    } catch (const VbError& e) {
+        result = e.description();
+    }
+    if (result != QLatin1String("ok"))
+        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(filePath(), result));
+}
+
+QString Connection::openFailure() const
+{
+    return d->openFailure;
+}
+
+void Connection::setOpenFailure(const QString& why)
+{
+    d->openFailure = why;
 }
 
 ObjectState Connection::State() const
@@ -75,14 +114,14 @@ bool Connection::isReadOnly() const
 sqlite3* Connection::handle() const
 {
     if (!d->database)
-        throwClosed();
+        d->throwNotOpen();
     return d->database->handle();
 }
 
 std::shared_ptr<Database> Connection::database() const
 {
     if (!d->database)
-        throwClosed();
+        d->throwNotOpen();
     return d->database;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -28,27 +29,34 @@ bool hasTable(sqlite3* db, const QString& schema, const QString& name)
     return st.step();
 }
 
-QList<Link> readLinks(sqlite3* db, const QString& sql, const QString& holderKey = {})
+QList<Link> readLinks(sqlite3* db, const QString& sql)
 {
     QList<Link> links;
     Statement st(db, sql);
-    if (!holderKey.isNull())
-        st.bind(1, holderKey);
     while (st.step())
         links.append(Link{st.text(0), st.text(1), st.text(2)});
     return links;
 }
 
-// The store of links for Jet holders: one small SQLite file in the cache folder.
-sqlite3* openJetLinkStore(bool create)
+// The store of links kept outside their holders (Jet files, and files the program must not
+// write): one small SQLite file in the user's data folder. Each row carries the holder's size
+// and time, so that links made for an earlier version of the holder are not used.
+QString linkStoreFile()
 {
-    const QString file = cacheFolder() + QStringLiteral("/links.sqlite");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/nelbo02/links.sqlite");
+}
+
+sqlite3* openLinkStore(bool create)
+{
+    const QString file = linkStoreFile();
     if (!create && !QFileInfo::exists(file))
         return nullptr;
-    QDir().mkpath(cacheFolder());
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made.").arg(file));
     sqlite3* db = openSqliteHandle(file, false, true);
     try {
-        exec(db, kCreateLinks.arg(QStringLiteral("jet_links"), QStringLiteral(", holder TEXT NOT NULL")));
+        exec(db, kCreateLinks.arg(QStringLiteral("outside_links"),
+                                  QStringLiteral(", holder TEXT NOT NULL, holder_stamp TEXT NOT NULL")));
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -63,20 +71,57 @@ QString holderKey(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-QList<Link> jetStoreLinks(const QString& holderPath)
+QString holderStamp(const QString& path)
 {
-    sqlite3* store = openJetLinkStore(false);
+    const QFileInfo info(path);
+    return QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QList<Link> storedLinks(const QString& holderPath)
+{
+    sqlite3* store = nullptr;
+    try {
+        store = openLinkStore(false);
+    } catch (const VbError&) {
+    }
     if (!store)
         return {};
     QList<Link> links;
     try {
-        links = readLinks(store, QStringLiteral("SELECT name, source, source_table FROM jet_links WHERE holder = ? "
-                                                "ORDER BY rowid"),
-                          holderKey(holderPath));
+        Statement st(store, QStringLiteral("SELECT name, source, source_table FROM outside_links WHERE holder = ? "
+                                           "AND holder_stamp = ? ORDER BY rowid"));
+        st.bind(1, holderKey(holderPath));
+        st.bind(2, holderStamp(holderPath));
+        while (st.step())
+            links.append(Link{st.text(0), st.text(1), st.text(2)});
     } catch (const VbError&) {
     }
     sqlite3_close_v2(store);
     return links;
+}
+
+void storeLink(const QString& holderPath, const Link& link)
+{
+    sqlite3* store = openLinkStore(true);
+    try {
+        // Links made for an earlier version of the holder (another disc in the same place) go.
+        Statement drop(store, QStringLiteral("DELETE FROM outside_links WHERE holder = ? AND holder_stamp <> ?"));
+        drop.bind(1, holderKey(holderPath));
+        drop.bind(2, holderStamp(holderPath));
+        drop.step();
+        Statement st(store, QStringLiteral("INSERT INTO outside_links (holder, holder_stamp, name, source, source_table) "
+                                           "VALUES (?, ?, ?, ?, ?)"));
+        st.bind(1, holderKey(holderPath));
+        st.bind(2, holderStamp(holderPath));
+        st.bind(3, link.name);
+        st.bind(4, link.source);
+        st.bind(5, link.sourceTable);
+        st.step();
+    } catch (...) {
+        sqlite3_close_v2(store);
+        throw;
+    }
+    sqlite3_close_v2(store);
 }
 
 QString engineFileOf(const QString& source)
@@ -117,8 +162,7 @@ QList<Link> linksOf(const Database& database)
     if (hasTable(database.handle(), QStringLiteral("main"), QLatin1String(kLinksTable)))
         links = readLinks(database.handle(),
                           QStringLiteral("SELECT name, source, source_table FROM main.%1 ORDER BY rowid").arg(QLatin1String(kLinksTable)));
-    if (database.isJet())
-        links += jetStoreLinks(database.path());
+    links += storedLinks(database.path());
     return links;
 }
 
@@ -180,29 +224,17 @@ void requireFreeName(const QString& holderPath, const QString& name)
     requireFreeName(*openDatabase(holderPath, true), name);
 }
 
-void recordLink(const QString& holderPath, const Link& link)
+void recordLink(const QString& holderPath, const Link& link, LinkPlace place)
 {
-    const DatabasePtr holder = openDatabase(holderPath, false);
-    sqlite3* db = holder->handle();
+    const DatabasePtr holder = openDatabase(holderPath, place == LinkPlace::Outside);
     requireFreeName(*holder, link.name);
-    if (holder->isJet()) {
-        sqlite3* store = openJetLinkStore(true);
-        try {
-            Statement st(store, QStringLiteral("INSERT INTO jet_links (holder, name, source, source_table) VALUES (?, ?, ?, ?)"));
-            st.bind(1, holderKey(holderPath));
-            st.bind(2, link.name);
-            st.bind(3, link.source);
-            st.bind(4, link.sourceTable);
-            st.step();
-        } catch (...) {
-            sqlite3_close_v2(store);
-            throw;
-        }
-        sqlite3_close_v2(store);
+    if (holder->isJet() || place == LinkPlace::Outside) {
+        storeLink(holderPath, link);
         return;
     }
     if (holder->isReadOnly())
         throw VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. '%1' is read-only.").arg(holderPath));
+    sqlite3* db = holder->handle();
     exec(db, kCreateLinks.arg(QLatin1String(kLinksTable), QString()));
     Statement st(db, QStringLiteral("INSERT INTO %1 (name, source, source_table) VALUES (?, ?, ?)").arg(QLatin1String(kLinksTable)));
     st.bind(1, link.name);

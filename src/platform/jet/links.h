@@ -1,8 +1,9 @@
 #pragma once
 // Linked tables: a database records, in its table nelbo_links, tables of other database files
-// that queries on it may name. A Jet file cannot be written, so its links live in a small
-// store in the cache folder, keyed by the file's path; links that Jet files carry themselves
-// are read with the file. When a database opens, each source file is attached read-only.
+// that queries on it may name. A Jet file cannot be written, and a disc's files must not be, so
+// their links live outside them, in a small store in the user's data folder, keyed by the
+// holder's path, size and time; links that Jet files carry themselves are read with the file.
+// When a database opens, each source file is attached read-only.
 
 #include <QList>
 #include <QString>
@@ -25,9 +26,12 @@ void attachLinks(Database& database);
 // Throws 3012 when the holder has a table or link named `name`.
 void requireFreeName(const QString& holderPath, const QString& name);
 
-// Records a link in the holder (a SQLite file) or in the store beside a Jet holder.
-// Throws 3012 when the holder has a table or link of that name.
-void recordLink(const QString& holderPath, const Link& link);
+// Where a link is recorded: in the holder itself (a SQLite file the program may write), or
+// outside it, leaving the holder untouched. Links of a Jet holder are always kept outside.
+enum class LinkPlace { InHolder, Outside };
+
+// Records a link. Throws 3012 when the holder has a table or link of that name.
+void recordLink(const QString& holderPath, const Link& link, LinkPlace place);
 
 // Where a recorded source is now: the path itself, or a file of the same name (without regard
 // to case) in the holder's folder, as links written on another machine need. Empty when absent.

@@ -289,6 +289,8 @@ RecordsetPtr Recordset::create()
 
 void Recordset::Open(const QString& source, const ConnectionPtr& connection, CursorType, LockType lock, int options)
 {
+    if (connection && connection->State() != adStateOpen && !connection->openFailure().isEmpty())
+        connection->database(); // says why the database could not be opened
     if (!connection || connection->State() != adStateOpen)
         throw VbError(jeterr::ObjectClosed, QStringLiteral("The connection cannot be used to perform this operation. "
                                                            "It is either closed or invalid in this context."));

@@ -59,6 +59,9 @@ void CopyFileOver(const QString& source, const QString& target)
 {
     requireFile(source);
     requireFolderOf(target);
+    // The copy replaces a link at the target; it never writes through it to what it points at.
+    if (QFileInfo(target).isSymLink() && !QFile::remove(target))
+        fail(err::PermissionDenied, target);
     if (FileExists(target) && isReadOnly(target))
         fail(err::PermissionDenied, target);
     QFile in(source);

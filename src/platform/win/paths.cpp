@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace nelbo {
 namespace {
 
@@ -80,6 +83,37 @@ QString SystemTempFolder()
 {
     const QString temp = QDir::tempPath();
     return temp.endsWith(QLatin1Char('/')) ? temp : temp + QLatin1Char('/');
+}
+
+namespace {
+
+bool isPrivateFolder(const QByteArray& folder)
+{
+    struct stat st {};
+    return ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+QString makeUserTempFolder()
+{
+    const QByteArray usual = QFile::encodeName(SystemTempFolder() + QStringLiteral("nelbo02-%1").arg(::geteuid()));
+    ::mkdir(usual.constData(), 0700);
+    if (isPrivateFolder(usual))
+        return QFile::decodeName(usual) + QLatin1Char('/');
+    QByteArray fresh = QFile::encodeName(SystemTempFolder() + QStringLiteral("nelbo02-XXXXXX"));
+    if (::mkdtemp(fresh.data()))
+        return QFile::decodeName(fresh) + QLatin1Char('/');
+    return {};
+}
+
+} // namespace
+
+QString UserTempFolder()
+{
+    static QString folder;
+    if (folder.isEmpty() || !isPrivateFolder(QFile::encodeName(folder.chopped(1))))
+        folder = makeUserTempFolder();
+    return folder;
 }
 
 } // namespace nelbo

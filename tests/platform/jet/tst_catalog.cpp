@@ -115,7 +115,22 @@ private slots:
             QVERIFY(e.description().contains(text));
         }
         QCOMPARE(conn->State(), adStateClosed);
+        // What is asked of it then says why it could not open, naming the file.
+        QCOMPARE(conn->openFailure().contains(text), true);
+        QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from x")), 3049);
+        auto rs = Recordset::create();
+        QVERIFY_VBERROR(rs->Open(QStringLiteral("select * from x"), conn), 3049);
+        conn->Close();
         QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from x")), 3704);
+        // A file whose pages are cut short fails its check, naming itself.
+        const QString whole = makeSource(QStringLiteral("whole.mdb"), QStringLiteral("T"), QStringLiteral("x"));
+        openFile(whole)->Execute(QStringLiteral("insert into T select Code, Title from T"));
+        for (int i = 0; i < 8; ++i)
+            openFile(whole)->Execute(QStringLiteral("insert into T select Code, Title & Title from T"));
+        openFile(whole)->CheckIntegrity();
+        QFile cut(whole);
+        QVERIFY(cut.resize(cut.size() / 2));
+        QVERIFY_VBERROR(openFile(whole, adModeRead)->CheckIntegrity(), err::JetUnspecified);
         // Re-opening one connection object on another file closes the first.
         const QString a = makeSource(QStringLiteral("a.mdb"), QStringLiteral("TA"), QStringLiteral("first"));
         const QString b = makeSource(QStringLiteral("b.mdb"), QStringLiteral("TB"), QStringLiteral("second"));
@@ -166,6 +181,33 @@ private slots:
                  QStringLiteral("Copied"));
     }
 
+    void linksOutsideTheHolder()
+    {
+        test::TempFolder disc;
+        const QString holder = disc.file(QStringLiteral("DD_FIELD.mdb"));
+        const QString source = disc.file(QStringLiteral("DD_VALIDVAL.mdb"));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("f.mdb"), QStringLiteral("DD_FIELD"), QStringLiteral("field")), holder));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("v.mdb"), QStringLiteral("DD_VALIDVAL"), QStringLiteral("value")), source));
+        // A disc's file is never written: not even when the program could write it.
+        const QByteArray before = test::fileBytes(holder);
+        LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
+        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside), err::LinkExists);
+        QCOMPARE(test::fileBytes(holder), before);
+        QCOMPARE(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
+        // Nor when it cannot (a read-only medium).
+        const QString other = disc.file(QStringLiteral("DD_SURVINSTSECT.mdb"));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("s.mdb"), QStringLiteral("DD_SURVINSTSECT"), QStringLiteral("sector")), other));
+        QVERIFY(QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        LinkTable(other, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
+        QCOMPARE(firstValue(openFile(other, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
+        // Another disc in the same place: the old links are not used, and are made anew.
+        QVERIFY(QFile::remove(holder));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("f2.mdb"), QStringLiteral("DD_FIELD"), QStringLiteral("another field")), holder));
+        QVERIFY_VBERROR(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), -2147217865);
+        LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
+        QCOMPARE(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
+    }
+
     void linksWithJetFiles()
     {
         const QString jetFile = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
@@ -208,13 +250,24 @@ private slots:
 
         // In place: a scratch file left behind by an interrupted run goes first.
         m_folder.write(QStringLiteral("Quick2Rpt.mdb"), "left behind");
-        CompactInPlace(source, target);
+        CompactInto(source, source, target);
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFileInfo(source).size() < before);
         QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
         // A failure leaves the original in place.
-        QVERIFY_VBERROR(CompactInPlace(source, m_folder.file(QStringLiteral("gone/Quick2Rpt.mdb"))), err::PathNotFound);
+        QVERIFY_VBERROR(CompactInto(source, source, m_folder.file(QStringLiteral("gone/Quick2Rpt.mdb"))), err::PathNotFound);
         QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
+
+        // Into another folder: the source is only read.
+        test::TempFolder work;
+        const QByteArray sourceBytes = test::fileBytes(source);
+        const QString copy = work.file(QStringLiteral("QuickRpt.mdb"));
+        CompactInto(source, copy, work.file(QStringLiteral("Quick2Rpt.mdb")));
+        QCOMPARE(test::fileBytes(source), sourceBytes);
+        QVERIFY(!QFileInfo::exists(work.file(QStringLiteral("Quick2Rpt.mdb"))));
+        openFile(copy)->Execute(QStringLiteral("delete * from Report1"));
+        QCOMPARE(firstValue(openFile(copy), QStringLiteral("select count(*) from Report1")), QStringLiteral("0"));
+        QCOMPARE(test::fileBytes(source), sourceBytes);
     }
 };
 

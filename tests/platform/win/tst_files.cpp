@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace nelbo;
 
@@ -51,6 +52,15 @@ private slots:
         CopyFileOver(source, target);
         CopyFileOver(source, target);
         QCOMPARE(contents(target), QByteArray("<html>new</html>"));
+
+        // A link planted at the target is replaced; what it points at is left alone.
+        const QString victim = dir.write(QStringLiteral("victim.txt"), "keep me");
+        const QString planted = dir.file(QStringLiteral("wyf_seal.png"));
+        QVERIFY(QFile::link(victim, planted));
+        CopyFileOver(source, planted);
+        QVERIFY(!QFileInfo(planted).isSymLink());
+        QCOMPARE(contents(planted), QByteArray("<html>new</html>"));
+        QCOMPARE(contents(victim), QByteArray("keep me"));
 
         makeReadOnly(target);
         QCOMPARE(errorOf([&] { CopyFileOver(source, target); }), err::PermissionDenied);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace nelbo;
 
@@ -60,6 +61,26 @@ private slots:
         QCOMPARE(ResolvePath(disc.path() + QLatin1Char('/'), QStringLiteral("SECTOR00")), disc.file(QStringLiteral("sector00")));
         QCOMPARE(ResolvePath(disc.path(), QString()), disc.path());
         QCOMPARE(ResolvePath(QString(), QStringLiteral("x")), QString());
+    }
+
+    void privateTempFolder()
+    {
+        const QString folder = UserTempFolder();
+        QVERIFY(folder.startsWith(SystemTempFolder()));
+        QVERIFY(folder.endsWith(QLatin1Char('/')));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        QCOMPARE(UserTempFolder(), folder);
+        // Someone else's folder, or a link planted in the usual name, is never used.
+        QVERIFY(QDir(folder).removeRecursively());
+        test::TempFolder elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), folder.chopped(1)));
+        const QString fresh = UserTempFolder();
+        QVERIFY(fresh != folder);
+        QVERIFY(!QFileInfo(fresh.chopped(1)).isSymLink());
+        QVERIFY(QFile::remove(folder.chopped(1)));
+        QVERIFY(QDir(fresh).removeRecursively());
     }
 
     void tempFolderEndsWithSlash()

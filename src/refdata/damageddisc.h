@@ -1,0 +1,36 @@
+#pragma once
+// Files of the disc that cannot be read (damaged, truncated, unreadable or missing
+// dictionaries): each is reported once per start-up, in one box that names it, and the
+// start-up goes on without it; whatever needs it later says so when it is used.
+
+#include "platform/jet/connection.h"
+#include "platform/win/vberror.h"
+
+#include <QString>
+#include <initializer_list>
+
+namespace nelbo {
+
+// Shows, once per start-up, that `fileName` (a file of the auxiliary folder) cannot be read
+// and why.
+void ReportDamagedFile(const QString& fileName, const QString& reason);
+
+// What a feature that needs `fileName` says when it is used: empty when the file was not
+// reported as damaged.
+QString DamagedFileText(const QString& fileName);
+
+// Forgets the reports, before the dictionaries are opened again.
+void ForgetDamagedFiles();
+
+// An error that only follows from a file already reported as damaged: a query on a
+// dictionary that could not be opened, or on a table that a damaged file should have held.
+bool FollowsFromDamage(const VbError& error);
+
+// True when every dictionary connection of the list that this edition opens could be opened;
+// otherwise says that `feature` cannot be had, naming the first file that cannot be read.
+bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries);
+
+// Why the database at `path` cannot be opened or is damaged; empty when it opens whole.
+QString UnreadableReason(const QString& path);
+
+} // namespace nelbo
