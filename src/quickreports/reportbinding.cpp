@@ -5,6 +5,7 @@
 #include "quickreports/quicktopics.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
+#include "refdata/workfolder.h"
 
 #include <functional>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "refdata/damageddisc.h"
 
-#include "platform/jet/connection.h"
+#include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/dialogs.h"
 
@@ -50,8 +50,8 @@ bool FollowsFromDamage(const VbError& error)
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries)
 {
     for (const jet::ConnectionPtr* dictionary : dictionaries) {
-        if (*dictionary && (*dictionary)->State() != jet::adStateOpen && !(*dictionary)->openFailure().isEmpty()) {
-            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + (*dictionary)->openFailure(),
+        if (*dictionary && (*dictionary)->State() != jet::adStateOpen && !jet::OpenFailureOf(**dictionary).isEmpty()) {
+            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + jet::OpenFailureOf(**dictionary),
                    vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
             return false;
         }
@@ -64,7 +64,7 @@ QString UnreadableReason(const QString& path)
     auto probe = jet::Connection::create();
     try {
         probe->Open(path, jet::adModeRead);
-        probe->CheckIntegrity();
+        jet::CheckIntegrity(*probe);
     } catch (const VbError& e) {
         return e.description();
     }

@@ -38,13 +38,4 @@ namespace nelbo {
 // Windows keep whatever case they had); AuxilPath + name when there is no such file.
 QString AuxilFile(const QString& name);
 
-// The per-user folder (ending with "/") where the program keeps what it makes from one disc,
-// keyed by the disc's auxiliary folder: the program never writes into the data location,
-// which is often a CD, a DVD or a read-only share. Made when missing.
-QString DiscWorkFolder();
-
-// The quick-report work database: the compacted copy of the disc's QuickRpt.mdb that the
-// report fillers write into.
-QString QuickRptWorkFile();
-
 } // namespace nelbo

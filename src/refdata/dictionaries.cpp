@@ -1,10 +1,12 @@
 #include "refdata/dictionaries.h"
 
-#include "platform/jet/catalog.h"
+#include "platform/jet/opening.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/win/errnums.h"
 #include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
+#include "refdata/workfolder.h"
 #include "refdata/shellhooks.h"
 
 #include <QFile>
@@ -79,7 +81,7 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
 {
     variable = jet::Connection::create();
     if (const QString known = DamagedFileText(fileName); !known.isEmpty()) {
-        variable->setOpenFailure(known);
+        jet::SetOpenFailure(*variable, known);
         return;
     }
     try {
@@ -88,11 +90,11 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
             CompactQuickRpt();
         variable->Open(writable ? connectionText(QuickRptWorkFile()) : AuxilConnectionText(fileName),
                        writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
-        variable->CheckIntegrity();
+        jet::CheckIntegrity(*variable);
     } catch (const VbError& e) {
         variable->Close();
         ReportDamagedFile(fileName, e.description());
-        variable->setOpenFailure(DamagedFileText(fileName));
+        jet::SetOpenFailure(*variable, DamagedFileText(fileName));
     }
 }
 
@@ -191,7 +193,7 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
     const QString holder = AuxilFile(database + QStringLiteral(".mdb"));
     const QString source = AuxilFile(sourceDatabase + QStringLiteral(".mdb"));
     try {
-        jet::LinkTable(holder, table, source, jet::LinkPlace::Outside);
+        jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
         if (e.number() == err::LinkExists)
             return;

@@ -119,10 +119,8 @@ public:
     void mnuCNelboHome_Click();
     void mnuHAdobe_Click();
 
-    // The shutdown: saves the settings, unloads every window and closes the dictionaries.
+    // The shutdown: saves the settings, closes the dictionaries and unloads every window.
     void TerminateProgram();
-    // True while the shutdown runs: it shows nothing.
-    bool terminating() const;
 
     // Brings the window to the front (a second start asked for it).
     void bringToFront();

@@ -37,6 +37,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace nelbo {
 
@@ -281,6 +282,8 @@ void frmMain::TerminateProgram()
     if (m_terminating)
         return;
     m_terminating = true;
+    // The shutdown shows nothing: what fails while the windows go away is no longer the user's.
+    const auto showError = std::exchange(shellHooks().showError, [](long, const QString&) {});
     if (!isMinimized())
         SaveMainSettings();
     DoEvents();
@@ -298,12 +301,8 @@ void frmMain::TerminateProgram()
             window->deleteLater();
     }
     CloseDictionaries();
+    shellHooks().showError = showError;
     m_terminating = false;
-}
-
-bool frmMain::terminating() const
-{
-    return m_terminating;
 }
 
 } // namespace nelbo

@@ -51,8 +51,6 @@ void MainShowStatus(const QString& text, bool busy)
 
 void MainShowError(long number, const QString& description)
 {
-    if (MainFormLoaded() && MainForm().terminating())
-        return; // the windows are going away: nothing is left to go wrong for the user
     MousePointerGuard::restoreAll();
     MainShowStatus(QString(), false);
     MsgBox(ErrorBoxText(number, description), vbOKOnly);

@@ -118,7 +118,7 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
             const QString key = SqlValue(node.NodeKey);
             parts << (IsZipGroupKey(node.NodeKey)
                           ? QStringLiteral("(%1 like '86000US%2%' and st = '%3')").arg(tmpFldName, key.mid(9), key.mid(7, 2))
-                          : tmpFldName + QStringLiteral(" = '") + key + QLatin1Char('''));
+                          : tmpFldName + QStringLiteral(" = '") + key + QLatin1Char('\''));
             shown << node.Text;
         }
         strShopText[static_cast<size_t>(treeIdx)] = shown.join(QStringLiteral(", "));

@@ -12,6 +12,7 @@
 //   04000US02 3111  7    p   12.5    Null A 2002-12-31 255  1.25
 //   04000US04 3112  0    e   0       0    T Null       0    0
 
+#include "filebytes.h"
 #include "export/ivrasave.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/catalog.h"

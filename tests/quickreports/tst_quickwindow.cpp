@@ -14,6 +14,7 @@
 #include "quickreports/quickdesigns.h"
 #include "quickreports/quickreportsinstall.h"
 #include "refdata/datalocation.h"
+#include "refdata/workfolder.h"
 #include "refdata/georecs.h"
 #include "shell/availability.h"
 #include "shell/mainmenus.h"
@@ -221,8 +222,8 @@ private slots:
         QVERIFY(!form.CRViewer100->DisplayGroupTree());
         QVERIFY(!form.CRViewer100->EnableGroupTree());
         QCOMPARE(viewerTexts().mid(0, 2), (QStringList{QuickTopics().at(0).tables.at(1), GeoRecs.Item(QStringLiteral("04000US19"))->ID_Title1}));
-        QCOMPARE(form.Report->Database().Tables(1).Location, AuxilPath + QStringLiteral("QuickRpt.mdb"));
-        QCOMPARE(form.Report->Database().Tables(2).Location, AuxilPath + QStringLiteral("QuickRpt.mdb"));
+        QCOMPARE(form.Report->Database().Tables(1).Location, QuickRptWorkFile()); // the work database, never the disc's
+        QCOMPARE(form.Report->Database().Tables(2).Location, QuickRptWorkFile());
     }
 
     // The business owners' geography report shows its group tree.

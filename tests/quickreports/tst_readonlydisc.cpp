@@ -2,6 +2,7 @@
 // the disc (setpriv to an unprivileged user over a copy of the sample disc), start-up shows no
 // box, a quick report fills, and every file of the disc is byte for byte as it was.
 
+#include "filebytes.h"
 #include "testsupport.h"
 
 #include "platform/win/dialogresponder.h"
@@ -9,6 +10,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "refdata/empsizes.h"
+#include "refdata/workfolder.h"
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"

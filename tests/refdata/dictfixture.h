@@ -242,6 +242,7 @@ inline void loadReferenceData()
     if (!VKDFlag && ZIPFlag) {
         ZipGeoRecs = std::make_unique<GeoRecCols>();
         LoadZipGeoRecs();
+        LoadGeoRecs(); // the other areas, for the trees over the geography dictionary
     } else if (!VKDFlag) {
         LoadGeoRecs();
     }

@@ -2,9 +2,11 @@
 // the auxiliary folder (links and the quick-report compaction).
 
 #include "dictfixture.h"
+#include "filebytes.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/dialogresponder.h"
 #include "refdata/damageddisc.h"
+#include "refdata/workfolder.h"
 #include "testsupport.h"
 
 #include <QFileInfo>

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(ZipGeoRecs);
         QVERIFY(ZipGeoRecs->Count() > 1);
         QCOMPARE(ZipGeoRecs->Item(QStringLiteral("86000US00000"))->ID_Title1, QStringLiteral("No title"));
-        QCOMPARE(GeoRecs.Count(), 0);
+        QCOMPARE(GeoRecs.Item(QStringLiteral("04000US06"))->ID_Title1, QStringLiteral("California"));
         QCOMPARE(SectorHash.Item(QStringLiteral("00")), QStringLiteral("All Sectors"));
         QVERIFY(Naics2002Hash.Count() > 0);
     }

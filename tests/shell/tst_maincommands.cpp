@@ -415,6 +415,12 @@ private slots:
         form.menuEntry(QStringLiteral("mnuIDataAvail"))->trigger();
         form.mnuIContacts_Click();
         QCOMPARE(calls, (QStringList{"geography", "industry", "CONTACTS 'TL'"}));
+        // The zip-code edition shows Help > Contacts: it gives the same report.
+        ZIPFlag = true;
+        form.mnuHContacts_Click();
+        ZIPFlag = false;
+        QCOMPARE(calls.last(), QStringLiteral("CONTACTS 'TL'"));
+        QCOMPARE(calls.size(), 4);
     }
 
     void aboutBox()

@@ -64,12 +64,6 @@ QString copyFolder(const QString& source, const QString& target, bool subfolders
     return target;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString sharedTestdata()
 {
     const QString dir = QStringLiteral(NELBO_SHARED_TESTDATA);

@@ -31,9 +31,6 @@ private:
 // copying the sample disc the slowest part of many tests.
 QString copyFolder(const QString& source, const QString& target, bool subfolders = true);
 
-// The whole content of a file (empty when it cannot be read).
-QByteArray fileBytes(const QString& path);
-
 // The real Jet files written by other programs; empty when that folder is absent.
 QString sharedTestdata();
 

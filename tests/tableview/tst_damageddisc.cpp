@@ -3,6 +3,7 @@
 // data file that cannot be read gives its real reason, with no disc prompt and no window left.
 
 #include "../shell/discfixture.h"
+#include "filebytes.h"
 #include "testsupport.h"
 
 #include "platform/win/dialogresponder.h"

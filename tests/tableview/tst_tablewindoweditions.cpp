@@ -129,6 +129,43 @@ void TestTableWindowEditions::aZipCodeTable()
     QVERIFY(captions.contains(QStringLiteral("ZIP code")));
     QVERIFY(captions.contains(QStringLiteral("Establishments")));
     QCOMPARE(w->state().FilterFld[2], QStringLiteral("GEO_ID"));
+
+    // A three-digit ZIP group filters its state's ZIP codes that begin with its digits.
+    for (int i = 0; i < w->cboCategory->count(); ++i) {
+        w->cboCategory->setCurrentIndex(i);
+        w->cboCategory_Click();
+        if (w->ssGridTree->Nodes()->FirstNode()->NodeKey().toUpper() == QLatin1String("GEO_ID"))
+            break;
+    }
+    SSTreeModel& model = *w->ssGridTree->Nodes();
+    auto child = [&](TreeNode* node, const QString& key) -> TreeNode* {
+        while (model.fetchBatch(node)) {
+        }
+        for (int i = 0; node && i < node->Children(); ++i)
+            if (node->Child(i)->NodeKey() == key)
+                return node->Child(i);
+        return nullptr;
+    };
+    TreeNode* california = child(child(child(model.FirstNode(), QStringLiteral("01000US")), QStringLiteral("04000US")),
+                                 QStringLiteral("04000US06"));
+    QVERIFY(california);
+    TreeNode* zipAreas = child(california, QStringLiteral("87000US06"));
+    QVERIFY(zipAreas);
+    const QString before = w->SQLString;
+    w->ssGridTree->setSelectedItem(zipAreas);
+    w->ssGridTree_NodeClick(zipAreas); // a group of groups filters nothing
+    QCOMPARE(w->SQLString, before);
+    TreeNode* group = child(zipAreas, QStringLiteral("87000US06902"));
+    QVERIFY(group);
+    QCOMPARE(group->Text(), QStringLiteral("902"));
+    QVERIFY(child(group, QStringLiteral("86000US90210")));
+    w->ssGridTree->setSelectedItem(group);
+    w->ssGridTree_NodeClick(group);
+    QVERIFY2(w->SQLString.endsWith(QStringLiteral("((GEO_ID like '86000US902%' and st = '06'))")), qPrintable(w->SQLString));
+    const long rows = w->MaxRow().toLong();
+    QVERIFY(rows > 0);
+    QCOMPARE(rows, long(GetTableCount(w->state().DataConn, QStringLiteral("TL0200Z1"), QStringLiteral("where GEO_ID = '86000US90210'"))));
+    QCOMPARE(shell.errors, QList<long>());
     closeWindow(w);
     CloseDictionaries();
 }

@@ -389,9 +389,9 @@ void TestSampleFilterTrees::zipCodesInTheZipCodeEdition()
     TreeNode* newYork = LoaderWalk::child(states, QStringLiteral("04000US36"));
     QCOMPARE(w.expand(newYork), QStringList{"ZIP Code Areas|87000US36|87000US36|1|10"});
     TreeNode* zips = newYork->Child(0);
-    QCOMPARE(w.expand(zips), (QStringList{"100|86000US36100|86000US36100|1|10", "112|86000US36112|86000US36112|1|10",
-                                          "122|86000US36122|86000US36122|1|10"}));
-    QCOMPARE(w.expand(LoaderWalk::child(zips, QStringLiteral("86000US36100"))),
+    QCOMPARE(w.expand(zips), (QStringList{"100|87000US36100|87000US36100|1|10", "112|87000US36112|87000US36112|1|10",
+                                          "122|87000US36122|87000US36122|1|10"}));
+    QCOMPARE(w.expand(LoaderWalk::child(zips, QStringLiteral("87000US36100"))),
              (QStringList{"10001 - New York, NY|86000US10001|86000US10001|3|10",
                           "10013 - New York, NY|86000US10013|86000US10013|3|10"}));
     QVERIFY(shell.errors.isEmpty());

@@ -3,6 +3,7 @@
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/links.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -86,7 +87,9 @@ void RetypeColumns(const ConnectionPtr& connection, const QString& table, const 
     }
 }
 
-void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath, LinkPlace place)
+namespace {
+
+void linkTable(const QString& holderPath, const QString& table, const QString& sourcePath, LinkPlace place)
 {
     const QString holder = dataSourceOf(holderPath);
     const QString source = dataSourceOf(sourcePath);
@@ -104,6 +107,18 @@ void LinkTable(const QString& holderPath, const QString& table, const QString& s
     recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), st.text(0)}, place);
 }
 
+} // namespace
+
+void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath)
+{
+    linkTable(holderPath, table, sourcePath, LinkPlace::InHolder);
+}
+
+void LinkTableOutside(const QString& holderPath, const QString& table, const QString& sourcePath)
+{
+    linkTable(holderPath, table, sourcePath, LinkPlace::Outside);
+}
+
 void CompactDatabase(const QString& source, const QString& target)
 {
     const QString from = dataSourceOf(source);
@@ -118,6 +133,11 @@ void CompactDatabase(const QString& source, const QString& target)
         QFile::remove(to);
         throw;
     }
+}
+
+void CompactInPlace(const QString& path, const QString& scratchPath)
+{
+    CompactInto(path, path, scratchPath);
 }
 
 void CompactInto(const QString& source, const QString& target, const QString& scratchPath)

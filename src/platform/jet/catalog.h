@@ -4,7 +4,6 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/connection.h"
-#include "platform/jet/links.h"
 
 #include <QList>
 #include <QString>
@@ -27,20 +26,18 @@ void CreateTable(const ConnectionPtr& connection, const QString& table, const QL
 // rows and their values.
 void RetypeColumns(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns);
 
-// Records for the database `holderPath` a link named `table` to the table of the same name
-// in `sourcePath`, so that queries on a connection to the holder see it: in the holder, or
-// outside it (links.h). Throws 3012 when a table or link of that name is already there.
-void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath,
-               LinkPlace place = LinkPlace::InHolder);
+// Records in the database `holderPath` a link named `table` to the table of the same name
+// in `sourcePath`, so that queries on a connection to the holder see it. Throws 3012 when
+// a table or link of that name is already there.
+void LinkTable(const QString& holderPath, const QString& table, const QString& sourcePath);
 
 // Compacts `source` into `target` (which must not exist). The source is left unchanged.
 // Both may be connection texts or paths; the target is a SQLite file, whatever its name.
 void CompactDatabase(const QString& source, const QString& target);
 
-// Compacts `source` into `target` through `scratchPath` (removed first when there), putting the
-// compacted file in place in one step, so that a failure at any step leaves `target` as it was.
-// The source is only read; source and target may be the same file.
-void CompactInto(const QString& source, const QString& target, const QString& scratchPath);
+// Compacts `path` through `scratchPath` (removed first when there) and then puts the compacted
+// file in its place in one step, so that a failure at any step leaves the original in place.
+void CompactInPlace(const QString& path, const QString& scratchPath);
 
 // The table names of an open connection, in the order of the file.
 QStringList TableNames(const ConnectionPtr& connection);

@@ -2,28 +2,44 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
+#include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <QHash>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
 
+namespace {
+
+// Why each connection's last Open failed, by connection.
+QHash<const Connection*, QString>& openFailures()
+{
+    static QHash<const Connection*, QString> failures;
+    return failures;
+}
+
+[[noreturn]] void throwNotOpen(const Connection* connection)
+{
+    const QString why = openFailures().value(connection);
+    if (!why.isEmpty())
+        throw VbError(jeterr::CannotOpenDatabase, why);
+    throwClosed();
+}
+
+} // namespace
+
 struct Connection::Impl {
     DatabasePtr database;
-    QString openFailure;
-
-    [[noreturn]] void throwNotOpen() const
-    {
-        if (!openFailure.isEmpty())
-            throw VbError(jeterr::CannotOpenDatabase, openFailure);
-        throwClosed();
-    }
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    openFailures().remove(this);
+}
 
 ConnectionPtr Connection::create()
 {
@@ -36,7 +52,7 @@ void Connection::Open(const QString& connectionString, ConnectMode mode, int /*o
     try {
         d->database = openDatabase(dataSourceOf(connectionString), mode == adModeRead);
     } catch (const VbError& e) {
-        d->openFailure = e.description();
+        openFailures().insert(this, e.description());
         throw;
     }
 }
@@ -44,31 +60,7 @@ void Connection::Open(const QString& connectionString, ConnectMode mode, int /*o
 void Connection::Close()
 {
     d->database.reset();
-    d->openFailure.clear();
-}
-
-void Connection::CheckIntegrity()
-{
-    sqlite3* db = handle();
-    QString result;
-    try {
-        Statement check(db, QStringLiteral("PRAGMA main.quick_check(1)"));
-        result = check.step() ? check.text(0) : QStringLiteral("no answer");
-    } catch (const VbError& e) {
-        result = e.description();
-    }
-    if (result != QLatin1String("ok"))
-        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(filePath(), result));
-}
-
-QString Connection::openFailure() const
-{
-    return d->openFailure;
-}
-
-void Connection::setOpenFailure(const QString& why)
-{
-    d->openFailure = why;
+    openFailures().remove(this);
 }
 
 ObjectState Connection::State() const
@@ -114,15 +106,40 @@ bool Connection::isReadOnly() const
 sqlite3* Connection::handle() const
 {
     if (!d->database)
-        d->throwNotOpen();
+        throwNotOpen(this);
     return d->database->handle();
 }
 
 std::shared_ptr<Database> Connection::database() const
 {
     if (!d->database)
-        d->throwNotOpen();
+        throwNotOpen(this);
     return d->database;
+}
+
+QString OpenFailureOf(const Connection& connection)
+{
+    return openFailures().value(&connection);
+}
+
+void SetOpenFailure(const Connection& connection, const QString& why)
+{
+    openFailures().insert(&connection, why);
+}
+
+void CheckIntegrity(const Connection& connection)
+{
+    sqlite3* db = connection.handle();
+    QString result;
+    try {
+        Statement check(db, QStringLiteral("PRAGMA main.quick_check(1)"));
+        result = check.step() ? check.text(0) : QStringLiteral("no answer");
+    } catch (const VbError& e) {
+        result = e.description();
+    }
+    if (result != QLatin1String("ok"))
+        throw VbError(err::JetUnspecified,
+                      QStringLiteral("The file '%1' is damaged: %2").arg(connection.filePath(), result));
 }
 
 QString dataSourceOf(const QString& connectionString)

@@ -30,8 +30,6 @@ public:
     // error naming the file when it is neither SQLite nor Jet. A connection that is open is
     // closed first, so one object can be re-opened on another file. `options` takes
     // adAsyncConnect, which opens synchronously here (the state is open on return).
-    // A failed open is remembered: queries on the connection then fail with error 3049 and the
-    // reason, so that whatever needs the database says why it cannot be had.
     void Open(const QString& connectionString, ConnectMode mode = adModeUnknown, int options = 0);
     void Close();
     ObjectState State() const;
@@ -39,16 +37,6 @@ public:
     // Runs a statement that returns no rows; gives the number of rows it changed.
     // The text is the program's Jet SQL, translated by the dialect.
     long long Execute(const QString& sql);
-
-    // Reads the whole database file through once (SQLite's quick check), so that a damaged or
-    // truncated file fails here, naming itself, rather than at some later query. Throws
-    // 0x80004005.
-    void CheckIntegrity();
-
-    // Why the last Open failed, as its error said (empty when it did not fail); the caller may
-    // put it in its own words.
-    QString openFailure() const;
-    void setOpenFailure(const QString& why);
 
     // The database file this connection reads (empty when closed).
     QString filePath() const;

@@ -2,6 +2,7 @@
 
 #include "platform/jet/criteria.h"
 #include "platform/jet/dialect.h"
+#include "platform/jet/opening.h"
 #include "platform/jet/persistxml.h"
 #include "platform/jet/rowsource.h"
 #include "platform/jet/vbtext.h"
@@ -289,7 +290,7 @@ RecordsetPtr Recordset::create()
 
 void Recordset::Open(const QString& source, const ConnectionPtr& connection, CursorType, LockType lock, int options)
 {
-    if (connection && connection->State() != adStateOpen && !connection->openFailure().isEmpty())
+    if (connection && connection->State() != adStateOpen && !OpenFailureOf(*connection).isEmpty())
         connection->database(); // says why the database could not be opened
     if (!connection || connection->State() != adStateOpen)
         throw VbError(jeterr::ObjectClosed, QStringLiteral("The connection cannot be used to perform this operation. "

@@ -21,7 +21,6 @@ inline constexpr long ReadOnly = 3027;                // the database or object 
 inline constexpr long NoCurrentRecord = 3021;
 inline constexpr long BadArgument = 3001;
 inline constexpr long ObjectClosed = 3704;
-inline constexpr long CannotOpenDatabase = 3049;      // a connection whose database could not be opened
 inline constexpr long NotSupported = 3251;            // the operation is not supported by this recordset
 inline constexpr long FileExists = -2147286960;       // Save onto a file that exists
 } // namespace jeterr

@@ -1,9 +1,12 @@
 // Creating databases and tables, linked tables, compaction and connection texts.
 
 #include "testsupport.h"
+#include "filebytes.h"
 #include "fixture.h"
 
 #include "platform/jet/catalog.h"
+#include "platform/jet/opening.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
@@ -116,7 +119,7 @@ private slots:
         }
         QCOMPARE(conn->State(), adStateClosed);
         // What is asked of it then says why it could not open, naming the file.
-        QCOMPARE(conn->openFailure().contains(text), true);
+        QVERIFY(OpenFailureOf(*conn).contains(text));
         QVERIFY_VBERROR(conn->Execute(QStringLiteral("delete * from x")), 3049);
         auto rs = Recordset::create();
         QVERIFY_VBERROR(rs->Open(QStringLiteral("select * from x"), conn), 3049);
@@ -127,10 +130,10 @@ private slots:
         openFile(whole)->Execute(QStringLiteral("insert into T select Code, Title from T"));
         for (int i = 0; i < 8; ++i)
             openFile(whole)->Execute(QStringLiteral("insert into T select Code, Title & Title from T"));
-        openFile(whole)->CheckIntegrity();
+        CheckIntegrity(*openFile(whole));
         QFile cut(whole);
         QVERIFY(cut.resize(cut.size() / 2));
-        QVERIFY_VBERROR(openFile(whole, adModeRead)->CheckIntegrity(), err::JetUnspecified);
+        QVERIFY_VBERROR(CheckIntegrity(*openFile(whole, adModeRead)), err::JetUnspecified);
         // Re-opening one connection object on another file closes the first.
         const QString a = makeSource(QStringLiteral("a.mdb"), QStringLiteral("TA"), QStringLiteral("first"));
         const QString b = makeSource(QStringLiteral("b.mdb"), QStringLiteral("TB"), QStringLiteral("second"));
@@ -190,21 +193,21 @@ private slots:
         QVERIFY(QFile::copy(makeSource(QStringLiteral("v.mdb"), QStringLiteral("DD_VALIDVAL"), QStringLiteral("value")), source));
         // A disc's file is never written: not even when the program could write it.
         const QByteArray before = test::fileBytes(holder);
-        LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
-        QVERIFY_VBERROR(LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside), err::LinkExists);
+        LinkTableOutside(holder, QStringLiteral("DD_VALIDVAL"), source);
+        QVERIFY_VBERROR(LinkTableOutside(holder, QStringLiteral("DD_VALIDVAL"), source), err::LinkExists);
         QCOMPARE(test::fileBytes(holder), before);
         QCOMPARE(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
         // Nor when it cannot (a read-only medium).
         const QString other = disc.file(QStringLiteral("DD_SURVINSTSECT.mdb"));
         QVERIFY(QFile::copy(makeSource(QStringLiteral("s.mdb"), QStringLiteral("DD_SURVINSTSECT"), QStringLiteral("sector")), other));
         QVERIFY(QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        LinkTable(other, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
+        LinkTableOutside(other, QStringLiteral("DD_VALIDVAL"), source);
         QCOMPARE(firstValue(openFile(other, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
         // Another disc in the same place: the old links are not used, and are made anew.
         QVERIFY(QFile::remove(holder));
         QVERIFY(QFile::copy(makeSource(QStringLiteral("f2.mdb"), QStringLiteral("DD_FIELD"), QStringLiteral("another field")), holder));
         QVERIFY_VBERROR(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), -2147217865);
-        LinkTable(holder, QStringLiteral("DD_VALIDVAL"), source, LinkPlace::Outside);
+        LinkTableOutside(holder, QStringLiteral("DD_VALIDVAL"), source);
         QCOMPARE(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
     }
 
@@ -250,12 +253,12 @@ private slots:
 
         // In place: a scratch file left behind by an interrupted run goes first.
         m_folder.write(QStringLiteral("Quick2Rpt.mdb"), "left behind");
-        CompactInto(source, source, target);
+        CompactInPlace(source, target);
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFileInfo(source).size() < before);
         QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
         // A failure leaves the original in place.
-        QVERIFY_VBERROR(CompactInto(source, source, m_folder.file(QStringLiteral("gone/Quick2Rpt.mdb"))), err::PathNotFound);
+        QVERIFY_VBERROR(CompactInPlace(source, m_folder.file(QStringLiteral("gone/Quick2Rpt.mdb"))), err::PathNotFound);
         QCOMPARE(firstValue(openFile(source), QStringLiteral("select title from Report1")), QStringLiteral("kept"));
 
         // Into another folder: the source is only read.
