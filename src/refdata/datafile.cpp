@@ -64,9 +64,14 @@ QString hardDiskCopyOf(const QString& file)
 // empty.
 QString resolvedDataFile(const QString& path)
 {
-    if (!DataPath.isEmpty() && path.startsWith(DataPath))
-        return ResolvePath(DataPath, path.mid(DataPath.size()));
-    return path;
+    if (DataPath.isEmpty() || !path.startsWith(DataPath))
+        return path;
+    const QString relative = path.mid(DataPath.size());
+    const QString resolved = ResolvePath(DataPath, relative);
+    if (!resolved.isEmpty())
+        return resolved;
+    const bool climbs = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    return climbs ? QString() : path;
 }
 
 bool notOnThisDisc(const QString& path)

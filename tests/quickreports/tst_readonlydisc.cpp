@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include "platform/win/dialogresponder.h"
+#include "platform/win/drives.h"
 #include "quickreports/quickfill.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
@@ -135,6 +136,8 @@ private slots:
         QVERIFY(!QFileInfo(disc + QStringLiteral("Auxil")).isWritable());
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         InstallShellHooks();
+        // The disc as a CD-ROM of its own.
+        setVolumeSource([disc] { return QList<Volume>{Volume{disc, QStringLiteral("iso9660"), qint64(1) << 30, {}}}; });
         TakeProgramArguments({disc + QStringLiteral("nelbo02"), QStringLiteral("MAX")}, disc);
         DialogResponder& responder = DialogResponder::instance();
         QVERIFY(LoadMainForm());

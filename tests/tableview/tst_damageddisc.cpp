@@ -8,6 +8,7 @@
 
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
+#include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "refdata/georecs.h"
