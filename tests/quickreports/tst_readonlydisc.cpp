@@ -90,8 +90,9 @@ private slots:
         if (!QFileInfo(QCoreApplication::applicationFilePath()).isReadable())
             QSKIP("the test program cannot be read by other users here");
 
-        // A copy of the disc outside the shared temporary folder's sticky rules, readable by all.
-        QTemporaryDir place(QDir::tempPath() + QStringLiteral("/nelbo-readonly-XXXXXX"));
+        // A copy of the disc that the other user can reach: the test's own temporary folder is
+        // closed to others, the system's is not.
+        QTemporaryDir place(QStringLiteral("/tmp/nelbo-readonly-XXXXXX"));
         QVERIFY(place.isValid());
         const QString disc = place.path() + QStringLiteral("/disc/");
         QDir().mkpath(disc);
