@@ -100,7 +100,7 @@ QString MapPagePath(const QString& rawId)
     if (!FileExists(path))
         path = standInPage(QStringLiteral("Map not yet available for : ") + area.title);
     // The notes lookup may write the not-found page again: the map pane keeps a copy of its own.
-    const QString ownCopyFolder = PrivateTempFolder();
+    const QString ownCopyFolder = UserTempFolder();
     if (BaseName(path).toUpper() == QLatin1String("NOTFOUND") && !ownCopyFolder.isEmpty()) {
         const QString copy = ownCopyFolder + QStringLiteral("notfound2.htm");
         CopyFileOver(path, copy);

@@ -195,15 +195,15 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
     try {
         jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
-        if (e.number() == err::LinkExists)
-            return;
+        // A link kept from an earlier start says nothing of the source now: it may since be damaged.
         for (const QString& file : {holder, source}) {
             if (const QString why = UnreadableReason(file); !why.isEmpty()) {
                 ReportDamagedFile(QFileInfo(file).fileName(), why);
                 return;
             }
         }
-        ShowError(e);
+        if (e.number() != err::LinkExists)
+            ShowError(e);
     }
 }
 

@@ -9,13 +9,8 @@
 #include "refdata/dictquery.h"
 #include "refdata/shellhooks.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-
-#include <unistd.h>
 
 namespace nelbo {
 
@@ -69,26 +64,9 @@ QString notFoundResult(const QString& topic)
 
 } // namespace
 
-QString PrivateTempFolder()
-{
-    const QString base = TempPath.isEmpty() ? SystemTempFolder() : TempPath;
-    const QString name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("nelbo02")
-                                                                        : QCoreApplication::applicationName();
-    const QString folder = QDir(base).filePath(name + QLatin1Char('-') + QString::number(getuid()));
-    const QFileInfo info(folder);
-    if (!info.exists() && !QDir().mkdir(folder))
-        return {};
-    // Another user's folder or a link planted in a shared temporary folder is never written into.
-    const QFileInfo made(folder);
-    if (made.isSymLink() || !made.isDir() || made.ownerId() != getuid())
-        return {};
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder + QLatin1Char('/');
-}
-
 QString NotFoundPagePath()
 {
-    return PrivateTempFolder() + QStringLiteral("notfound.htm");
+    return UserTempFolder() + QStringLiteral("notfound.htm");
 }
 
 void MakeNotFoundPage(const QString& topic)
@@ -98,7 +76,7 @@ void MakeNotFoundPage(const QString& topic)
         suffix = QStringLiteral("VKD");
     if (ZIPFlag)
         suffix = QStringLiteral("ZIP");
-    if (PrivateTempFolder().isEmpty())
+    if (UserTempFolder().isEmpty())
         return;
     const QString page = templateText(QStringLiteral("errheader") + suffix + QStringLiteral(".htm")) + htmlText(topic)
         + templateText(QStringLiteral("errfooter") + suffix + QStringLiteral(".htm"));

@@ -8,12 +8,7 @@
 
 namespace nelbo {
 
-// The temporary folder of this user alone (TempPath + program title + "-" + user id, made
-// when missing, readable by its owner only), ending with "/"; empty when it cannot be made
-// safely (for example when another user owns it).
-QString PrivateTempFolder();
-
-// The generated not-found page: "notfound.htm" in PrivateTempFolder().
+// The generated not-found page: "notfound.htm" in the user's own temporary folder (UserTempFolder()).
 QString NotFoundPagePath();
 
 // Writes the not-found page whole: the edition's header template of the Auxil folder

@@ -7,6 +7,7 @@
 
 #include "platform/jet/connection.h"
 #include "platform/win/files.h"
+#include "platform/win/paths.h"
 #include "quickreports/pdfmapspages.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
@@ -41,8 +42,8 @@ class TestPdfMapsPages : public QObject {
     {
         if (path.startsWith(HtmlPath))
             return path.mid(HtmlPath.size());
-        if (path == PrivateTempFolder() + NotFound || path == PrivateTempFolder() + NotFound2)
-            return path.mid(PrivateTempFolder().size());
+        if (path == UserTempFolder() + NotFound || path == UserTempFolder() + NotFound2)
+            return path.mid(UserTempFolder().size());
         return path;
     }
 
@@ -183,9 +184,8 @@ private slots:
         setIshIndexed(false);
         const QString page = MapPagePath(QStringLiteral("04000US22"));
         setIshIndexed(true);
-        QCOMPARE(page, PrivateTempFolder() + NotFound2);
-        QVERIFY(page != TempPath + NotFound2);
-        QVERIFY(!QFileInfo::exists(TempPath + NotFound2));
+        QCOMPARE(page, UserTempFolder() + NotFound2);
+        QCOMPARE(QFile::permissions(UserTempFolder()) & 0x0077, QFileDevice::Permissions());
     }
 
     void indexedMapPathInStatusLine()

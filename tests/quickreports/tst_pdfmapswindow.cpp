@@ -10,6 +10,7 @@
 #include "platform/jet/connection.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogresponder.h"
+#include "platform/win/paths.h"
 #include "quickreports/frmpdfmaps.h"
 #include "quickreports/frmquick.h"
 #include "refdata/datalocation.h"
@@ -211,11 +212,11 @@ private slots:
     {
         DbHelpFile->Execute(QStringLiteral("DELETE FROM ") + TblHTMLFile + QStringLiteral(" WHERE idxname = 'ish'"));
         window().ChangeMap(QStringLiteral("04000US22"));
-        QCOMPARE(mapShown(), PrivateTempFolder() + QStringLiteral("notfound2.htm"));
+        QCOMPARE(mapShown(), UserTempFolder() + QStringLiteral("notfound2.htm"));
         QCOMPARE(notesShown(), HtmlPath + QStringLiteral("geographies/04000US22n.htm"));
         window().ChangeMap(QStringLiteral("E6000US1901855"));
-        QCOMPARE(mapShown(), PrivateTempFolder() + QStringLiteral("notfound2.htm"));
-        QCOMPARE(notesShown(), PrivateTempFolder() + QStringLiteral("notfound.htm"));
+        QCOMPARE(mapShown(), UserTempFolder() + QStringLiteral("notfound2.htm"));
+        QCOMPARE(notesShown(), UserTempFolder() + QStringLiteral("notfound.htm"));
         DbHelpFile->Execute(QStringLiteral("INSERT INTO ") + TblHTMLFile
                             + QStringLiteral(" (idxname, dirname, filename) VALUES ('ish', '', 'ish.htm')"));
     }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -121,7 +122,9 @@ private slots:
     {
         const QString temp = GetTempDir();
         QVERIFY(temp.endsWith(QLatin1Char('/')));
-        QCOMPARE(QDir(temp).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+        // The user's own folder inside the system's: nobody else can read or plant files in it.
+        QVERIFY(QDir(temp).canonicalPath().startsWith(QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/')));
+        QCOMPARE(QFile::permissions(temp) & 0x0077, QFileDevice::Permissions());
     }
 
     void driveKind()

@@ -1,5 +1,6 @@
 #include "../refdata/dictfixture.h"
 #include "platform/win/dialogresponder.h"
+#include "platform/win/paths.h"
 #include "refdata/datalocation.h"
 #include "shell/helpservices.h"
 #include "shell/helpserviceskeys.h"
@@ -295,6 +296,7 @@ private slots:
     {
         HelpDisc disc;
         ShellRecorder shell;
+        QFile::remove(NotFoundPagePath());
         // A table topic of the census's whole-file series gets the blank page; no page is written.
         QCOMPARE(LookupFilePath(HelpDisc::pageQuery(QStringLiteral("none")), DbHelpFile, HtmlPath,
                                 QStringLiteral("TL0200TL00")),
@@ -364,15 +366,15 @@ private slots:
     void notFoundPageLivesInAPrivateFolder()
     {
         HelpDisc disc;
-        const QString folder = PrivateTempFolder();
-        QVERIFY(folder.startsWith(TempPath));
+        const QString folder = UserTempFolder();
+        QVERIFY(folder.startsWith(SystemTempFolder()));
         QCOMPARE(NotFoundPagePath(), folder + QStringLiteral("notfound.htm"));
         QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
         // A link planted where the folder would be is not followed.
         QDir(folder).removeRecursively();
         TempFolder elsewhere;
         QVERIFY(QFile::link(elsewhere.path(), folder.chopped(1)));
-        QCOMPARE(PrivateTempFolder(), QString());
+        QVERIFY(UserTempFolder() != folder);
         MakeNotFoundPage(QStringLiteral("x"));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
     }

@@ -135,7 +135,7 @@ private slots:
         QVERIFY(start());
         // One message, naming the file.
         QCOMPARE(responder.shown().size(), 1);
-        QCOMPARE(responder.shown().first().title, QStringLiteral("Damaged disc"));
+        QVERIFY2(responder.shown().first().title == QStringLiteral("Damaged disc"), qPrintable(responder.shown().first().prompt));
         QVERIFY2(responder.shown().first().prompt.contains(file), qPrintable(responder.shown().first().prompt));
         // The rest of start-up ran.
         QCOMPARE(EditionName, QStringLiteral("Nelbo02"));
