@@ -2,6 +2,7 @@
 // rows (1,000,000 by default) and 20 columns, kept in FOLDER (a temporary folder by default).
 // One line per figure: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
 
+#include "bigtable.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
@@ -69,34 +70,8 @@ void generate(const QString& path, int rows)
     auto conn = Connection::create();
     CreateDatabase(path);
     conn->Open(path);
-    QList<ColumnDef> columns;
-    for (int i = 1; i <= 10; ++i)
-        columns.append({QStringLiteral("T%1").arg(i), adVarWChar, 12});
-    for (int i = 1; i <= 5; ++i)
-        columns.append({QStringLiteral("N%1").arg(i), adInteger, 0});
-    for (int i = 1; i <= 5; ++i)
-        columns.append({QStringLiteral("D%1").arg(i), adDouble, 0});
-    CreateTable(conn, QStringLiteral("Big"), columns);
-    sqlite3* db = conn->handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Big VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-    QRandomGenerator gen(2002);
-    static const char* words[] = {"Alabama", "alaska", "ARIZONA", "Boston", "chicago", "Denver", "Erie", "fresno", "Gary", "Houston"};
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            const QByteArray v = QByteArray(words[gen.bounded(10)]) + QByteArray::number(gen.bounded(1000));
-            sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        }
-        for (int c = 10; c < 15; ++c)
-            sqlite3_bind_int64(st, c + 1, gen.bounded(1000000));
-        for (int c = 15; c < 20; ++c)
-            sqlite3_bind_double(st, c + 1, gen.bounded(100000) / 100.0);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    CreateTable(conn, QStringLiteral("Big"), bench::bigTableColumns());
+    bench::insertBigRows(conn->handle(), rows);
 }
 
 std::vector<sqlite3_int64> rawIds(sqlite3* db, const char* sql)

@@ -14,6 +14,8 @@ struct ColumnDef {
     QString name;
     int type = adVarWChar; // DataTypeEnum
     long size = 0;         // characters for text; 0 for the type's own size
+    int precision = 0;     // decimal: digits in all and after the point (0: unknown)
+    int scale = 0;
 };
 
 // Creates an empty database file (fails with a VbError when it exists).

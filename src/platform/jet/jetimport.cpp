@@ -423,7 +423,8 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
 // Links the file carries to tables of other files (MSysObjects rows of type 6).
 void importLinks(MdbHandle* mdb, sqlite3* out)
 {
-    MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("MSysObjects"), MDB_SYSTEM_TABLE);
+    // libmdb catalogues MSysObjects as an ordinary table, whatever its flags say.
+    MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("MSysObjects"), MDB_TABLE);
     if (!table)
         return;
     const TableGuard guard{table};

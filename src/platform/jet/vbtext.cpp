@@ -79,6 +79,14 @@ QDateTime dateFromSerial(double serial)
     return QDateTime(kEpoch.addDays(dayCount), QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
 }
 
+double serialFromDate(const QDateTime& value)
+{
+    const double days = double(kEpoch.daysTo(value.date()));
+    const double fraction = double(value.time().msecsSinceStartOfDay()) / 86400000.0;
+    // Before the epoch the whole part counts back and the fraction still counts forward.
+    return days < 0 ? days - fraction : days + fraction;
+}
+
 QDateTime dateFromIsoText(const QString& text)
 {
     // Dates carry no zone: they are taken as written (UTC keeps clocks that local time would skip).

@@ -14,6 +14,8 @@ QString vbText(const QVariant& value); // Null as ""
 
 // Days since 30 December 1899 (the stored form of Jet dates) to a date and time.
 QDateTime dateFromSerial(double serial);
+// And back: the date and time as written (no zone) to days since that day.
+double serialFromDate(const QDateTime& value);
 
 // The stored text form of dates in the layer's SQLite files.
 inline QString isoDateText(const QDateTime& value)

@@ -8,6 +8,8 @@
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/connection.h"
+#include "platform/jet/jetwriter.h"
+#include "platform/jet/links.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
 
@@ -230,6 +232,36 @@ private slots:
         auto jet = openFile(jetHolder);
         QCOMPARE(firstValue(jet, QStringLiteral("select title from Local")), QStringLiteral("here"));
         QCOMPARE(firstValue(jet, QStringLiteral("select count(*) from [Table]")), QStringLiteral("2"));
+    }
+
+    // A Jet file may carry links itself (catalogue entries of type 6); a publisher's disc links
+    // one dictionary's table into another this way, with a path written on another machine.
+    void linksStoredInAJetFile()
+    {
+        const QString source = m_folder.file(QStringLiteral("DD_NAICS2002.mdb"));
+        {
+            JetWriter writer(source);
+            const int table = writer.addTable(QStringLiteral("DD_NAICS2002"), {{QStringLiteral("Code"), adVarWChar, 6},
+                                                                               {QStringLiteral("Title"), adVarWChar, 40}});
+            writer.addRow(table, {QStringLiteral("11"), QStringLiteral("Agriculture")});
+            writer.commit();
+        }
+        const QString holder = m_folder.file(QStringLiteral("DD_GEONAICS.mdb"));
+        {
+            JetWriter writer(holder);
+            const int table = writer.addTable(QStringLiteral("DD_GEONAICS"), {{QStringLiteral("Code"), adVarWChar, 6}});
+            writer.addRow(table, {QStringLiteral("11")});
+            writer.addLink(Link{QStringLiteral("NAICS"), QStringLiteral("D:\\Auxil\\dd_naics2002.mdb"), QStringLiteral("DD_NAICS2002")});
+            writer.commit();
+        }
+        auto conn = openFile(holder, adModeRead);
+        QCOMPARE(TableNames(conn), QStringList{QStringLiteral("DD_GEONAICS")});
+        const QList<Link> links = linksOf(*conn->database());
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().name, QStringLiteral("NAICS"));
+        QCOMPARE(links.first().sourceTable, QStringLiteral("DD_NAICS2002"));
+        QCOMPARE(firstValue(conn, QStringLiteral("select n.Title from DD_GEONAICS g inner join NAICS n on g.Code = n.Code")),
+                 QStringLiteral("Agriculture"));
     }
 
     void compaction()

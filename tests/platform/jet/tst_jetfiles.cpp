@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 #include "fixture.h"
+#include "mdbtools.h"
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/connection.h"
@@ -15,65 +16,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <cmath>
 
 using namespace nelbo;
 using namespace nelbo::jet;
 
 namespace {
 
-using Table = QList<QStringList>;
-
-// CSV as both tools write it: fields quoted with " (doubled inside) may hold line breaks.
-Table parseCsv(const QString& text)
-{
-    Table rows;
-    QStringList row;
-    QString field;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = any = true;
-        } else if (c == QLatin1Char(',')) {
-            row.append(field);
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows.append(row << field);
-    Q_UNUSED(any);
-    return rows;
-}
-
-QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::Table;
+using test::parseCsv;
+using test::runTool;
+using test::sameValue;
 
 QStringList jetFiles()
 {
@@ -85,67 +39,6 @@ QStringList jetFiles()
         for (const QFileInfo& f : QDir(root + QLatin1Char('/') + QLatin1String(sub)).entryInfoList({"*.mdb"}, QDir::Files, QDir::Name))
             files.append(f.absoluteFilePath());
     return files;
-}
-
-QString normalDecimal(QString s)
-{
-    s = s.trimmed();
-    if (s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
-// Whether our value equals mdb-export's for a field of the given type; `why` says how not.
-bool sameValue(int type, const QString& ours, const QString& theirs, QString* why)
-{
-    if (ours == theirs)
-        return true;
-    switch (type) {
-    case adCurrency:
-    case adNumeric:
-    case adSmallInt:
-    case adInteger:
-    case adUnsignedTinyInt:
-    case adBoolean:
-        if (normalDecimal(ours) == normalDecimal(theirs))
-            return true;
-        break;
-    case adSingle:
-    case adDouble: {
-        bool a = false, b = false;
-        const double x = ours.toDouble(&a), y = theirs.toDouble(&b);
-        const double tolerance = type == adSingle ? 1e-6 : 1e-13;
-        if (a && b && std::fabs(x - y) <= tolerance * std::max({1.0, std::fabs(x), std::fabs(y)}))
-            return true;
-        break;
-    }
-    case adDate: {
-        // libmdb cannot show dates before 1900; those are checked in the recordset tests.
-        const QDateTime t = QDateTime::fromString(theirs, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!t.isValid() || t.date().year() < 1900) {
-            *why = QStringLiteral("skip");
-            return true;
-        }
-        break;
-    }
-    case adVarBinary:
-    case adLongVarBinary:
-        if (ours.compare(theirs, Qt::CaseInsensitive) == 0)
-            return true;
-        break;
-    case adGUID: // mdb-export drops the hyphen before the last twelve digits
-        if (QString(ours).remove(QLatin1Char('-')) == QString(theirs).remove(QLatin1Char('-')))
-            return true;
-        break;
-    default:
-        break;
-    }
-    *why = QStringLiteral("ours '%1', mdb-export '%2'").arg(ours.left(80), theirs.left(80));
-    return false;
 }
 
 } // namespace

@@ -1,0 +1,274 @@
+#include "platform/jet/jetrow.h"
+
+#include "platform/jet/columntypes.h"
+#include "platform/jet/jetformat.h"
+#include "platform/jet/jetvalues.h"
+#include "platform/jet/vbtext.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace nelbo::jet {
+
+namespace {
+
+using namespace format;
+
+// A long value of up to this many bytes stays in its row while the row has room.
+constexpr int kInlineLongValue = 1024;
+// Jet compresses a memo only up to this many characters.
+constexpr int kMaxCompressedMemo = 1024;
+
+QString shown(const QVariant& value)
+{
+    const QString text = vbText(value);
+    return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+}
+
+[[noreturn]] void refuse(long number, const JetColumn& column, const QVariant& value, const QString& why)
+{
+    throw VbError(number, QStringLiteral("The value '%1' cannot be stored in the column %2: %3.")
+                              .arg(shown(value), column.name, why));
+}
+
+// The caller's value in the layer's stored form, with the column named when it is refused.
+QVariant normalised(const JetColumn& column, const QVariant& value)
+{
+    try {
+        return storedValue(column.adoType, value);
+    } catch (const VbError&) {
+        refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
+    }
+}
+
+qint64 wholeNumber(const JetColumn& column, const QVariant& value, qint64 low, qint64 high)
+{
+    const QVariant stored = normalised(column, value);
+    bool ok = false;
+    const double d = stored.toDouble(&ok);
+    if (!ok)
+        refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
+    if (!(d >= double(low) && d <= double(high)))
+        refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+    return stored.toLongLong();
+}
+
+double realNumber(const JetColumn& column, const QVariant& value)
+{
+    const QVariant stored = normalised(column, value);
+    bool ok = false;
+    const double d = stored.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
+    if (std::isinf(d))
+        refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+    return d;
+}
+
+double dateSerial(const JetColumn& column, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return serialFromDate(value.toDateTime());
+    case QMetaType::QDate: return serialFromDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+        return value.toDouble();
+    default: break;
+    }
+    const QDateTime date = dateFromIsoText(value.toString().trimmed());
+    if (!date.isValid())
+        refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
+    return serialFromDate(date);
+}
+
+QString decimalText(const QVariant& value, int scale)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::QString: case QMetaType::QByteArray:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return QString::number(value.toDouble(), 'f', scale);
+    }
+}
+
+int nullMaskSize(int columns)
+{
+    return (columns + 7) / 8;
+}
+
+} // namespace
+
+RowEncoder::RowEncoder(const JetTable& table)
+    : m_table(table), m_var(size_t(table.varCount)), m_present(size_t(table.columns.size())),
+      m_outside(size_t(table.varCount)), m_longFlags(size_t(table.varCount)), m_longPointer(size_t(table.varCount)),
+      m_offsets(size_t(table.varCount))
+{
+}
+
+void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, char* at)
+{
+    switch (column.kind) {
+    case Byte: put8(at, quint8(wholeNumber(column, value, 0, 255))); break;
+    case Int: put16(at, quint16(qint16(wholeNumber(column, value, -32768, 32767)))); break;
+    case Long: put32(at, quint32(qint32(wholeNumber(column, value, INT32_MIN, INT32_MAX)))); break;
+    case Double: putDouble(at, realNumber(column, value)); break;
+    case Float: {
+        const double d = realNumber(column, value);
+        if (std::fabs(d) > double(FLT_MAX))
+            refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+        putFloat(at, float(d));
+        break;
+    }
+    case Money:
+        if (!currencyBytes(realNumber(column, value), at))
+            refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+        break;
+    case DateTime: putDouble(at, dateSerial(column, value)); break;
+    case Numeric:
+        if (!numericBytes(decimalText(value, column.scale), column.precision, column.scale, at))
+            refuse(err::Overflow, column, value,
+                   QStringLiteral("not a number of at most %1 digits").arg(column.precision));
+        break;
+    case Guid:
+        if (!guidBytes(value.toString(), at))
+            refuse(err::TypeMismatch, column, value, QStringLiteral("not a GUID"));
+        break;
+    default: break;
+    }
+}
+
+void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out)
+{
+    out.clear();
+    if (column.kind == Binary || column.kind == Ole) {
+        out = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        if (column.kind == Binary && out.size() > column.length)
+            refuse(3163, column, value, QStringLiteral("longer than the column's %1 bytes").arg(column.length));
+        return;
+    }
+    const QString text = normalised(column, value).toString();
+    if (column.kind == Text && text.size() > column.maxChars)
+        refuse(3163, column, value, QStringLiteral("longer than the column's %1 characters").arg(column.maxChars));
+    appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
+}
+
+void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
+{
+    const int columns = int(m_table.columns.size());
+    auto stored = [&](int i) { return m_table.columns[i].isLongValue() && m_present[size_t(i)]; };
+    for (int i = 0; i < columns; ++i) {
+        if (!stored(i))
+            continue;
+        const size_t slot = m_table.columns[i].varIndex;
+        m_outside[slot] = m_var[slot].size() > kInlineLongValue;
+        if (!m_outside[slot])
+            rowSize += int(m_var[slot].size());
+    }
+    // Too large a row sends its largest long values out until it fits.
+    while (rowSize > MaxRowSize) {
+        qsizetype largest = -1;
+        size_t chosen = 0;
+        for (int i = 0; i < columns; ++i) {
+            const size_t slot = m_table.columns[i].varIndex;
+            if (stored(i) && !m_outside[slot] && m_var[slot].size() > largest) {
+                largest = m_var[slot].size();
+                chosen = slot;
+            }
+        }
+        if (largest < 0)
+            break;
+        m_outside[chosen] = true;
+        rowSize -= int(largest);
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (!stored(i))
+            continue;
+        const size_t slot = m_table.columns[i].varIndex;
+        if (m_outside[slot]) {
+            sink.storeLongValue(i, m_var[slot], &m_longFlags[slot], &m_longPointer[slot]);
+        } else {
+            m_longFlags[slot] = LongValueInline;
+            m_longPointer[slot] = 0;
+        }
+    }
+}
+
+const QByteArray& RowEncoder::encode(const QVariant* values, LongValueSink& sink)
+{
+    const int columns = int(m_table.columns.size());
+    const int mask = nullMaskSize(columns);
+    const int tail = m_table.varCount > 0 ? 2 + 2 * m_table.varCount + 2 + mask : mask;
+    // The row's size without the long values' bytes, to see which of them stay inline.
+    int rowSize = 2 + m_table.fixedSize + tail;
+    for (int i = 0; i < columns; ++i) {
+        const JetColumn& column = m_table.columns[i];
+        const QVariant& value = values[i];
+        const bool null = !value.isValid() || value.isNull();
+        if (column.kind == Bool) {
+            m_present[size_t(i)] = !null && normalised(column, value).toLongLong() != 0;
+            continue;
+        }
+        m_present[size_t(i)] = !null;
+        if (column.fixed || null)
+            continue;
+        QByteArray& bytes = m_var[column.varIndex];
+        encodeVariable(column, value, bytes);
+        rowSize += column.isLongValue() ? LongValueHeader : int(bytes.size());
+    }
+    placeLongValues(rowSize, sink);
+
+    m_row.resize(2 + m_table.fixedSize);
+    m_row.fill(0);
+    put16(m_row.data(), quint16(columns));
+    for (int i = 0; i < columns; ++i) {
+        const JetColumn& column = m_table.columns[i];
+        if (column.fixed) {
+            if (m_present[size_t(i)] && column.kind != Bool)
+                encodeFixed(column, values[i], m_row.data() + 2 + column.fixedOffset);
+            continue;
+        }
+        const size_t slot = column.varIndex;
+        m_offsets[slot] = quint16(m_row.size());
+        if (!m_present[size_t(i)])
+            continue;
+        const QByteArray& bytes = m_var[slot];
+        if (!column.isLongValue()) {
+            m_row.append(bytes);
+            continue;
+        }
+        char header[LongValueHeader] = {};
+        put32(header, quint32(bytes.size()) | m_longFlags[slot]);
+        put32(header + 4, m_longPointer[slot]);
+        m_row.append(header, LongValueHeader);
+        if (!m_outside[slot])
+            m_row.append(bytes);
+    }
+    // The tail: end of data, the offsets last first, their count, then the null mask.
+    const qsizetype end = m_row.size();
+    m_row.resize(end + tail);
+    char* p = m_row.data() + end;
+    std::memset(p, 0, size_t(tail));
+    if (m_table.varCount > 0) {
+        put16(p, quint16(end));
+        p += 2;
+        for (int v = m_table.varCount - 1; v >= 0; --v, p += 2)
+            put16(p, m_offsets[size_t(v)]);
+        put16(p, quint16(m_table.varCount));
+        p += 2;
+    }
+    for (int i = 0; i < columns; ++i)
+        if (m_present[size_t(i)])
+            p[i / 8] = char(p[i / 8] | (1 << (i % 8)));
+    if (m_row.size() > MaxRowSize)
+        throw VbError(3047, QStringLiteral("A row of the table %1 takes %2 bytes; a Jet row holds at most %3.")
+                                .arg(m_table.name)
+                                .arg(m_row.size())
+                                .arg(MaxRowSize));
+    return m_row;
+}
+
+} // namespace nelbo::jet

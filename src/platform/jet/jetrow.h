@@ -1,0 +1,47 @@
+#pragma once
+// One row of a table in the bytes a Jet 4 data page holds: the column count, the fixed part,
+// the variable values, their offsets (last first) with the end of data, the variable count
+// and the null mask (which also holds yes/no values). Long values that do not stay in the row
+// go to a sink that stores them on pages of their own.
+
+#include "platform/jet/jettable.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <vector>
+
+namespace nelbo::jet {
+
+class LongValueSink {
+public:
+    virtual ~LongValueSink() = default;
+    // Stores a long value of the column `column` outside the row; gives the flags of its
+    // header and the data pointer to its first part.
+    virtual void storeLongValue(int column, const QByteArray& bytes, quint32* flags, quint32* pointer) = 0;
+};
+
+class RowEncoder {
+public:
+    explicit RowEncoder(const JetTable& table);
+
+    // The row of these values, one per column in column order (a null QVariant is Null).
+    // Throws VbError 13 (a value of the wrong kind), 6 (a number out of the type's range),
+    // 3163 (text longer than the column) or 3047 (a row too large for a page), naming the column.
+    const QByteArray& encode(const QVariant* values, LongValueSink& sink);
+
+private:
+    void encodeFixed(const JetColumn& column, const QVariant& value, char* at);
+    void encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out);
+    void placeLongValues(int rowSize, LongValueSink& sink);
+
+    const JetTable& m_table;
+    QByteArray m_row;
+    std::vector<QByteArray> m_var;   // each variable column's stored bytes (long values without header)
+    std::vector<char> m_present;     // per column: not Null (yes/no: true)
+    std::vector<char> m_outside;     // per variable slot: long value stored outside the row
+    std::vector<quint32> m_longFlags;
+    std::vector<quint32> m_longPointer;
+    std::vector<quint16> m_offsets;  // per variable slot: where its value starts in the row
+};
+
+} // namespace nelbo::jet

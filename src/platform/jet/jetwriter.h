@@ -1,0 +1,48 @@
+#pragma once
+// Writes a new Jet 4 database (.mdb) that Jet readers open: tables with the layer's column
+// types, their rows (long values on pages of their own), and links to tables of other files.
+// No indexes. The file is built beside the target under a scratch name and takes the target's
+// place only when commit() ends, so a failed write leaves whatever was there.
+
+#include "platform/jet/catalog.h"
+#include "platform/jet/links.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace nelbo::jet {
+
+class JetWriter {
+public:
+    // Throws VbError 75 when the target's folder cannot be written.
+    explicit JetWriter(const QString& target);
+    ~JetWriter();
+    JetWriter(const JetWriter&) = delete;
+    JetWriter& operator=(const JetWriter&) = delete;
+
+    // The time the catalogue and header give as the database's creation (now by default);
+    // a fixed time makes two writes of the same data byte for byte the same.
+    void setCreated(const QDateTime& created);
+
+    // Adds a table; gives its number for addRow. Throws VbError 3010 for a name already used,
+    // and those of layoutTable (jettable.h) for columns a Jet table cannot have.
+    int addTable(const QString& name, const QList<ColumnDef>& columns);
+    // Appends a row: `values` holds one value per column of the table (a null QVariant is Null).
+    // Throws the VbErrors of RowEncoder::encode (jetrow.h) naming the column.
+    void addRow(int table, const QVariant* values);
+    void addRow(int table, const QVariantList& values);
+
+    // Records a link named link.name to the table link.sourceTable of the file link.source.
+    void addLink(const Link& link);
+
+    // Writes the catalogue and puts the file in the target's place. Throws VbError 75.
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace nelbo::jet

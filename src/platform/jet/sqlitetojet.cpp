@@ -1,0 +1,79 @@
+#include "platform/jet/sqlitetojet.h"
+
+#include "platform/jet/adotypes.h"
+#include "platform/jet/columntypes.h"
+#include "platform/jet/database.h"
+#include "platform/jet/jetwriter.h"
+#include "platform/jet/links.h"
+#include "platform/jet/sqlite.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace nelbo::jet {
+
+namespace {
+
+ColumnDef columnOf(const QString& name, const QString& declared)
+{
+    const FieldType type = fieldTypeFromDeclared(declared);
+    // A column without a declared type may hold anything: long text holds it all.
+    ColumnDef def{name, type.type == 0 ? int(adLongVarWChar) : type.type, type.definedSize};
+    if (def.type == adNumeric || def.type == adDecimal) {
+        static const QRegularExpression shape(QStringLiteral("\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)"));
+        const QRegularExpressionMatch m = shape.match(declared);
+        if (m.hasMatch()) {
+            def.precision = m.captured(1).toInt();
+            def.scale = m.captured(2).toInt();
+        }
+    }
+    return def;
+}
+
+struct Handle {
+    sqlite3* db;
+    ~Handle() { sqlite3_close_v2(db); }
+};
+
+} // namespace
+
+void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created)
+{
+    const Handle source{openSqliteHandle(sqlitePath, true)};
+    JetWriter writer(jetPath);
+    if (created.isValid())
+        writer.setCreated(created);
+
+    QStringList tables;
+    Statement list(source.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                                             "ESCAPE '!' AND name <> ? ORDER BY rowid"));
+    list.bind(1, QString::fromLatin1(kLinksTable));
+    while (list.step())
+        tables.append(list.text(0));
+
+    for (const QString& table : tables) {
+        QList<ColumnDef> columns;
+        Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+        while (info.step())
+            columns.append(columnOf(info.text(1), info.text(2)));
+        const int number = writer.addTable(table, columns);
+        Statement rows(source.db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
+        std::vector<QVariant> values(size_t(columns.size()));
+        while (rows.step()) {
+            for (int i = 0; i < columns.size(); ++i)
+                values[size_t(i)] = rows.value(i);
+            writer.addRow(number, values.data());
+        }
+    }
+
+    const QVariant hasLinks = scalar(source.db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = %1")
+                                                    .arg(quoteText(QString::fromLatin1(kLinksTable))));
+    if (hasLinks.isValid()) {
+        Statement links(source.db, QStringLiteral("SELECT name, source, source_table FROM %1").arg(QLatin1String(kLinksTable)));
+        while (links.step())
+            writer.addLink(Link{links.text(0), links.text(1), links.text(2)});
+    }
+    writer.commit();
+}
+
+} // namespace nelbo::jet

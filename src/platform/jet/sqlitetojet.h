@@ -1,0 +1,16 @@
+#pragma once
+// A Jet 4 copy of a SQLite database that the layer wrote: every table with the types its
+// columns declare, every row in the order stored, and the links the database records.
+
+#include <QDateTime>
+#include <QString>
+
+namespace nelbo::jet {
+
+// Writes the copy at `jetPath` (replacing a file there only once the copy is whole). With a
+// valid `created`, the copy carries that creation time, so that two copies are the same.
+// Throws VbError: 75 when a file cannot be read or written, and those of JetWriter for tables
+// or values a Jet file cannot hold.
+void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created = {});
+
+} // namespace nelbo::jet

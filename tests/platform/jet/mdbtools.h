@@ -1,0 +1,127 @@
+#pragma once
+// Reading Jet files with mdbtools' command-line tools, and comparing what they print with what
+// the data layer reads: CSV as both write it, and values compared by the field's type.
+
+#include "platform/jet/adotypes.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace nelbo::test {
+
+using Table = QList<QStringList>;
+
+// CSV as both tools write it: fields quoted with " (doubled inside) may hold line breaks.
+inline Table parseCsv(const QString& text, QChar delimiter = QLatin1Char(','))
+{
+    Table rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = any = true;
+        } else if (c == delimiter) {
+            row.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            row.append(field);
+            rows.append(row);
+            row.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows.append(row << field);
+    Q_UNUSED(any);
+    return rows;
+}
+
+inline QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString normalDecimal(QString s)
+{
+    s = s.trimmed();
+    if (s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// Whether our value equals mdb-export's for a field of the given type; `why` says how not.
+inline bool sameValue(int type, const QString& ours, const QString& theirs, QString* why)
+{
+    if (ours == theirs)
+        return true;
+    switch (type) {
+    case jet::adCurrency:
+    case jet::adNumeric:
+    case jet::adSmallInt:
+    case jet::adInteger:
+    case jet::adUnsignedTinyInt:
+    case jet::adBoolean:
+        if (normalDecimal(ours) == normalDecimal(theirs))
+            return true;
+        break;
+    case jet::adSingle:
+    case jet::adDouble: {
+        bool a = false, b = false;
+        const double x = ours.toDouble(&a), y = theirs.toDouble(&b);
+        const double tolerance = type == jet::adSingle ? 1e-6 : 1e-13;
+        if (a && b && std::fabs(x - y) <= tolerance * std::max({1.0, std::fabs(x), std::fabs(y)}))
+            return true;
+        break;
+    }
+    case jet::adDate: {
+        // libmdb cannot show dates before 1900; those are checked in the recordset tests.
+        const QDateTime t = QDateTime::fromString(theirs, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid() || t.date().year() < 1900) {
+            *why = QStringLiteral("skip");
+            return true;
+        }
+        break;
+    }
+    case jet::adVarBinary:
+    case jet::adLongVarBinary:
+        if (ours.compare(theirs, Qt::CaseInsensitive) == 0)
+            return true;
+        break;
+    case jet::adGUID:
+        // libmdb leaves out the GUID's last hyphen.
+        if (QString(ours).remove(QLatin1Char('-')).compare(QString(theirs).remove(QLatin1Char('-')), Qt::CaseInsensitive) == 0)
+            return true;
+        break;
+    default:
+        break;
+    }
+    *why = QStringLiteral("ours '%1', mdb-export '%2'").arg(ours.left(80), theirs.left(80));
+    return false;
+}
+
+} // namespace nelbo::test
