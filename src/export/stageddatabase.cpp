@@ -1,6 +1,7 @@
 #include "export/stageddatabase.h"
 
 #include "platform/jet/catalog.h"
+#include "platform/jet/sqlitetojet.h"
 
 namespace nelbo {
 
@@ -24,7 +25,9 @@ void StagedDatabase::commitTo(const QString& target, bool replaceReadOnly)
 {
     if (m_connection)
         m_connection->Close();
-    m_file.commitTo(target, replaceReadOnly);
+    if (replaceReadOnly)
+        allowReplacing(target);
+    jet::writeJetCopy(m_file.path(), target);
 }
 
 } // namespace nelbo

@@ -3,6 +3,7 @@
 // during the save, and the filter pane afterwards.
 
 #include "tablefixture.h"
+#include "../platform/jet/mdbtools.h"
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSplitter>
 
 using namespace nelbo;
@@ -72,6 +75,8 @@ private slots:
     void directSavesShowProgressAndAnswerStop_data();
     void directSavesShowProgressAndAnswerStop();
     void closingWhileSavingClosesAfterwards();
+    void mdbReadsBackAsTheCsvSave_data();
+    void mdbReadsBackAsTheCsvSave();
 
 private:
     QPointer<frmGridView> open(const QString& table) { return m_fixture.open(table); }
@@ -281,6 +286,96 @@ void TestTableSave::closingWhileSavingClosesAfterwards()
     QTRY_VERIFY(!w || !w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
+}
+
+void TestTableSave::mdbReadsBackAsTheCsvSave_data()
+{
+    QTest::addColumn<short>("format");
+    QTest::newRow("Format on") << short(1);
+    QTest::newRow("Format off") << short(0);
+}
+
+// The MDB save, read back with mdb-export, holds what the CSV save of the same grid shows: the
+// texts, the numbers (with or without a flag letter after them; a flag shown alone or by its
+// meaning leaves no number) and the flags, which the table's flag fields hold.
+void TestTableSave::mdbReadsBackAsTheCsvSave()
+{
+    QFETCH(short, format);
+    if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+        QSKIP("mdbtools' command-line tools are not installed.");
+    const short before = frmPreferencesState.FormatFlag;
+    frmPreferencesState.FormatFlag = format;
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    frmPreferencesState.FormatFlag = before;
+    QFile csvFile(saveAs(*w, QStringLiteral("grid.csv")));
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const Table csv = parseCsv(QString::fromLatin1(csvFile.readAll()));
+    // Tab-separated: mdb-export does not quote the column names, which may hold commas.
+    const Table mdb = parseCsv(runTool(QStringLiteral("mdb-export"), {QStringLiteral("-d"), QStringLiteral("\t"),
+                                                                      saveAs(*w, QStringLiteral("grid.mdb")), QStringLiteral("grid")}),
+                               QLatin1Char('\t'));
+    QVERIFY(!mdb.isEmpty());
+    QCOMPARE(mdb.size() - 1, csv.size());
+
+    // The grid's columns as the CSV save writes them: the visible ones, in order.
+    struct Shown {
+        QString saved;     // its column in the MDB save
+        QString flagField; // a value column's flag field
+        bool numeric;
+    };
+    QList<Shown> shown;
+    const Columns& columns = w->TDBGGridView->Columns();
+    for (int c = 0; c < columns.Count(); ++c) {
+        const Column& column = columns.Item(c);
+        if (!column.Visible() || column.Width() <= 1)
+            continue;
+        const HeadColPtr head = FindHeadCol(column.Caption());
+        const bool value = column.NumberFormat().startsWith(QLatin1String("#,##0"));
+        const QString field = column.DataField().isEmpty() && head ? head->fldname : column.DataField();
+        shown.append({format ? column.Caption() : field.toUpper(), value && head ? head->FldFlag : QString(), value});
+    }
+    QCOMPARE(shown.size(), csv.first().size());
+
+    const QStringList names = mdb.first();
+    QList<qsizetype> others; // the MDB's columns that the CSV does not show
+    for (qsizetype j = 0; j < names.size(); ++j)
+        if (std::none_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.saved == names[j]; }))
+            others.append(j);
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    rows->MoveFirst();
+    static const QRegularExpression number(QStringLiteral("^(-?[0-9.]+)([a-z]?)$"));
+    int flagsShown = 0, flagsSaved = 0;
+    for (qsizetype r = 0; r < csv.size(); ++r, rows->MoveNext()) {
+        const QStringList& saved = mdb[r + 1];
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const qsizetype at = names.indexOf(shown[i].saved);
+            QVERIFY2(at >= 0, qPrintable(shown[i].saved));
+            const QString cell = csv[r][i];
+            const QString where = QStringLiteral("row %1, %2: CSV '%3', MDB '%4'").arg(r).arg(shown[i].saved, cell, saved[at]);
+            if (!shown[i].numeric) {
+                QVERIFY2(saved[at] == cell, qPrintable(where));
+                continue;
+            }
+            const QRegularExpressionMatch m = number.match(QString(cell).remove(QLatin1Char(',')));
+            if (m.hasMatch())
+                QVERIFY2(saved[at].toDouble() == m.captured(1).toDouble(), qPrintable(where));
+            else
+                QVERIFY2(saved[at].isEmpty() || saved[at].toDouble() == 0, qPrintable(where));
+            if (shown[i].flagField.isEmpty() || (m.hasMatch() && m.captured(2).isEmpty()))
+                continue;
+            // A flag shown: the save holds it too.
+            const QString flag = rows->text(shown[i].flagField);
+            QVERIFY2(!flag.isEmpty(), qPrintable(where));
+            ++flagsShown;
+            const bool held = format ? std::any_of(others.begin(), others.end(), [&](qsizetype j) { return saved[j] == flag; })
+                                     : saved[names.indexOf(shown[i].flagField.toUpper())] == flag;
+            flagsSaved += held ? 1 : 0;
+        }
+    }
+    QVERIFY(flagsShown > 0);
+    if (format)
+        QEXPECT_FAIL("Format on", "the grid copy writes no column for a flag field that the field dictionary names", Continue);
+    QCOMPARE(flagsSaved, flagsShown);
 }
 
 NELBO_TEST_MAIN(TestTableSave)
