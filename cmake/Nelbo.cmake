@@ -39,9 +39,43 @@ function(nelbo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# nelbo_uses_sample_disc(<file> <result>)
+# Whether a test source, or a header of the tests it includes, asks for the sample disc.
+function(nelbo_uses_sample_disc file result)
+  set(pending ${file})
+  set(seen "")
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT EXISTS ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${current})
+    file(READ ${current} text)
+    if(text MATCHES "sampleDisc\\(\\)")
+      set(found TRUE)
+    endif()
+    get_filename_component(dir ${current} DIRECTORY)
+    string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" header "${include}")
+      foreach(candidate ${dir}/${header} ${CMAKE_SOURCE_DIR}/tests/${header})
+        if(EXISTS ${candidate} AND NOT candidate MATCHES "/tests/support/")
+          get_filename_component(candidate ${candidate} ABSOLUTE)
+          list(APPEND pending ${candidate})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
 # nelbo_tests(LIBS <targets>... [LABELS <labels>...])
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
 # to run offscreen; the test support library gives each a private settings folder.
+# A test of the sample disc runs twice: on the SQLite disc beside the program, and as
+# <name>_jetdisc (label "jetdisc") on the Jet disc of true Jet 4 files.
 function(nelbo_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -55,5 +89,13 @@ function(nelbo_tests)
       ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
       TIMEOUT 600)
+    nelbo_uses_sample_disc(${src} disc)
+    if(disc)
+      add_test(NAME ${name}_jetdisc COMMAND ${name})
+      set_tests_properties(${name}_jetdisc PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELBO_TEST=1;NELBO_DISC=${NELBO_JET_DISC_DIR}"
+        LABELS "${ARG_LABELS};jetdisc"
+        TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()

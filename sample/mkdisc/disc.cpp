@@ -3,6 +3,7 @@
 #include "bulktable.h"
 #include "datafiles.h"
 #include "dictionaries.h"
+#include "discdb.h"
 #include "failure.h"
 #include "files.h"
 #include "helpset.h"
@@ -50,6 +51,7 @@ DiscSummary makeDisc(const DiscOptions& options)
     if (!QDir().mkpath(root.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(options.folder));
     clearDisc(root);
+    setJetDatabases(options.jet);
     const QString auxil = root.filePath(QStringLiteral("Auxil"));
     const QString data = root.filePath(QStringLiteral("Data"));
     const QString help = root.filePath(QStringLiteral("Help"));

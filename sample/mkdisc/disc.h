@@ -13,6 +13,7 @@ struct DiscOptions {
     QList<Edition> editions{Edition::First, Edition::Second, Edition::Zip};
     qint64 bulkRows = 0; // 0: no large table
     bool fullSize = false;
+    bool jet = false; // databases as Jet 4 files rather than SQLite files
 };
 
 struct DiscSummary {

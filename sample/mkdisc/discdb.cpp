@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "platform/jet/catalog.h"
+#include "platform/jet/sqlitetojet.h"
 #include "platform/win/vberror.h"
 
 #include <QDir>
@@ -11,6 +12,11 @@
 namespace nelbo::mkdisc {
 
 namespace {
+
+bool jetDatabases = false;
+
+// Every Jet file of the disc carries this creation time, so that two runs give the same files.
+const QDateTime kDiscCreated(QDate(2004, 6, 1), QTime(12, 0), Qt::UTC);
 
 jet::ColumnDef columnDef(const Column& column)
 {
@@ -43,15 +49,27 @@ void TableWriter::add(const QVariantList& row)
     }
 }
 
+void setJetDatabases(bool jet)
+{
+    jetDatabases = jet;
+}
+
 DiscDatabase::DiscDatabase(const QString& path) : m_path(path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (QFile::exists(path) && !QFile::remove(path))
         fail(QStringLiteral("cannot replace %1").arg(path));
+    QString file = path;
+    if (jetDatabases) {
+        m_staging = std::make_unique<QTemporaryDir>();
+        if (!m_staging->isValid())
+            fail(QStringLiteral("cannot make a temporary folder for %1").arg(path));
+        file = m_staging->filePath(QStringLiteral("staged.sqlite"));
+    }
     try {
-        jet::CreateDatabase(path);
+        jet::CreateDatabase(file);
         m_connection = jet::Connection::create();
-        m_connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path), jet::adModeReadWrite);
+        m_connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(file), jet::adModeReadWrite);
         jet::exec(m_connection->handle(), QStringLiteral("BEGIN"));
     } catch (const VbError& error) {
         fail(QStringLiteral("%1: %2").arg(path, error.description()));
@@ -93,10 +111,12 @@ void DiscDatabase::close()
     m_open = false;
     try {
         jet::exec(m_connection->handle(), QStringLiteral("COMMIT"));
+        m_connection->Close();
+        if (m_staging)
+            jet::writeJetCopy(m_staging->filePath(QStringLiteral("staged.sqlite")), m_path, kDiscCreated);
     } catch (const VbError& error) {
         fail(QStringLiteral("%1: %2").arg(m_path, error.description()));
     }
-    m_connection->Close();
 }
 
 } // namespace nelbo::mkdisc

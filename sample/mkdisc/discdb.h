@@ -1,13 +1,15 @@
 #pragma once
 // Writes one database file of the disc through the data layer: the file and its tables are made
 // by the layer's catalog (so their declared types are the layer's own), and rows go in through
-// one prepared statement per table, all in one transaction, in the order given.
+// one prepared statement per table, all in one transaction, in the order given. For a Jet disc
+// the database is staged as a SQLite file and written as a Jet 4 file when it closes.
 
 #include "platform/jet/connection.h"
 #include "platform/jet/sqlite.h"
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace nelbo::mkdisc {
@@ -48,6 +50,10 @@ private:
     int m_columns;
 };
 
+// Whether the databases made from now on are Jet 4 files (as publishers' discs hold them)
+// rather than the layer's SQLite files.
+void setJetDatabases(bool jet);
+
 class DiscDatabase {
 public:
     // Makes a new, empty database file (replacing an old one of that name).
@@ -57,12 +63,13 @@ public:
     DiscDatabase& operator=(const DiscDatabase&) = delete;
 
     TableWriter createTable(const QString& name, const QList<Column>& columns);
-    // Commits and closes; the destructor does it too, but only close reports a failure.
+    // Commits and closes (and writes the Jet file); the destructor only drops what it has.
     void close();
     const QString& path() const { return m_path; }
 
 private:
     QString m_path;
+    std::unique_ptr<QTemporaryDir> m_staging; // a Jet disc's SQLite file until close
     jet::ConnectionPtr m_connection;
     bool m_open = false;
 };

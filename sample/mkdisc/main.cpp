@@ -1,4 +1,4 @@
-// mkdisc <folder> [--rows N] [--edition all|first|second|zip] [--full-size]
+// mkdisc <folder> [--rows N] [--edition all|first|second|zip] [--full-size] [--jet]
 // Makes the sample data disc in a folder: the marker file, the Auxil, Data and Help folders and the
 // program folder's pictures. See sample/README.md.
 
@@ -34,7 +34,9 @@ int main(int argc, char** argv)
     const QCommandLineOption fullSize(QStringLiteral("full-size"),
                                       QStringLiteral("Fills the NAICS and geography dictionaries and the catalogue to their real size (about 2,300 codes a "
                                                      "vintage, 40,000 areas, 5,000 files)."));
-    parser.addOptions({rows, edition, fullSize});
+    const QCommandLineOption jet(QStringLiteral("jet"),
+                                 QStringLiteral("Writes every database as a Jet 4 file, as publishers' discs hold them (default: SQLite files)."));
+    parser.addOptions({rows, edition, fullSize, jet});
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1) {
@@ -44,6 +46,7 @@ int main(int argc, char** argv)
     DiscOptions options;
     options.folder = parser.positionalArguments().constFirst();
     options.fullSize = parser.isSet(fullSize);
+    options.jet = parser.isSet(jet);
     if (parser.isSet(rows)) {
         bool ok = false;
         options.bulkRows = parser.value(rows).toLongLong(&ok);

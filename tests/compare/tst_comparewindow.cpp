@@ -3,6 +3,7 @@
 // window whose connection it shares.
 
 #include "comparefixture.h"
+#include "discdatabase.h"
 
 #include "platform/grid/numberformat.h"
 #include "refdata/dictionaries.h"
@@ -188,6 +189,7 @@ void TestCompareWindow::withoutTheFormatEveryCaptionIsTheFieldName()
 void TestCompareWindow::aStubFileNamingItsDatabaseStillTranslates()
 {
     // The dictionary names the stub's database file rather than its table.
+    DbFIELD = openDataFile(makeChangeable(DbFIELD->filePath()));
     auto dictionary = jet::Connection::create();
     dictionary->Open(DbFIELD->filePath(), jet::adModeReadWrite);
     auto setStubFile = [&dictionary](const QString& field, const QString& stubfile) {

@@ -4,6 +4,7 @@
 
 #include "../refdata/dictfixture.h"
 #include "../shell/discfixture.h"
+#include "discdatabase.h"
 
 #include "platform/jet/connection.h"
 #include "platform/win/files.h"
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(LoadMainForm());
         // The copy's help index, opened for writing, stands in for the program's.
         readOnlyHelp = DbHelpFile;
-        DbHelpFile = test::openDataFile(AuxilPath + QStringLiteral("HelpFile.mdb"));
+        DbHelpFile = test::openDataFile(test::makeChangeable(AuxilPath + QStringLiteral("HelpFile.mdb")));
         // An area whose title needs escaping, indexed with a map that is not on the disc.
         GeoRecClass bay;
         bay.GeoID = QStringLiteral("99000US1");

@@ -4,6 +4,7 @@
 
 #include "../refdata/dictfixture.h"
 #include "../shell/discfixture.h"
+#include "discdatabase.h"
 #include "../trees/treewalk.h"
 
 #include "platform/browser/webbrowser.h"
@@ -107,7 +108,7 @@ private slots:
         MainForm().resize(1000, 700);
         MainForm().show();
         readOnlyHelp = DbHelpFile;
-        DbHelpFile = test::openDataFile(AuxilPath + QStringLiteral("HelpFile.mdb"));
+        DbHelpFile = test::openDataFile(test::makeChangeable(AuxilPath + QStringLiteral("HelpFile.mdb")));
     }
 
     void init()

@@ -60,7 +60,7 @@ private slots:
         if (!disc)
             QSKIP("The sample disc has not been built");
         // The copy holds files only: make the disc's empty folders too.
-        const QString source = test::appDir() + QStringLiteral("/Help");
+        const QString source = test::sampleDisc() + QStringLiteral("/Help");
         QDirIterator folders(source, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (folders.hasNext())
             QDir().mkpath(disc->dataRoot() + QStringLiteral("Help") + folders.next().mid(source.size()));

@@ -21,11 +21,11 @@ class DiscCopy {
 public:
     // installDir: where below the stand-in volume the disc lies, "" for its root.
     // fsType: the stand-in volume's file system ("iso9660" makes it a CD-ROM).
-    // source: the disc copied, the build's sample disc unless given.
+    // source: the disc copied, the sample disc of this run unless given.
     explicit DiscCopy(const QString& installDir = {}, const QString& fsType = QStringLiteral("ext4"),
-                      const QString& source = appDir())
+                      const QString& source = sampleDisc())
     {
-        if (!QFileInfo::exists(source + QStringLiteral("/Nelbo02.txt")))
+        if (source.isEmpty() || !QFileInfo::exists(source + QStringLiteral("/Nelbo02.txt")))
             return;
         m_root = m_folder.path() + QStringLiteral("/volume/");
         m_dataRoot = m_root + installDir;

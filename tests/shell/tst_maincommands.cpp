@@ -1,3 +1,4 @@
+#include "discdatabase.h"
 #include "discfixture.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
@@ -389,12 +390,9 @@ private slots:
         form.mnuWhat()->hide();
 
         // A key without a row: the pop-up all the same, asking for help id 0.
-        auto help = jet::Connection::create();
-        help->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + AuxilPath +
-                       QStringLiteral("HelpFile.mdb;"),
-                   jet::adModeReadWrite);
-        help->Execute(QStringLiteral("Delete * From HELPFile where controlname = 'PDF_Reference_Maps'"));
-        help->Close();
+        DbHelpFile->Close();
+        DbHelpFile->Open(test::makeChangeable(AuxilPath + QStringLiteral("HelpFile.mdb")), jet::adModeReadWrite);
+        DbHelpFile->Execute(QStringLiteral("Delete * From HELPFile where controlname = 'PDF_Reference_Maps'"));
         form.cmdMain_RightPressed(2, at);
         QCOMPARE(form.WhatsThisId, 0L);
         QTRY_VERIFY(form.mnuWhat()->isVisible());

@@ -77,7 +77,9 @@ QString appDir()
 
 QString sampleDisc()
 {
-    return QFileInfo::exists(appDir() + QStringLiteral("/Nelbo02.txt")) ? appDir() : QString();
+    const QString chosen = qEnvironmentVariable("NELBO_DISC");
+    const QString root = chosen.isEmpty() ? appDir() : chosen;
+    return QFileInfo::exists(root + QStringLiteral("/Nelbo02.txt")) ? root : QString();
 }
 
 void settle()

@@ -37,7 +37,9 @@ QString sharedTestdata();
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();
 
-// The sample disc's root (the program's folder) when the build has made the disc there, else empty.
+// The sample disc's root when the build has made the disc, else empty: the folder that the
+// environment variable NELBO_DISC names (the Jet disc's, for the second run), or by default the
+// program's folder.
 QString sampleDisc();
 
 // Deletes what awaits a deferred deletion (windows closed through their frames), then runs the

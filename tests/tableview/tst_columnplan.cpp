@@ -5,6 +5,7 @@
 // files. A gap (Null) in a dictionary row does not stop the table.
 
 #include "../trees/samplereference.h"
+#include "discdatabase.h"
 #include "testsupport.h"
 
 #include "platform/jet/recordset.h"
@@ -48,9 +49,9 @@ void TestColumnPlan::initTestCase()
     const QString auxil = m_folder->file(QStringLiteral("Auxil"));
     copyFolderFiles(root + QStringLiteral("/Auxil"), auxil);
     auto write = jet::Connection::create();
-    write->Open(auxil + QStringLiteral("/DD_FIELD.mdb"), jet::adModeReadWrite);
+    write->Open(makeChangeable(auxil + QStringLiteral("/DD_FIELD.mdb")), jet::adModeReadWrite);
     write->Execute(QStringLiteral("UPDATE DD_FIELD SET colhead = NULL, showrow = NULL WHERE Fldname = 'EMP'"));
-    write->Open(auxil + QStringLiteral("/DD_CDAFFFILEFLD.mdb"), jet::adModeReadWrite);
+    write->Open(makeChangeable(auxil + QStringLiteral("/DD_CDAFFFILEFLD.mdb")), jet::adModeReadWrite);
     write->Execute(QStringLiteral("UPDATE DD_CDAFFFILEFLD SET LongName = 'Annual payroll of retail', ShowCol = NULL, "
                                   "sortcolm = NULL WHERE cshrtname = 'TL0244A1' AND fldname = 'PAYANT'"));
     write->Close();

@@ -16,7 +16,9 @@ namespace nelbo::test {
 // The path of DD_GEOREF.mdb on the sample disc; empty when the disc has not been built.
 inline QString sampleGeoref()
 {
-    QDirIterator it(appDir(), {QStringLiteral("DD_GEOREF.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    if (sampleDisc().isEmpty())
+        return {};
+    QDirIterator it(sampleDisc(), {QStringLiteral("DD_GEOREF.mdb")}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
