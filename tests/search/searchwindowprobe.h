@@ -118,7 +118,7 @@ inline QStringList listedFiles(const frmDataSet02& window)
 // program's own data layer.
 inline QStringList discQuery(const QString& stem, const QString& sql)
 {
-    const QByteArray path = QFile::encodeName(sampleDisc() + QStringLiteral("/Auxil/") + stem + QStringLiteral(".mdb"));
+    const QByteArray path = QFile::encodeName(sqliteTwin(sampleDisc() + QStringLiteral("/Auxil/") + stem + QStringLiteral(".mdb")));
     sqlite3* db = nullptr;
     QStringList values;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

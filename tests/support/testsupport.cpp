@@ -82,6 +82,12 @@ QString sampleDisc()
     return QFileInfo::exists(root + QStringLiteral("/Nelbo02.txt")) ? root : QString();
 }
 
+QString sqliteTwin(const QString& discPath)
+{
+    const QString disc = sampleDisc();
+    return discPath.startsWith(disc) ? appDir() + discPath.mid(disc.size()) : discPath;
+}
+
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

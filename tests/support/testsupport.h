@@ -42,6 +42,10 @@ QString appDir();
 // program's folder.
 QString sampleDisc();
 
+// The same file on the SQLite sample disc, which holds the same tables and rows as the Jet disc:
+// counts and queries that SQLite itself runs, apart from the program's data layer, read it.
+QString sqliteTwin(const QString& discPath);
+
 // Deletes what awaits a deferred deletion (windows closed through their frames), then runs the
 // pending events.
 void settle();

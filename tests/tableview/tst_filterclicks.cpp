@@ -26,12 +26,13 @@ using namespace nelbo::test;
 
 namespace {
 
-// A count by SQLite on the file, outside the program's data layer; -1 when the query fails.
+// A count by SQLite on the file (its SQLite twin on the Jet disc), outside the program's data layer;
+// -1 when the query fails.
 long sqliteCount(const QString& file, const QString& sql)
 {
     sqlite3* db = nullptr;
     long count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(sqliteTwin(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
