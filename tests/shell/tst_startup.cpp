@@ -1,3 +1,4 @@
+#include "discdatabase.h"
 #include "discfixture.h"
 #include "menuprobe.h"
 #include "platform/win/dialogresponder.h"
@@ -238,7 +239,7 @@ private slots:
         // inside the edition set-up, and the set-up stops there.
         {
             auto georef = jet::Connection::create();
-            georef->Open(disc.dataRoot() + QStringLiteral("Auxil/DD_GEOREF.mdb"));
+            georef->Open(test::makeChangeable(disc.dataRoot() + QStringLiteral("Auxil/DD_GEOREF.mdb")));
             georef->Execute(QStringLiteral("insert into DD_GEOREF (GEO_ID, TITLE1) values ('0', 'A row too many')"));
         }
         QFile::remove(GetTempDir() + QStringLiteral("wyf_seal.png"));
