@@ -25,9 +25,10 @@ void StagedDatabase::commitTo(const QString& target, bool replaceReadOnly)
 {
     if (m_connection)
         m_connection->Close();
-    if (replaceReadOnly)
-        allowReplacing(target);
-    jet::writeJetCopy(m_file.path(), target);
+    // The Jet file is made whole beside the staged one, then takes the target's place in one step.
+    const ScratchFile jetFile(QStringLiteral("save.mdb"));
+    jet::writeJetCopy(m_file.path(), jetFile.path());
+    jetFile.commitTo(target, replaceReadOnly);
 }
 
 } // namespace nelbo
