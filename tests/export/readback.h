@@ -271,8 +271,10 @@ inline QList<QStringList> readMdb(const QString& path)
         QTest::qFail(qPrintable(QStringLiteral("tables: ") + tables.join(QLatin1Char(','))), __FILE__, __LINE__);
         return {};
     }
-    // A Null is written as nothing: read as an empty text.
-    return parseDelimited(runReader(QStringLiteral("mdb-export"), {path, tables.first()}), u',');
+    // A Null is written as nothing: read as an empty text. Tab-separated, as mdb-export does not
+    // quote the column names, which may hold commas; texts are quoted.
+    return parseDelimited(runReader(QStringLiteral("mdb-export"), {QStringLiteral("-d"), QStringLiteral("\t"), path, tables.first()}),
+                          u'\t');
 }
 
 } // namespace nelbo::test

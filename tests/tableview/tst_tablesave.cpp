@@ -315,7 +315,7 @@ void TestTableSave::mdbReadsBackAsTheCsvSave()
                                                                       saveAs(*w, QStringLiteral("grid.mdb")), QStringLiteral("grid")}),
                                QLatin1Char('\t'));
     QVERIFY(!mdb.isEmpty());
-    QCOMPARE(mdb.size() - 1, csv.size());
+    QCOMPARE(mdb.size(), csv.size()); // both with a heading row
 
     // The grid's columns as the CSV save writes them: the visible ones, in order.
     struct Shown {
@@ -345,8 +345,8 @@ void TestTableSave::mdbReadsBackAsTheCsvSave()
     rows->MoveFirst();
     static const QRegularExpression number(QStringLiteral("^(-?[0-9.]+)([a-z]?)$"));
     int flagsShown = 0, flagsSaved = 0;
-    for (qsizetype r = 0; r < csv.size(); ++r, rows->MoveNext()) {
-        const QStringList& saved = mdb[r + 1];
+    for (qsizetype r = 1; r < csv.size(); ++r, rows->MoveNext()) {
+        const QStringList& saved = mdb[r];
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const qsizetype at = names.indexOf(shown[i].saved);
             QVERIFY2(at >= 0, qPrintable(shown[i].saved));
@@ -373,8 +373,6 @@ void TestTableSave::mdbReadsBackAsTheCsvSave()
         }
     }
     QVERIFY(flagsShown > 0);
-    if (format)
-        QEXPECT_FAIL("Format on", "the grid copy writes no column for a flag field that the field dictionary names", Continue);
     QCOMPARE(flagsSaved, flagsShown);
 }
 
