@@ -10,8 +10,10 @@ if(NELBO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
   set(supp ${CMAKE_SOURCE_DIR}/scripts/sanitizers)
+  # Whole stacks for every allocation: a leak inside a system library is matched by the library's
+  # name even when frames of other libraries lie above it.
   set(NELBO_RUN_ENV
-    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0"
     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
 endif()
