@@ -12,6 +12,8 @@
 #include "platform/win/vberror.h"
 #include "tableview/displayprefs.h"
 
+#include "../processmemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,19 +27,9 @@
 using namespace nelbo;
 using namespace nelbo::jet;
 
-namespace {
+using nelbo::bench::peakMb;
 
-// Peak resident memory so far, in MB.
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
+namespace {
 
 ConnectionPtr generate(const QString& path, int rows)
 {

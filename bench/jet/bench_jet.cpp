@@ -2,6 +2,7 @@
 // rows (1,000,000 by default) and 20 columns, kept in FOLDER (a temporary folder by default).
 // One line per figure: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
 
+#include "../processmemory.h"
 #include "bigtable.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
@@ -24,6 +25,9 @@
 using namespace nelbo;
 using namespace nelbo::jet;
 
+using nelbo::bench::currentMb;
+using nelbo::bench::peakMb;
+
 namespace {
 
 constexpr int kPageRows = 50;
@@ -33,29 +37,6 @@ void line(const char* name, double program, double engine)
 {
     QTextStream(stdout) << name << ": program " << QString::number(program, 'f', 3) << " s, engine "
                         << QString::number(engine, 'f', 3) << " s, ratio " << QString::number(program / engine, 'f', 2) << Qt::endl;
-}
-
-// Peak resident memory in MB since the last reset.
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double currentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 void resetPeak()
