@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "flags.h"
 #include "random.h"
+#include "totals.h"
 
 #include <QDir>
 #include <QMap>
@@ -25,6 +26,13 @@ struct RowKey {
     QString material;
     QMap<QString, QString> codes; // dimension field (upper case) to its code
     double scale = 1.0;
+};
+
+// A row's key and figures before its flags, with the generator that makes the rest of the row.
+struct MadeRow {
+    RowKey key;
+    FigureRow figures;
+    Random random;
 };
 
 QVariant codeOrNull(const QString& code)
@@ -71,7 +79,9 @@ public:
     }
 
     QList<RowKey> keys() const;
-    QVariantList values(const RowKey& key, qint64 serial, FlagChooser& flags) const;
+    MadeRow figures(const RowKey& key, qint64 serial) const;
+    TotalRules totalRules() const;
+    QVariantList values(const MadeRow& made, qint64 serial, FlagChooser& flags) const;
     const QList<LayoutColumn>& layout() const { return m_layout; }
 
 private:
@@ -396,6 +406,51 @@ QList<RowKey> RowMaker::keys() const
     return industryRows();
 }
 
+TotalRules RowMaker::totalRules() const
+{
+    TotalRules rules;
+    rules.additive = {QStringLiteral("ESTAB"),    QStringLiteral("EMP"),      QStringLiteral("PAYANT"),   QStringLiteral("PAYQTR1"),
+                      QStringLiteral("RCPTOT"),   QStringLiteral("FIRMS"),    QStringLiteral("FIRMSE"),   QStringLiteral("RCPTOTE"),
+                      QStringLiteral("COMPLRG"),  QStringLiteral("PRODVAL"),  QStringLiteral("PRODQSHP"), QStringLiteral("COSTMAT"),
+                      QStringLiteral("QTYMAT"),   QStringLiteral("VALCON"),   QStringLiteral("ESTAB97"),  QStringLiteral("RCPTOT97"),
+                      QStringLiteral("VEHICLES"), QStringLiteral("VMT"),      QStringLiteral("VALUE"),    QStringLiteral("TONS"),
+                      QStringLiteral("TONMILES")};
+    rules.decimals = {{QStringLiteral("VMT"), 2}, {QStringLiteral("VALUE"), 1}, {QStringLiteral("TONS"), 1}, {QStringLiteral("TONMILES"), 1}};
+    const NaicsVintage& naics = m_sources.naics2002;
+    rules.naicsParent = [&naics](const QString& code) {
+        if (code == QLatin1String("00") || !naics.contains(code))
+            return QString();
+        const QString parent = naicsParent(code);
+        return parent.isEmpty() ? QStringLiteral("00") : parent;
+    };
+    rules.naicsDepth = [&naics](const QString& code) {
+        return code == QLatin1String("00") || !naics.contains(code) ? 0 : naics.at(code).level;
+    };
+    QHash<QString, const Product*> products;
+    QString totalLine;
+    for (const Product& product : m_sources.products) {
+        products.insert(product.code, &product);
+        if (product.naics.isEmpty() && product.sectors.contains(m_entry.sector))
+            totalLine = product.code;
+    }
+    rules.productParent = [products, totalLine](const QString& code) {
+        const Product* product = products.value(code);
+        if (!product || code == totalLine)
+            return QString();
+        return product->parent.isEmpty() ? totalLine : product->parent;
+    };
+    rules.productDepth = [products, totalLine](const QString& code) {
+        const Product* product = products.value(code);
+        return !product || code == totalLine ? 0 : product->plevel.toInt();
+    };
+    rules.totalCodes = {{QStringLiteral("EMPSZFI"), QStringLiteral("001")}, {QStringLiteral("MODE"), QStringLiteral("1")}};
+    rules.wholeTaxCode = QStringLiteral("00");
+    // Only a file of every state adds up to the nation.
+    rules.nationOfStates = m_entry.has(QStringLiteral("us")) && m_entry.has(QStringLiteral("st")) && !m_entry.has(QStringLiteral("zip"))
+        && !m_entry.secondEdition();
+    return rules;
+}
+
 double RowMaker::dataValue(const QString& name, const RowKey& key, const Measures& m, Random& random) const
 {
     const bool nonemployer = m_entry.program == QLatin1String("JX");
@@ -453,24 +508,49 @@ double RowMaker::dataValue(const QString& name, const RowKey& key, const Measure
     fail(QStringLiteral("%1: no figures for the data item %2").arg(m_entry.cshrtname, name));
 }
 
-QVariantList RowMaker::values(const RowKey& key, qint64 serial, FlagChooser& flags) const
+MadeRow RowMaker::figures(const RowKey& key, qint64 serial) const
 {
-    const Area& area = *key.area;
-    Random random(QStringLiteral("%1 row %2").arg(m_entry.cshrtname).arg(serial));
-    Measures m = m_entry.secondEdition() ? Measures{} : m_sources.figures.measures(area, key.naics, m_entry.cshrtname);
+    MadeRow made{key, {}, Random(QStringLiteral("%1 row %2").arg(m_entry.cshrtname).arg(serial))};
+    made.figures.geoId = key.area->geoId;
+    made.figures.geotype = key.area->geotype;
+    made.figures.naics = key.naics;
+    made.figures.product = key.product ? key.product->code : QString();
+    made.figures.material = key.material;
+    made.figures.codes = key.codes;
+    Measures m = m_entry.secondEdition() ? Measures{} : m_sources.figures.measures(*key.area, key.naics, m_entry.cshrtname);
     m.establishments *= key.scale;
     m.employees *= key.scale;
     m.payroll *= key.scale;
     m.receipts *= key.scale;
+    for (const LayoutColumn& column : m_layout) {
+        if (!column.field || column.field->fldtype != QLatin1String("D") || column.column.kind == Kind::Short)
+            continue;
+        const QString name = column.column.name.toUpper();
+        made.figures.figures.insert(name, dataValue(name, key, m, made.random));
+    }
+    return made;
+}
 
-    // Data items first, so that a withheld value and its flag agree.
+QVariantList RowMaker::values(const MadeRow& made, qint64 serial, FlagChooser& flags) const
+{
+    const RowKey& key = made.key;
+    const Area& area = *key.area;
+    Random random = made.random;
+    QHash<QString, double> figures = made.figures.figures;
+    // An average of a total follows from the total's own figures.
+    if (made.figures.changed && figures.contains(QStringLiteral("PAYANPE")) && figures.contains(QStringLiteral("PAYANT"))) {
+        const double employees = figures.value(QStringLiteral("EMP"));
+        figures.insert(QStringLiteral("PAYANPE"), employees >= 1 ? rounded(figures.value(QStringLiteral("PAYANT")) / employees, 1) : 0);
+    }
+
+    // Flags follow the figures, so that a withheld value and its flag agree.
     QHash<QString, QVariant> data;
     QHash<QString, QString> flagOf;
     for (const LayoutColumn& column : m_layout) {
         if (!column.field || column.field->fldtype != QLatin1String("D") || column.column.kind == Kind::Short)
             continue;
         const QString name = column.column.name.toUpper();
-        double value = dataValue(name, key, m, random);
+        double value = figures.value(name);
         if (!column.field->flagfld.isEmpty() && inLayout(m_layout, column.field->flagfld))
             flagOf.insert(column.field->flagfld.toUpper(), flags.choose(value, name == QLatin1String("EMP")));
         switch (column.column.kind) {
@@ -571,10 +651,20 @@ qint64 writeDataFile(const DiscSources& sources, const CatalogueEntry& entry, co
         columns.append(column.column);
     DiscDatabase db(path);
     TableWriter table = db.createTable(entry.physicalName(), columns);
-    FlagChooser flags(entry.cshrtname, 0.08, entry.cshrtname == QLatin1String("TL0200A1"));
+    QList<MadeRow> made;
     qint64 serial = 0;
     for (const RowKey& key : maker.keys())
-        table.add(maker.values(key, serial++, flags));
+        made.append(maker.figures(key, serial++));
+    QList<FigureRow> figures;
+    figures.reserve(made.size());
+    for (const MadeRow& row : std::as_const(made))
+        figures.append(row.figures);
+    addUp(figures, maker.totalRules());
+    FlagChooser flags(entry.cshrtname, 0.08, entry.cshrtname == QLatin1String("TL0200A1"));
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        made[i].figures = figures.at(i);
+        table.add(maker.values(made.at(i), i, flags));
+    }
     db.close();
     return serial;
 }
