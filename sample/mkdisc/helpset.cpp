@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
 
 namespace nelbo::mkdisc {
 
@@ -101,6 +102,25 @@ QString geotypeWords(const QString& geotype)
     return words.value(geotype, QStringLiteral("a geographic area"));
 }
 
+QString inWords(const QString& key)
+{
+    return QString(key).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+// A help key of the main window in words; a sector's key (MD and its two digits) by the
+// sector's name.
+QString mainTopicTitle(const QString& key, const NaicsVintage& naics)
+{
+    static const QRegularExpression sectorKey(QStringLiteral("^MD(\\d\\d)$"));
+    const QRegularExpressionMatch match = sectorKey.match(key);
+    if (!match.hasMatch())
+        return inWords(key);
+    for (const NaicsCode& code : naics.codes())
+        if (code.level == 2 && naicsSector(code.code) == match.captured(1))
+            return code.code + QLatin1Char(' ') + code.title;
+    fail(QStringLiteral("helptopics.txt: no sector for the help key %1").arg(key));
+}
+
 } // namespace
 
 QString HelpPage::helpRelativePath() const
@@ -120,18 +140,20 @@ HelpSet::HelpSet(const DiscSources& sources)
 {
     addSpecialPages(sources);
     addDescriptionPages(sources);
+    addProgrammePages(sources);
     addFieldPages(sources);
     addNaicsPages(sources);
     addGeographyPages(sources);
     applyExceptions();
 
     int mapId = 1001;
-    for (const Record& record : readSource(QStringLiteral("helptopics.txt"), 3)) {
-        for (const QString& key : splitList(record.at(2))) {
+    for (const Record& record : readSource(QStringLiteral("helptopics.txt"), 4)) {
+        for (const QString& key : splitList(record.at(3))) {
             HelpTopic topic;
             topic.formname = record.at(1);
-            topic.controlname = topic.formname == QLatin1String("MAIN") ? key : topic.formname + QLatin1Char('_') + key;
-            topic.title = QString(topic.controlname).replace(QLatin1Char('_'), QLatin1Char(' '));
+            const bool main = topic.formname == QLatin1String("MAIN");
+            topic.controlname = main ? key : topic.formname + QLatin1Char('_') + key;
+            topic.title = main ? mainTopicTitle(key, sources.naics2002) : record.at(2) + QStringLiteral(": ") + inWords(key);
             topic.mapId = mapId++;
             m_topics.append({editionSet(record.at(0)), topic});
         }
@@ -242,6 +264,42 @@ void HelpSet::addDescriptionPages(const DiscSources& sources)
                                                                         : QStringLiteral("This table is planned and not yet released."));
         add(page);
     }
+}
+
+// The pages the search shows for the nodes of its programme and sector tree, indexed under the
+// nodes' keys: the programme code, and the programme code followed by the sector.
+void HelpSet::addProgrammePages(const DiscSources& sources)
+{
+    QMap<QString, QString> instruments; // programme and sector to the instrument's name
+    for (const Record& record : readSource(QStringLiteral("survey.txt"), 6))
+        instruments.insert(record.at(1) + record.at(5), record.at(4));
+    const QMap<QString, QString> programmes = programmeNames();
+    QMap<QString, HelpPage> pages;
+    for (const CatalogueEntry& entry : sources.catalogue.all()) {
+        if (entry.synthetic || entry.secondEdition())
+            continue;
+        const QString programme = programmes.value(entry.program, entry.program);
+        const QString sectorKey = entry.program + entry.sector;
+        const QString sector = instruments.value(sectorKey, entry.sector);
+        const QList<std::tuple<QString, QString, QString>> made = {
+            {entry.program, programme, QStringLiteral("The tables of the %1 on this disc, by sector.").arg(programme)},
+            {sectorKey, programme + QStringLiteral(": ") + sector, QStringLiteral("The %1 tables of the %2.").arg(sector, programme)},
+        };
+        for (const auto& [key, title, text] : made) {
+            HelpPage& page = pages[key];
+            page.editions.unite(entry.editions);
+            if (!page.idxname.isEmpty())
+                continue;
+            page.idxname = key;
+            page.dirname = QStringLiteral("programs");
+            page.filename = key + QStringLiteral(".htm");
+            page.title = title;
+            page.body = QStringLiteral("<h1>") + esc(title) + QStringLiteral("</h1>\n") + paragraph(text)
+                + paragraph(QStringLiteral("Choose a table in the list to read its description."));
+        }
+    }
+    for (const HelpPage& page : std::as_const(pages))
+        add(page);
 }
 
 void HelpSet::addFieldPages(const DiscSources& sources)

@@ -47,6 +47,7 @@ public:
 private:
     void addSpecialPages(const DiscSources& sources);
     void addDescriptionPages(const DiscSources& sources);
+    void addProgrammePages(const DiscSources& sources);
     void addFieldPages(const DiscSources& sources);
     void addNaicsPages(const DiscSources& sources);
     void addGeographyPages(const DiscSources& sources);

@@ -59,9 +59,10 @@ QString FileDescriptionPage(const QString& key)
         return {};
     const QString shortName = FileKeyShortName(key);
     const QString filddesc = CatalogueDescPointer(shortName);
-    // No catalogue row: the answer is the not-found page written for an empty topic.
+    // A key without a catalogue row (a programme or sector of the tree) has its page indexed
+    // under the key itself; without one the answer is the not-found page for an empty topic.
     if (filddesc == NotFoundPagePath())
-        return filddesc;
+        return LookupFilePath(pageQuery(shortName), DbHelpFile, HtmlPath, QString());
     QString pageName = shortName;
     QString topic = QLatin1String("No description available for: ") + shortName;
     if (!filddesc.isEmpty()) {

@@ -176,7 +176,7 @@ void frmMain::picMain_OLEDragDrop(const QStringList& paths)
 
 void frmMain::mnuIAboutTollaby_Click()
 {
-    ShowInfoPage(QStringLiteral("WEB"), QStringLiteral("About the 2002 ") + EditionTitle,
+    ShowInfoPage(QStringLiteral("WEB"), AboutEditionTitle(),
                  QStringLiteral("Nelbo02Introducing_Nelbo02"), EditionTitle);
 }
 

@@ -136,7 +136,7 @@ void frmMain::cmdMain_Click(int index)
             childWindows().showQuickReports();
         } else {
             ShowMainPanel(true);
-            ShowInfoPage(QStringLiteral("REPORT"), QStringLiteral("About the 2002 ") + EditionTitle,
+            ShowInfoPage(QStringLiteral("REPORT"), AboutEditionTitle(),
                          QStringLiteral("introductiontovkd"), EditionTitle);
         }
         break;

@@ -306,7 +306,7 @@ private slots:
         if (!VKDFlag) {
             form.mnuIAboutTollaby_Click();
             QCOMPARE(page.DispCanvas(), QStringLiteral("WEB"));
-            QCOMPARE(page.DispTitle(), QStringLiteral("About the 2002 2002 Tollaby"));
+            QCOMPARE(page.DispTitle(), QStringLiteral("About the 2002 Tollaby"));
             shownPage();
             form.mnuIFAQ_Click();
             QCOMPARE(page.DispTitle(), QStringLiteral("Frequently Asked Questions"));
