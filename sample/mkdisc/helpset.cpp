@@ -291,7 +291,7 @@ void HelpSet::addProgrammePages(const DiscSources& sources)
             if (!page.idxname.isEmpty())
                 continue;
             page.idxname = key;
-            page.dirname = QStringLiteral("programs");
+            page.dirname = QStringLiteral("databases");
             page.filename = key + QStringLiteral(".htm");
             page.title = title;
             page.body = QStringLiteral("<h1>") + esc(title) + QStringLiteral("</h1>\n") + paragraph(text)

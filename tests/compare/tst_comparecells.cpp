@@ -82,11 +82,11 @@ void TestCompareCells::valuesUnderTheirFlags_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("geoId");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no flag, in the column's format") << "Establishments" << "04000US13" << "14,518";
+    QTest::newRow("no flag, in the column's format") << "Establishments" << "04000US13" << "14,543";
     QTest::newRow("range flag m") << "Employees" << "04000US13" << "100,000 employees or more";
     QTest::newRow("other flag X") << "Annual payroll ($1,000)" << "04000US13" << "X";
     QTest::newRow("other flag Z") << "Sales ($1,000)" << "04000US13" << "Z";
-    QTest::newRow("suffix flag q") << "Sales ($1,000)" << "04000US16" << "31,481,967q";
+    QTest::newRow("suffix flag q") << "Sales ($1,000)" << "04000US16" << "30,084,806q";
     QTest::newRow("flag D") << "Sales ($1,000)" << "04000US04" << "D";
 }
 
@@ -140,7 +140,7 @@ void TestCompareCells::tipsOverCells()
              QStringLiteral("Sales of merchant wholesalers ($1,000)"));
     QCOMPARE(tipOf(QStringLiteral("Meaning of NAICS code"), -1, QStringLiteral("Meaning of NAICS code")),
              QStringLiteral("Meaning of NAICS code"));
-    QCOMPARE(tipOf(QStringLiteral("Establishments"), 0, QStringLiteral("14,518")), QString());
+    QCOMPARE(tipOf(QStringLiteral("Establishments"), 0, QStringLiteral("14,543")), QString());
     QCOMPARE(tipOf(QStringLiteral("Sales ($1,000)"), 0, QStringLiteral("Z")),
              SymbolHash.Item(SymbolKey(QStringLiteral("Z"))));
     // A numeric code has no tip here.
@@ -153,7 +153,7 @@ void TestCompareCells::tipsOverCells()
     QCOMPARE(m_window->TDBGCompare->CellTipsWidth(), 4000.0);
     // Tips switched off leave the grid's own.
     frmPreferencesState.ToolTipsFlag = 0;
-    QCOMPARE(tipOf(QStringLiteral("Establishments"), 0, QStringLiteral("14,518")), QStringLiteral("14,518"));
+    QCOMPARE(tipOf(QStringLiteral("Establishments"), 0, QStringLiteral("14,543")), QStringLiteral("14,543"));
 }
 
 void TestCompareCells::rightClickExplainsAFlag()

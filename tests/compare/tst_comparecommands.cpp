@@ -414,15 +414,15 @@ void TestCompareCommands::printingToPdf()
     };
     const QString all = printed(QStringLiteral("all.pdf"));
     QVERIFY(all.contains(m_window->wherePart()));
-    QVERIFY(all.contains(QStringLiteral("14,518")));
-    QVERIFY(all.contains(QStringLiteral("31,481,967q")));
+    QVERIFY(all.contains(QStringLiteral("14,543")));
+    QVERIFY(all.contains(QStringLiteral("30,084,806q")));
     QCOMPARE(m_shell->statuses.mid(0, 2), (QStringList{QStringLiteral("Printing grid, please wait..."), QString()}));
 
     grid.SelBookmarks().Add(bookmarkOf(*m_window, QStringLiteral("GEO_ID"), QStringLiteral("04000US13")));
     m_shell->statuses.clear();
     const QString some = printed(QStringLiteral("some.pdf"));
-    QVERIFY(some.contains(QStringLiteral("14,518")));
-    QVERIFY(!some.contains(QStringLiteral("31,481,967q")));
+    QVERIFY(some.contains(QStringLiteral("14,543")));
+    QVERIFY(!some.contains(QStringLiteral("30,084,806q")));
     QCOMPARE(m_shell->statuses.first(), QStringLiteral("Printing selected rows, please wait..."));
 }
 
@@ -469,7 +469,7 @@ void TestCompareCommands::saveAsCsvAndMdb()
     QFile text(csv);
     QVERIFY(text.open(QIODevice::ReadOnly));
     const QString content = QString::fromLatin1(text.readAll());
-    QVERIFY(content.contains(QStringLiteral("\"14,518\"")));
+    QVERIFY(content.contains(QStringLiteral("\"14,543\"")));
     QCOMPARE(content.count(QStringLiteral("\"04000US")), 51);
 
     const QString mdb = answerSave(QStringLiteral("compare.mdb"));

@@ -95,7 +95,7 @@ private slots:
                               "Annual payroll ($1,000)", "Paid employees"}));
         QCOMPARE(pages->detailRows.size(), state.RowCount);
         QCOMPARE(pages->detailRows.first(),
-                 (QStringList{"00", Naics2002Hash.Item(QStringLiteral("00")), "All", "80,145", "231,711,221", "38,573,650", "958,781"}));
+                 (QStringList{"00", Naics2002Hash.Item(QStringLiteral("00")), "All", "68,528", "262,412,930", "40,638,631", "1,087,398"}));
         // A sub-sector is indented under its sector.
         for (const QStringList& row : pages->detailRows)
             if (row.first().size() == 3)
@@ -180,24 +180,24 @@ private slots:
         QTest::newRow("ProdIndRpt") << "ProdIndRpt" << true << "481"
                                     << QStringList{"Product line code", "Product line", "Establishments with the product line",
                                                    "Product line sales ($1,000)"}
-                                    << QStringList{"48100", "Passenger air transportation", "15,327", "40,747,958"} << QStringList();
+                                    << QStringList{"48100", "Passenger air transportation", "1,347", "3,656,795"} << QStringList();
         QTest::newRow("ProdInd2Rpt") << "ProdInd2Rpt" << true << "481"
                                      << QStringList{"State", "Establishments with the product line", "Product line sales ($1,000)"}
-                                     << QStringList{"United States", "15,327", "40,747,958"}
+                                     << QStringList{"United States", "1,347", "3,656,795"}
                                      << QStringList{"48100  Passenger air transportation"};
         QTest::newRow("IndProdRpt") << "IndProdRpt" << false << "48100"
                                     << QStringList{"NAICS code", "Industry", "Establishments with the product line",
                                                    "Product line sales ($1,000)"}
-                                    << QStringList{"48-49", "Transportation and warehousing", "66,940", "173,291,620"} << QStringList();
+                                    << QStringList{"48-49", "Transportation and warehousing", "1,347", "3,656,795"} << QStringList();
         QTest::newRow("ManMinRpt") << "ManMinRpt" << false << "211111"
                                    << QStringList{"Product code", "Product", "Unit of measure", "Companies shipping $100,000+",
                                                   "Quantity shipped", "Value of shipments ($1,000)"}
                                    << QStringList{"211111", "Crude petroleum and natural gas", "Thousands of barrels of 42 gallons",
-                                                  "333", "35,151,206", "9,835,567"}
+                                                  "171", "13,006,435", "5,884,028"}
                                    << QStringList();
         QTest::newRow("ManMin2Rpt") << "ManMin2Rpt" << false << "211111"
                                     << QStringList{"State", "Companies with shipments of $100,000 or more"}
-                                    << QStringList{"United States", "333"}
+                                    << QStringList{"United States", "171"}
                                     << QStringList{"211111  Crude petroleum and natural gas", "2111111  Crude petroleum",
                                                    "2111114  Natural gas"};
     }

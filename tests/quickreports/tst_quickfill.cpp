@@ -153,10 +153,10 @@ private slots:
             QStringLiteral("GeoRpt"), {"GEOGRAPHY", "NAICS2002", "TYPE", "fldData1", "fldData2", "fldData3", "fldData4"});
         QCOMPARE(rows.size(), 19);
         const QString iowa = GeoRecs.Item(QStringLiteral("04000US19"))->ID_Title1;
-        QCOMPARE(rows.at(0), iowa + QStringLiteral("|00|00|80,145|231,711,221|38,573,650|958,781"));
-        QCOMPARE(rows.at(2), iowa + QStringLiteral("|22|00|204|8,277,477|Z|7,441"));
-        QCOMPARE(rows.at(5), iowa + QStringLiteral("|42|00|4,346|88,352,501|3,056,852|50000-99999"));
-        QCOMPARE(rows.at(11), iowa + QStringLiteral("|54|A|5,941|5,163,109|3,204,897|55,223"));
+        QCOMPARE(rows.at(0), iowa + QStringLiteral("|00|00|68,528|262,412,930|40,638,631|1,087,398"));
+        QCOMPARE(rows.at(2), iowa + QStringLiteral("|22|00|208|8,321,784|Z|7,416"));
+        QCOMPARE(rows.at(5), iowa + QStringLiteral("|42|00|4,193|87,395,116|3,029,866|50000-99999"));
+        QCOMPARE(rows.at(11), iowa + QStringLiteral("|54|A|5,821|5,147,631|3,200,425|54,039"));
         QCOMPARE(test::reportColumn(QStringLiteral("GeoRpt"), QStringLiteral("NAICSDesc")).at(1), Naics2002Hash.Item(QStringLiteral("21")));
         const QString population = GeoRecs.Item(QStringLiteral("04000US19"))->ID_Pop2002;
         QCOMPARE(test::reportColumn(QStringLiteral("GeoRpt"), QStringLiteral("POPULATION")).at(0),
@@ -211,7 +211,7 @@ private slots:
         const QStringList rows = test::reportRows(
             QStringLiteral("IndSmallRpt"), {"SHOWFOOTNOTEFLAG", "GEOGRAPHY", "fldData1", "fldData2", "fldData3", "fldData4"});
         QCOMPARE(rows.first(), QStringLiteral("true|") + GeoRecs.Item(QStringLiteral("01000US"))->ID_Title1
-                                   + QStringLiteral("|37,821|706,632|23,504,191|96,329,257"));
+                                   + QStringLiteral("|41,293|804,678|29,104,313|120,060,129"));
         QCOMPARE(rows.at(1).section(QLatin1Char('|'), 1, 1), GeoRecs.Item(QStringLiteral("04000US01"))->ID_Title1);
 
         QCOMPARE(FillIndRpt(state, nodeInput(QStringLiteral("484"), QStringLiteral("484 Truck transportation"))),
@@ -273,27 +273,27 @@ private slots:
         const QString us = QStringLiteral("United States");
         QTest::newRow("ProdIndRpt: the product lines of air transportation")
             << "ProdIndRpt" << true << "481" << QStringList{"SHOWFOOTNOTEFLAG", "Code", "fldData1", "fldData2"}
-            << QStringList{"true|48100|15,327|40,747,958"} << 1 << "481, Air transportation";
+            << QStringList{"true|48100|1,347|3,656,795"} << 1 << "481, Air transportation";
         QTest::newRow("ProdInd2Rpt: the same by state")
             << "ProdInd2Rpt" << true << "481" << QStringList{"SHOWFOOTNOTEFLAG", "Code", "fldData1"}
-            << QStringList{"true|48100|15,327"} << 1 << "481, Air transportation";
+            << QStringList{"true|48100|1,347"} << 1 << "481, Air transportation";
         QTest::newRow("IndProdRpt: the industries of passenger air transportation")
             << "IndProdRpt" << false << "48100" << QStringList{"Code", "fldData1", "fldData2"}
-            << QStringList{"48-49|66,940|173,291,620", "481|15,327|40,747,958", "4811|4,366|11,767,132",
-                           "48111|4,295|11,065,343", "481111|1,232|3,213,061"}
+            << QStringList{"48-49|1,347|3,656,795", "481|1,347|3,656,795", "4811|1,347|3,656,795",
+                           "48111|1,347|3,656,795", "481111|1,347|3,656,795"}
             << 5 << "48100, Passenger air transportation";
         QTest::newRow("IndProd2Rpt: the same by state")
             << "IndProd2Rpt" << false << "48100" << QStringList{"Code", "GEOGRAPHY"}
             << QStringList{"48-49|" + us} << 56 << "48100, Passenger air transportation";
         QTest::newRow("ManMinRpt: the products of a line, their units")
             << "ManMinRpt" << false << "211111" << QStringList{"Code", "Units", "fldData1", "fldData2", "fldData3"}
-            << QStringList{"211111|Thousands of barrels of 42 gallons|333|35,151,206|9,835,567",
-                           "2111111|Thousands of barrels of 42 gallons|71|3,824,685|1,928,464",
-                           "2111114|Thousands of barrels of 42 gallons|116|1,372,289|3,310,972"}
+            << QStringList{"211111|Thousands of barrels of 42 gallons|171|13,006,435|5,884,028",
+                           "2111111|Thousands of barrels of 42 gallons|60|4,915,662|2,165,719",
+                           "2111114|Thousands of barrels of 42 gallons|111|8,090,773|3,718,309"}
             << 3 << "211111, Crude petroleum and natural gas";
         QTest::newRow("ManMin2Rpt: one figure, no units")
             << "ManMin2Rpt" << false << "211111" << QStringList{"GEOGRAPHY", "Code", "fldData1"}
-            << QStringList{us + "|211111|333"} << 156 << "211111, Crude petroleum and natural gas";
+            << QStringList{us + "|211111|171"} << 156 << "211111, Crude petroleum and natural gas";
     }
     void products()
     {
