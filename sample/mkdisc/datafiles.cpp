@@ -81,6 +81,7 @@ public:
     QList<RowKey> keys() const;
     MadeRow figures(const RowKey& key, qint64 serial) const;
     TotalRules totalRules() const;
+    QHash<QString, QSet<QString>> areaParts() const;
     QVariantList values(const MadeRow& made, qint64 serial, FlagChooser& flags) const;
     const QList<LayoutColumn>& layout() const { return m_layout; }
 
@@ -445,10 +446,29 @@ TotalRules RowMaker::totalRules() const
     };
     rules.totalCodes = {{QStringLiteral("EMPSZFI"), QStringLiteral("001")}, {QStringLiteral("MODE"), QStringLiteral("1")}};
     rules.wholeTaxCode = QStringLiteral("00");
-    // Only a file of every state adds up to the nation.
-    rules.nationOfStates = m_entry.has(QStringLiteral("us")) && m_entry.has(QStringLiteral("st")) && !m_entry.has(QStringLiteral("zip"))
-        && !m_entry.secondEdition();
+    rules.areaParts = areaParts();
     return rules;
+}
+
+// The file's areas that are made up of others it holds in full: the nation of the states (and
+// offshore areas), a census region of its states, Puerto Rico of its commercial regions.
+QHash<QString, QSet<QString>> RowMaker::areaParts() const
+{
+    QHash<QString, QSet<QString>> parts;
+    if (m_entry.secondEdition() || m_entry.has(QStringLiteral("zip")) || !m_entry.has(QStringLiteral("st")))
+        return parts;
+    const Geography& geo = m_sources.geography;
+    for (const Area* area : areas()) {
+        if (area->geotype == QLatin1String("02")) {
+            if (m_entry.has(QStringLiteral("us")))
+                parts[geo.nation().geoId].insert(area->geoId);
+            if (m_entry.has(QStringLiteral("cenregion")) && !geo.stateRegion(area->st).isEmpty())
+                parts[QStringLiteral("02000US") + geo.stateRegion(area->st)].insert(area->geoId);
+        } else if (area->geotype == QLatin1String("13")) {
+            parts[QStringLiteral("04000US") + area->st].insert(area->geoId);
+        }
+    }
+    return parts;
 }
 
 double RowMaker::dataValue(const QString& name, const RowKey& key, const Measures& m, Random& random) const
@@ -512,7 +532,6 @@ MadeRow RowMaker::figures(const RowKey& key, qint64 serial) const
 {
     MadeRow made{key, {}, Random(QStringLiteral("%1 row %2").arg(m_entry.cshrtname).arg(serial))};
     made.figures.geoId = key.area->geoId;
-    made.figures.geotype = key.area->geotype;
     made.figures.naics = key.naics;
     made.figures.product = key.product ? key.product->code : QString();
     made.figures.material = key.material;

@@ -38,6 +38,8 @@ public:
     // Postal abbreviation and name of a state code.
     QString stateAbbreviation(const QString& st) const { return m_stateAbbr.value(st); }
     QString stateName(const QString& st) const { return m_stateName.value(st); }
+    // The census region (1 to 4) of a state code; empty for areas in none.
+    QString stateRegion(const QString& st) const { return m_stateRegion.value(st); }
 
 private:
     void add(Area area);

@@ -28,15 +28,15 @@ public:
     void run()
     {
         addUpWithinAreas();
-        if (!m_rules.nationOfStates)
+        if (m_rules.areaParts.isEmpty())
             return;
-        // The nation takes its states' sums where they publish its detail; its finer detail is
-        // then shared out below those sums, and its rows above them are added up again.
-        for (int i : nationFromStates())
+        // An area made up of others takes their sums where they publish its detail; its finer
+        // detail is then shared out below those sums, and its rows above them added up again.
+        for (int i : areasFromParts())
             m_keep.insert(i);
-        shareOutBelowStates();
+        shareOutBelowParts();
         for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].geotype != QLatin1String("01"))
+            if (!m_rules.areaParts.contains(m_rows[i].geoId))
                 m_keep.insert(i);
         addUpWithinAreas();
     }
@@ -141,40 +141,42 @@ private:
         return std::round(value * scale) / scale;
     }
 
-    QList<int> nationFromStates()
+    QList<int> areasFromParts()
     {
-        QHash<QString, QHash<QString, double>> sums;
-        QSet<QString> published;
-        for (const FigureRow& row : std::as_const(m_rows)) {
-            if (row.geotype != QLatin1String("02"))
-                continue;
-            const QString k = key(row, QString());
-            published.insert(k);
-            QHash<QString, double>& sum = sums[k];
-            for (const QString& item : m_rules.additive)
-                if (row.figures.contains(item))
-                    sum[item] += row.figures.value(item);
-        }
+        QHash<QString, QList<int>> rowsOfArea;
+        for (int i = 0; i < m_rows.size(); ++i)
+            rowsOfArea[m_rows[i].geoId].append(i);
         QList<int> fixed;
-        for (int i = 0; i < m_rows.size(); ++i) {
-            FigureRow& row = m_rows[i];
-            const QString k = key(row, QString());
-            if (row.geotype != QLatin1String("01") || !published.contains(k))
-                continue;
-            setFigures(row, sums.value(k));
-            fixed.append(i);
+        for (auto area = m_rules.areaParts.cbegin(); area != m_rules.areaParts.cend(); ++area) {
+            QHash<QString, QHash<QString, double>> sums;
+            for (const QString& part : area.value()) {
+                for (int i : rowsOfArea.value(part)) {
+                    const FigureRow& row = m_rows[i];
+                    QHash<QString, double>& sum = sums[key(row, QString())];
+                    for (const QString& item : m_rules.additive)
+                        if (row.figures.contains(item))
+                            sum[item] += row.figures.value(item);
+                }
+            }
+            for (int i : rowsOfArea.value(area.key())) {
+                const auto found = sums.constFind(key(m_rows[i], QString()));
+                if (found == sums.cend())
+                    continue;
+                setFigures(m_rows[i], *found);
+                fixed.append(i);
+            }
         }
         return fixed;
     }
 
-    // Top down from the nation's rows that its states fix: the rows below each (its finer product
+    // Top down from the rows that an area's parts fix: the rows below each (its finer product
     // lines, or else its finer industries) share what their fixed siblings leave, in proportion
     // to their own figures.
-    void shareOutBelowStates()
+    void shareOutBelowParts()
     {
         QHash<int, QList<int>> productChildren, industryChildren;
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows[i].geotype != QLatin1String("01"))
+            if (!m_rules.areaParts.contains(m_rows[i].geoId))
                 continue;
             if (const int p = productParent(i); p >= 0)
                 productChildren[p].append(i);

@@ -1,6 +1,7 @@
 #pragma once
 // Totals that add up: in a data file, every row that stands above others (an industry above
-// its industries, a product line above its finer lines, the nation above its states, a total
+// its industries, a product line above its finer lines, an area above the areas that make it
+// up (the nation above its states, a region above its states), a total
 // code of a coded column above the other codes) gets the sum of the rows below it. Figures are
 // added up before any cell is withheld, so a withheld cell still counts in its total.
 
@@ -14,7 +15,7 @@
 namespace nelbo::mkdisc {
 
 struct FigureRow {
-    QString geoId, geotype; // geotype "01" for the nation, "02" for states and offshore areas
+    QString geoId;
     QString naics, product, material;
     QMap<QString, QString> codes;      // coded dimension columns (upper case) to their codes
     QHash<QString, double> figures;    // data items (upper case) to their values
@@ -33,7 +34,7 @@ struct TotalRules {
     std::function<int(const QString&)> productDepth;
     QMap<QString, QString> totalCodes; // a coded column to the code that totals its other codes
     QString wholeTaxCode;              // the tax-status code that counts every establishment
-    bool nationOfStates = false;       // the nation is the sum of the file's states
+    QHash<QString, QSet<QString>> areaParts; // an area (GEO_ID) to the file's areas that make it up
     QHash<QString, int> decimals;      // decimals of an item's values (0 when not listed)
 };
 

@@ -1,6 +1,6 @@
 // The sample disc's tables add up: in every data file, each row above others (an industry above
-// its industries, a product line above its finer lines, the nation above its states, a total
-// code above the other codes) holds their sum, checked by SQLite itself on the SQLite disc; and
+// its industries, a product line above its finer lines, the nation and each census region above
+// their states, Puerto Rico above its commercial regions, a total code above the other codes) holds their sum, checked by SQLite itself on the SQLite disc; and
 // the Jet disc holds the same figures.
 
 #include "platform/jet/connection.h"
@@ -78,6 +78,18 @@ QStringList dataFiles()
     return files;
 }
 
+// The states of each census region.
+const QMap<QString, QStringList>& censusRegions()
+{
+    static const QMap<QString, QStringList> regions = {
+        {QStringLiteral("1"), QString("09 23 25 33 34 36 42 44 50").split(QLatin1Char(' '))},
+        {QStringLiteral("2"), QString("17 18 19 20 26 27 29 31 38 39 46 55").split(QLatin1Char(' '))},
+        {QStringLiteral("3"), QString("01 05 10 11 12 13 21 22 24 28 37 40 45 47 48 51 54").split(QLatin1Char(' '))},
+        {QStringLiteral("4"), QString("02 04 06 08 15 16 30 32 35 41 49 53 56").split(QLatin1Char(' '))},
+    };
+    return regions;
+}
+
 bool near(double a, double b)
 {
     return std::abs(a - b) <= 0.05 + 1e-5 * std::abs(b);
@@ -152,11 +164,21 @@ void TestDiscTotals::parentsAreTheSumOfTheirChildren()
         if (columns.contains(column))
             kinds.append({column, column,
                           QStringLiteral("join up u on u.kind = '%1' and u.parent = p.%1 join t c on c.%1 = u.child").arg(column)});
-    // The nation adds up its states where the file holds every state (no ZIP-code file does).
-    const bool allStates = columns.contains(QStringLiteral("GEOTYPE"))
+    // Areas add up the areas that make them up where the file holds them all (no ZIP-code file
+    // holds every state).
+    const bool allStates = columns.contains(QStringLiteral("GEOTYPE")) && columns.contains(QStringLiteral("ST"))
         && db.query(QStringLiteral("select count(*) from [%1] where GEOTYPE = '14'").arg(table)).value(0).value(0).toInt() == 0;
-    if (allStates)
+    if (allStates) {
         kinds.append({QStringLiteral("nation"), QStringLiteral("GEO_ID"), QStringLiteral("join t c on p.GEOTYPE = '01' and c.GEOTYPE = '02'")});
+        db.query(QStringLiteral("create temp table region (st, region)"));
+        for (auto it = censusRegions().cbegin(); it != censusRegions().cend(); ++it)
+            for (const QString& st : it.value())
+                db.query(QStringLiteral("insert into region values ('%1', '%2')").arg(st, it.key()));
+        kinds.append({QStringLiteral("region"), QStringLiteral("GEO_ID"),
+                      QStringLiteral("join region r on p.GEOTYPE = '12' and p.GEO_ID = '02000US' || r.region join t c on c.GEOTYPE = '02' and c.ST = r.st")});
+        kinds.append({QStringLiteral("commercial regions"), QStringLiteral("GEO_ID"),
+                      QStringLiteral("join t c on p.GEOTYPE = '02' and p.ST = '72' and c.GEOTYPE = '13'")});
+    }
     QStringList indexed;
     for (const QString& column : {QStringLiteral("NAICS2002"), QStringLiteral("PSCODE"), QStringLiteral("EMPSZFI"), QStringLiteral("MODE"),
                                   QStringLiteral("GEOTYPE"), QStringLiteral("GEO_ID")})
@@ -209,7 +231,7 @@ void TestDiscTotals::parentsAreTheSumOfTheirChildren()
 void TestDiscTotals::everyKindOfTotalChecked()
 {
     for (const QString& kind : {QStringLiteral("NAICS2002"), QStringLiteral("PSCODE"), QStringLiteral("EMPSZFI"), QStringLiteral("MODE"),
-                                QStringLiteral("nation")})
+                                QStringLiteral("nation"), QStringLiteral("region"), QStringLiteral("commercial regions")})
         QVERIFY2(m_checked.contains(kind), qPrintable(kind));
 }
 
