@@ -10,12 +10,17 @@ if(NELBO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
   set(supp ${CMAKE_SOURCE_DIR}/scripts/sanitizers)
-  # Whole stacks for every allocation: a leak inside a system library is matched by the library's
-  # name even when frames of other libraries lie above it.
+  # Allocation stacks are unwound by frame pointers (the fast default): unwinding each one fully
+  # makes the instrumented tests many times slower.
+  # Instrumented code runs several times slower: tests and Qt's own per-function limit get longer.
   set(NELBO_RUN_ENV
-    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0"
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp"
+    "QTEST_FUNCTION_TIMEOUT=1800000")
+  set(NELBO_TEST_TIMEOUT 1800)
+else()
+  set(NELBO_TEST_TIMEOUT 600)
 endif()
 set(NELBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "NELBO_TEST=1" ${NELBO_RUN_ENV})
 
@@ -90,14 +95,14 @@ function(nelbo_tests)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
-      TIMEOUT 600)
+      TIMEOUT ${NELBO_TEST_TIMEOUT})
     nelbo_uses_sample_disc(${src} disc)
     if(disc)
       add_test(NAME ${name}_jetdisc COMMAND ${name})
       set_tests_properties(${name}_jetdisc PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELBO_TEST=1;NELBO_DISC=${NELBO_JET_DISC_DIR}"
+        ENVIRONMENT "${NELBO_TEST_ENV};NELBO_DISC=${NELBO_JET_DISC_DIR}"
         LABELS "${ARG_LABELS};jetdisc"
-        TIMEOUT 600)
+        TIMEOUT ${NELBO_TEST_TIMEOUT})
     endif()
   endforeach()
 endfunction()

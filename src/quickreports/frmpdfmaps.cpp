@@ -310,13 +310,7 @@ frmPDFMaps* PDFMapsWindow()
 
 void ShowPDFMaps()
 {
-    if (!openWindow) {
-        auto* window = new frmPDFMaps;
-        openWindow = window;
-        AddReferenceChild(window, [window] { window->Activate(); }, [window] { window->Deactivate(); });
-        window->Load();
-    }
-    ShowReferenceChild(openWindow);
+    ShowOnlyReferenceChild(openWindow);
 }
 
 void ShowPdfMaps(const QString& dispMap)

@@ -451,13 +451,7 @@ frmQuick* QuickReportsWindow()
 
 void ShowQuickReports()
 {
-    if (!openWindow) {
-        auto* window = new frmQuick;
-        openWindow = window;
-        AddReferenceChild(window, [window] { window->Activate(); }, [window] { window->Deactivate(); });
-        window->Load();
-    }
-    ShowReferenceChild(openWindow);
+    ShowOnlyReferenceChild(openWindow);
 }
 
 void QuickReportPageSetup()

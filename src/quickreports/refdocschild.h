@@ -2,6 +2,8 @@
 // What the reference windows (maps, documents) share: their place as child windows of the main
 // window's work area, and how their trees show long node texts.
 
+#include <QPointer>
+
 #include <functional>
 
 class QMdiSubWindow;
@@ -18,6 +20,19 @@ QMdiSubWindow* AddReferenceChild(QWidget* form, std::function<void()> activate, 
 // Shows the child window of form maximised and makes it the active one (which runs its
 // activate when it was not active).
 void ShowReferenceChild(QWidget* form);
+
+// Shows the one window of its kind that openWindow tracks, making and loading it first when
+// there is none.
+template <class Form> void ShowOnlyReferenceChild(QPointer<Form>& openWindow)
+{
+    if (!openWindow) {
+        auto* window = new Form;
+        openWindow = window;
+        AddReferenceChild(window, [window] { window->Activate(); }, [window] { window->Deactivate(); });
+        window->Load();
+    }
+    ShowReferenceChild(openWindow);
+}
 
 // Node texts are shown whole, the tree scrolling sideways where they are wider than its pane.
 void ShowWholeNodeTexts(QTreeView* tree);
