@@ -40,25 +40,6 @@ constexpr int ButtonPanelInsetTwips = 125;
 // While no splitter bar was dragged, the map pane takes this share of the tree pane's height.
 constexpr double MapPaneShare = 0.85;
 
-// The main window's Tools > PDF Maps entry.
-void enableMapsTool(bool enabled)
-{
-    if (!MainFormLoaded())
-        return;
-    if (QAction* entry = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2)))
-        entry->setEnabled(enabled);
-}
-
-QPushButton* boldButton(const QString& caption, const QString& name)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-    return button;
-}
-
 } // namespace
 
 PDFMapsState& PDFMaps()
@@ -131,8 +112,8 @@ QWidget* frmPDFMaps::buildButtonPanel()
     sspnlButtonsTbl->setObjectName(QStringLiteral("sspnlButtonsTbl"));
     auto* inner = new QHBoxLayout(sspnlButtonsTbl);
     inner->setContentsMargins(0, 0, 0, 0);
-    cmdOK = boldButton(QStringLiteral("Get &Map"), QStringLiteral("cmdOK"));
-    cmdDetach = boldButton(QStringLiteral("&Detach Map"), QStringLiteral("cmdDetach"));
+    cmdOK = BoldButton(QStringLiteral("Get &Map"), QStringLiteral("cmdOK"));
+    cmdDetach = BoldButton(QStringLiteral("&Detach Map"), QStringLiteral("cmdDetach"));
     inner->addWidget(cmdOK);
     inner->addStretch(1);
     inner->addWidget(cmdDetach); // flush right
@@ -186,7 +167,7 @@ void frmPDFMaps::Load()
 
 void frmPDFMaps::Activate()
 {
-    enableMapsTool(false);
+    EnableMainToolsEntry(ToolsEntry::PdfMaps, false);
     cmdOK->setEnabled(false);
     SSTreeModel* nodes = ssDispGeo->Nodes();
     if (nodes->Count() >= 2) {
@@ -208,7 +189,7 @@ void frmPDFMaps::Activate()
 
 void frmPDFMaps::Deactivate()
 {
-    enableMapsTool(true);
+    EnableMainToolsEntry(ToolsEntry::PdfMaps, true);
 }
 
 void frmPDFMaps::ChangeMap(const QString& id)
@@ -296,7 +277,7 @@ void frmPDFMaps::closeEvent(QCloseEvent* event)
         if (openWindow == this)
             openWindow = nullptr; // the next request loads a new window
         ShowStatus(QString(), false);
-        enableMapsTool(true);
+        EnableMainToolsEntry(ToolsEntry::PdfMaps, true);
         if (!QCoreApplication::closingDown())
             CheckMainPanel(this);
     }

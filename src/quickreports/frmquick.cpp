@@ -44,26 +44,6 @@ QPointer<frmQuick> openWindow;
 
 constexpr int ButtonMarginTwips = 50;
 
-// The main window's Tools > Quick Reports entry.
-void enableQuickReportsTool(bool enabled)
-{
-    if (!MainFormLoaded())
-        return;
-    if (QAction* entry = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0)))
-        entry->setEnabled(enabled);
-}
-
-QPushButton* boldButton(const QString& caption, const QString& name)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Runs a File menu command on the window's report; its failure goes to the error box.
 void onReport(const std::function<void(report::ReportDesign&)>& command)
 {
@@ -165,10 +145,10 @@ QWidget* frmQuick::buildButtonPanel()
     sspnlButtonsTbl->setObjectName(QStringLiteral("sspnlButtonsTbl"));
     auto* inner = new QHBoxLayout(sspnlButtonsTbl);
     inner->setContentsMargins(0, 0, twipsToPixels(ButtonMarginTwips), 0);
-    cmdOK = boldButton(QStringLiteral("Get &Report"), QStringLiteral("cmdOK"));
-    cmdCancel = boldButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    cmdOK = BoldButton(QStringLiteral("Get &Report"), QStringLiteral("cmdOK"));
+    cmdCancel = BoldButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
     cmdCancel->hide();
-    cmdMoreInfo = boldButton(QStringLiteral("&Detach Report"), QStringLiteral("cmdMoreInfo"));
+    cmdMoreInfo = BoldButton(QStringLiteral("&Detach Report"), QStringLiteral("cmdMoreInfo"));
     inner->addWidget(cmdOK);
     inner->addWidget(cmdCancel);
     inner->addStretch(1);
@@ -206,13 +186,13 @@ void frmQuick::Load()
 
 void frmQuick::Activate()
 {
-    enableQuickReportsTool(false);
+    EnableMainToolsEntry(ToolsEntry::QuickReports, false);
     raise();
 }
 
 void frmQuick::Deactivate()
 {
-    enableQuickReportsTool(true);
+    EnableMainToolsEntry(ToolsEntry::QuickReports, true);
 }
 
 void frmQuick::setReportButtons(bool enabled)
@@ -435,7 +415,7 @@ void frmQuick::closeEvent(QCloseEvent* event)
         m_closing = true;
         if (openWindow == this)
             openWindow = nullptr; // the next request loads a new window
-        enableQuickReportsTool(true);
+        EnableMainToolsEntry(ToolsEntry::QuickReports, true);
         if (MainFormLoaded())
             ShowFileMenuItems(&MainForm(), false);
         if (!QCoreApplication::closingDown())

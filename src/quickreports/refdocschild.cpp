@@ -1,12 +1,15 @@
 #include "quickreports/refdocschild.h"
 
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -88,6 +91,25 @@ void ShowWholeNodeTexts(QTreeView* tree)
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(QHeaderView::Interactive);
     new NodeTextWidth(tree);
+}
+
+void EnableMainToolsEntry(ToolsEntry entry, bool enabled)
+{
+    if (!MainFormLoaded())
+        return;
+    if (QAction* action = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), int(entry))))
+        action->setEnabled(enabled);
+}
+
+QPushButton* BoldButton(const QString& caption, const QString& name)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace nelbo

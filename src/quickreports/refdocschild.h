@@ -7,6 +7,8 @@
 #include <functional>
 
 class QMdiSubWindow;
+class QPushButton;
+class QString;
 class QTreeView;
 class QWidget;
 
@@ -33,6 +35,16 @@ template <class Form> void ShowOnlyReferenceChild(QPointer<Form>& openWindow)
     }
     ShowReferenceChild(openWindow);
 }
+
+// The main window's Tools menu entries that open a reference window, by their place in the menu.
+enum class ToolsEntry { QuickReports = 0, PdfMaps = 2 };
+
+// Enables or disables the Tools menu entry that opens a reference window: disabled while that
+// window is the active one.
+void EnableMainToolsEntry(ToolsEntry entry, bool enabled);
+
+// A button with a bold caption, as the reference windows' button panels show them.
+QPushButton* BoldButton(const QString& caption, const QString& name);
 
 // Node texts are shown whole, the tree scrolling sideways where they are wider than its pane.
 void ShowWholeNodeTexts(QTreeView* tree);
