@@ -116,6 +116,11 @@ private slots:
         for (const char* scheme : {"http", "https"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
     }
+    void cleanupTestCase()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
     void init()
     {
         responder.clear();
