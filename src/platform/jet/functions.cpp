@@ -1,6 +1,7 @@
 #include "platform/jet/functions.h"
 
 #include "platform/jet/jetlike.h"
+#include "platform/jet/numberpattern.h"
 #include "platform/jet/vbtext.h"
 
 #include <QRegularExpression>
@@ -266,34 +267,7 @@ void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 QString formatNumber(double value, const QString& pattern)
 {
-    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? pattern : pattern.left(point);
-    const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
-    int decimals = 0;
-    while (decimals < fraction.size() && (fraction[decimals] == QLatin1Char('0') || fraction[decimals] == QLatin1Char('#')))
-        ++decimals;
-    const QString suffix = fraction.mid(decimals);
-    const int minWhole = int(whole.count(QLatin1Char('0')));
-    const bool grouped = whole.contains(QLatin1Char(','));
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
-    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
-    QString fracPart = digits.section(QLatin1Char('.'), 1);
-    if (intPart == QLatin1String("0") && minWhole == 0)
-        intPart.clear();
-    while (intPart.size() < minWhole)
-        intPart.prepend(QLatin1Char('0'));
-    if (grouped)
-        for (qsizetype k = intPart.size() - 3; k > 0; k -= 3)
-            intPart.insert(k, QLatin1Char(','));
-    // Optional decimals (#) drop their trailing zeros.
-    const int required = int(fraction.left(decimals).count(QLatin1Char('0')));
-    while (fracPart.size() > required && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    QString out = intPart;
-    if (point >= 0 && (!fracPart.isEmpty() || decimals == 0))
-        out += QLatin1Char('.') + fracPart;
-    const bool negative = value < 0 && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))));
-    return (negative ? QStringLiteral("-") : QString()) + out + suffix;
+    return NumberPattern(pattern).format(value);
 }
 
 namespace {

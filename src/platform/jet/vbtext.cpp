@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace nelbo::jet {
 
@@ -9,24 +10,49 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
+namespace {
+
+// The characters of vbNumberText in `buffer` (40 bytes); gives their number.
+int numberChars(double value, int significantDigits, char* buffer)
+{
+    if (std::isnan(value) || std::isinf(value)) {
+        const char* text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+        const int size = int(std::strlen(text));
+        std::memcpy(buffer, text, size_t(size));
+        return size;
+    }
+    constexpr int Size = 40;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return int(std::to_chars(buffer, buffer + Size, qint64(value)).ptr - buffer);
+    const auto result = std::to_chars(buffer, buffer + Size, value, std::chars_format::general, significantDigits);
+    int size = int(result.ptr - buffer);
+    char* e = static_cast<char*>(std::memchr(buffer, 'e', size_t(size)));
+    if (!e)
+        return size;
+    // 1e+20 -> 1E+20, 1.5e-07 -> 1.5E-07
+    *e = 'E';
+    const int exponentDigits = int(result.ptr - (e + 2));
+    if (exponentDigits < 2) {
+        std::memmove(e + 3, e + 2, size_t(exponentDigits));
+        e[2] = '0';
+        ++size;
+    }
+    return size;
+}
+
+} // namespace
+
 QString vbNumberText(double value, int significantDigits)
 {
-    if (std::isnan(value) || std::isinf(value))
-        return QString::number(value);
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
     // Shown often (every number a grid draws), so formatted without Qt's general path.
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
-    const QLatin1StringView text(buffer, result.ptr - buffer);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return QString(text);
-    // 1e+20 -> 1E+20, 1.5e-07 -> 1.5E-07
-    QString exponent = QString(text.mid(e + 2));
-    while (exponent.size() < 2)
-        exponent.prepend(QLatin1Char('0'));
-    return QString(text.left(e)) + QLatin1Char('E') + QChar::fromLatin1(text[e + 1].toLatin1()) + exponent;
+    return QString::fromLatin1(buffer, numberChars(value, significantDigits, buffer));
+}
+
+void appendNumberText(double value, QByteArray& out, int significantDigits)
+{
+    char buffer[40];
+    out.append(buffer, numberChars(value, significantDigits, buffer));
 }
 
 QString vbDateText(const QDateTime& value)
@@ -87,9 +113,47 @@ double serialFromDate(const QDateTime& value)
     return days < 0 ? days - fraction : days + fraction;
 }
 
+namespace {
+
+// The number of `count` ASCII digits from `at`; -1 when a character there is not one.
+int digitsAt(const QString& text, qsizetype at, int count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss..." read digit by digit, as most stored dates are
+// written; anything else (or an invalid date) gives an invalid value.
+QDateTime plainIsoDate(const QString& text)
+{
+    if (text.size() < 10 || (text.size() > 10 && text.size() < 19) || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (!date.isValid() || date.year() < 1)
+        return {};
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (text[13] != u':' || text[16] != u':')
+        return {};
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
+        return {};
+    return QDateTime(date, QTime(hour, minute, second), Qt::UTC);
+}
+
+} // namespace
+
 QDateTime dateFromIsoText(const QString& text)
 {
     // Dates carry no zone: they are taken as written (UTC keeps clocks that local time would skip).
+    if (const QDateTime plain = plainIsoDate(text); plain.isValid())
+        return plain;
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return {};

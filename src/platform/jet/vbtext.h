@@ -9,6 +9,8 @@
 namespace nelbo::jet {
 
 QString vbNumberText(double value, int significantDigits = 15);
+// The same text appended to bytes (for saves that write bytes).
+void appendNumberText(double value, QByteArray& out, int significantDigits = 15);
 QString vbDateText(const QDateTime& value);
 QString vbText(const QVariant& value); // Null as ""
 

@@ -79,6 +79,15 @@ private slots:
         QTest::newRow("range code") << "31-33" << false;
         QTest::newRow("sign alone") << "-" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("point alone") << "." << false;
+        QTest::newRow("whole with point") << "12." << true;
+        QTest::newRow("fraction alone") << ".5" << true;
+        QTest::newRow("plus and groups") << "+1,000.50" << true;
+        QTest::newRow("long group") << "1,2345" << false;
+        QTest::newRow("trailing separator") << "1,234," << false;
+        QTest::newRow("grouped after four digits") << "1234,567" << false;
+        QTest::newRow("inner blank") << "1 234" << false;
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << false;
     }
 
     void numericText()

@@ -62,6 +62,7 @@ private slots:
             "insert into Geo values ('04000US04', 'arizona', 5300000, True, 1.0001, null, null)",
             "insert into Geo values ('05000US04001', 'Apache County', 69000, False, 2, null, null)",
         });
+        CreateTable(m_conn, QStringLiteral("Seen"), {{QStringLiteral("AtTime"), adDate, 0}});
     }
 
     void moves_data()
@@ -160,6 +161,32 @@ private slots:
         rs->MoveNext(); // 05000US01001: empty text is not Null; a date before 1900
         QVERIFY(!rs->field(6).isNull());
         QCOMPARE(rs->value(5).toDateTime().date(), QDate(1850, 7, 4));
+    }
+
+    // Dates stored as text read as dates, with or without a time; other text stays text.
+    void datesStoredAsText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("value");
+        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+            return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
+        };
+        QTest::newRow("date") << "2002-01-31" << at(2002, 1, 31);
+        QTest::newRow("date and time") << "2002-01-31 13:04:05" << at(2002, 1, 31, 13, 4, 5);
+        QTest::newRow("with fraction") << "1850-07-04 06:00:00.250" << at(1850, 7, 4, 6);
+        QTest::newRow("hours and minutes") << "2002-01-31 13:04" << at(2002, 1, 31, 13, 4);
+        QTest::newRow("no such day") << "2002-02-30" << QVariant(QStringLiteral("2002-02-30"));
+        QTest::newRow("no such hour") << "2002-01-31 25:00:00" << QVariant(QStringLiteral("2002-01-31 25:00:00"));
+        QTest::newRow("not a date") << "soon" << QVariant(QStringLiteral("soon"));
+    }
+
+    void datesStoredAsText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, value);
+        test::run(m_conn, {QStringLiteral("delete from Seen"), QStringLiteral("insert into Seen values ('%1')").arg(stored)});
+        const RecordsetPtr rs = open(QStringLiteral("select * from Seen"));
+        QCOMPARE(rs->value(0), value);
     }
 
     void countReadsAsNumber()

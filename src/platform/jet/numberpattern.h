@@ -1,0 +1,27 @@
+#pragma once
+// A number pattern such as "#,##0.00" or "000", read once and then applied to many values:
+// a saved column formats every one of its cells with the same pattern.
+
+#include <QByteArray>
+#include <QString>
+
+namespace nelbo::jet {
+
+class NumberPattern {
+public:
+    explicit NumberPattern(const QString& pattern);
+
+    QString format(double value) const;
+    // The formatted value appended in UTF-8.
+    void append(double value, QByteArray& out) const;
+
+private:
+    bool m_point = false;   // the pattern has a decimal point
+    int m_decimals = 0;     // digits after the point
+    int m_required = 0;     // of those, the ones kept when zero
+    int m_minWhole = 0;     // whole digits written even when zero
+    bool m_grouped = false; // thousands separators
+    QByteArray m_suffix;
+};
+
+} // namespace nelbo::jet
