@@ -1,4 +1,4 @@
-// bench_saves [ROWS]: each save of a grid bound to a generated table of ROWS rows (1,000,000
+// bench_saves [ROWS] [TYPES]: each save (or those of TYPES, such as "csv,dbf") of a grid bound to a generated table of ROWS rows (1,000,000
 // by default) and 12 columns, against `sqlite3 -csv` of the same rows. One line per format:
 // "save as X: program P s, engine E s, ratio R, peak memory M MB". It reports; it never fails.
 
@@ -102,7 +102,11 @@ int main(int argc, char** argv)
     };
     frmPreferencesState.FormatFlag = 0;
     frmPreferencesState.LayoutFlag = 0;
-    for (const char* type : {"csv", "txt", "xls", "htm", "dbf"}) {
+    const QStringList types = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
+                                       : QStringList{"csv", "txt", "xls", "htm", "dbf"};
+    for (const QString& typeName : types) {
+        const QByteArray typeBytes = typeName.toLatin1();
+        const char* type = typeBytes.constData();
         const QString path = folder.filePath(QStringLiteral("big.") + QLatin1String(type));
         answered = 0;
         QElapsedTimer t;

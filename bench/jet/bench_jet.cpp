@@ -103,6 +103,24 @@ void appendCsvField(QString& line, const QString& text, bool quote)
     line += QLatin1Char('"');
 }
 
+void appendCsvField(QByteArray& line, const RowBlock& block, qsizetype row, int field, bool quote)
+{
+    if (!quote) {
+        block.appendText(row, field, line);
+        return;
+    }
+    const qsizetype start = line.size();
+    block.appendText(row, field, line);
+    if (QByteArrayView(line).sliced(start).contains('"')) {
+        const QByteArray text = line.sliced(start);
+        line.truncate(start);
+        line += '"' + QByteArray(text).replace('"', "\"\"") + '"';
+    } else {
+        line.insert(start, '"');
+        line += '"';
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +227,38 @@ int main(int argc, char** argv)
                 csv << row;
             }
         }
+        const double programCsvByValue = t.elapsed() / 1000.0;
+        // The same through blocks of rows read raw: what the saves read.
+        t.restart();
+        {
+            QFile file(csvPath);
+            file.open(QIODevice::WriteOnly);
+            const int fields = rs->fieldCount();
+            QList<bool> quote;
+            QByteArray buffer;
+            for (int c = 0; c < fields; ++c) {
+                buffer += (c ? "," : "") + rs->field(c).Name().toUtf8();
+                quote.append(rs->field(c).Type() == adVarWChar);
+            }
+            buffer += '\n';
+            RowBlock block;
+            for (qsizetype first = 0; first < rs->RecordCount(); first += block.rows()) {
+                rs->readBlock(first, 1024, block);
+                for (qsizetype r = 0; r < block.rows(); ++r) {
+                    for (int c = 0; c < fields; ++c) {
+                        if (c)
+                            buffer += ',';
+                        appendCsvField(buffer, block, r, c, quote[c]);
+                    }
+                    buffer += '\n';
+                }
+                if (buffer.size() >= (1 << 16)) {
+                    file.write(buffer);
+                    buffer.clear();
+                }
+            }
+            file.write(buffer);
+        }
         const double programCsv = t.elapsed() / 1000.0;
         const double programPeak = peakMb() - programBaseline;
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -218,7 +268,9 @@ int main(int argc, char** argv)
             t.restart();
             p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), path, QStringLiteral("select * from Big")});
             p.waitForFinished(-1);
-            line("full scan to CSV", programCsv, t.elapsed() / 1000.0);
+            const double engineCsv = t.elapsed() / 1000.0;
+            line("full scan to CSV", programCsv, engineCsv);
+            line("full scan to CSV, value by value", programCsvByValue, engineCsv);
             QFile::remove(csvPath + QStringLiteral(".engine"));
         } else {
             out << "full scan to CSV: program " << QString::number(programCsv, 'f', 3) << " s (no sqlite3 shell to compare)" << Qt::endl;

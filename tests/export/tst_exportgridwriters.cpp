@@ -3,10 +3,12 @@
 // and failures.
 
 #include "exportfixture.h"
+#include "savefixture.h"
 #include "testsupport.h"
 
 #include "export/gridwriters.h"
 #include "export/saveas.h"
+#include "platform/grid/gridoutput.h"
 #include "platform/grid/printinfo.h"
 
 #include <QProcess>
@@ -36,6 +38,42 @@ private:
         rs->Open(QStringLiteral("select * from CB0200A1"), m_conn, jet::adOpenStatic, jet::adLockReadOnly);
         grid.setDataSource(rs);
         return rs;
+    }
+
+    // Every field of the table under each number format, aligned by the text shown or right.
+    jet::RecordsetPtr bindEveryFormat(TDBGrid& grid, const QString& sql)
+    {
+        grid.setHoldFields(true);
+        const QStringList formats = {QString(), QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
+                                     QStringLiteral("0.0#%")};
+        auto rs = jet::Recordset::create();
+        rs->Open(sql, m_conn, jet::adOpenStatic, jet::adLockReadOnly);
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            for (const QString& format : formats) {
+                Column& column = grid.Columns().Add(grid.Columns().Count());
+                column.setCaption(rs->field(f).Name() + format);
+                column.setDataField(rs->field(f).Name());
+                column.setNumberFormat(format);
+                column.setAlignment(f % 2 ? CellAlignment::Right : CellAlignment::General);
+                column.setVisible(true);
+            }
+        grid.setDataSource(rs);
+        return rs;
+    }
+
+    // Saves read the rows a block at a time and write most texts from the stored values:
+    // each cell of every column must be the text the grid shows, aligned as the grid aligns it.
+    static void compareSavedWithShown(const TDBGrid& grid, int rowSelector)
+    {
+        const GridOutput shown(grid, rowSelector), saved(grid, rowSelector);
+        QVERIFY(shown.rowCount() > 0);
+        for (qsizetype i = 0; i < shown.rowCount(); ++i)
+            for (int c = 0; c < grid.Columns().Count(); ++c) {
+                QByteArray text;
+                const bool right = saved.appendAlignedText(i, c, text);
+                QCOMPARE(QString::fromUtf8(text), shown.text(i, c));
+                QCOMPARE(right, shown.alignedRight(i, c));
+            }
     }
 
     // Marks the second and fourth rows as selected.
@@ -97,6 +135,40 @@ private slots:
         QCOMPARE(shell.statuses, QStringList({QStringLiteral("Saving grid to ") + path + QStringLiteral(", please wait...")}));
         QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
         QCOMPARE(shell.errors, QStringList());
+    }
+
+    void savedTextsAreTheShownTexts_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("every field under each format") << "formats" << false;
+        QTest::newRow("in another order, rows read one by one") << "sorted" << false;
+        QTest::newRow("selected rows") << "formats" << true;
+        QTest::newRow("value items, flags, a created column") << "census" << false;
+        QTest::newRow("unbound cells of rows in another order") << "census sorted" << false;
+        QTest::newRow("moved and locked columns, Nulls, non-1252 text") << "save" << false;
+    }
+
+    void savedTextsAreTheShownTexts()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, selected);
+        TDBGrid view;
+        jet::RecordsetPtr rs;
+        if (grid == QLatin1String("formats"))
+            rs = bindEveryFormat(view, QStringLiteral("select * from CB0200A1"));
+        else if (grid == QLatin1String("sorted"))
+            rs = bindEveryFormat(view, QStringLiteral("select * from CB0200A1 order by PayAnn desc, Geo_ID"));
+        else if (grid == QLatin1String("census"))
+            rs = test::bindCensusGrid(view, m_conn);
+        else if (grid == QLatin1String("census sorted"))
+            rs = test::bindCensusGrid(view, m_conn, QStringLiteral("select * from CB0200A1 order by Estab"));
+        else
+            rs = test::bindSaveGrid(view, test::makeSaveTable(m_folder.file(QStringLiteral("save.mdb"))),
+                                    QStringLiteral("select * from RB0200A1"));
+        if (selected)
+            selectTwo(view, rs);
+        compareSavedWithShown(view, selected ? SelectedRows : AllRows);
     }
 
     void htmlExport()

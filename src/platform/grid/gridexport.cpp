@@ -16,41 +16,40 @@ namespace nelbo {
 
 namespace {
 
-constexpr qsizetype ChunkChars = 1 << 15;
+constexpr qsizetype ChunkBytes = 1 << 16;
 
 [[noreturn]] void stopped()
 {
     throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
 }
 
-// A value of a delimited line. Quoted values have their quotes doubled. Unquoted, a value
-// that holds the delimiter, a quote or a line break is quoted all the same, as readers of
-// delimited text expect, so that it stays one value.
-QString delimitedValue(const QString& text, const QString& delim, const QString& prefix, const QString& suffix)
+// A value of a delimited line, in UTF-8 (the delimiter and quotes are ASCII, so they are
+// found in the bytes as in the text). Quoted values have their quotes doubled. Unquoted, a
+// value that holds the delimiter, a quote or a line break is quoted all the same, as readers
+// of delimited text expect, so that it stays one value.
+void appendDelimitedValue(QByteArrayView text, QByteArrayView delim, QByteArrayView prefix, QByteArrayView suffix,
+                          bool quoted, QByteArray& line)
 {
-    const QChar quote(u'"');
-    const bool quoted = prefix.contains(quote) || suffix.contains(quote);
-    const bool needsQuotes = !quoted && (text.contains(quote) || text.contains(u'\n') || text.contains(u'\r') ||
+    const bool hasQuote = text.contains('"');
+    const bool needsQuotes = !quoted && (hasQuote || text.contains('\n') || text.contains('\r') ||
                                          (!delim.isEmpty() && text.contains(delim)));
-    if (!quoted && !needsQuotes)
-        return prefix + text + suffix;
-    QString doubled = text;
-    doubled.replace(quote, QStringLiteral("\"\""));
-    return quoted ? prefix + doubled + suffix : quote + doubled + quote;
-}
-
-QString delimitedLine(const GridOutput& out, const std::function<QString(int column)>& textOf, const QString& delim,
-                      const QString& prefix, const QString& suffix)
-{
-    QString line;
-    bool first = true;
-    for (int c : out.columns()) {
-        if (!first)
-            line += delim;
-        first = false;
-        line += delimitedValue(textOf(c), delim, prefix, suffix);
+    if (!quoted && !needsQuotes) {
+        line += prefix;
+        line += text;
+        line += suffix;
+        return;
     }
-    return line + QStringLiteral("\r\n");
+    line += quoted ? prefix : QByteArrayView("\"");
+    if (hasQuote) {
+        for (const char c : text) {
+            if (c == '"')
+                line += '"';
+            line += c;
+        }
+    } else {
+        line += text;
+    }
+    line += quoted ? suffix : QByteArrayView("\"");
 }
 
 QString htmlText(const QString& text)
@@ -58,41 +57,53 @@ QString htmlText(const QString& text)
     return xmlAllowed(text).remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// Writes the rows' lines through `put`, reporting progress and stopping when told to.
-template <typename Put>
-void writeRows(const GridOutput& out, const WriteProgress& progress, const std::function<QString(qsizetype)>& lineOf,
-               Put put)
+// htmlText of UTF-8 text, appended; plain ASCII is escaped byte by byte.
+void appendHtmlText(QByteArrayView text, QByteArray& out)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += htmlText(QString::fromUtf8(text)).toUtf8();
+            return;
+        }
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        case '\r':
+            break;
+        default:
+            // XML allows no other controls.
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                out += c;
+        }
+    }
+}
+
+// Writes the rows through `writeRow`, reporting progress and stopping when told to.
+void writeRows(const GridOutput& out, const WriteProgress& progress, const std::function<void(qsizetype)>& writeRow)
 {
     ProgressTicker ticker(progress, out.rowCount());
     for (qsizetype i = 0; i < out.rowCount(); ++i) {
         if (!ticker.step(i))
             stopped();
-        put(lineOf(i));
+        writeRow(i);
     }
     if (!ticker.finish())
         stopped();
 }
-
-// Text written through `put` goes to the file a chunk at a time.
-class ChunkedText {
-public:
-    explicit ChunkedText(TextTargetFile& file) : m_file(file) {}
-    void operator()(const QString& text)
-    {
-        m_pending += text;
-        if (m_pending.size() >= ChunkChars)
-            flush();
-    }
-    void flush()
-    {
-        m_file.write(m_pending);
-        m_pending.clear();
-    }
-
-private:
-    TextTargetFile& m_file;
-    QString m_pending;
-};
 
 } // namespace
 
@@ -100,13 +111,26 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
                                     const QString& suffix, const WriteProgress& progress)
 {
     const GridOutput out(*this, rowSelector);
+    const QByteArray delimBytes = delim.toUtf8(), prefixBytes = prefix.toUtf8(), suffixBytes = suffix.toUtf8();
+    const bool quoted = prefix.contains(QLatin1Char('"')) || suffix.contains(QLatin1Char('"'));
     TextTargetFile file(path);
-    ChunkedText put(file);
-    put(delimitedLine(out, [&](int c) { return out.caption(c); }, delim, prefix, suffix));
-    writeRows(out, progress, [&](qsizetype i) {
-        return delimitedLine(out, [&](int c) { return out.text(i, c); }, delim, prefix, suffix);
-    }, [&](const QString& line) { put(line); });
-    put.flush();
+    QByteArray line, text;
+    const auto writeLine = [&](const std::function<void(int column, QByteArray& text)>& textOf) {
+        line.clear();
+        bool first = true;
+        for (int c : out.columns()) {
+            if (!first)
+                line += delimBytes;
+            first = false;
+            text.clear();
+            textOf(c, text);
+            appendDelimitedValue(text, delimBytes, prefixBytes, suffixBytes, quoted, line);
+        }
+        line += "\r\n";
+        file.writeUtf8(line);
+    };
+    writeLine([&](int c, QByteArray& caption) { caption += out.caption(c).toUtf8(); });
+    writeRows(out, progress, [&](qsizetype i) { writeLine([&](int c, QByteArray& cell) { out.appendText(i, c, cell); }); });
     file.commit();
 }
 
@@ -131,29 +155,30 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
                      .arg(htmlText(title));
     }
     TargetFile file(path);
-    QString pending = before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
+    QByteArray pending = (before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n")).toUtf8();
     if (!m_caption.isEmpty())
-        pending += QStringLiteral("<caption>%1</caption>\n").arg(htmlText(m_caption));
-    QString heading = QStringLiteral("<tr>");
+        pending += QStringLiteral("<caption>%1</caption>\n").arg(htmlText(m_caption)).toUtf8();
+    pending += "<tr>";
     for (int c : out.columns())
-        heading += QStringLiteral("<th>%1</th>").arg(htmlText(out.heading(c)));
-    pending += heading + QStringLiteral("</tr>\n");
-    const auto put = [&](const QString& text) {
-        pending += text;
-        if (pending.size() >= ChunkChars) {
-            file.write(pending.toUtf8());
+        pending += QStringLiteral("<th>%1</th>").arg(htmlText(out.heading(c))).toUtf8();
+    pending += "</tr>\n";
+    QByteArray text;
+    writeRows(out, progress, [&](qsizetype i) {
+        pending += "<tr>";
+        for (int c : out.columns()) {
+            text.clear();
+            pending += out.appendAlignedText(i, c, text) ? "<td align=\"right\">" : "<td>";
+            appendHtmlText(text, pending);
+            pending += "</td>";
+        }
+        pending += "</tr>\n";
+        if (pending.size() >= ChunkBytes) {
+            file.write(pending);
             pending.clear();
         }
-    };
-    writeRows(out, progress, [&](qsizetype i) {
-        QString line = QStringLiteral("<tr>");
-        for (int c : out.columns())
-            line += (out.alignedRight(i, c) ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
-                    htmlText(out.text(i, c)) + QStringLiteral("</td>");
-        return line + QStringLiteral("</tr>\n");
-    }, put);
-    put(QStringLiteral("</table>\n") + after);
-    file.write(pending.toUtf8());
+    });
+    pending += (QStringLiteral("</table>\n") + after).toUtf8();
+    file.write(pending);
     file.commit();
 }
 

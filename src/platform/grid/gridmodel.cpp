@@ -279,31 +279,36 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
     const Column& col = m_grid->Columns().Item(column);
     const jet::Bookmark mark = p.bookmarks[size_t(r)];
     const int field = m_fieldOfColumn[size_t(column)];
-    if (field >= 0) {
-        c.value = p.values[size_t(r) * size_t(m_fieldCount) + size_t(field)];
-    } else if (col.DataField().isEmpty() && mark > 0) {
-        QVariant value;
-        emit m_grid->UnboundColumnFetch(mark, column, value);
-        c.value = value;
-    }
-    std::optional<QString> shown;
-    if (col.ValueItems().Translate())
-        shown = col.ValueItems().translate(jet::vbText(c.value));
-    if (shown) {
-        c.text = *shown;
-    } else if (col.NumberFormat() == FormatTextEvent) {
-        QString text = jet::vbText(c.value);
-        emit m_grid->FormatText(column, text);
-        c.text = text;
-    } else {
-        c.text = FormatCellValue(c.value, col.NumberFormat());
-    }
+    c.value = field >= 0 ? p.values[size_t(r) * size_t(m_fieldCount) + size_t(field)] : unboundValue(column, mark);
+    c.text = shownText(column, c.value);
     if (col.FetchStyle() && mark > 0) {
         Style style;
         emit m_grid->FetchCellStyle(column, mark, style);
         c.style = std::make_shared<const Style>(style);
     }
     return c;
+}
+
+QVariant GridModel::unboundValue(int column, jet::Bookmark mark) const
+{
+    QVariant value;
+    if (m_fieldOfColumn[size_t(column)] < 0 && m_grid->Columns().Item(column).DataField().isEmpty() && mark > 0)
+        emit m_grid->UnboundColumnFetch(mark, column, value);
+    return value;
+}
+
+QString GridModel::shownText(int column, const QVariant& value) const
+{
+    const Column& col = m_grid->Columns().Item(column);
+    if (col.ValueItems().Translate())
+        if (const std::optional<QString> shown = col.ValueItems().translate(jet::vbText(value)))
+            return *shown;
+    if (col.NumberFormat() == FormatTextEvent) {
+        QString text = jet::vbText(value);
+        emit m_grid->FormatText(column, text);
+        return text;
+    }
+    return FormatCellValue(value, col.NumberFormat());
 }
 
 jet::Bookmark GridModel::bookmarkAt(qsizetype row) const

@@ -54,6 +54,14 @@ public:
     // The style FetchCellStyle gave the cell (the default style for other columns).
     Style cellStyle(qsizetype row, int column) const;
 
+    // For outputs that read the rows themselves, a block at a time (saves): the recordset the
+    // grid reads, the field a column shows (-1: unbound or no such field), what an unbound
+    // cell holds (UnboundColumnFetch), and the text a cell shows for its value.
+    const jet::RecordsetPtr& source() const { return m_clone; }
+    int fieldOf(int column) const { return m_fieldOfColumn[size_t(column)]; }
+    QVariant unboundValue(int column, jet::Bookmark mark) const;
+    QString shownText(int column, const QVariant& value) const;
+
     // Pages read from the recordset since binding (for tests and benchmarks).
     qint64 pageReads() const { return m_pageReads; }
 

@@ -1,6 +1,8 @@
 #include "platform/grid/gridoutput.h"
 
+#include "platform/grid/gridblocktexts.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/numberformat.h"
 #include "platform/grid/printinfo.h"
 #include "platform/grid/tdbgrid.h"
 
@@ -34,6 +36,8 @@ GridOutput::GridOutput(const TDBGrid& grid, int rowSelector) : m_grid(grid), m_a
     }
 }
 
+GridOutput::~GridOutput() = default;
+
 QString GridOutput::heading(int column) const
 {
     return QString(m_grid.Columns().Item(column).Caption()).remove(QLatin1Char('\r'));
@@ -63,6 +67,30 @@ bool GridOutput::alignedRight(qsizetype i, int column) const
 {
     const QModelIndex index = m_grid.gridModel()->index(int(modelRow(i)), column);
     return m_grid.gridModel()->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+}
+
+void GridOutput::appendText(qsizetype i, int column, QByteArray& out) const
+{
+    if (!m_blocks)
+        m_blocks = std::make_unique<GridBlockTexts>(m_grid);
+    m_blocks->append(modelRow(i), column, out);
+}
+
+bool GridOutput::appendAlignedText(qsizetype i, int column, QByteArray& out) const
+{
+    if (!m_blocks)
+        m_blocks = std::make_unique<GridBlockTexts>(m_grid);
+    const qsizetype start = out.size();
+    const bool number = m_blocks->append(modelRow(i), column, out);
+    switch (m_grid.Columns().Item(column).Alignment()) {
+    case CellAlignment::Right:
+        return true;
+    case CellAlignment::General:
+        // A number shown as a title (a code's meaning) is text on the screen.
+        return number && IsNumeric(QByteArrayView(out).sliced(start));
+    default:
+        return false;
+    }
 }
 
 } // namespace nelbo

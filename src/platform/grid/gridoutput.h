@@ -5,17 +5,21 @@
 
 #include "platform/grid/style.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace nelbo {
 
+class GridBlockTexts;
 class TDBGrid;
 
 class GridOutput {
 public:
     GridOutput(const TDBGrid& grid, int rowSelector);
+    ~GridOutput();
 
     const std::vector<int>& columns() const { return m_columns; }
     qsizetype rowCount() const { return m_all ? m_rows : qsizetype(m_selected.size()); }
@@ -25,6 +29,11 @@ public:
     Style style(qsizetype i, int column) const;
     double width(int column) const;      // twips
     bool alignedRight(qsizetype i, int column) const;
+    // For writers that go through the rows in order (saves): the cell's text appended in
+    // UTF-8, read with the rows after it straight from the database, a block at a time.
+    void appendText(qsizetype i, int column, QByteArray& out) const;
+    // The same; gives whether the cell is aligned right.
+    bool appendAlignedText(qsizetype i, int column, QByteArray& out) const;
     // The split whose columns a column is put out with.
     int splitOf(int column) const { return m_splitOf[size_t(column)]; }
 
@@ -32,6 +41,7 @@ private:
     qsizetype modelRow(qsizetype i) const { return m_all ? i : m_selected[size_t(i)]; }
 
     const TDBGrid& m_grid;
+    mutable std::unique_ptr<GridBlockTexts> m_blocks;
     std::vector<int> m_columns;
     std::vector<int> m_splitOf;
     bool m_all;

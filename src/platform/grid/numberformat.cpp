@@ -7,28 +7,29 @@ namespace nelbo {
 
 namespace {
 
-bool isDigit(QChar c)
+template <typename Char>
+bool isDigit(Char c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= Char('0') && c <= Char('9');
 }
 
 // Whether the text has the form of a number: [+-], then digits (in groups of three after
 // the first one to three when they carry thousands separators), then "." and digits; one
 // digit at least. Checked by hand: a cell's text is tested for every cell a grid shows or saves.
-bool hasNumberForm(const QString& t)
+template <typename Char>
+bool hasNumberForm(const Char* t, qsizetype n)
 {
     qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+    if (i < n && (t[i] == Char('+') || t[i] == Char('-')))
         ++i;
     const qsizetype wholeStart = i;
     while (i < n && isDigit(t[i]))
         ++i;
     bool digits = i > wholeStart;
-    if (i < n && t[i] == QLatin1Char(',')) {
+    if (i < n && t[i] == Char(',')) {
         if (i - wholeStart > 3 || !digits)
             return false;
-        while (i < n && t[i] == QLatin1Char(',')) {
+        while (i < n && t[i] == Char(',')) {
             if (i + 3 >= n || !isDigit(t[i + 1]) || !isDigit(t[i + 2]) || !isDigit(t[i + 3]))
                 return false;
             i += 4;
@@ -36,7 +37,7 @@ bool hasNumberForm(const QString& t)
         if (i < n && isDigit(t[i]))
             return false;
     }
-    if (i < n && t[i] == QLatin1Char('.')) {
+    if (i < n && t[i] == Char('.')) {
         ++i;
         const qsizetype fractionStart = i;
         while (i < n && isDigit(t[i]))
@@ -46,17 +47,48 @@ bool hasNumberForm(const QString& t)
     return i == n && digits;
 }
 
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 } // namespace
 
 bool IsNumeric(const QString& text, double* number)
 {
     const QString t = text.trimmed();
-    if (!hasNumberForm(t))
+    if (!hasNumberForm(reinterpret_cast<const char16_t*>(t.constData()), t.size()))
         return false;
     bool ok = false;
     const double value = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
     if (ok && number)
         *number = value;
+    return ok;
+}
+
+bool IsNumeric(QByteArrayView utf8)
+{
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return IsNumeric(QString::fromUtf8(utf8));
+    qsizetype first = 0, end = utf8.size();
+    while (first < end && isAsciiSpace(utf8[first]))
+        ++first;
+    while (end > first && isAsciiSpace(utf8[end - 1]))
+        --end;
+    if (!hasNumberForm(utf8.data() + first, end - first))
+        return false;
+    char digits[64];
+    qsizetype size = 0;
+    for (qsizetype i = first; i < end; ++i)
+        if (utf8[i] != ',') {
+            if (size == qsizetype(sizeof digits))
+                return IsNumeric(QString::fromUtf8(utf8));
+            digits[size++] = utf8[i];
+        }
+    bool ok = false;
+    const double value = QByteArrayView(digits, size).toDouble(&ok);
+    Q_UNUSED(value);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // The text a column shows for a value under its number format ("#,##0", "#,##0.00", ...).
 // A value that does not read as a number is shown as it is.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,8 @@ inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
 // Text that reads as a number: digits with an optional sign, one decimal point and
 // thousands separators; blanks around it are allowed. Gives the number through `number`.
 bool IsNumeric(const QString& text, double* number = nullptr);
+// The same for UTF-8 text.
+bool IsNumeric(QByteArrayView utf8);
 
 // Whether a value holds a number (rather than text that may read as one).
 bool IsNumberValue(const QVariant& value);

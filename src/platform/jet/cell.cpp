@@ -60,43 +60,31 @@ void clearCell(Cell& cell)
     cell.kind = Cell::Null;
 }
 
-void fillCell(Cell& cell, sqlite3_stmt* st, int column, int adoType)
+Cell::Kind storedKind(int storage, int adoType)
 {
-    clearCell(cell);
-    const int storage = sqlite3_column_type(st, column);
     if (storage == SQLITE_NULL)
-        return;
-    if (storage == SQLITE_TEXT && isTextType(adoType)) {
-        cell.kind = Cell::Text;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        cell.text = QString::fromUtf8(p, sqlite3_column_bytes(st, column));
-        return;
-    }
+        return Cell::Null;
+    if (storage == SQLITE_TEXT && isTextType(adoType))
+        return Cell::Text;
     const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
-    if (number && adoType == adBoolean) {
-        cell.kind = Cell::YesNo;
-        cell.whole = sqlite3_column_double(st, column) != 0 ? -1 : 0;
-        return;
-    }
+    if (number && adoType == adBoolean)
+        return Cell::YesNo;
     if (storage == SQLITE_INTEGER && (adoType == adSmallInt || adoType == adInteger || adoType == adTinyInt ||
-                                      adoType == adUnsignedTinyInt || adoType == adBigInt)) {
-        cell.kind = Cell::Whole;
-        cell.whole = sqlite3_column_int64(st, column);
-        return;
-    }
-    if (number && (adoType == adDouble || adoType == adCurrency || adoType == adNumeric || adoType == adDecimal)) {
-        cell.kind = Cell::Real;
-        cell.real = sqlite3_column_double(st, column);
-        return;
-    }
-    if (number && adoType == adSingle) {
-        cell.kind = Cell::Single;
-        cell.real = sqlite3_column_double(st, column);
-        return;
-    }
-    // Everything else (dates, binary data, values unlike their field) takes the general road.
+                                      adoType == adUnsignedTinyInt || adoType == adBigInt))
+        return Cell::Whole;
+    if (number && (adoType == adDouble || adoType == adCurrency || adoType == adNumeric || adoType == adDecimal))
+        return Cell::Real;
+    if (number && adoType == adSingle)
+        return Cell::Single;
+    return Cell::Other;
+}
+
+QVariant storedOther(sqlite3_stmt* st, int column, int adoType)
+{
     QVariant stored;
-    switch (storage) {
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return stored;
     case SQLITE_INTEGER:
         stored = qlonglong(sqlite3_column_int64(st, column));
         break;
@@ -110,8 +98,34 @@ void fillCell(Cell& cell, sqlite3_stmt* st, int column, int adoType)
         stored = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
         break;
     }
-    cell.kind = Cell::Other;
-    cell.other = fieldValue(adoType, stored);
+    return fieldValue(adoType, stored);
+}
+
+void fillCell(Cell& cell, sqlite3_stmt* st, int column, int adoType)
+{
+    clearCell(cell);
+    cell.kind = storedKind(sqlite3_column_type(st, column), adoType);
+    switch (cell.kind) {
+    case Cell::Null:
+        break;
+    case Cell::Text:
+        cell.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                      sqlite3_column_bytes(st, column));
+        break;
+    case Cell::YesNo:
+        cell.whole = sqlite3_column_double(st, column) != 0 ? -1 : 0;
+        break;
+    case Cell::Whole:
+        cell.whole = sqlite3_column_int64(st, column);
+        break;
+    case Cell::Real:
+    case Cell::Single:
+        cell.real = sqlite3_column_double(st, column);
+        break;
+    case Cell::Other:
+        cell.other = storedOther(st, column, adoType);
+        break;
+    }
 }
 
 } // namespace nelbo::jet

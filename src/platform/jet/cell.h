@@ -21,6 +21,12 @@ struct Cell {
     QString asText() const;            // as the program shows it (Null as "")
 };
 
+// How a stored value (by SQLite storage class) reads as a field of the given type; Other
+// for the general road (dates, binary data, values stored unlike their field).
+Cell::Kind storedKind(int storage, int adoType);
+// A value of the general road, as Field::Value gives it.
+QVariant storedOther(sqlite3_stmt* statement, int column, int adoType);
+
 // Sets `cell` to a stored SQLite value (by storage class) as a field of the given type gives
 // it; cells are filled in place, as pages are read into the same cells again and again.
 void fillCell(Cell& cell, sqlite3_stmt* statement, int column, int adoType);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -267,7 +268,14 @@ void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 QString formatNumber(double value, const QString& pattern)
 {
-    return NumberPattern(pattern).format(value);
+    // Callers format many values in a row with one pattern (a column's cells): read it once.
+    thread_local QString lastPattern;
+    thread_local std::optional<NumberPattern> last;
+    if (!last || pattern != lastPattern) {
+        last.emplace(pattern);
+        lastPattern = pattern;
+    }
+    return last->format(value);
 }
 
 namespace {

@@ -422,6 +422,17 @@ void Recordset::setAbsolutePosition(long position)
     d->moveTo(position - 1);
 }
 
+void Recordset::readBlock(qsizetype first, qsizetype count, RowBlock& block) const
+{
+    d->requireOpen();
+    if (first < 0 || count < 0)
+        badArgument();
+    count = qMax<qsizetype>(0, qMin(count, d->count() - first));
+    d->source->readBlock(d->view.get(), first, count, block);
+    for (qsizetype r = 0; r < count; ++r)
+        block.m_bookmarks[size_t(r)] = Bookmark(d->baseAt(first + r) + 1);
+}
+
 Bookmark Recordset::bookmark() const
 {
     d->requireOpen();

@@ -7,6 +7,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/connection.h"
+#include "platform/jet/rowblock.h"
 #include "platform/win/writeprogress.h"
 
 #include <QString>
@@ -24,8 +25,7 @@ namespace nelbo::jet {
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
-// A Bookmark names one row of a recordset and of its clones.
-using Bookmark = qint64;
+// A Bookmark (rowblock.h) names one row of a recordset and of its clones.
 
 class Field {
 public:
@@ -89,6 +89,10 @@ public:
     QVariant value(const QString& name) const;
     QString text(int index) const;          // Null as ""
     QString text(const QString& name) const;
+    // Rows `first` to `first` + `count` - 1 (from 0, in the recordset's order: Filter and Sort
+    // apply; fewer at the end) read straight from the database into `block` with their
+    // bookmarks, for long scans such as saves; the current row stays where it is.
+    void readBlock(qsizetype first, qsizetype count, RowBlock& block) const;
 
     // ADO filter text ("col = 'v' AND ..."); an empty text clears it.
     QString Filter() const;

@@ -237,6 +237,26 @@ void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizety
     values.resize(size_t(count * nf));
     for (Cell& cell : values)
         clearCell(cell); // rows gone from the table read as Nulls
+    forEachRow(order, first, count, [&](qsizetype row, sqlite3_stmt* st, int firstColumn) {
+        for (qsizetype c = 0; c < nf; ++c)
+            fillCell(values[size_t(row * nf + c)], st, int(firstColumn + c), m_fields[c].type.type);
+    });
+}
+
+void RowSource::readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block)
+{
+    std::vector<int> types;
+    types.reserve(size_t(m_fields.size()));
+    for (const FieldInfo& f : m_fields)
+        types.push_back(f.type.type);
+    block.reset(types, count); // rows gone from the table read as Nulls
+    forEachRow(order, first, count,
+               [&](qsizetype row, sqlite3_stmt* st, int firstColumn) { block.fill(row, st, firstColumn); });
+}
+
+void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
+                           const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take)
+{
     auto idAt = [&](qsizetype r) { return m_keys[size_t(order ? (*order)[size_t(first + r)] : first + r)]; };
     ReadTransaction transaction(m_db->handle());
     qsizetype r = 0;
@@ -250,18 +270,14 @@ void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizety
                 m_rangeStatement = Statement(m_db->handle(), m_rangeSql);
             m_rangeStatement.bindInt64(1, id);
             m_rangeStatement.bindInt64(2, id + run - 1);
-            while (m_rangeStatement.step()) {
-                const qsizetype row = r + (m_rangeStatement.int64(0) - id);
-                for (qsizetype c = 0; c < nf; ++c)
-                    fillCell(values[size_t(row * nf + c)], m_rangeStatement.get(), int(c + 1), m_fields[c].type.type);
-            }
+            while (m_rangeStatement.step())
+                take(r + (m_rangeStatement.int64(0) - id), m_rangeStatement.get(), 1);
             m_rangeStatement.reset();
         } else {
             for (qsizetype k = 0; k < run; ++k) {
                 m_rowStatement.bindInt64(1, id + k);
                 if (m_rowStatement.step())
-                    for (qsizetype c = 0; c < nf; ++c)
-                        fillCell(values[size_t((r + k) * nf + c)], m_rowStatement.get(), int(c), m_fields[c].type.type);
+                    take(r + k, m_rowStatement.get(), 0);
                 m_rowStatement.reset();
             }
         }

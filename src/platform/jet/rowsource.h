@@ -6,11 +6,13 @@
 #include "platform/jet/cell.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
+#include "platform/jet/rowblock.h"
 #include "platform/jet/sqlite.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
     // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
     void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& cells);
+    // The same rows into a block, for long scans.
+    void readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block);
 
     // Base indexes of the rows that meet `condition` (SQL over the fields' expressions, may be
     // empty), ordered by `orderBy` (may be empty) and then by the query's own order.
@@ -61,6 +65,9 @@ private:
     void nameFields(Statement& st, const struct QueryShape& shape);
     void inferTypes();
     QString orderClause(const QString& first) const;
+    // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
+    void forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
+                    const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take);
 
     DatabasePtr m_db;
     QList<FieldInfo> m_fields;

@@ -28,6 +28,17 @@ void TextTargetFile::write(QStringView text)
         flushPending();
 }
 
+void TextTargetFile::writeUtf8(QByteArrayView text)
+{
+    // ASCII is the same in the code page and in UTF-8.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return write(QString::fromUtf8(text));
+    m_pending.append(text);
+    if (m_pending.size() >= PendingBytes)
+        flushPending();
+}
+
 void TextTargetFile::commit()
 {
     flushPending();
