@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -44,12 +45,116 @@ QByteArray encoded(const QString& text, bool utf8, int width, bool& cut)
     return bytes;
 }
 
+// shapelib seeks to each record before it writes it, and a seek costs the buffered file a
+// flush and a system call: the file's position is kept here, and a seek to where the file
+// already stands is left out.
+struct TrackedFile {
+    FILE* stream = nullptr;
+    long long position = -1; // -1: not known
+    enum { Seeked, Read, Written } last = Seeked;
+
+    // A stream read and written must seek between a read and a write.
+    void turnTo(decltype(last) next)
+    {
+        if (last != Seeked && last != next)
+            fseeko(stream, 0, SEEK_CUR);
+        last = next;
+    }
+};
+
+TrackedFile* tracked(SAFile file)
+{
+    return reinterpret_cast<TrackedFile*>(file);
+}
+
+SAFile openTracked(const char* name, const char* access)
+{
+    FILE* stream = std::fopen(name, access);
+    return stream ? reinterpret_cast<SAFile>(new TrackedFile{stream, static_cast<long long>(ftello(stream))}) : nullptr;
+}
+
+SAOffset readTracked(void* p, SAOffset size, SAOffset count, SAFile file)
+{
+    TrackedFile* f = tracked(file);
+    f->turnTo(TrackedFile::Read);
+    const size_t done = std::fread(p, size, count, f->stream);
+    f->position = done == count && f->position >= 0 ? f->position + static_cast<long long>(size * count) : -1;
+    return done;
+}
+
+SAOffset writeTracked(void* p, SAOffset size, SAOffset count, SAFile file)
+{
+    TrackedFile* f = tracked(file);
+    f->turnTo(TrackedFile::Written);
+    const size_t done = std::fwrite(p, size, count, f->stream);
+    f->position = done == count && f->position >= 0 ? f->position + static_cast<long long>(size * count) : -1;
+    return done;
+}
+
+SAOffset seekTracked(SAFile file, SAOffset offset, int whence)
+{
+    TrackedFile* f = tracked(file);
+    if (whence == SEEK_SET && f->position == static_cast<long long>(offset))
+        return 0;
+    const int result = fseeko(f->stream, static_cast<off_t>(offset), whence);
+    f->last = TrackedFile::Seeked;
+    f->position = result == 0 && whence == SEEK_SET ? static_cast<long long>(offset) : -1;
+    return static_cast<SAOffset>(result);
+}
+
+SAOffset tellTracked(SAFile file)
+{
+    return static_cast<SAOffset>(ftello(tracked(file)->stream));
+}
+
+int flushTracked(SAFile file)
+{
+    return std::fflush(tracked(file)->stream);
+}
+
+int closeTracked(SAFile file)
+{
+    TrackedFile* f = tracked(file);
+    const int result = std::fclose(f->stream);
+    delete f;
+    return result;
+}
+
+// The bytes a text takes in UTF-8, counted without converting it.
+int utf8Length(QStringView text)
+{
+    int bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (QChar::isSurrogate(u))
+            return int(text.toUtf8().size()); // pairs and strays as the conversion writes them
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    return bytes;
+}
+
 // One record as its raw bytes: the deletion flag, then each field filled to its width.
 class RecordBytes {
 public:
-    explicit RecordBytes(int length) { m_bytes.reserve(length); m_bytes.append(' '); }
-    void left(const QByteArray& text, int width) { m_bytes.append(text.left(width).leftJustified(width, ' ')); }
-    void right(const QByteArray& text, int width) { m_bytes.append(text.rightJustified(width, ' ')); }
+    explicit RecordBytes(int length) { m_bytes.reserve(length); }
+    void start()
+    {
+        m_bytes.clear();
+        m_bytes.append(' ');
+    }
+    void left(const QByteArray& text, int width)
+    {
+        const qsizetype kept = std::min<qsizetype>(text.size(), width);
+        m_bytes.append(text.constData(), kept);
+        m_bytes.append(width - kept, ' ');
+    }
+    // A longer text is kept whole (and then fails the record's length).
+    void right(const QByteArray& text, int width)
+    {
+        if (text.size() < width)
+            m_bytes.append(width - text.size(), ' ');
+        m_bytes.append(text);
+    }
     qsizetype size() const { return m_bytes.size(); }
     char* data() { return m_bytes.data(); } // shapelib takes the tuple as non-const
 
@@ -125,12 +230,11 @@ Failure DbfWriter::write(const std::vector<Value>& record)
             extent.decimals = std::max(extent.decimals, shape.decimals);
             m_stream << quint8(Value::Number) << value.number;
         } else if (value.kind == Value::Text) {
-            QByteArray ansi;
-            if (appendAnsi(value.text, ansi))
-                extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(ansi.size()));
+            if (fitsAnsi(value.text))
+                extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(value.text.size()));
             else
                 m_utf8 = true;
-            extent.utf8Length = std::max(extent.utf8Length, static_cast<int>(value.text.toUtf8().size()));
+            extent.utf8Length = std::max(extent.utf8Length, utf8Length(value.text));
             m_stream << quint8(Value::Text) << value.text;
         } else {
             m_stream << quint8(Value::Null);
@@ -224,20 +328,33 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
     int recordLength = 1;
     int closeError = 0;
     {
-        DbfHandle dbf(DBFCreateEx(QFile::encodeName(m_pending).constData(),
-                                  m_utf8 ? NoLanguageDriver : AnsiLanguageDriver));
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        hooks.FOpen = openTracked;
+        hooks.FRead = readTracked;
+        hooks.FWrite = writeTracked;
+        hooks.FSeek = seekTracked;
+        hooks.FTell = tellTracked;
+        hooks.FFlush = flushTracked;
+        hooks.FClose = closeTracked;
+        DbfHandle dbf(DBFCreateLL(QFile::encodeName(m_pending).constData(),
+                                  m_utf8 ? NoLanguageDriver : AnsiLanguageDriver, &hooks));
         if (!dbf)
             return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
         const QDate today = QDate::currentDate();
         DBFSetLastModifiedDate(dbf.get(), today.year() - 1900, today.month(), today.day());
+        // The end-of-file mark goes after the last record only; written after every record it
+        // makes the file seek back and read before the next one.
+        DBFSetWriteEndOfFileChar(dbf.get(), false);
         for (const Field& field : fields) {
             if (DBFAddNativeFieldType(dbf.get(), field.name.toLatin1().constData(), field.type, field.width,
                                       field.decimals) < 0)
                 return writeFailure(QStringLiteral("the field %1 cannot be defined").arg(field.name));
             recordLength += field.width;
         }
+        RecordBytes record(recordLength);
         for (int r = 0; r < m_records; ++r) {
-            RecordBytes record(recordLength);
+            record.start();
             for (const Field& field : fields) {
                 quint8 kind = Value::Null;
                 m_stream >> kind;
@@ -264,6 +381,7 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
             if (!DBFWriteTuple(dbf.get(), r, record.data()))
                 return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
         }
+        DBFSetWriteEndOfFileChar(dbf.get(), true); // the close writes the last record
         errno = 0;
         dbf.reset();
         closeError = errno;

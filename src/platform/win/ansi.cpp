@@ -65,6 +65,15 @@ bool appendAnsi(QStringView text, QByteArray& out)
     return true;
 }
 
+bool fitsAnsi(QStringView text)
+{
+    char byte = 0;
+    for (const QChar ch : text)
+        if (!ansiByte(ch.unicode(), byte))
+            return false;
+    return true;
+}
+
 QString decodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

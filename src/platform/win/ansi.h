@@ -13,6 +13,8 @@ QByteArray toAnsi(const QString& text);
 // Appends the text in the code page and gives true; gives false, having appended nothing, when
 // a character of it is not in the code page.
 bool appendAnsi(QStringView text, QByteArray& out);
+// Whether every character of the text is in the code page.
+bool fitsAnsi(QStringView text);
 
 // UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped), ANSI otherwise.
 QString decodeText(const QByteArray& bytes);

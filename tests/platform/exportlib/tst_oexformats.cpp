@@ -85,6 +85,11 @@ void tst_oexformats::dbfReadBack()
 
     const QByteArray bytes = readFile(path);
     QCOMPARE(static_cast<uchar>(bytes[29]), uchar(0x03)); // language driver: Windows ANSI 1252
+    // The header, the records one after the other, and one end-of-file mark after the last.
+    const int headerLength = 32 + 32 * 7 + 1, recordLength = 1 + 10 + 4 + 5 + 11 + 19 + 8 + 10;
+    QCOMPARE(bytes.size(), headerLength + 3 * recordLength + 1);
+    QCOMPARE(bytes.back(), '\x1A');
+    QCOMPARE(bytes.count('\x1A'), 1);
 
     DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
     QVERIFY(dbf);
