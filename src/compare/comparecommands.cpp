@@ -122,13 +122,7 @@ void frmCompare::mnuFilePrint_Click()
 
 void frmCompare::mnuFilePrintPreview_Click()
 {
-    setCursor(Qt::WaitCursor);
-    try {
-        ShowPrintPreview(*TDBGCompare);
-    } catch (const VbError& error) {
-        ShowError(error);
-    }
-    unsetCursor();
+    PrintPreviewCommand(*this, *TDBGCompare);
 }
 
 void frmCompare::mnuFilePageSetup_Click()

@@ -4,9 +4,12 @@
 #include "platform/win/mousepointer.h"
 #include "refdata/shellhooks.h"
 #include "shell/statusline.h"
+#include "shell/stopshow.h"
 #include "tableview/codetitles.h"
 #include "tableview/columnplan.h"
 #include "tableview/printsettings.h"
+
+#include <QWidget>
 
 namespace nelbo {
 
@@ -67,21 +70,27 @@ void SavePrintSettings(TDBGrid& grid)
     WritePrintSettings(s);
 }
 
+namespace {
+
+const QString StopPrintingTip = QStringLiteral("Stop printing (Esc)");
+
+} // namespace
+
 void ShowPrintPreview(TDBGrid& grid)
 {
     LoadPrintSettings(grid);
-    grid.PrintInfo().PrintPreview(grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows);
+    StoppableJob printing(StopPrintingTip);
+    grid.PrintInfo().PrintPreview(grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows, printing.progress());
 }
 
 void PrintGrid(TDBGrid& grid)
 {
     LoadPrintSettings(grid);
-    if (grid.SelBookmarks().Count() == 0) {
-        ShowStatus(QStringLiteral("Printing grid"), true);
-        grid.PrintInfo().PrintData(AllRows);
-    } else {
-        ShowStatus(QStringLiteral("Printing selected rows"), true);
-        grid.PrintInfo().PrintData(SelectedRows);
+    const bool all = grid.SelBookmarks().Count() == 0;
+    ShowStatus(all ? QStringLiteral("Printing grid") : QStringLiteral("Printing selected rows"), true);
+    {
+        StoppableJob printing(StopPrintingTip);
+        grid.PrintInfo().PrintData(all ? AllRows : SelectedRows, printing.progress());
     }
     ShowStatus(QString(), false);
 }
@@ -95,6 +104,17 @@ void PrintGridCommand(TDBGrid& grid)
     } catch (const VbError& error) {
         ShowError(error);
     }
+}
+
+void PrintPreviewCommand(QWidget& window, TDBGrid& grid)
+{
+    window.setCursor(Qt::WaitCursor);
+    try {
+        ShowPrintPreview(grid);
+    } catch (const VbError& error) {
+        ShowError(error);
+    }
+    window.unsetCursor();
 }
 
 } // namespace nelbo

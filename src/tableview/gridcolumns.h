@@ -25,13 +25,18 @@ void LoadValueItems(QWidget* window, const QString& stubTable, const QString& fl
 void LoadPrintSettings(TDBGrid& grid);
 // Stores the grid's print settings.
 void SavePrintSettings(TDBGrid& grid);
-// The preview of the selected rows, or of all rows when none is selected.
+// The preview of the selected rows, or of all rows when none is selected; its Print prints as
+// PrintGrid does.
 void ShowPrintPreview(TDBGrid& grid);
 // Prints the selected rows, or all rows when none is selected, with the stored settings,
-// saying so on the status line. Printer errors reach the caller.
+// saying so on the status line, the progress bar following the pages and the status bar's
+// Stop key (or Esc) stopping between pages. Printer errors reach the caller.
 void PrintGrid(TDBGrid& grid);
 // The Print command: PrintGrid with the hourglass when a default printer is set or the user
 // chose a printer or a PDF file (CheckPrinter); failures are reported with ShowError.
 void PrintGridCommand(TDBGrid& grid);
+// The Print Preview command: ShowPrintPreview with the window's own pointer busy (the preview
+// takes input); failures are reported with ShowError.
+void PrintPreviewCommand(QWidget& window, TDBGrid& grid);
 
 } // namespace nelbo

@@ -228,8 +228,7 @@ void frmGridView::mnuFilePageSetup_Click()
 
 void frmGridView::mnuFilePrintPreview_Click()
 {
-    const MousePointerGuard hourglass;
-    ShowPrintPreview(*TDBGGridView);
+    PrintPreviewCommand(*this, *TDBGGridView);
 }
 
 void frmGridView::mnuFilePrint_Click()

@@ -430,7 +430,7 @@ void TestCompareCommands::printPreviewShowsThePages()
 {
     DialogResponder::instance().answer(DialogKind::Modal, DialogReply{});
     m_window->mnuFilePrintPreview_Click();
-    QCOMPARE(DialogResponder::instance().shown().last().prompt, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(DialogResponder::instance().shown().last().prompt, QStringLiteral("nelbo::GridPreview"));
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -8,7 +8,7 @@
 #include "refdata/datafile.h"
 #include "refdata/shellhooks.h"
 #include "shell/mainform.h"
-#include "shell/importprogress.h"
+#include "shell/stopshow.h"
 #include "shell/statusbar.h"
 #include "shell/statusline.h"
 #include "testsupport.h"
@@ -55,7 +55,7 @@ private slots:
         ShowStatus(QStringLiteral("Opening DataBase"), true);
         MainForm().setProgress(1);
         hooks().started(QStringLiteral("/disc/Sector00/TL0200A1.mdb"));
-        QVERIFY(ImportStopKey() && ImportStopKey()->isVisible());
+        QVERIFY(StatusStopKey() && StatusStopKey()->isVisible());
         QVERIFY(hooks().progress(37));
         QCOMPARE(statusText(), QStringLiteral("Reading TL0200A1.mdb: 37% of its pages, please wait..."));
         QCOMPARE(MainForm().Progress(), 37L);
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(MainForm().Progress(), 1L); // the bar shows while the reading runs
         QVERIFY(hooks().progress(100));
         hooks().ended();
-        QVERIFY(!ImportStopKey()->isVisible());
+        QVERIFY(!StatusStopKey()->isVisible());
         QCOMPARE(statusText(), QStringLiteral("Opening DataBase, please wait..."));
         QCOMPARE(MainForm().Progress(), 1L);
         MainForm().setProgress(0);
@@ -83,7 +83,7 @@ private slots:
         if (escape)
             QTest::keyClick(&MainForm(), Qt::Key_Escape);
         else
-            QTest::mouseClick(ImportStopKey(), Qt::LeftButton);
+            QTest::mouseClick(StatusStopKey(), Qt::LeftButton);
         QVERIFY(!hooks().progress(11));
         hooks().ended();
         // The next reading starts afresh.
@@ -120,7 +120,7 @@ private slots:
         // Someone presses Stop as soon as the reading shows.
         const jet::ImportHooks shown = jet::importHooks();
         jet::importHooks().progress = [&shown](int percent) {
-            QTest::mouseClick(ImportStopKey(), Qt::LeftButton);
+            QTest::mouseClick(StatusStopKey(), Qt::LeftButton);
             return shown.progress(percent);
         };
         jet::ConnectionPtr connection;

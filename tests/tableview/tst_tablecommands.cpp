@@ -1,11 +1,15 @@
 // The table window's commands and preferences over the sample disc: printing all or the
-// selected rows on a PDF printer, Customize Title with its unlock word and Invert, Goto, the
+// selected rows on a PDF printer, a print stopped from the status bar, Customize Title with its unlock word and Invert, Goto, the
 // toolbar with its tips and Compare, the menu bar, and the grid preferences.
 
 #include "tablefixture.h"
 
 #include "platform/win/dialogs.h"
+#include "platform/win/settings.h"
 #include "refdata/datalocation.h"
+#include "shell/mainform.h"
+#include "shell/mainsettings.h"
+#include "shell/stopshow.h"
 #include "shell/mainmenus.h"
 #include "tableview/comparehook.h"
 #include "tableview/gridcolumns.h"
@@ -15,6 +19,9 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPdfDocument>
+#include <QTimer>
+#include <QToolButton>
 #include <QHelpEvent>
 #include <QToolBar>
 #include <QToolTip>
@@ -32,6 +39,7 @@ private slots:
     void cleanupTestCase();
     void printingOnAPdfPrinter();
     void printingWithoutAPrinterOffersAPdfFile();
+    void stopEndsAPrintAndTheWindowGoesOn();
     void customizeTitle_data();
     void customizeTitle();
     void invertTwiceIsTheNormalView();
@@ -87,6 +95,52 @@ void TestTableCommands::printingOnAPdfPrinter()
     QCOMPARE(m_fixture.shell().statuses.mid(m_fixture.shell().statuses.size() - 4),
              (QStringList{"Printing grid, please wait...", "", "Printing selected rows, please wait...", ""}));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
+}
+
+void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
+{
+    frmMain& main = MainForm();
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1")); // 30 rows
+    TDBGrid& grid = *w->TDBGGridView;
+    // Margins that leave room for a row or two, so the rows take many pages.
+    const QString program = ProgramTitle();
+    SaveSetting(program, QStringLiteral("PrtInfo"), QStringLiteral("MarginTop"), QStringLiteral("7400"));
+    SaveSetting(program, QStringLiteral("PrtInfo"), QStringLiteral("MarginBottom"), QStringLiteral("7400"));
+    TempFolder out;
+    QPrinter& printer = grid.PrintInfo().Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.file(QStringLiteral("stopped.pdf")));
+    bool stopShown = false;
+    long progressShown = 0;
+    // The user presses Stop as soon as the first page is out.
+    QTimer::singleShot(0, &main, [&] {
+        stopShown = StatusStopKey() && StatusStopKey()->isVisibleTo(&main);
+        progressShown = main.Progress();
+        StatusStopKey()->click();
+    });
+    PrintGrid(grid);
+    QVERIFY(stopShown);
+    QVERIFY2(progressShown > 0 && progressShown < 50, qPrintable(QString::number(progressShown)));
+    QVERIFY(!QFile::exists(out.file(QStringLiteral("stopped.pdf"))));
+    QCOMPARE(m_fixture.shell().statuses.mid(m_fixture.shell().statuses.size() - 2),
+             (QStringList{"Printing grid, please wait...", ""}));
+    QVERIFY(!StatusStopKey()->isVisibleTo(&main));
+    QCOMPARE(main.Progress(), 0L);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // The window takes input again, and the next print runs to its end.
+    QVERIFY(w);
+    int clicks = 0;
+    QToolButton probe; // a window of its own: no print filter holds its clicks back
+    probe.show();
+    connect(&probe, &QToolButton::clicked, this, [&clicks] { ++clicks; });
+    QTest::mouseClick(&probe, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    PrintGrid(grid);
+    QPdfDocument pdf;
+    pdf.load(out.file(QStringLiteral("stopped.pdf")));
+    QVERIFY2(pdf.pageCount() > 5, qPrintable(QString::number(pdf.pageCount())));
+    DeleteSetting(program, QStringLiteral("PrtInfo"));
+    delete &main;
 }
 
 void TestTableCommands::printingWithoutAPrinterOffersAPdfFile()

@@ -1,14 +1,18 @@
 #include "platform/grid/printinfo.h"
 
+#include "platform/grid/gridpreview.h"
 #include "platform/grid/gridprinter.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogs.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace nelbo {
 
@@ -26,6 +30,52 @@ constexpr Paper Papers[] = {
 };
 
 constexpr double TwipsPerPoint = 20;
+
+// A print to a PDF file goes to a file beside it, which takes the file's place only when every
+// page is printed: a stopped or failed print leaves the file that was there.
+class PdfReplacement {
+public:
+    explicit PdfReplacement(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName())
+    {
+        if (printer.outputFormat() != QPrinter::PdfFormat || m_target.isEmpty())
+            return;
+        m_partial.setFileTemplate(m_target + QStringLiteral(".XXXXXX"));
+        if (!m_partial.open())
+            return; // printed in place; the printer reports a folder it cannot write
+        m_partial.close();
+        printer.setOutputFileName(m_partial.fileName());
+    }
+    ~PdfReplacement()
+    {
+        if (redirected())
+            m_printer.setOutputFileName(m_target);
+    }
+    PdfReplacement(const PdfReplacement&) = delete;
+    PdfReplacement& operator=(const PdfReplacement&) = delete;
+
+    void complete()
+    {
+        if (redirected() &&
+            std::rename(QFile::encodeName(m_partial.fileName()).constData(), QFile::encodeName(m_target).constData()) == 0)
+            m_partial.setAutoRemove(false);
+    }
+
+private:
+    bool redirected() const { return !m_partial.fileName().isEmpty() && m_partial.fileName() != m_target; }
+
+    QPrinter& m_printer;
+    QString m_target;
+    QTemporaryFile m_partial;
+};
+
+bool printOn(QPrinter& printer, const GridPrinter& pages, const WriteProgress& progress)
+{
+    PdfReplacement pdf(printer);
+    if (!pages.print(printer, progress))
+        return false;
+    pdf.complete();
+    return true;
+}
 
 } // namespace
 
@@ -79,22 +129,36 @@ bool PrintInfo::PageSetup()
     return true;
 }
 
-void PrintInfo::PrintData(int rowSelector)
+bool PrintInfo::pagesAgreed(int pages, const QString& title, const QString& question)
 {
-    QPrinter& printer = Printer();
-    applyTo(printer);
-    GridPrinter(*m_grid, *this, rowSelector).print(printer);
+    if (pages <= PagesToAsk)
+        return true;
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(pages);
+    return MsgBox(question.arg(count), vbYesNo | vbQuestion, title) == vbYes;
 }
 
-void PrintInfo::PrintPreview(int rowSelector)
+bool PrintInfo::PrintData(int rowSelector, const WriteProgress& progress)
 {
     QPrinter& printer = Printer();
     applyTo(printer);
-    QPrintPreviewDialog dialog(&printer, m_grid->window());
-    dialog.setWindowTitle(QStringLiteral("Print Preview"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this, rowSelector](QPrinter* target) { GridPrinter(*m_grid, *this, rowSelector).print(*target); });
-    showModal(dialog);
+    const GridPrinter pages(*m_grid, *this, rowSelector, printer);
+    if (!pagesAgreed(pages.pageCount(), QStringLiteral("Print"), QStringLiteral("The grid prints on %1 pages. Print them all?")))
+        return false;
+    return printOn(printer, pages, progress);
+}
+
+void PrintInfo::PrintPreview(int rowSelector, const WriteProgress& progress)
+{
+    QPrinter& printer = Printer();
+    applyTo(printer);
+    GridPreview preview(*m_grid, *this, rowSelector, printer, m_grid->window());
+    if (!pagesAgreed(preview.pageCount(), QStringLiteral("Print Preview"),
+                     QStringLiteral("The preview has %1 pages. Show them?")))
+        return;
+    // The preview's Print prints on the printer as the preview left it (paper, orientation).
+    showModal(preview);
+    if (preview.printAsked())
+        printOn(printer, GridPrinter(*m_grid, *this, rowSelector, printer), progress);
 }
 
 } // namespace nelbo

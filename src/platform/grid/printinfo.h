@@ -3,6 +3,8 @@
 // 2 landscape) and paper size (the printer-settings codes: 1 Letter, 5 Legal, 9 A4, ...),
 // the page set-up dialog, printing and preview of all rows or of the selected rows.
 
+#include "platform/win/writeprogress.h"
+
 #include <QString>
 
 #include <memory>
@@ -43,12 +45,17 @@ public:
 
     // The page set-up dialog over these settings; true (and the settings taken over) on OK.
     bool PageSetup();
+    // Above this many pages a print or preview asks first.
+    static constexpr int PagesToAsk = 500;
+
     // Prints the grid's visible columns of every split, with their captions, for all rows or
-    // only the selected rows, across as many pages as they need. A printer that cannot print
-    // raises 482.
-    void PrintData(int rowSelector = AllRows);
-    // The same pages in the preview window.
-    void PrintPreview(int rowSelector = AllRows);
+    // only the selected rows, across as many pages as they need; after each page `progress`
+    // hears the pages done and may stop the print there. A printer that cannot print raises
+    // 482. True when every page was printed; false when the user declined the page count or
+    // stopped. A print to a PDF file replaces the file only when it is complete.
+    bool PrintData(int rowSelector = AllRows, const WriteProgress& progress = {});
+    // The same pages in the preview window; its Print prints them as PrintData does.
+    void PrintPreview(int rowSelector = AllRows, const WriteProgress& progress = {});
 
     // Puts the settings on a printer (margins, orientation, paper size).
     void applyTo(QPrinter& printer) const;
@@ -56,6 +63,10 @@ public:
     void takeFrom(const QPrinter& printer);
 
 private:
+    // Yes when the pages are few, else the user's answer to the page count.
+    static bool pagesAgreed(int pages, const QString& title, const QString& question);
+    bool printPages(int rowSelector, const WriteProgress& progress);
+
     TDBGrid* m_grid;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -1,17 +1,22 @@
 // Printing the grid: pages for all rows or the selected rows, the page settings, columns too
-// wide for one page, the preview and the page set-up dialog (answered by the responder).
+// wide for one page, the page breaks, the question before many pages, a stopped print, the
+// preview and the page set-up dialog (answered by the responder).
 
+#include "filebytes.h"
 #include "gridfixture.h"
 #include "testsupport.h"
 
+#include "platform/grid/gridpreview.h"
+#include "platform/grid/gridprinter.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogresponder.h"
 
+#include <QAction>
+#include <QDir>
 #include <QPdfDocument>
 #include <QPdfSelection>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 
 using namespace nelbo;
 
@@ -21,28 +26,56 @@ class TestGridPrint : public QObject {
 private:
     test::TempFolder m_folder;
     jet::ConnectionPtr m_conn;
+    jet::ConnectionPtr m_many; // enough rows for more pages than a print takes without asking
     int m_files = 0;
 
-    void bind(TDBGrid& grid)
+    void bind(TDBGrid& grid, const jet::ConnectionPtr& conn = {})
     {
         grid.setCaption(QStringLiteral("Establishments"));
-        grid.setDataSource(test::openQuery(m_conn, QStringLiteral("select * from Est")));
+        grid.setDataSource(test::openQuery(conn ? conn : m_conn, QStringLiteral("select * from Est")));
     }
 
-    // Prints to a new PDF file and opens it.
-    std::unique_ptr<QPdfDocument> printToPdf(TDBGrid& grid, int rows)
+    // Prints to a PDF file (a new one unless named) and opens it.
+    std::unique_ptr<QPdfDocument> printToPdf(TDBGrid& grid, int rows, const QString& name = {},
+                                             const WriteProgress& progress = {})
     {
-        const QString path = m_folder.file(QStringLiteral("print%1.pdf").arg(++m_files));
+        const QString path = m_folder.file(name.isEmpty() ? QStringLiteral("print%1.pdf").arg(++m_files) : name);
         QPrinter& printer = grid.PrintInfo().Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        grid.PrintInfo().PrintData(rows);
+        grid.PrintInfo().PrintData(rows, progress);
         auto pdf = std::make_unique<QPdfDocument>();
         pdf->load(path);
         return pdf;
     }
 
     static QString pageText(QPdfDocument& pdf, int page) { return pdf.getAllText(page).text(); }
+
+    // The first and last row names on each page of a print.
+    static QStringList pageRows(QPdfDocument& pdf)
+    {
+        static const QRegularExpression name(QStringLiteral("Name (\\d+)"));
+        QStringList pages;
+        for (int page = 0; page < pdf.pageCount(); ++page) {
+            QStringList found;
+            for (auto m = name.globalMatch(pageText(pdf, page)); m.hasNext();)
+                found << m.next().captured(1);
+            pages << (found.isEmpty() ? QString() : found.first() + QLatin1Char('-') + found.last());
+        }
+        return pages;
+    }
+
+    // Answers the next modal dialog, a print preview, with `look` and closes it.
+    void previewWith(const std::function<void(GridPreview&)>& look)
+    {
+        DialogResponder::instance().answer(DialogKind::Modal, [look](const DialogRequest& request) {
+            auto* preview = qobject_cast<GridPreview*>(request.dialog);
+            if (!preview)
+                throw std::runtime_error("not a print preview");
+            look(*preview);
+            return confirmed(false);
+        });
+    }
 
     static DialogReply confirmed(bool accepted)
     {
@@ -51,10 +84,18 @@ private:
         return reply;
     }
 
+    static DialogReply pressed(int button)
+    {
+        DialogReply reply;
+        reply.button = button;
+        return reply;
+    }
+
 private slots:
     void initTestCase()
     {
         m_conn = test::makeEstablishments(m_folder.file(QStringLiteral("print.db")), 200);
+        m_many = test::makeEstablishments(m_folder.file(QStringLiteral("many.db")), 30000);
     }
 
     void cleanup()
@@ -125,23 +166,182 @@ private slots:
         QCOMPARE(printToPdf(grid, AllRows)->pageCount(), narrow->pageCount());
     }
 
-    void previewShowsThePages()
+    void pageBreaksOfAModerateTable_data()
+    {
+        QTest::addColumn<bool>("repeatHeadings");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("headings on the first page") << false << QStringList{"1-47", "48-96", "97-145", "146-194", "195-200"};
+        QTest::newRow("headings on every page") << true << QStringList{"1-47", "48-94", "95-141", "142-188", "189-200"};
+    }
+    void pageBreaksOfAModerateTable()
+    {
+        QFETCH(bool, repeatHeadings);
+        QFETCH(QStringList, pages);
+        TDBGrid grid;
+        bind(grid);
+        grid.PrintInfo().RepeatColumnHeaders = repeatHeadings;
+        grid.PrintInfo().RepeatGridHeader = repeatHeadings;
+        auto pdf = printToPdf(grid, AllRows);
+        QCOMPARE(pageRows(*pdf), pages);
+        // The layout names the same rows without painting them.
+        const GridPrinter layout(grid, grid.PrintInfo(), AllRows, grid.PrintInfo().Printer());
+        QCOMPARE(layout.pageCount(), int(pages.size()));
+        for (int page = 0; page < layout.pageCount(); ++page) {
+            const GridPrinter::Rows rows = layout.rowsOn(page);
+            QCOMPARE(QStringLiteral("%1-%2").arg(rows.first + 1).arg(rows.first + rows.count), pages[page]);
+        }
+    }
+
+    void manyPagesAskFirst_data()
+    {
+        QTest::addColumn<bool>("many");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("print, few pages") << false << false;
+        QTest::newRow("print, many pages") << true << false;
+        QTest::newRow("preview, few pages") << false << true;
+        QTest::newRow("preview, many pages") << true << true;
+    }
+    void manyPagesAskFirst()
+    {
+        QFETCH(bool, many);
+        QFETCH(bool, preview);
+        TDBGrid grid;
+        bind(grid, many ? m_many : m_conn);
+        DialogResponder& responder = DialogResponder::instance();
+        int previewPages = 0;
+        DialogRequest asked;
+        if (many)
+            responder.answer(DialogKind::Message, [&asked](const DialogRequest& request) {
+                asked = request;
+                return pressed(vbNo);
+            });
+        if (preview)
+            previewWith([&previewPages](GridPreview& shown) { previewPages = shown.pageCount(); });
+        const QString name = QStringLiteral("asked%1%2.pdf").arg(many).arg(preview);
+        if (preview)
+            grid.PrintInfo().PrintPreview(AllRows);
+        else
+            printToPdf(grid, AllRows, name);
+        QCOMPARE(responder.pending(), preview && many ? 1 : 0); // No: the preview never opens
+        responder.clear();
+        if (many) {
+            QCOMPARE(asked.style, int(vbYesNo | vbQuestion));
+            QCOMPARE(asked.prompt, preview ? QStringLiteral("The preview has 613 pages. Show them?")
+                                           : QStringLiteral("The grid prints on 613 pages. Print them all?"));
+            QVERIFY(!QFileInfo::exists(m_folder.file(name)));
+        } else {
+            QCOMPARE(preview ? previewPages > 0 : QFileInfo::exists(m_folder.file(name)), true);
+        }
+        if (many && preview) {
+            // Yes shows the preview of every page.
+            responder.answer(DialogKind::Message, pressed(vbYes));
+            previewWith([&previewPages](GridPreview& shown) { previewPages = shown.pageCount(); });
+            grid.PrintInfo().PrintPreview(AllRows);
+            QVERIFY2(previewPages > PrintInfo::PagesToAsk, qPrintable(QString::number(previewPages)));
+        }
+    }
+
+    void stoppedPrintLeavesTheFileThatWasThere()
+    {
+        TDBGrid grid;
+        bind(grid);
+        const QString name = QStringLiteral("stopped.pdf");
+        const auto full = printToPdf(grid, AllRows, name);
+        QCOMPARE(full->pageCount(), 5);
+        full->close();
+        const QByteArray before = test::fileBytes(m_folder.file(name));
+        QList<qint64> told;
+        const auto stopAfterTwo = [&told](qint64 done, qint64 total) {
+            told << done << total;
+            return done < 2;
+        };
+        QPrinter& printer = grid.PrintInfo().Printer();
+        printer.setOutputFileName(m_folder.file(name));
+        QVERIFY(!grid.PrintInfo().PrintData(AllRows, stopAfterTwo));
+        QCOMPARE(told, (QList<qint64>{1, 5, 2, 5}));
+        QCOMPARE(test::fileBytes(m_folder.file(name)), before);
+        QCOMPARE(QDir(m_folder.path()).entryList({QStringLiteral("stopped.pdf*")}, QDir::Files),
+                 QStringList{name});
+        QCOMPARE(printer.outputFileName(), m_folder.file(name));
+        // The next print runs to its end.
+        grid.SelBookmarks().Add(9);
+        QVERIFY(grid.PrintInfo().PrintData(SelectedRows, stopAfterTwo));
+        QPdfDocument one;
+        one.load(m_folder.file(name));
+        QCOMPARE(one.pageCount(), 1);
+        QVERIFY(pageText(one, 0).contains(QStringLiteral("Name 9")));
+    }
+
+    void previewPaintsThePagesAsPrinted()
+    {
+        TDBGrid grid;
+        bind(grid);
+        auto pdf = printToPdf(grid, AllRows);
+        const QStringList printed = pageRows(*pdf);
+        QStringList previewed;
+        QImage first, last;
+        previewWith([&](GridPreview& shown) {
+            QCOMPARE(shown.pageCount(), pdf->pageCount());
+            for (int page : {0, shown.pageCount() - 1}) {
+                const GridPrinter::Rows rows = shown.layout().rowsOn(page);
+                previewed << QStringLiteral("%1-%2").arg(rows.first + 1).arg(rows.first + rows.count);
+            }
+            QCOMPARE(shown.currentPage(), 0);
+            shown.action(QStringLiteral("Last"))->trigger();
+            QCOMPARE(shown.currentPage(), shown.pageCount() - 1);
+            shown.action(QStringLiteral("Previous"))->trigger();
+            QCOMPARE(shown.currentPage(), shown.pageCount() - 2);
+            first = shown.renderPage(0, QSize(425, 550));
+            last = shown.renderPage(shown.pageCount() - 1, QSize(425, 550));
+        });
+        grid.PrintInfo().PrintPreview(AllRows);
+        QCOMPARE(previewed, (QStringList{printed.first(), printed.last()}));
+        // Ink where the rows are: the last page holds 6 rows, the first a full page.
+        const auto inkedLines = [](const QImage& page) {
+            int lines = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(page.pixel(x, y)) < 128) {
+                        ++lines;
+                        break;
+                    }
+            return lines;
+        };
+        QVERIFY2(inkedLines(first) > 2 * inkedLines(last), qPrintable(QStringLiteral("%1 %2").arg(inkedLines(first)).arg(inkedLines(last))));
+        QVERIFY(inkedLines(last) > 0);
+    }
+
+    void previewOfTheSelectedRows()
     {
         TDBGrid grid;
         bind(grid);
         grid.SelBookmarks().Add(3);
         int pages = -1;
-        DialogResponder::instance().answer(DialogKind::Modal, [&](const DialogRequest& request) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(request.dialog);
-            if (preview)
-                if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
-                    widget->updatePreview();
-                    pages = widget->pageCount();
-                }
-            return confirmed(false);
-        });
+        previewWith([&pages](GridPreview& shown) { pages = shown.pageCount(); });
         grid.PrintInfo().PrintPreview(SelectedRows);
         QCOMPARE(pages, 1);
+    }
+
+    void previewPrintsWhenAsked()
+    {
+        TDBGrid grid;
+        bind(grid);
+        const QString path = m_folder.file(QStringLiteral("fromPreview.pdf"));
+        grid.PrintInfo().Printer().setOutputFormat(QPrinter::PdfFormat);
+        grid.PrintInfo().Printer().setOutputFileName(path);
+        DialogResponder& responder = DialogResponder::instance();
+        responder.answer(DialogKind::Modal, [](const DialogRequest& request) {
+            auto* shown = qobject_cast<GridPreview*>(request.dialog);
+            shown->action(QStringLiteral("Landscape"))->trigger();
+            shown->action(QStringLiteral("Print"))->trigger();
+            return confirmed(true);
+        });
+        responder.answer(DialogKind::PrinterSetup, confirmed(true));
+        grid.PrintInfo().PrintPreview(AllRows);
+        QPdfDocument pdf;
+        pdf.load(path);
+        QCOMPARE(pdf.pagePointSize(0).toSize(), QSize(792, 612)); // as the preview turned it
+        QVERIFY(pageText(pdf, pdf.pageCount() - 1).contains(QStringLiteral("Name 200")));
     }
 
     void pageSetupTakesTheUsersChoice()

@@ -1,0 +1,108 @@
+// bench_print [ROWS] [PAGES]: the grid bound to a generated table of ROWS rows (1,000,000 by
+// default): the print preview's first and last page with the peak memory, then a print to a
+// PDF file stopped after PAGES pages (200 by default). It reports, it never fails.
+
+#include "processmemory.h"
+
+#include "platform/grid/gridpreview.h"
+#include "platform/grid/gridprinter.h"
+#include "platform/grid/printinfo.h"
+#include "platform/grid/tdbgrid.h"
+#include "platform/jet/catalog.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sqlite3.h>
+
+using namespace nelbo;
+
+namespace {
+
+void report(const QString& name, const QString& figure)
+{
+    QTextStream(stdout) << name << ": " << figure << Qt::endl;
+}
+
+QString seconds(qint64 ms)
+{
+    return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 2);
+}
+
+// A table shaped like a published one: an area code and title, then figures.
+jet::ConnectionPtr establishments(const QString& path, int rows)
+{
+    jet::CreateDatabase(path);
+    auto conn = jet::Connection::create();
+    conn->Open(path);
+    jet::CreateTable(conn, QStringLiteral("Est"),
+                     {{QStringLiteral("GEO_ID"), jet::adVarWChar, 12},
+                      {QStringLiteral("GEO_TTL"), jet::adVarWChar, 40},
+                      {QStringLiteral("ESTAB"), jet::adInteger, 0},
+                      {QStringLiteral("EMP"), jet::adInteger, 0},
+                      {QStringLiteral("PAYANN"), jet::adDouble, 0}});
+    const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            QByteArray::number(rows) +
+                            ") INSERT INTO Est SELECT printf('05000US%05d', i), 'County ' || i, i % 977, "
+                            "i * 7 % 100003, i * 3.25 FROM n";
+    sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
+    return conn;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    const int pages = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
+    QTemporaryDir folder;
+    const jet::ConnectionPtr conn = establishments(folder.filePath(QStringLiteral("big.db")), rows);
+
+    TDBGrid grid;
+    grid.setCaption(QStringLiteral("Establishments by county"));
+    auto rs = jet::Recordset::create();
+    rs->Open(QStringLiteral("select * from Est"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+    grid.setDataSource(rs);
+    PrintInfo& info = grid.PrintInfo();
+    QPrinter& printer = info.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    info.applyTo(printer);
+    report(QStringLiteral("memory before the preview"), QStringLiteral("%1 MB").arg(bench::currentMb(), 0, 'f', 1));
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        GridPreview preview(grid, info, AllRows, printer);
+        preview.show();
+        preview.grab(); // paints the first page
+        const qint64 first = timer.elapsed();
+        timer.restart();
+        preview.setCurrentPage(preview.pageCount() - 1);
+        preview.grab();
+        const qint64 last = timer.elapsed();
+        report(QStringLiteral("preview of %1 rows").arg(rows),
+               QStringLiteral("%1 pages, first page %2, last page %3, peak memory %4 MB")
+                   .arg(preview.pageCount())
+                   .arg(seconds(first), seconds(last))
+                   .arg(bench::peakMb(), 0, 'f', 1));
+    }
+
+    printer.setOutputFileName(folder.filePath(QStringLiteral("print.pdf")));
+    const GridPrinter layout(grid, info, AllRows, printer);
+    timer.restart();
+    layout.print(printer, [pages](qint64 done, qint64) { return done < pages; });
+    const qint64 printed = timer.elapsed();
+    report(QStringLiteral("print to PDF, first %1 of %2 pages").arg(pages).arg(layout.pageCount()),
+           QStringLiteral("%1, %2 ms a page, peak memory %3 MB")
+               .arg(seconds(printed))
+               .arg(double(printed) / pages, 0, 'f', 1)
+               .arg(bench::peakMb(), 0, 'f', 1));
+    return 0;
+}
