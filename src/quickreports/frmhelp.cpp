@@ -68,7 +68,6 @@ void frmHelp::buildControls()
 
     ssHelp = new SSTree;
     ssHelp->setObjectName(QStringLiteral("ssHelp"));
-    ShowWholeNodeTexts(ssHelp);
     ssHelp->setImageList(RefDocImages());
     connect(ssHelp, &SSTree::TreeFetch, this, &frmHelp::ssHelp_TreeFetch);
     connect(ssHelp, &SSTree::NodeClick, this, &frmHelp::ssHelp_NodeClick);

@@ -61,7 +61,6 @@ void frmPDFMaps::buildControls()
 {
     ssDispGeo = new SSTree;
     ssDispGeo->setObjectName(QStringLiteral("ssDispGeo"));
-    ShowWholeNodeTexts(ssDispGeo);
     connect(ssDispGeo, &SSTree::TreePrepare, this,
             [](TreeNode* parentNode, bool& answer) {
                 MousePointerGuard hourglass;

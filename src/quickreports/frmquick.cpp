@@ -93,7 +93,6 @@ void frmQuick::buildControls()
 
     TreeList = new SSTree;
     TreeList->setObjectName(QStringLiteral("TreeList"));
-    ShowWholeNodeTexts(TreeList);
     connect(TreeList, &SSTree::TreePrepare, this, &frmQuick::TreeList_TreePrepare);
     connect(TreeList, &SSTree::TreeFetch, this, &frmQuick::TreeList_TreeFetch);
     connect(TreeList, &SSTree::NodeClick, this, &frmQuick::TreeList_NodeClick);

@@ -1,6 +1,6 @@
 #pragma once
 // What the reference windows (maps, documents) share: their place as child windows of the main
-// window's work area, and how their trees show long node texts.
+// window's work area, their Tools menu entries and their buttons.
 
 #include <QPointer>
 
@@ -9,7 +9,6 @@
 class QMdiSubWindow;
 class QPushButton;
 class QString;
-class QTreeView;
 class QWidget;
 
 namespace nelbo {
@@ -45,8 +44,5 @@ void EnableMainToolsEntry(ToolsEntry entry, bool enabled);
 
 // A button with a bold caption, as the reference windows' button panels show them.
 QPushButton* BoldButton(const QString& caption, const QString& name);
-
-// Node texts are shown whole, the tree scrolling sideways where they are wider than its pane.
-void ShowWholeNodeTexts(QTreeView* tree);
 
 } // namespace nelbo

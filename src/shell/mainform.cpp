@@ -65,6 +65,12 @@ private:
     QWidget* m_frame;
 };
 
+// The main buttons' captions as designed.
+QFont captionFont()
+{
+    return QFont(QStringLiteral("Arial"), 24, QFont::Bold);
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), GridFont(QStringLiteral("MS Sans Serif")),
@@ -101,7 +107,6 @@ void frmMain::buildStartPanel()
 {
     auto* panel = new StartPanel;
     m_picMain = panel;
-    QFont labelFont(QStringLiteral("Arial"), 24, QFont::Bold);
     const int buttonSize = twipsToPixels(ButtonTwips);
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(panel);
@@ -116,7 +121,7 @@ void frmMain::buildStartPanel()
 
         auto* label = new QLabel(QLatin1String(LabelCaptions[i]), panel);
         label->setObjectName(IndexedName(QStringLiteral("lblMain"), i));
-        label->setFont(labelFont);
+        label->setFont(captionFont());
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setBuddy(button);
@@ -161,7 +166,14 @@ QMdiSubWindow* frmMain::addChildWindow(QWidget* form)
 
 void frmMain::setStartPanelPicture(const QImage& picture)
 {
-    static_cast<StartPanel*>(m_picMain)->setPicture(picture);
+    auto* panel = static_cast<StartPanel*>(m_picMain);
+    panel->setPicture(picture);
+    // The captions stand on the picture's sky: they take a colour that reads on it.
+    for (QLabel* label : m_lblMain) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, panel->captionColor());
+        label->setPalette(colours);
+    }
 }
 
 void frmMain::setProgress(long value)
@@ -207,9 +219,13 @@ void frmMain::layoutStartPanel()
         const int left = static_cast<int>(0.15 * frameWidth);
         const int top = frameHeight / 6 + 2 * i * button->height();
         button->move(left, top);
+        // The caption reads whole beside its button: it wraps, and shrinks where its row is
+        // too narrow or too low for it (a narrow window, a large screen font).
         QLabel* label = m_lblMain[i];
         const int labelLeft = left + button->width() + gapTwips200;
-        const int labelWidth = qMax(100, frameWidth - labelLeft - 24);
+        const int labelWidth = qMax(100, centralWidget()->width() - labelLeft - 24);
+        const QSize room(labelWidth, 2 * button->height() - gapTwips50 - 4);
+        label->setFont(StartPanel::fitCaptionFont(label->text(), captionFont(), room));
         label->setGeometry(labelLeft, top + gapTwips50, labelWidth, label->heightForWidth(labelWidth));
     }
     int below = 0;

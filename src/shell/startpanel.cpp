@@ -88,6 +88,7 @@ StartPanel::StartPanel(QWidget* parent) : QWidget(parent)
 void StartPanel::setPicture(const QImage& picture)
 {
     m_picture = picture;
+    m_scaled = QImage();
     update();
 }
 
@@ -105,6 +106,21 @@ QIcon StartPanel::buttonIcon(int index)
     return QIcon(pixmap);
 }
 
+QFont StartPanel::fitCaptionFont(const QString& caption, const QFont& designed, const QSize& room)
+{
+    constexpr qreal Smallest = 8;
+    QFont font = designed;
+    for (qreal points = designed.pointSizeF(); points > Smallest; points -= 1) {
+        font.setPointSizeF(points);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX),
+                                                             Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return font;
+    }
+    font.setPointSizeF(Smallest);
+    return font;
+}
+
 void StartPanel::setPictureTop(int top)
 {
     if (top == m_pictureTop)
@@ -113,22 +129,65 @@ void StartPanel::setPictureTop(int top)
     update();
 }
 
+QRect StartPanel::pictureRect() const
+{
+    constexpr int margin = 12;
+    const QRect room(0, m_pictureTop + margin, width(), height() - m_pictureTop - margin);
+    if (m_picture.isNull() || room.width() < 40 || room.height() < 40)
+        return {};
+    // Whole, as large as the room allows, at the foot of the panel.
+    const QSize size = m_picture.size().scaled(room.size(), Qt::KeepAspectRatio);
+    return {room.left() + (room.width() - size.width()) / 2, room.bottom() + 1 - size.height(), size.width(), size.height()};
+}
+
+QColor StartPanel::captionColor() const
+{
+    if (m_picture.isNull())
+        return Qt::black;
+    const QColor sky = m_picture.pixelColor(m_picture.width() / 2, 0);
+    return sky.lightnessF() < 0.5 ? Qt::white : Qt::black;
+}
+
 void StartPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, Qt::white);
-    shade.setColorAt(1, FrameBlue);
-    painter.fillRect(rect(), shade);
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, Qt::white);
+        shade.setColorAt(1, FrameBlue);
+        painter.fillRect(rect(), shade);
         return;
-    constexpr int margin = 12;
-    const QRect room(margin, m_pictureTop + margin, width() - 2 * margin, height() - m_pictureTop - 2 * margin);
-    if (room.width() < 40 || room.height() < 40)
+    }
+    // Without room for the picture, its sky alone. The picture is scaled for the screen's
+    // pixels, so that it stays sharp on a scaled screen.
+    const QRect place = pictureRect();
+    const qreal ratio = devicePixelRatioF();
+    if (!place.isEmpty() && m_scaled.size() != place.size() * ratio) {
+        m_scaled = m_picture.scaled(place.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+    }
+    const QImage& shown = place.isEmpty() ? m_picture : m_scaled;
+    paintSky(painter, shown, place);
+    if (!place.isEmpty())
+        painter.drawImage(place.topLeft(), shown);
+}
+
+// The picture's outer rows and columns drawn on to the panel's edges: its left and right
+// columns sideways, its top row upwards, its top corners into the corners above. Each
+// reaches a pixel under the picture, so that no seam shows on a scaled screen.
+void StartPanel::paintSky(QPainter& painter, const QImage& shown, const QRect& place)
+{
+    const int w = shown.width();
+    const int h = shown.height();
+    if (place.isEmpty()) {
+        painter.drawImage(rect(), shown, QRect(0, 0, w, 1));
         return;
-    const QImage scaled = m_picture.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage(room.left() + (room.width() - scaled.width()) / 2, room.top() + (room.height() - scaled.height()) / 2,
-                      scaled);
+    }
+    painter.fillRect(QRect(0, 0, place.left() + 1, place.top() + 1), shown.pixelColor(0, 0));
+    painter.fillRect(QRect(place.right(), 0, width() - place.right(), place.top() + 1), shown.pixelColor(w - 1, 0));
+    painter.drawImage(QRect(0, place.top(), place.left() + 1, place.height()), shown, QRect(0, 0, 1, h));
+    painter.drawImage(QRect(place.right(), place.top(), width() - place.right(), place.height()), shown, QRect(w - 1, 0, 1, h));
+    painter.drawImage(QRect(place.left(), 0, place.width(), place.top() + 1), shown, QRect(0, 0, w, 1));
 }
 
 void StartPanel::dragEnterEvent(QDragEnterEvent* event)

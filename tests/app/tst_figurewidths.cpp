@@ -1,10 +1,12 @@
-// On a copy of the sample disc, every figure of every table window and of a compare window
-// is shown whole (never cut with an ellipsis), at the default font and after a change to a
-// large one.
+// On a copy of the sample disc, every figure, every column heading and every caption of
+// every table window and of a compare window is shown whole (never cut with an ellipsis or at
+// a cell's edge), at the default font and after a change to a large one.
 
 #include "../shell/discfixture.h"
 
 #include "app/programwindows.h"
+#include "platform/grid/captionbar.h"
+#include "platform/grid/gridheader.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogresponder.h"
 #include "shell/mainform.h"
@@ -67,6 +69,38 @@ QStringList cutFigures(const TDBGrid& grid)
     return cut;
 }
 
+// Whether a text drawn with the flags in the rectangle needs more room than the rectangle has.
+bool overflows(const QFont& font, const QRect& room, int flags, const QString& text)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(room, flags, text);
+    return needed.width() > room.width() || needed.height() > room.height();
+}
+
+// The headings and captions that the grid shows cut, as "heading: text" and "caption: text".
+QStringList cutHeadings(const TDBGrid& grid)
+{
+    QStringList cut;
+    for (const CaptionBar* bar : grid.findChildren<CaptionBar*>())
+        if (bar->isVisible() && overflows(bar->captionFont(), CaptionBar::textRect(bar->rect()), CaptionBar::TextFlags,
+                                          QString(bar->caption()).remove(QLatin1Char('\r'))))
+            cut << QStringLiteral("caption: ") + bar->caption().simplified();
+    for (const QTableView* view : grid.findChildren<QTableView*>()) {
+        const auto* heads = qobject_cast<const GridHeader*>(view->horizontalHeader());
+        if (!view->isVisible() || !heads || !heads->isVisible())
+            continue;
+        for (int column = 0; column < heads->count(); ++column) {
+            if (heads->isSectionHidden(column))
+                continue;
+            const QString text = view->model()->headerData(column, Qt::Horizontal).toString();
+            const QFont font = view->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+            const QRect section(heads->sectionViewportPosition(column), 0, heads->sectionSize(column), heads->height());
+            if (overflows(font, heads->textRect(section), GridHeader::HeadingFlags, text))
+                cut << QStringLiteral("heading: ") + text.simplified();
+        }
+    }
+    return cut;
+}
+
 } // namespace
 
 class TestFigureWidths : public QObject {
@@ -111,8 +145,8 @@ class TestFigureWidths : public QObject {
             MainForm().mdiArea()->setActiveSubWindow(sub);
             test::settle();
             for (TDBGrid* grid : sub->widget()->findChildren<TDBGrid*>())
-                for (const QString& figure : cutFigures(*grid))
-                    cut << sub->windowTitle() + QStringLiteral(" | ") + figure;
+                for (const QString& text : cutFigures(*grid) + cutHeadings(*grid))
+                    cut << sub->windowTitle() + QStringLiteral(" | ") + text;
         }
         return cut;
     }
@@ -136,13 +170,13 @@ private slots:
         responder.clear();
     }
 
-    void figuresAreShownWhole_data()
+    void figuresAndHeadingsAreShownWhole_data()
     {
         QTest::addColumn<int>("pointSize");
         QTest::newRow("default font") << 0;
         QTest::newRow("large font") << 20;
     }
-    void figuresAreShownWhole()
+    void figuresAndHeadingsAreShownWhole()
     {
         QFETCH(int, pointSize);
         const QFont before = MainForm().GlobalFont;

@@ -5,11 +5,14 @@
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
 #include "shell/progressbar.h"
+#include "shell/startpanel.h"
 #include "shell/statusbar.h"
 #include "shell/windowlist.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -119,6 +122,106 @@ private slots:
             QCOMPARE(form.lblMain(i)->pos(), form.cmdMain(i)->pos() + QPoint(77 + 13, 3));
         }
         QVERIFY(form.picMain()->width() >= form.centralWidget()->width());
+    }
+
+    // Each shown caption wraps whole into its place beside its button: no word cut at its
+    // right edge, no line below its bottom, and clear of the next row's button.
+    void captionsReadWholeBesideTheirButtons_data()
+    {
+        QTest::addColumn<bool>("secondEdition");
+        QTest::addColumn<int>("width");
+        QTest::newRow("first edition, 800 px") << false << 800;
+        QTest::newRow("second edition, 800 px") << true << 800;
+        QTest::newRow("second edition, 640 px") << true << 640;
+        QTest::newRow("first edition, 1280 px") << false << 1280;
+    }
+    void captionsReadWholeBesideTheirButtons()
+    {
+        QFETCH(bool, secondEdition);
+        QFETCH(int, width);
+        frmMain& form = MainForm();
+        if (secondEdition) {
+            VKDFlag = true;
+            SetEdition(QStringLiteral("VKD"));
+            form.SetMenuCaptions();
+        }
+        form.resize(width, 600);
+        QTest::qWait(1);
+        const int panelRight = form.centralWidget()->width();
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* label = form.lblMain(i);
+            if (label->isHidden())
+                continue;
+            const QRect needed = QFontMetrics(label->font()).boundingRect(
+                QRect(0, 0, label->width(), QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextShowMnemonic, label->text());
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(), qPrintable(label->text()));
+            QVERIFY2(label->geometry().right() < panelRight, qPrintable(label->text()));
+            if (i < 2 && !form.cmdMain(i + 1)->isHidden())
+                QVERIFY2(label->geometry().bottom() < form.cmdMain(i + 1)->y(), qPrintable(label->text()));
+        }
+    }
+
+    // A caption too long for its place shrinks until it fits, from the designed size or from
+    // the larger one of a large screen font, but never below 8 points.
+    void captionFontFitsItsRoom_data()
+    {
+        QTest::addColumn<int>("designed");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("roomy") << 24 << QSize(900, 150) << false;
+        QTest::newRow("800 px window") << 24 << QSize(470, 80) << true;
+        QTest::newRow("large screen font") << 40 << QSize(566, 147) << true;
+        QTest::newRow("no room at all") << 24 << QSize(20, 10) << true;
+    }
+    void captionFontFitsItsRoom()
+    {
+        QFETCH(int, designed);
+        QFETCH(QSize, room);
+        QFETCH(bool, shrinks);
+        const QString caption = QStringLiteral("Search by Geographic, Hazardous Materials, or Export Tables");
+        const QFont font = StartPanel::fitCaptionFont(caption, QFont(QStringLiteral("Arial"), designed, QFont::Bold), room);
+        QCOMPARE(font.pointSizeF() < designed, shrinks);
+        QVERIFY(font.pointSizeF() >= 8);
+        QVERIFY(font.bold());
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX),
+                                                             Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+        if (font.pointSizeF() > 8)
+            QVERIFY(needed.width() <= room.width() && needed.height() <= room.height());
+    }
+
+    // The second edition's picture lies whole below the captions, at the panel's foot, and its
+    // sky (its top row and side columns) covers the rest of the panel, behind the captions,
+    // which take a colour that reads on it.
+    void thePictureSpansThePanelWithItsSkyBehindTheCaptions()
+    {
+        const QColor sky(0x2c, 0x5a, 0x8c);
+        const QColor ground(0x44, 0x44, 0x4a);
+        QImage picture(640, 360, QImage::Format_RGB32);
+        picture.fill(sky);
+        QPainter(&picture).fillRect(200, 200, 240, 160, ground);
+        VKDFlag = true;
+        SetEdition(QStringLiteral("VKD"));
+        frmMain& form = MainForm();
+        form.SetMenuCaptions();
+        form.resize(800, 600);
+        form.setStartPanelPicture(picture);
+        QTest::qWait(1);
+        auto* panel = static_cast<StartPanel*>(form.picMain());
+        const QRect place = panel->pictureRect();
+        int captionsBottom = 0;
+        for (int i = 0; i < 3; ++i)
+            if (!form.lblMain(i)->isHidden())
+                captionsBottom = qMax(captionsBottom, form.lblMain(i)->geometry().bottom());
+        QVERIFY(place.top() > captionsBottom);
+        QCOMPARE(place.bottom(), panel->height() - 1);
+        QVERIFY(place.height() > 100);
+        QVERIFY(qAbs(place.width() * 360 - place.height() * 640) < 640 * 2);
+        const QImage shown = panel->grab().toImage();
+        const int besideCaption = form.lblMain(1)->geometry().center().y();
+        for (const QPoint& point : {QPoint(2, 2), QPoint(5, besideCaption), QPoint(panel->width() - 3, place.top() + 4)})
+            QCOMPARE(shown.pixelColor(point).name(), sky.name());
+        QCOMPARE(shown.pixelColor(place.center().x(), place.bottom() - 2).name(), ground.name());
+        QCOMPARE(form.lblMain(0)->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 
     void showMainPanel()

@@ -142,7 +142,9 @@ void TestFilterClicks::click(frmGridView& w, TreeNode* node, Qt::KeyboardModifie
     QVERIFY(node);
     const QModelIndex at = w.ssGridTree->Nodes()->indexOf(node);
     w.ssGridTree->scrollTo(at);
-    QTest::mouseClick(w.ssGridTree->viewport(), Qt::LeftButton, modifiers, w.ssGridTree->visualRect(at).center());
+    // On the part of the node in view: a long node runs on past the tree's edge.
+    const QRect shown = w.ssGridTree->visualRect(at).intersected(w.ssGridTree->viewport()->rect());
+    QTest::mouseClick(w.ssGridTree->viewport(), Qt::LeftButton, modifiers, shown.center());
 }
 
 long TestFilterClicks::rowsWhere(frmGridView& w, const QString& condition)

@@ -35,14 +35,20 @@ QFont CaptionBar::captionFont() const
 
 QSize CaptionBar::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
-    const int lines = int(QString(m_caption).remove(QLatin1Char('\r')).count(QLatin1Char('\n'))) + 1;
-    return {metrics.horizontalAdvance(m_caption) + 8, metrics.height() * lines + 6};
+    const QRect lines = QFontMetrics(captionFont()).boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), TextFlags, text());
+    return {lines.width() + 8, heightForWidth(width() > 0 ? width() : lines.width() + 8)};
 }
 
 QSize CaptionBar::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    return {0, heightForWidth(width())};
+}
+
+int CaptionBar::heightForWidth(int width) const
+{
+    const QFontMetrics metrics(captionFont());
+    const QRect room = textRect(QRect(0, 0, qMax(width, 1), QWIDGETSIZE_MAX));
+    return qMax(metrics.boundingRect(room, TextFlags, text()).height(), metrics.height()) + 6;
 }
 
 void CaptionBar::paintEvent(QPaintEvent*)
@@ -68,7 +74,7 @@ void CaptionBar::paintEvent(QPaintEvent*)
     }
     painter.setFont(captionFont());
     painter.setPen(m_style.ForeColor.isValid() ? m_style.ForeColor : palette().color(QPalette::ButtonText));
-    painter.drawText(area.adjusted(4, 0, -4, 0), Qt::AlignCenter, QString(m_caption).remove(QLatin1Char('\r')));
+    painter.drawText(textRect(area), TextFlags, text());
 }
 
 } // namespace nelbo

@@ -40,6 +40,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     m_captionBar->hide();
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(3);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &TDBGrid::syncCaptionHeights);
     m_headFont = font();
 
     m_evenRowStyle.BackColor = QColor(0, 255, 255);
@@ -83,7 +84,7 @@ void TDBGrid::setCaptionStyle(const Style& style)
 void TDBGrid::setHeadFont(const QFont& font)
 {
     m_headFont = font;
-    forgetFigureWidths();
+    forgetFittedWidths();
     applyLayout();
 }
 
@@ -128,7 +129,7 @@ void TDBGrid::setRowDividerStyle(int style)
 void TDBGrid::setFilterBar(bool on)
 {
     m_filterBar = on;
-    forgetFigureWidths();
+    forgetFittedWidths();
     applyLayout();
 }
 
@@ -177,7 +178,7 @@ void TDBGrid::ReBind()
     });
     m_selBookmarks.Clear();
     m_selectionAnchor = -1;
-    forgetFigureWidths();
+    forgetFittedWidths();
     applyLayout();
     followDataSource();
 }
@@ -203,7 +204,7 @@ void TDBGrid::makeColumnsFromFields()
 void TDBGrid::Refresh()
 {
     m_model->invalidateCells();
-    forgetFigureWidths();
+    forgetFittedWidths();
     applyLayout();
     followDataSource();
 }
@@ -371,17 +372,17 @@ void TDBGrid::columnChanged(const Column& column, Change change)
     switch (change) {
     case DisplayChange:
         m_model->invalidateCells();
-        forgetFigureWidth(column.ColIndex());
+        forgetFittedWidth(column.ColIndex());
         for (const auto& split : m_splits.m_splits)
             applyColumn(*split, column.ColIndex());
         break;
     case FieldChange:
         m_model->refreshColumns();
-        forgetFigureWidths();
+        forgetFittedWidths();
         break;
     case HeadingChange:
         emit m_model->headerDataChanged(Qt::Horizontal, column.ColIndex(), column.ColIndex());
-        forgetFigureWidth(column.ColIndex());
+        forgetFittedWidth(column.ColIndex());
         for (const auto& split : m_splits.m_splits)
             applyColumn(*split, column.ColIndex());
         scheduleRelayout();
@@ -405,6 +406,10 @@ void TDBGrid::columnAdded(int index, const std::function<void()>& change)
         change();
         for (const auto& split : m_splits.m_splits)
             split->m_visible.insert(split->m_visible.begin() + index, false);
+        if (size_t(index) <= m_fitted.size() && size_t(index) <= m_measured.size()) {
+            m_fitted.insert(m_fitted.begin() + index, -1);
+            m_measured.insert(m_measured.begin() + index, false);
+        }
         for (int& c : m_order)
             if (c >= index)
                 ++c;
@@ -423,6 +428,10 @@ void TDBGrid::columnRemoved(int index, const std::function<void()>& change)
         change();
         for (const auto& split : m_splits.m_splits)
             split->m_visible.erase(split->m_visible.begin() + index);
+        if (size_t(index) < m_fitted.size() && size_t(index) < m_measured.size()) {
+            m_fitted.erase(m_fitted.begin() + index);
+            m_measured.erase(m_measured.begin() + index);
+        }
         m_order.erase(std::find(m_order.begin(), m_order.end(), index));
         for (int& c : m_order)
             if (c > index)
@@ -571,9 +580,9 @@ void TDBGrid::scheduleRelayout()
         this,
         [this] {
             m_relayoutPending = false;
-            fitFigureColumns();
-            syncHeadingHeights();
+            fitColumns();
             layoutSplits();
+            syncHeadingHeights();
             if (m_invertedView)
                 setDataView(m_dataView);
         },
@@ -593,12 +602,17 @@ void TDBGrid::syncHeadingHeights()
     for (const auto& split : m_splits.m_splits)
         if (split->m_pane)
             viewOf(*split)->horizontalHeader()->setFixedHeight(height);
-    // The caption bars above the panes, whose fonts may differ, take one height too, so that
-    // the rows of every pane stay side by side.
+    syncCaptionHeights();
+}
+
+void TDBGrid::syncCaptionHeights()
+{
+    // The caption bars above the panes, whose fonts and widths may differ, take one height too
+    // (the tallest wrapped caption), so that the rows of every pane stay side by side.
     int caption = 0;
     for (const auto& split : m_splits.m_splits)
         if (split->m_pane)
-            caption = qMax(caption, split->m_pane->captionBar()->sizeHint().height());
+            caption = qMax(caption, split->m_pane->captionBar()->heightForWidth(split->m_pane->width()));
     for (const auto& split : m_splits.m_splits)
         if (split->m_pane)
             split->m_pane->captionBar()->setFixedHeight(caption);
@@ -654,6 +668,7 @@ void TDBGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutSplits();
+    syncCaptionHeights();
 }
 
 void TDBGrid::showEvent(QShowEvent* event)
@@ -668,7 +683,7 @@ void TDBGrid::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        forgetFigureWidths();
+        forgetFittedWidths();
         applyLayout(); // row heights and figure widths follow the cell font
         m_model->repaint();
     }

@@ -78,8 +78,8 @@ public:
     // Binds again to the data source as it is now (after a new query, Sort or Filter).
     void ReBind();
     // A cell drawn needs `pixels` for its text: a figure column (right-aligned) widens to show
-    // it whole. A figure column is always at least as wide as its widest figure measured and
-    // the widest word of its heading.
+    // it whole. Every column is at least as wide as the widest word of its heading, a figure
+    // column also as its widest figure measured.
     void needWidth(int column, int pixels);
     // Redraws every cell, asking the events again, and follows the data source's current record.
     void Refresh();
@@ -217,17 +217,18 @@ private:
     void applyLayout();
     void applyColumns(const Split& split);
     void applyColumn(const Split& split, int column);
-    // The width a column shows: its own, or more for a figure column whose figures or heading
-    // words need more (tdbgridfit.cpp).
+    // The width a column shows: its own, or more where its heading's words or, in a figure
+    // column, its figures need more (tdbgridfit.cpp).
     int shownWidth(int column) const;
-    int measureFigureColumn(int column) const;
-    void fitFigureColumns();
+    int measureColumn(int column) const;
+    void fitColumns();
     int cellTextMargin() const;
-    void forgetFigureWidths();
-    void forgetFigureWidth(int column);
+    void forgetFittedWidths();
+    void forgetFittedWidth(int column);
     void scheduleRelayout();
     void layoutSplits();
     void syncHeadingHeights();
+    void syncCaptionHeights();
     void followDataSource();
     void onCurrentChanged(const QModelIndex& current);
     void showCellTip(QTableView* view, QEvent* event, bool heading);
@@ -265,7 +266,8 @@ private:
     bool m_syncing = false;
     bool m_relayoutPending = false;
     qsizetype m_selectionAnchor = -1;
-    std::vector<int> m_fitted; // measured widths of figure columns, -1: not measured
+    std::vector<int> m_fitted;    // least widths the headings and figures need, -1: never measured
+    std::vector<bool> m_measured; // whether m_fitted is up to date
 };
 
 } // namespace nelbo

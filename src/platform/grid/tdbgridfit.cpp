@@ -1,16 +1,18 @@
-// Figure columns (right-aligned cells) shown at least as wide as their widest figure and the
-// widest word of their heading, so that a figure is never cut: the column's own width is the
-// least it shows. The figures of the first rows are measured once the data, the fonts or the
-// formats have changed (with the next relayout, so many changes cost one measure); a wider
-// figure further down widens its column when it is drawn.
+// Every column is shown at least as wide as the widest word of its heading, and a figure
+// column (right-aligned cells) at least as wide as its widest figure, so that neither a heading
+// word nor a figure is cut: the column's own width is the least it shows. The figures of the
+// first rows are measured once the data, the fonts or the formats have changed (with the next
+// relayout, so many changes cost one measure); a wider figure further down widens its column
+// when it is drawn.
 
 #include "platform/grid/tdbgrid.h"
 
+#include "platform/grid/gridheader.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/splitpane.h"
 #include "platform/win/runtime.h"
 
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
 
@@ -27,8 +29,13 @@ int TDBGrid::cellTextMargin() const
     return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
-int TDBGrid::measureFigureColumn(int column) const
+int TDBGrid::measureColumn(int column) const
 {
+    const Column& c = m_columns.Item(column);
+    const Split& first = m_splits.Item(0);
+    const int heading = first.m_pane ? first.m_pane->header()->leastWidth(QString(c.Caption()).remove(QLatin1Char('\r'))) : 0;
+    if (c.Alignment() != CellAlignment::Right)
+        return heading;
     int widest = 0;
     const qsizetype rows = qMin(m_model->rows(), MeasuredRows);
     const QFontMetrics plain(font());
@@ -42,32 +49,26 @@ int TDBGrid::measureFigureColumn(int column) const
                                              : plain.horizontalAdvance(text);
         widest = qMax(widest, width);
     }
-    int heading = 0;
-    const QFontMetrics head(m_headFont);
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString& word : m_columns.Item(column).Caption().split(blanks, Qt::SkipEmptyParts))
-        heading = qMax(heading, head.horizontalAdvance(word));
-    if (m_filterBar)
-        heading += head.height() + 6;
-    return qMax(widest, heading) + cellTextMargin();
+    return qMax(widest + cellTextMargin(), heading);
 }
 
 int TDBGrid::shownWidth(int column) const
 {
-    const Column& c = m_columns.Item(column);
-    const int own = twipsToPixels(c.Width());
-    if (c.Alignment() != CellAlignment::Right || size_t(column) >= m_fitted.size())
+    const int own = twipsToPixels(m_columns.Item(column).Width());
+    if (size_t(column) >= m_fitted.size())
         return own;
     return qMax(own, m_fitted[size_t(column)]);
 }
 
-void TDBGrid::fitFigureColumns()
+void TDBGrid::fitColumns()
 {
     m_fitted.resize(size_t(m_columns.Count()), -1);
+    m_measured.resize(size_t(m_columns.Count()), false);
     for (int column = 0; column < m_columns.Count(); ++column) {
-        if (m_fitted[size_t(column)] >= 0 || m_columns.Item(column).Alignment() != CellAlignment::Right)
+        if (m_measured[size_t(column)])
             continue;
-        m_fitted[size_t(column)] = measureFigureColumn(column);
+        m_fitted[size_t(column)] = measureColumn(column);
+        m_measured[size_t(column)] = true;
         for (const auto& split : m_splits.m_splits)
             applyColumn(*split, column);
     }
@@ -92,16 +93,19 @@ void TDBGrid::needWidth(int column, int pixels)
         Qt::QueuedConnection);
 }
 
-void TDBGrid::forgetFigureWidths()
+// A column keeps the width last measured until it is measured again, so that a refresh does
+// not narrow it for a moment.
+void TDBGrid::forgetFittedWidths()
 {
-    m_fitted.assign(size_t(m_columns.Count()), -1);
+    m_fitted.resize(size_t(m_columns.Count()), -1);
+    m_measured.assign(size_t(m_columns.Count()), false);
     scheduleRelayout();
 }
 
-void TDBGrid::forgetFigureWidth(int column)
+void TDBGrid::forgetFittedWidth(int column)
 {
-    if (size_t(column) < m_fitted.size())
-        m_fitted[size_t(column)] = -1;
+    if (size_t(column) < m_measured.size())
+        m_measured[size_t(column)] = false;
     scheduleRelayout();
 }
 

@@ -17,6 +17,10 @@ SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(thi
     if (own != m_model->selectionModel())
         delete own;
     setHeaderHidden(true);
+    // A node wider than the tree scrolls sideways rather than being cut.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,6 +38,14 @@ SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(thi
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model->viewExpanded(index, false); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SSTree::scheduleVisibleFetch);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SSTree::scheduleVisibleFetch);
+    const auto fitLater = [this] { QTimer::singleShot(0, this, &SSTree::fitNodeWidth); };
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, changed, this, fitLater);
+    connect(m_model, &QAbstractItemModel::modelReset, this, fitLater);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, fitLater);
+    connect(this, &QTreeView::expanded, this, fitLater);
+    connect(this, &QTreeView::collapsed, this, fitLater);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fitLater);
     fitBatchToView();
 }
 
@@ -64,10 +76,18 @@ void SSTree::fitBatchToView()
     m_model->setBatchCount(std::max(1, viewport()->height() / rowHeight) + 1);
 }
 
+// The one column is as wide as the widest node in view, and never narrower than the pane, so
+// that a chosen node is marked across the whole pane.
+void SSTree::fitNodeWidth()
+{
+    header()->resizeSection(0, qMax(sizeHintForColumn(0), viewport()->width()));
+}
+
 void SSTree::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
     fitBatchToView();
+    fitNodeWidth();
     scheduleVisibleFetch();
 }
 
@@ -162,6 +182,7 @@ void SSTree::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() != QEvent::FontChange)
         return;
+    QTimer::singleShot(0, this, &SSTree::fitNodeWidth);
     // Nodes sized for the old font keep their place against the new one.
     const double points = font().pointSizeF();
     if (m_fontPoints > 0 && points > 0)

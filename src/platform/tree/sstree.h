@@ -2,7 +2,8 @@
 // The load-on-demand tree control: a tree view over an SSTreeModel. It raises TreePrepare
 // and TreeFetch (through its model) as nodes are expanded and scrolled into view, asking
 // each time for as many nodes as it can show, and the events of the mouse and keyboard
-// that the windows handle.
+// that the windows handle. Node texts are shown whole: the tree scrolls sideways to a node
+// wider than its pane.
 
 #include "platform/tree/sstreemodel.h"
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     void fitBatchToView();
+    void fitNodeWidth();
     void scheduleVisibleFetch();
     void fetchOpenListWhileVisible();
 

@@ -30,6 +30,7 @@ private slots:
     void aPlainClickIsReportedWithTheSelectionItLeaves();
     void groupNodesAreNeverSelected();
     void nodesLoadedBeforeAFontChangeFollowIt();
+    void aNodeWiderThanTheTreeScrollsSideways();
 
 private:
     SSTree* tree = nullptr;
@@ -241,6 +242,24 @@ void TestSSTree::nodesLoadedBeforeAFontChangeFollowIt()
     tree->setFont(font);
     QCOMPARE(tree->Nodes()->indexOf(root).data(Qt::FontRole).value<QFont>().pointSizeF(), 18.0);
     QVERIFY(tree->Nodes()->indexOf(plain).data(Qt::FontRole).isNull());
+}
+
+// A node's text is never cut at the tree's edge: the column takes the text's width and the
+// tree scrolls sideways to it, at the tree's font and after a change to a larger one.
+void TestSSTree::aNodeWiderThanTheTreeScrollsSideways()
+{
+    TreeNode* root = tree->Nodes()->Item(2);
+    root->setText(QStringLiteral("Professional, scientific, and technical services of every establishment"));
+    for (int points : {9, 18}) {
+        QFont font = tree->font();
+        font.setPointSize(points);
+        tree->setFont(font);
+        QTest::qWait(1);
+        const QRect rect = tree->visualRect(tree->Nodes()->indexOf(root));
+        const int textWidth = QFontMetrics(font).horizontalAdvance(root->Text());
+        QVERIFY2(rect.width() >= textWidth, qPrintable(QString::number(points)));
+        QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
+    }
 }
 
 NELBO_TEST_MAIN(TestSSTree)
