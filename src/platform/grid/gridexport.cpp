@@ -24,32 +24,45 @@ constexpr qsizetype ChunkBytes = 1 << 16;
 }
 
 // A value of a delimited line, in UTF-8 (the delimiter and quotes are ASCII, so they are
-// found in the bytes as in the text). Quoted values have their quotes doubled. Unquoted, a
-// value that holds the delimiter, a quote or a line break is quoted all the same, as readers
-// of delimited text expect, so that it stays one value.
-void appendDelimitedValue(QByteArrayView text, QByteArrayView delim, QByteArrayView prefix, QByteArrayView suffix,
-                          bool quoted, QByteArray& line)
+// found in the bytes as in the text), given as the line's bytes from `start` on and put in
+// its form there. Quoted values have their quotes doubled. Unquoted, a value that holds the
+// delimiter, a quote or a line break is quoted all the same, as readers of delimited text
+// expect, so that it stays one value. With quotes, the prefix is already in the line.
+void formDelimitedValue(QByteArray& line, qsizetype start, QByteArrayView delim, QByteArrayView prefix,
+                        QByteArrayView suffix, bool quoted)
 {
+    const QByteArrayView text = QByteArrayView(line).sliced(start);
     const bool hasQuote = text.contains('"');
-    const bool needsQuotes = !quoted && (hasQuote || text.contains('\n') || text.contains('\r') ||
-                                         (!delim.isEmpty() && text.contains(delim)));
-    if (!quoted && !needsQuotes) {
-        line += prefix;
-        line += text;
+    if (quoted) {
+        if (hasQuote) {
+            const QByteArray value = text.toByteArray();
+            line.truncate(start);
+            for (const char c : value) {
+                if (c == '"')
+                    line += '"';
+                line += c;
+            }
+        }
         line += suffix;
         return;
     }
-    line += quoted ? prefix : QByteArrayView("\"");
-    if (hasQuote) {
-        for (const char c : text) {
-            if (c == '"')
-                line += '"';
-            line += c;
-        }
-    } else {
-        line += text;
+    const bool needsQuotes =
+        hasQuote || text.contains('\n') || text.contains('\r') || (!delim.isEmpty() && text.contains(delim));
+    if (!needsQuotes) {
+        if (!prefix.isEmpty())
+            line.insert(start, prefix);
+        line += suffix;
+        return;
     }
-    line += quoted ? suffix : QByteArrayView("\"");
+    const QByteArray value = text.toByteArray();
+    line.truncate(start);
+    line += '"';
+    for (const char c : value) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
 }
 
 QString htmlText(const QString& text)
@@ -114,17 +127,19 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
     const QByteArray delimBytes = delim.toUtf8(), prefixBytes = prefix.toUtf8(), suffixBytes = suffix.toUtf8();
     const bool quoted = prefix.contains(QLatin1Char('"')) || suffix.contains(QLatin1Char('"'));
     TextTargetFile file(path);
-    QByteArray line, text;
-    const auto writeLine = [&](const std::function<void(int column, QByteArray& text)>& textOf) {
+    QByteArray line;
+    const auto writeLine = [&](const std::function<void(int column, QByteArray& line)>& appendText) {
         line.clear();
         bool first = true;
         for (int c : out.columns()) {
             if (!first)
                 line += delimBytes;
             first = false;
-            text.clear();
-            textOf(c, text);
-            appendDelimitedValue(text, delimBytes, prefixBytes, suffixBytes, quoted, line);
+            if (quoted)
+                line += prefixBytes;
+            const qsizetype start = line.size();
+            appendText(c, line);
+            formDelimitedValue(line, start, delimBytes, prefixBytes, suffixBytes, quoted);
         }
         line += "\r\n";
         file.writeUtf8(line);

@@ -13,6 +13,24 @@ namespace {
 constexpr int MaxDecimals = 40;
 constexpr int MaxDigits = 400; // a double written out in full with MaxDecimals decimals
 
+// Rounds the digits up by one in their last place, past a point; gives the new size.
+int roundUp(char* digits, int size)
+{
+    int i = size - 1;
+    for (; i >= 0; --i) {
+        if (digits[i] == '.')
+            continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return size;
+        }
+        digits[i] = '0';
+    }
+    std::memmove(digits + 1, digits, size_t(size));
+    digits[0] = '1';
+    return size + 1;
+}
+
 // The digits of `value` (not negative) with `decimals` decimals, halves rounded away from
 // zero as the runtime's Format rounds them (std::to_chars rounds them to even).
 int fixedDigits(double value, int decimals, char* out)
@@ -22,42 +40,40 @@ int fixedDigits(double value, int decimals, char* out)
         std::memcpy(out, text.constData(), size_t(text.size()));
         return int(text.size());
     }
-    // One decimal more shows whether the value may lie half-way; twenty more whether it does.
-    char wide[MaxDigits + 24];
-    const auto probe = std::to_chars(wide, wide + sizeof wide, value, std::chars_format::fixed, decimals + 1);
-    if (probe.ptr[-1] == '5') {
+    // Whole numbers (most values) are exact: their digits and zeros.
+    if (value < 1e15 && value == std::trunc(value)) {
+        int size = int(std::to_chars(out, out + MaxDigits, qint64(value)).ptr - out);
+        if (decimals > 0) {
+            out[size++] = '.';
+            std::memset(out + size, '0', size_t(decimals));
+            size += decimals;
+        }
+        return size;
+    }
+    // One decimal more tells which way to round, unless it is a 5: then the value may lie
+    // half-way, and twenty decimals more tell whether it does (a double near a half differs
+    // from it well within them).
+    char probe[MaxDigits + 24];
+    const auto probed = std::to_chars(probe, probe + sizeof probe, value, std::chars_format::fixed, decimals + 1);
+    int size = int(probed.ptr - probe);
+    const char last = probe[size - 1];
+    bool up = last > '5';
+    if (last == '5') {
         char exact[MaxDigits + 48];
         const auto full = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, decimals + 21);
-        const char* tail = full.ptr - 20;
-        bool half = true;
-        for (const char* p = tail; p < full.ptr; ++p)
-            half = half && *p == '0';
-        if (half) {
-            // Exactly half-way: drop the 5 (and a point left bare) and round the rest up.
-            int size = int(probe.ptr - wide) - 1;
-            if (decimals == 0)
-                --size;
-            int i = size - 1;
-            for (; i >= 0; --i) {
-                if (wide[i] == '.')
-                    continue;
-                if (wide[i] != '9') {
-                    ++wide[i];
-                    break;
-                }
-                wide[i] = '0';
+        // Exactly half-way rounds up; just below rounds down, just above up.
+        up = true;
+        for (const char* p = full.ptr - 20; p < full.ptr; ++p)
+            if (*p != '0') {
+                up = exact[full.ptr - exact - 21] >= '5';
+                break;
             }
-            if (i < 0) {
-                out[0] = '1';
-                std::memcpy(out + 1, wide, size_t(size));
-                return size + 1;
-            }
-            std::memcpy(out, wide, size_t(size));
-            return size;
-        }
     }
-    const auto result = std::to_chars(out, out + MaxDigits, value, std::chars_format::fixed, decimals);
-    return int(result.ptr - out);
+    --size; // the extra decimal
+    if (decimals == 0)
+        --size; // and the point before it
+    std::memcpy(out, probe, size_t(size));
+    return up ? roundUp(out, size) : size;
 }
 
 } // namespace
