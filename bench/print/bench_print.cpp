@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -87,11 +88,9 @@ int main(int argc, char** argv)
         preview.setCurrentPage(preview.pageCount() - 1);
         preview.grab();
         const qint64 last = timer.elapsed();
-        report(QStringLiteral("preview of %1 rows").arg(rows),
-               QStringLiteral("%1 pages, first page %2, last page %3, peak memory %4 MB")
-                   .arg(preview.pageCount())
-                   .arg(seconds(first), seconds(last))
-                   .arg(bench::peakMb(), 0, 'f', 1));
+        report(QStringLiteral("preview of %1 rows").arg(QLocale(QLocale::English).toString(rows)),
+               QStringLiteral("first page %1, peak memory %2 MB").arg(seconds(first)).arg(bench::peakMb(), 0, 'f', 1));
+        report(QStringLiteral("preview, last of its %1 pages").arg(preview.pageCount()), seconds(last));
     }
 
     printer.setOutputFileName(folder.filePath(QStringLiteral("print.pdf")));

@@ -81,17 +81,24 @@ GridPreview::GridPreview(const TDBGrid& grid, const PrintInfo& info, int rowSele
 {
     setWindowTitle(QStringLiteral("Print Preview"));
     auto* tools = new QToolBar(this);
-    const auto add = [this, tools](const char* name, const QString& text, QStyle::StandardPixmap icon,
-                                   const QKeySequence& key, auto slot) {
-        QAction* action = tools->addAction(style()->standardIcon(icon), text);
+    // Page moves show arrows; the other commands show their names, clearer than any stock icon.
+    const auto add = [this, tools](const char* name, const QString& text, const QIcon& icon, const QKeySequence& key,
+                                   auto slot) {
+        QAction* action = tools->addAction(icon, text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
+        if (!key.isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add("First", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward, QKeySequence(Qt::CTRL | Qt::Key_Home),
+    const auto arrow = [this](QStyle::StandardPixmap icon) { return style()->standardIcon(icon); };
+    // Print first: a narrow window folds the end of the bar away.
+    add("Print", QStringLiteral("Print..."), QIcon(), QKeySequence::Print, [this] { print(); });
+    tools->addSeparator();
+    add("First", QStringLiteral("First page"), arrow(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home),
         [this] { setCurrentPage(0); });
-    add("Previous", QStringLiteral("Previous page"), QStyle::SP_MediaSeekBackward, QKeySequence(Qt::Key_PageUp),
+    add("Previous", QStringLiteral("Previous page"), arrow(QStyle::SP_MediaSeekBackward), QKeySequence(Qt::Key_PageUp),
         [this] { setCurrentPage(m_page - 1); });
     m_pageBox = new QSpinBox(tools);
     m_pageBox->setObjectName(QStringLiteral("PageNumber"));
@@ -101,26 +108,19 @@ GridPreview::GridPreview(const TDBGrid& grid, const PrintInfo& info, int rowSele
     m_pageTotal = new QLabel(tools);
     tools->addWidget(m_pageTotal);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
-    add("Next", QStringLiteral("Next page"), QStyle::SP_MediaSeekForward, QKeySequence(Qt::Key_PageDown),
+    add("Next", QStringLiteral("Next page"), arrow(QStyle::SP_MediaSeekForward), QKeySequence(Qt::Key_PageDown),
         [this] { setCurrentPage(m_page + 1); });
-    add("Last", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward, QKeySequence(Qt::CTRL | Qt::Key_End),
+    add("Last", QStringLiteral("Last page"), arrow(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End),
         [this] { setCurrentPage(pageCount() - 1); });
     tools->addSeparator();
-    add("FitWidth", QStringLiteral("Fit width"), QStyle::SP_ToolBarHorizontalExtensionButton, QKeySequence(),
-        [this] { setFit(FitWidth); });
-    add("FitPage", QStringLiteral("Fit page"), QStyle::SP_TitleBarNormalButton, QKeySequence(),
-        [this] { setFit(FitPage); });
-    add("ZoomIn", QStringLiteral("Zoom in"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn, [this] { zoomBy(ZoomStep); });
-    add("ZoomOut", QStringLiteral("Zoom out"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut,
-        [this] { zoomBy(1 / ZoomStep); });
+    add("FitWidth", QStringLiteral("Fit Width"), QIcon(), QKeySequence(), [this] { setFit(FitWidth); });
+    add("FitPage", QStringLiteral("Fit Page"), QIcon(), QKeySequence(), [this] { setFit(FitPage); });
+    add("ZoomIn", QStringLiteral("Zoom In"), QIcon(), QKeySequence::ZoomIn, [this] { zoomBy(ZoomStep); });
+    add("ZoomOut", QStringLiteral("Zoom Out"), QIcon(), QKeySequence::ZoomOut, [this] { zoomBy(1 / ZoomStep); });
     tools->addSeparator();
-    add("Portrait", QStringLiteral("Portrait"), QStyle::SP_FileIcon, QKeySequence(), [this] { turn(false); });
-    add("Landscape", QStringLiteral("Landscape"), QStyle::SP_FileDialogDetailedView, QKeySequence(),
-        [this] { turn(true); });
-    add("PageSetup", QStringLiteral("Page setup"), QStyle::SP_FileDialogInfoView, QKeySequence(),
-        [this] { pageSetup(); });
-    tools->addSeparator();
-    add("Print", QStringLiteral("Print"), QStyle::SP_DialogSaveButton, QKeySequence::Print, [this] { print(); });
+    add("Portrait", QStringLiteral("Portrait"), QIcon(), QKeySequence(), [this] { turn(false); });
+    add("Landscape", QStringLiteral("Landscape"), QIcon(), QKeySequence(), [this] { turn(true); });
+    add("PageSetup", QStringLiteral("Page Setup..."), QIcon(), QKeySequence(), [this] { pageSetup(); });
 
     m_view = new PageView(*this);
     m_scroll = new QScrollArea(this);
