@@ -1,5 +1,5 @@
-// On a copy of the sample disc, every figure, every column heading and every caption of
-// every table window and of a compare window is shown whole (never cut with an ellipsis or at
+// On a copy of the sample disc, every figure, every code, every column heading and every caption
+// of every table window and of a compare window is shown whole (never cut with an ellipsis or at
 // a cell's edge), at the default font and after a change to a large one.
 
 #include "../shell/discfixture.h"
@@ -28,7 +28,13 @@ using namespace nelbo;
 
 namespace {
 
-// The figures (right-aligned cells) that the grid shows cut, as "caption: figure": each pane
+// A code: a short text of one word, such as "04000US01" or "31-33".
+bool isCode(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= 12 && !text.contains(QLatin1Char(' '));
+}
+
+// The figures (right-aligned cells) and codes that the grid shows cut, as "caption: text": each pane
 // is scrolled down a page at a time, as a user reads it, over its first rows (past those the
 // grid measures ahead, so that the widening of a column as a wider figure comes into view is
 // seen too) and its last page, and the rows in view are checked once the page is drawn.
@@ -50,11 +56,14 @@ QStringList cutFigures(const TDBGrid& grid)
             const int bottom = view->rowAt(view->viewport()->height() - 1);
             const int last = bottom < 0 ? model->rowCount() - 1 : bottom;
             for (int column = 0; column < model->columnCount(); ++column) {
-                if (heads->isSectionHidden(column) || grid.Columns().Item(column).Alignment() != CellAlignment::Right)
+                if (heads->isSectionHidden(column))
                     continue;
+                const bool figures = grid.Columns().Item(column).Alignment() == CellAlignment::Right;
                 for (int row = view->rowAt(0); row <= last; ++row) {
                     const QModelIndex index = model->index(row, column);
                     const QString text = index.data().toString();
+                    if (!figures && !isCode(text))
+                        continue;
                     const QVariant font = index.data(Qt::FontRole);
                     const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
                     if (metrics.horizontalAdvance(text) + margins > heads->sectionSize(column))
@@ -170,13 +179,13 @@ private slots:
         responder.clear();
     }
 
-    void figuresAndHeadingsAreShownWhole_data()
+    void figuresCodesAndHeadingsAreShownWhole_data()
     {
         QTest::addColumn<int>("pointSize");
         QTest::newRow("default font") << 0;
         QTest::newRow("large font") << 20;
     }
-    void figuresAndHeadingsAreShownWhole()
+    void figuresCodesAndHeadingsAreShownWhole()
     {
         QFETCH(int, pointSize);
         const QFont before = MainForm().GlobalFont;

@@ -28,10 +28,11 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                          m_grid->Columns().Item(index.column()).Merge() &&
                          model->cellText(row - 1, index.column()) == model->cellText(row, index.column());
     if (!repeats) {
-        if (index.model() == model && m_grid->Columns().Item(index.column()).Alignment() == CellAlignment::Right) {
+        if (index.model() == model) {
+            const QString text = index.data(Qt::DisplayRole).toString();
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : option.fontMetrics;
-            m_grid->needWidth(index.column(), metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            m_grid->needWidth(index.column(), text, metrics.horizontalAdvance(text));
         }
         return QStyledItemDelegate::paint(painter, option, index);
     }

@@ -77,10 +77,10 @@ public:
     void setHoldFields(bool on) { m_holdFields = on; }
     // Binds again to the data source as it is now (after a new query, Sort or Filter).
     void ReBind();
-    // A cell drawn needs `pixels` for its text: a figure column (right-aligned) widens to show
-    // it whole. Every column is at least as wide as the widest word of its heading, a figure
-    // column also as its widest figure measured.
-    void needWidth(int column, int pixels);
+    // A cell drawn needs `pixels` for its text: the column widens to show it whole when it is a
+    // figure or a code (keptWhole). Every column is at least as wide as the widest word of its
+    // heading, and also as its widest figure or code measured.
+    void needWidth(int column, const QString& text, int pixels);
     // Redraws every cell, asking the events again, and follows the data source's current record.
     void Refresh();
 
@@ -217,9 +217,10 @@ private:
     void applyLayout();
     void applyColumns(const Split& split);
     void applyColumn(const Split& split, int column);
-    // The width a column shows: its own, or more where its heading's words or, in a figure
-    // column, its figures need more (tdbgridfit.cpp).
+    // The width a column shows: its own, or more where its heading's words, its figures or its
+    // codes need more (tdbgridfit.cpp).
     int shownWidth(int column) const;
+    bool keptWhole(int column, const QString& text) const;
     int measureColumn(int column) const;
     void fitColumns();
     int cellTextMargin() const;

@@ -1,9 +1,10 @@
-// Every column is shown at least as wide as the widest word of its heading, and a figure
-// column (right-aligned cells) at least as wide as its widest figure, so that neither a heading
-// word nor a figure is cut: the column's own width is the least it shows. The figures of the
-// first rows are measured once the data, the fonts or the formats have changed (with the next
-// relayout, so many changes cost one measure); a wider figure further down widens its column
-// when it is drawn.
+// Every column is shown at least as wide as the widest word of its heading, and as its widest
+// figure (right-aligned cells) and widest code (a short text, such as a geographic or industry
+// code), so that no heading word, figure or code is cut: the column's own width is the least it
+// shows. Longer texts such as titles keep the column's own width; their tips show them whole.
+// The first rows are measured once the data, the fonts or the formats have changed (with the
+// next relayout, so many changes cost one measure); a wider figure or code further down widens
+// its column when it is drawn.
 
 #include "platform/grid/tdbgrid.h"
 
@@ -21,7 +22,15 @@ namespace nelbo {
 namespace {
 // Rows measured ahead; the rest are measured as they are drawn.
 constexpr qsizetype MeasuredRows = 500;
+// The longest text shown whole in a column that is not a figure column: codes are shorter,
+// titles mostly longer.
+constexpr qsizetype LongestCode = 16;
 } // namespace
+
+bool TDBGrid::keptWhole(int column, const QString& text) const
+{
+    return m_columns.Item(column).Alignment() == CellAlignment::Right || text.size() <= LongestCode;
+}
 
 int TDBGrid::cellTextMargin() const
 {
@@ -34,15 +43,13 @@ int TDBGrid::measureColumn(int column) const
     const Column& c = m_columns.Item(column);
     const Split& first = m_splits.Item(0);
     const int heading = first.m_pane ? first.m_pane->header()->leastWidth(QString(c.Caption()).remove(QLatin1Char('\r'))) : 0;
-    if (c.Alignment() != CellAlignment::Right)
-        return heading;
     int widest = 0;
     const qsizetype rows = qMin(m_model->rows(), MeasuredRows);
     const QFontMetrics plain(font());
     for (qsizetype row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(int(row), column);
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty())
+        if (text.isEmpty() || !keptWhole(column, text))
             continue;
         const QVariant cellFont = index.data(Qt::FontRole);
         const int width = cellFont.isValid() ? QFontMetrics(cellFont.value<QFont>()).horizontalAdvance(text)
@@ -74,9 +81,9 @@ void TDBGrid::fitColumns()
     }
 }
 
-void TDBGrid::needWidth(int column, int pixels)
+void TDBGrid::needWidth(int column, const QString& text, int pixels)
 {
-    if (column < 0 || column >= m_columns.Count() || m_columns.Item(column).Alignment() != CellAlignment::Right)
+    if (column < 0 || column >= m_columns.Count() || !keptWhole(column, text))
         return;
     if (size_t(column) >= m_fitted.size() || shownWidth(column) >= pixels + cellTextMargin())
         return;
