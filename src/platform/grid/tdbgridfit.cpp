@@ -20,7 +20,8 @@
 namespace nelbo {
 
 namespace {
-// Rows measured ahead; the rest are measured as they are drawn.
+// Rows measured ahead in a figure column, and in another (codes) only the first page, which is
+// read to be shown anyway; the rest are measured as they are drawn.
 constexpr qsizetype MeasuredRows = 500;
 // The longest text shown whole in a column that is not a figure column: codes are shorter,
 // titles mostly longer.
@@ -44,7 +45,8 @@ int TDBGrid::measureColumn(int column) const
     const Split& first = m_splits.Item(0);
     const int heading = first.m_pane ? first.m_pane->header()->leastWidth(QString(c.Caption()).remove(QLatin1Char('\r'))) : 0;
     int widest = 0;
-    const qsizetype rows = qMin(m_model->rows(), MeasuredRows);
+    const qsizetype ahead = c.Alignment() == CellAlignment::Right ? MeasuredRows : GridModel::PageRows;
+    const qsizetype rows = qMin(m_model->rows(), ahead);
     const QFontMetrics plain(font());
     for (qsizetype row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(int(row), column);
