@@ -60,6 +60,13 @@ struct TrackedFile {
             fseeko(stream, 0, SEEK_CUR);
         last = next;
     }
+
+    // After a read or write of count items of size bytes, of which done went through.
+    SAOffset moved(size_t done, SAOffset size, SAOffset count)
+    {
+        position = done == count && position >= 0 ? position + static_cast<long long>(size * count) : -1;
+        return done;
+    }
 };
 
 TrackedFile* tracked(SAFile file)
@@ -77,18 +84,14 @@ SAOffset readTracked(void* p, SAOffset size, SAOffset count, SAFile file)
 {
     TrackedFile* f = tracked(file);
     f->turnTo(TrackedFile::Read);
-    const size_t done = std::fread(p, size, count, f->stream);
-    f->position = done == count && f->position >= 0 ? f->position + static_cast<long long>(size * count) : -1;
-    return done;
+    return f->moved(std::fread(p, size, count, f->stream), size, count);
 }
 
 SAOffset writeTracked(void* p, SAOffset size, SAOffset count, SAFile file)
 {
     TrackedFile* f = tracked(file);
     f->turnTo(TrackedFile::Written);
-    const size_t done = std::fwrite(p, size, count, f->stream);
-    f->position = done == count && f->position >= 0 ? f->position + static_cast<long long>(size * count) : -1;
-    return done;
+    return f->moved(std::fwrite(p, size, count, f->stream), size, count);
 }
 
 SAOffset seekTracked(SAFile file, SAOffset offset, int whence)
