@@ -68,25 +68,14 @@ frmGeographySearch::frmGeographySearch(QWidget* parent) : PickerDialog(parent)
     m_treePane->addWidget(ssGeoSel);
     m_treePane->addWidget(SSGeoSearch);
 
-    SSPanel1 = new QWidget(this);
-    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    lblGeoSearchCnt = new QLabel(SSPanel1);
-    lblGeoSearchCnt->setObjectName(QStringLiteral("lblGeoSearchCnt"));
-    lblGeoSearchCnt->setFont(BoldSans(8.25));
-    sspnlBtnTable = new QWidget(SSPanel1);
-    sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
-    cmdOk = PickerButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
-    cmdCancel = PickerButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdReset = PickerButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
+    const PickerFooter footer = MakePickerFooter(this, "lblGeoSearchCnt", 8.25);
+    SSPanel1 = footer.panel;
+    lblGeoSearchCnt = footer.count;
+    sspnlBtnTable = footer.buttonPanel;
+    cmdOk = footer.ok;
+    cmdCancel = footer.cancel;
+    cmdReset = footer.reset;
     cmdReset->setEnabled(false);
-    auto* buttons = new QHBoxLayout(sspnlBtnTable);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdReset})
-        buttons->addWidget(b);
-    auto* bottom = new QHBoxLayout(SSPanel1);
-    bottom->setContentsMargins(4, 4, twipsToPixels(250), 4);
-    bottom->addWidget(lblGeoSearchCnt, 1);
-    bottom->addWidget(sspnlBtnTable);
 
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(txtKeyWord, 1);

@@ -99,24 +99,13 @@ frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
     m_treePane->addWidget(ssIndProd);
     m_treePane->addWidget(TDBGrid2);
 
-    SSPanel1 = new QWidget(this);
-    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    lblRecCnt = new QLabel(SSPanel1);
-    lblRecCnt->setObjectName(QStringLiteral("lblRecCnt"));
-    lblRecCnt->setFont(BoldSans(9.75));
-    sspnlBtnTable = new QWidget(SSPanel1);
-    sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
-    cmdOk = PickerButton(sspnlBtnTable, "cmdOk", QStringLiteral("&Ok"));
-    cmdCancel = PickerButton(sspnlBtnTable, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdReset = PickerButton(sspnlBtnTable, "cmdReset", QStringLiteral("&Reset"));
-    auto* buttons = new QHBoxLayout(sspnlBtnTable);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdReset})
-        buttons->addWidget(b);
-    auto* bottom = new QHBoxLayout(SSPanel1);
-    bottom->setContentsMargins(4, 4, twipsToPixels(250), 4);
-    bottom->addWidget(lblRecCnt, 1);
-    bottom->addWidget(sspnlBtnTable);
+    const PickerFooter footer = MakePickerFooter(this, "lblRecCnt", 9.75);
+    SSPanel1 = footer.panel;
+    lblRecCnt = footer.count;
+    sspnlBtnTable = footer.buttonPanel;
+    cmdOk = footer.ok;
+    cmdCancel = footer.cancel;
+    cmdReset = footer.reset;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(SSPanel2);

@@ -4,7 +4,9 @@
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -58,6 +60,30 @@ QPushButton* PickerButton(QWidget* parent, const char* name, const QString& capt
     b->setAutoDefault(false);
     b->setFixedSize(twipsToPixels(1050), twipsToPixels(450));
     return b;
+}
+
+PickerFooter MakePickerFooter(QWidget* parent, const char* countName, double countPoints)
+{
+    PickerFooter footer;
+    footer.panel = new QWidget(parent);
+    footer.panel->setObjectName(QStringLiteral("SSPanel1"));
+    footer.count = new QLabel(footer.panel);
+    footer.count->setObjectName(QLatin1String(countName));
+    footer.count->setFont(BoldSans(countPoints));
+    footer.buttonPanel = new QWidget(footer.panel);
+    footer.buttonPanel->setObjectName(QStringLiteral("sspnlBtnTable"));
+    footer.ok = PickerButton(footer.buttonPanel, "cmdOk", QStringLiteral("&Ok"));
+    footer.cancel = PickerButton(footer.buttonPanel, "cmdCancel", QStringLiteral("&Cancel"));
+    footer.reset = PickerButton(footer.buttonPanel, "cmdReset", QStringLiteral("&Reset"));
+    auto* buttons = new QHBoxLayout(footer.buttonPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {footer.ok, footer.cancel, footer.reset})
+        buttons->addWidget(b);
+    auto* bottom = new QHBoxLayout(footer.panel);
+    bottom->setContentsMargins(4, 4, twipsToPixels(250), 4);
+    bottom->addWidget(footer.count, 1);
+    bottom->addWidget(footer.buttonPanel);
+    return footer;
 }
 
 void TakeGlobalFont(QWidget* textBox)
