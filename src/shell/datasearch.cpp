@@ -71,6 +71,7 @@ bool FindDataDrive()
         if (DataDrives.isEmpty()) {
             MousePointerGuard::restoreAll();
             FindFlag = false;
+            const QString probe = InstallDir;
             const QString list = roots.join(QStringLiteral("\r\n"));
             for (;;) {
                 MsgBox(QStringLiteral("Can't find the data.\r\n\r\n") + list, vbOKOnly);
@@ -78,6 +79,14 @@ bool FindDataDrive()
                 if (chosen.isEmpty())
                     return false;
                 const QString folder = withSlash(QDir::cleanPath(chosen));
+                if (!probe.isEmpty() && !HasMarker(folder) && HasMarker(folder, probe)) {
+                    // The disc itself, copied or mounted in a folder: found as on a volume.
+                    DataDrive = folder;
+                    InstallDir = probe;
+                    FindFlag = false;
+                    DataDrives.Add(DataDrive, DataDrive);
+                    break;
+                }
                 setDataRoot(folder);
                 FindFlag = true;
                 if (HasMarker(folder))

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace nelbo {
 
 namespace {
@@ -20,6 +22,22 @@ bool isVkdName(const QString& name)
 QString withSlash(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The data root below the volume that a keyword fixes; none for the keywords that fix none.
+std::optional<QString> keywordInstallDir(const QString& keyword)
+{
+    if (keyword == QLatin1String("NELBO02") || keyword == QLatin1String("RADUVOZU"))
+        return Install;
+    if (isVkdName(keyword))
+        return VkdInstall;
+    if (keyword == QLatin1String("NETWORK") || keyword == QLatin1String("PROOF"))
+        return NetworkInstall;
+    if (keyword == QLatin1String("PROD"))
+        return ProdInstall;
+    if (keyword == QLatin1String("MIN"))
+        return QString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -68,41 +86,31 @@ FolderPaths ApplyFolderRules(const FolderInputs& in)
     const QString A = withSlash(in.appPath);
 
     FolderPaths out;
-    out.vkdFlag = isVkdName(exe) || keyword == QLatin1String("VKD");
+    out.vkdFlag = isVkdName(exe) || isVkdName(keyword) || keyword == QLatin1String("VKD");
+    out.zipFlag = keyword == QLatin1String("RADUVOZU");
     out.installDir = in.installDir;
 
-    QString auxil = QStringLiteral("Auxil/");
-    QString help = QStringLiteral("Help/");
+    const bool proof = keyword == QLatin1String("PROOF");
+    const QString auxil = proof ? QStringLiteral("AuxilProof/") : QStringLiteral("Auxil/");
+    const QString help = proof ? QStringLiteral("HelpProof/") : QStringLiteral("Help/");
+    // A folder the user chose in the browser holds the marker: it stays the data root, whatever
+    // folder the keyword names.
+    const bool chosen = in.findFlag;
+    const bool everythingInProgramFolder = keyword == QLatin1String("MAX") && !chosen;
     bool onProgramFolder = false; // Auxil and Help under A rather than the data root
-    if (keyword == QLatin1String("NELBO02")) {
-        out.installDir = Install;
-    } else if (keyword == QLatin1String("RADUVOZU")) {
-        out.installDir = Install;
-        out.zipFlag = true;
-    } else if (isVkdName(keyword)) {
-        out.vkdFlag = true;
-        if (isVkdName(exe)) {
+    if (isVkdName(keyword) && isVkdName(exe)) {
+        if (!chosen)
             out.installDir.clear();
-            onProgramFolder = true;
-        } else {
-            out.installDir = VkdInstall;
-        }
-    } else if (keyword == QLatin1String("NETWORK")) {
-        out.installDir = NetworkInstall;
-    } else if (keyword == QLatin1String("PROOF")) {
-        out.installDir = NetworkInstall;
-        auxil = QStringLiteral("AuxilProof/");
-        help = QStringLiteral("HelpProof/");
-    } else if (keyword == QLatin1String("MIN")) {
-        out.installDir.clear();
-    } else if (keyword == QLatin1String("MAX")) {
-        // Every folder lies under the program's folder; the data root is that folder.
+        onProgramFolder = true;
+    } else if (everythingInProgramFolder) {
+        // The data root is the program's folder.
         if (A.startsWith(D))
             out.installDir = A.mid(D.size());
         onProgramFolder = true;
-    } else if (keyword == QLatin1String("PROD")) {
-        out.installDir = ProdInstall;
-    } else if (!in.findFlag) {
+    } else if (const auto fixed = keywordInstallDir(keyword)) {
+        if (!chosen)
+            out.installDir = *fixed;
+    } else if (!chosen) {
         out.installDir.clear();
         onProgramFolder = true;
     }
@@ -110,15 +118,10 @@ FolderPaths ApplyFolderRules(const FolderInputs& in)
     const QString root = D + out.installDir;
     out.auxilPath = (onProgramFolder || keyword == QLatin1String("MIN") ? A : root) + auxil;
     out.helpPath = (onProgramFolder ? A : root) + help;
-
-    if (keyword == QLatin1String("MAX"))
+    if (everythingInProgramFolder)
         out.dataPath = A + QStringLiteral("Data/");
-    else if (keyword == QLatin1String("PROD"))
-        out.dataPath = D + ProdInstall + QStringLiteral("Data/");
-    else if (keyword == QLatin1String("PROOF"))
-        out.dataPath = root + QStringLiteral("DataProof/");
     else
-        out.dataPath = root + QStringLiteral("Data/");
+        out.dataPath = root + (proof ? QStringLiteral("DataProof/") : QStringLiteral("Data/"));
 
     if (in.installType.toUpper() == QLatin1String("TYP"))
         out.helpPath = root + QStringLiteral("Help/");

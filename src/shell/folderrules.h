@@ -38,7 +38,7 @@ struct FolderInputs {
     QString appPath;     // the program's folder, ending with "/"
     QString installType; // "TYP" when the settings hold none
     QString tempPath;
-    bool findFlag = false; // the user chose the data folder in the folder browser
+    bool findFlag = false; // the user chose the data folder in the folder browser: it stays the data root
 };
 
 struct FolderPaths {

@@ -142,6 +142,45 @@ private slots:
         QVERIFY(FindFlag);
     }
 
+    void discFolderChosenInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("markerAt"); // below the chosen folder
+        QTest::addColumn<QString>("expectInstallDir");
+        QTest::addColumn<bool>("findFlag");
+        // A disc copied to a folder: its keyword's folder lies below the chosen one.
+        QTest::newRow("the disc") << "Nelbo02/" << "Nelbo02/" << false;
+        QTest::newRow("the data folder itself") << "" << "" << true;
+        QTest::newRow("both: the chosen folder's own marker") << "both" << "" << true;
+    }
+
+    void discFolderChosenInTheBrowser()
+    {
+        QFETCH(QString, markerAt);
+        useVolumes({QStringLiteral("c")});
+        const QString chosen = roots[0] + QStringLiteral("discs/zip/");
+        if (markerAt == QLatin1String("both")) {
+            putMarker(chosen);
+            putMarker(chosen + QStringLiteral("Nelbo02/"));
+        } else {
+            putMarker(chosen + markerAt);
+        }
+        TakeProgramArguments({QStringLiteral("nelbo02"), QStringLiteral("RADUVOZU")}, folder->path());
+        responder.answer(DialogKind::Message, DialogReply{});
+        responder.answerText(DialogKind::Folder, chosen);
+
+        QVERIFY(FindDataDrive());
+        QFETCH(QString, expectInstallDir);
+        QFETCH(bool, findFlag);
+        QCOMPARE(DataDrive + InstallDir, chosen + expectInstallDir);
+        QCOMPARE(FindFlag, findFlag);
+        if (!findFlag) {
+            // As if the chosen folder were the volume: the keyword's folder rules apply below it.
+            QCOMPARE(DataDrive, chosen);
+            QCOMPARE(DataDrives.Count(), 1);
+        }
+        QCOMPARE(responder.shown().size(), 2);
+    }
+
     void noVolumeAtAll()
     {
         TakeProgramArguments({QStringLiteral("nelbo02")}, folder->path());

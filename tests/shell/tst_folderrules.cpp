@@ -74,9 +74,27 @@ private slots:
                                    << D + chosen + "Auxil/" << D + chosen + "Help/" << D + chosen + "Data/";
         QTest::newRow("root chosen in the browser") << "" << "nelbo02" << "/media/usb/" << "" << true << typ << false << false
                                           << "" << "/media/usb/Auxil/" << "/media/usb/Help/" << "/media/usb/Data/";
-        QTest::newRow("browsed, keyword's folder wins") << "NELBO02" << "nelbo02" << D << chosen << true << typ << false << false
-                                              << nelbo << D + nelbo + "Auxil/" << D + nelbo + "Help/"
-                                              << D + nelbo + "Data/";
+        // The folder chosen in the browser holds the marker: a keyword's own folder does not replace it.
+        QTest::newRow("browsed, NELBO02") << "NELBO02" << "nelbo02" << D << chosen << true << typ << false << false
+                                << chosen << D + chosen + "Auxil/" << D + chosen + "Help/" << D + chosen + "Data/";
+        QTest::newRow("browsed, RADUVOZU: zip-code edition") << "RADUVOZU" << "nelbo02" << D << chosen << true << typ
+                                                   << false << true << chosen << D + chosen + "Auxil/"
+                                                   << D + chosen + "Help/" << D + chosen + "Data/";
+        QTest::newRow("browsed, PROOF") << "PROOF" << "nelbo02" << D << chosen << true << cus << false << false << chosen
+                              << D + chosen + "AuxilProof/" << D + chosen + "HelpProof/"
+                              << D + chosen + "DataProof/";
+        QTest::newRow("browsed, PROD") << "PROD" << "nelbo02" << D << chosen << true << typ << false << false << chosen
+                             << D + chosen + "Auxil/" << D + chosen + "Help/" << D + chosen + "Data/";
+        QTest::newRow("browsed, MAX: the chosen folder, not the program's") << "MAX" << "nelbo02" << D << chosen << true
+                                                                  << typ << false << false << chosen
+                                                                  << D + chosen + "Auxil/" << D + chosen + "Help/"
+                                                                  << D + chosen + "Data/";
+        QTest::newRow("browsed, VKD2002 from the VKD2002 executable") << "VKD2002" << "VKD2002" << D << chosen << true
+                                                            << cus << true << false << chosen << A + "Auxil/"
+                                                            << A + "Help/" << D + chosen + "Data/";
+        QTest::newRow("browsed, MIN: Auxil in the program's folder") << "MIN" << "nelbo02" << D << chosen << true << typ
+                                                           << false << false << chosen << A + "Auxil/"
+                                                           << D + chosen + "Help/" << D + chosen + "Data/";
         QTest::newRow("executable VKD2002, no command line") << "" << "VKD2002" << D << "" << false << typ << true << false << ""
                                                    << A + "Auxil/" << D + "Help/" << D + "Data/";
         QTest::newRow("executable VKD2002, browsed") << "" << "VKD2002" << D << chosen << true << typ << true << false << chosen

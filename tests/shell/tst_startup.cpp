@@ -229,6 +229,36 @@ private slots:
         }
     }
 
+    // A disc copied to a folder rather than found on a volume: the user chooses it after the
+    // message, and the keyword's edition starts on it.
+    void zipEditionFromAChosenFolder_data()
+    {
+        QTest::addColumn<QString>("installDir");
+        QTest::addColumn<QString>("chosen"); // below the stand-in volume
+        QTest::newRow("the data folder") << "discs/zip/Nelbo02/" << "discs/zip/Nelbo02";
+        QTest::newRow("the disc that holds it") << "discs/zip/Nelbo02/" << "discs/zip";
+    }
+
+    void zipEditionFromAChosenFolder()
+    {
+        QFETCH(QString, installDir);
+        QFETCH(QString, chosen);
+        test::DiscCopy disc(installDir);
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("RADUVOZU"));
+        responder.answer(DialogKind::Message, DialogReply{});
+        responder.answerText(DialogKind::Folder, disc.volumeRoot() + chosen);
+
+        QVERIFY(LoadMainForm());
+        QCOMPARE(responder.shown().size(), 2); // the message and the browser, nothing after
+        QCOMPARE(EditionName, QStringLiteral("NelboZ"));
+        QCOMPARE(DataPath, disc.dataRoot() + QStringLiteral("Data/"));
+        QCOMPARE(AuxilPath, disc.dataRoot() + QStringLiteral("Auxil/"));
+        QVERIFY(DbFIELD && DbCDAFFFILE && DbGEOREF);
+        QVERIFY(ZipGeoRecs && ZipGeoRecs->Count() > 1);
+    }
+
     void unexpectedErrorStopsTheSetUp()
     {
         test::DiscCopy disc;
