@@ -322,6 +322,28 @@ private slots:
         QCOMPARE(test::readPersistedXml(xml).value(1), QStringList({"ab\tc\nd"}));
         QCOMPARE(test::readHtmlTable(htm).value(1), QStringList({"ab\tc\nd"}));
     }
+
+    // Plain ASCII text is marked up byte by byte, other text by the general rule: both the same.
+    void htmlMarksUpAsciiAndOtherTextAlike()
+    {
+        const QString path = m_folder.file(QStringLiteral("markup.mdb"));
+        jet::CreateDatabase(path);
+        const jet::ConnectionPtr conn = test::openDatabase(path);
+        jet::CreateTable(conn, QStringLiteral("T"), {{QStringLiteral("TEXT"), jet::adVarWChar, 60}});
+        const QString text = QStringLiteral("'<a> & \"b\"' || char(13) || char(10) || 'c' || char(1) || char(9) || 'd'");
+        conn->Execute(QStringLiteral("INSERT INTO T VALUES (%1)").arg(text));
+        conn->Execute(QStringLiteral("INSERT INTO T VALUES (%1 || '\u00e9')").arg(text));
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select * from T"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(rs);
+        test::answerOk();
+        const QString htm = m_folder.file(QStringLiteral("markup.htm"));
+        QVERIFY(save(grid, htm, false));
+        const QByteArray cell = "&lt;a&gt; &amp; &quot;b&quot;<br>c\td";
+        QVERIFY(test::fileBytes(htm).contains("<tr><td>" + cell + "</td></tr>\n<tr><td>" + cell + "\xC3\xA9</td></tr>"));
+    }
 };
 
 NELBO_TEST_MAIN(TestSaveFailures)

@@ -12,11 +12,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <string>
+
 namespace nelbo {
 
 namespace {
 
-constexpr qsizetype ChunkBytes = 1 << 16;
+constexpr qsizetype ChunkBytes = 1 << 20;
 
 [[noreturn]] void stopped()
 {
@@ -70,15 +72,24 @@ QString htmlText(const QString& text)
     return xmlAllowed(text).remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// htmlText of UTF-8 text, appended; plain ASCII is escaped byte by byte.
-void appendHtmlText(QByteArrayView text, QByteArray& out)
+// htmlText of UTF-8 text, appended. Plain ASCII is copied in runs between the characters
+// that need markup; text with other characters takes the general rule.
+void appendHtmlText(QByteArrayView text, std::string& out)
 {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += htmlText(QString::fromUtf8(text)).toUtf8();
+    const size_t start = out.size();
+    const char* run = text.begin();
+    for (const char* p = text.begin(); p != text.end(); ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x80 && c != '<' && c != '>' && c != '&' && c != '"')
+            continue;
+        if (c >= 0x80) {
+            out.resize(start);
+            const QByteArray general = htmlText(QString::fromUtf8(text)).toUtf8();
+            out.append(general.constData(), size_t(general.size()));
             return;
         }
-    for (const char c : text) {
+        out.append(run, size_t(p - run));
+        run = p + 1;
         switch (c) {
         case '<':
             out += "&lt;";
@@ -95,14 +106,14 @@ void appendHtmlText(QByteArrayView text, QByteArray& out)
         case '\n':
             out += "<br>";
             break;
-        case '\r':
+        case '\t':
+            out += '\t';
             break;
         default:
-            // XML allows no other controls.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c;
+            break; // XML allows no other controls
         }
     }
+    out.append(run, size_t(text.end() - run));
 }
 
 // Writes the rows through `writeRow`, reporting progress and stopping when told to.
@@ -170,30 +181,39 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
                      .arg(htmlText(title));
     }
     TargetFile file(path);
-    QByteArray pending = (before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n")).toUtf8();
+    // The markup goes into one reused buffer, written out in large pieces.
+    std::string pending;
+    pending.reserve(size_t(ChunkBytes) + 4096);
+    const auto appendUtf8 = [&pending](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        pending.append(bytes.constData(), size_t(bytes.size()));
+    };
+    const auto writePending = [&] {
+        file.write(QByteArray::fromRawData(pending.data(), qsizetype(pending.size())));
+        pending.clear();
+    };
+    appendUtf8(before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"));
     if (!m_caption.isEmpty())
-        pending += QStringLiteral("<caption>%1</caption>\n").arg(htmlText(m_caption)).toUtf8();
+        appendUtf8(QStringLiteral("<caption>%1</caption>\n").arg(htmlText(m_caption)));
     pending += "<tr>";
     for (int c : out.columns())
-        pending += QStringLiteral("<th>%1</th>").arg(htmlText(out.heading(c))).toUtf8();
+        appendUtf8(QStringLiteral("<th>%1</th>").arg(htmlText(out.heading(c))));
     pending += "</tr>\n";
     QByteArray text;
     writeRows(out, progress, [&](qsizetype i) {
         pending += "<tr>";
         for (int c : out.columns()) {
-            text.clear();
+            text.resize(0); // keeps its room for the next cell
             pending += out.appendAlignedText(i, c, text) ? "<td align=\"right\">" : "<td>";
             appendHtmlText(text, pending);
             pending += "</td>";
         }
         pending += "</tr>\n";
-        if (pending.size() >= ChunkBytes) {
-            file.write(pending);
-            pending.clear();
-        }
+        if (pending.size() >= size_t(ChunkBytes))
+            writePending();
     });
-    pending += (QStringLiteral("</table>\n") + after).toUtf8();
-    file.write(pending);
+    appendUtf8(QStringLiteral("</table>\n") + after);
+    writePending();
     file.commit();
 }
 

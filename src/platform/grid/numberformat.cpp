@@ -78,18 +78,12 @@ bool IsNumeric(QByteArrayView utf8)
         --end;
     if (!hasNumberForm(utf8.data() + first, end - first))
         return false;
-    char digits[64];
+    // toDouble reads every text of this form whose digits fit its 64 characters, so only
+    // a longer one (which may overflow) is read to find out.
     qsizetype size = 0;
     for (qsizetype i = first; i < end; ++i)
-        if (utf8[i] != ',') {
-            if (size == qsizetype(sizeof digits))
-                return IsNumeric(QString::fromUtf8(utf8));
-            digits[size++] = utf8[i];
-        }
-    bool ok = false;
-    const double value = QByteArrayView(digits, size).toDouble(&ok);
-    Q_UNUSED(value);
-    return ok;
+        size += utf8[i] != ',';
+    return size <= 64 || IsNumeric(QString::fromUtf8(utf8));
 }
 
 bool IsNumberValue(const QVariant& value)

@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("grouped after four digits") << "1234,567" << false;
         QTest::newRow("inner blank") << "1 234" << false;
         QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << false;
+        QTest::newRow("many digits") << QString(u'9').repeated(300) << true;
+        QTest::newRow("beyond a double") << QString(u'9').repeated(400) << false;
     }
 
     void numericText()
@@ -95,6 +97,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, numeric);
         QCOMPARE(IsNumeric(text), numeric);
+        QCOMPARE(IsNumeric(QByteArrayView(text.toUtf8())), numeric); // the saves' form
     }
 
     void unboundColumnsAskForTheirValues()
