@@ -1,6 +1,7 @@
 #include "export/oexexport.h"
 
 #include "platform/exportlib/oex.h"
+#include "platform/jet/rowblock.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
 
@@ -34,6 +35,8 @@ OexVariableType OexTypeOf(int adoType)
 }
 
 namespace {
+
+constexpr qsizetype BlockRows = 512;
 
 // The library environment of one export, closed on every path.
 class OexEnvironment {
@@ -95,22 +98,31 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
     if (status < 0)
         return env.report(QStringLiteral("OpenOutFile error. "), status);
 
-    const qint64 records = recordset->RecordCount();
-    if (records > 0)
-        recordset->MoveFirst();
-    ProgressTicker ticker(progress, records);
-    for (qint64 done = 0; !recordset->EOF(); ++done) {
-        if (!ticker.step(done))
-            return false; // the environment's close discards the output
-        for (int i = 0; i < fieldCount; ++i)
-            OEX_SetVarAnyFromStr(h, i, recordset->text(i));
-        status = OEX_WriteRecord(h);
-        if (status < 0) {
-            env.report(QStringLiteral("WriteRecord error. "), status);
-            OEX_CloseFiles(h);
-            return false;
+    // The rows are read a block at a time straight from the database, each value's text
+    // (as the recordset gives it) in UTF-8.
+    ProgressTicker ticker(progress, recordset->RecordCount());
+    jet::RowBlock block;
+    QByteArray text;
+    qint64 done = 0;
+    for (;;) {
+        recordset->readBlock(done, BlockRows, block);
+        if (block.rows() == 0)
+            break;
+        for (qsizetype r = 0; r < block.rows(); ++r, ++done) {
+            if (!ticker.step(done))
+                return false; // the environment's close discards the output
+            for (int i = 0; i < fieldCount; ++i) {
+                text.resize(0);
+                block.appendText(r, i, text);
+                OEX_SetVarAnyFromUtf8(h, i, text);
+            }
+            status = OEX_WriteRecord(h);
+            if (status < 0) {
+                env.report(QStringLiteral("WriteRecord error. "), status);
+                OEX_CloseFiles(h);
+                return false;
+            }
         }
-        recordset->MoveNext();
     }
 
     status = OEX_CloseFiles(h);

@@ -112,6 +112,36 @@ private slots:
         QVERIFY(!QFile::exists(m_folder.file(QStringLiteral("replaced_RL.txt"))));
     }
 
+    // The values are read straight from the database: each one reads as the text the
+    // recordset gives (dates, currency, single and byte numbers, Null).
+    void dbfHoldsEachValueAsTheRecordsetGivesIt()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("values.dbf"));
+        ivrasave save;
+        prepare(save, grid, path, false);
+        save.Save();
+        QVERIFY(!save.Cancel);
+        const test::DbfTable dbf = test::readDbf(path);
+        const jet::RecordsetPtr rs = grid.DataSource()->Clone();
+        QCOMPARE(dbf.rows.size(), rs->RecordCount());
+        rs->MoveFirst();
+        for (const QStringList& row : dbf.rows) {
+            for (int f = 0; f < rs->fieldCount(); ++f) {
+                const QString given = rs->text(f);
+                if (given.isEmpty())
+                    QCOMPARE(row[f], test::NullText);
+                else if (dbf.types[f] == 'N')
+                    QCOMPARE(row[f].toDouble(), given.toDouble());
+                else
+                    QCOMPARE(row[f], given);
+            }
+            rs->MoveNext();
+        }
+    }
+
     void libraryFormats_data()
     {
         QTest::addColumn<QString>("name");

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace nelbo::oex {
@@ -27,22 +28,32 @@ namespace {
 constexpr char AnsiLanguageDriver[] = "LDID/3";
 constexpr char NoLanguageDriver[] = "LDID/0";
 
-// A text in the table's character set, cut to `width` bytes without splitting a character.
-QByteArray encoded(const QString& text, bool utf8, int width, bool& cut)
+bool isAscii(QByteArrayView text)
 {
-    if (!utf8) {
-        cut = text.size() > width;
-        return toAnsi(text.left(width));
+    unsigned char any = 0;
+    for (const char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// A text (valid UTF-8) in the table's character set, cut to `width` bytes without splitting a
+// character; `scratch` holds it when it had to be converted.
+QByteArrayView encoded(QByteArrayView text, bool utf8, int width, bool& cut, QByteArray& scratch)
+{
+    if (!utf8 && !isAscii(text)) {
+        const QString unicode = QString::fromUtf8(text);
+        cut = unicode.size() > width;
+        scratch = toAnsi(unicode.left(width));
+        return scratch;
     }
-    QByteArray bytes = text.toUtf8();
-    cut = bytes.size() > width;
-    if (cut) {
-        qsizetype end = width;
-        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-            --end; // the start of the character that does not fit whole
-        bytes.truncate(end);
-    }
-    return bytes;
+    // ASCII is the same in code page 1252.
+    cut = text.size() > width;
+    if (!cut)
+        return text;
+    qsizetype end = width;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end; // the start of the character that does not fit whole
+    return text.first(end);
 }
 
 // shapelib seeks to each record before it writes it, and a seek costs the buffered file a
@@ -123,46 +134,31 @@ int closeTracked(SAFile file)
     return result;
 }
 
-// The bytes a text takes in UTF-8, counted without converting it.
-int utf8Length(QStringView text)
-{
-    int bytes = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (QChar::isSurrogate(u))
-            return int(text.toUtf8().size()); // pairs and strays as the conversion writes them
-        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-    }
-    return bytes;
-}
-
 // One record as its raw bytes: the deletion flag, then each field filled to its width.
 class RecordBytes {
 public:
-    explicit RecordBytes(int length) { m_bytes.reserve(length); }
-    void start()
-    {
-        m_bytes.clear();
-        m_bytes.append(' ');
-    }
-    void left(const QByteArray& text, int width)
+    explicit RecordBytes(int length) { m_bytes.reserve(size_t(length)); }
+    void start() { m_bytes.assign(1, ' '); }
+    void left(QByteArrayView text, int width)
     {
         const qsizetype kept = std::min<qsizetype>(text.size(), width);
-        m_bytes.append(text.constData(), kept);
-        m_bytes.append(width - kept, ' ');
+        m_bytes.append(text.data(), size_t(kept));
+        m_bytes.append(size_t(width - kept), ' ');
     }
-    // A longer text is kept whole (and then fails the record's length).
-    void right(const QByteArray& text, int width)
+    // A longer number is kept whole (and then fails the record's length).
+    void right(double number, int decimals, int width)
     {
-        if (text.size() < width)
-            m_bytes.append(width - text.size(), ' ');
-        m_bytes.append(text);
+        char buffer[FixedChars];
+        const auto size = int(writeFixed(number, decimals, buffer) - buffer);
+        if (size < width)
+            m_bytes.append(size_t(width - size), ' ');
+        m_bytes.append(buffer, size_t(size));
     }
-    qsizetype size() const { return m_bytes.size(); }
+    qsizetype size() const { return qsizetype(m_bytes.size()); }
     char* data() { return m_bytes.data(); } // shapelib takes the tuple as non-const
 
 private:
-    QByteArray m_bytes;
+    std::string m_bytes;
 };
 
 struct DbfCloser {
@@ -206,14 +202,12 @@ Failure DbfWriter::open(const QString& path, const std::vector<Variable>& variab
     m_pending = pending.fileName();
     RememberScratch(m_pending);
 
-    m_spool = std::make_unique<QTemporaryFile>();
+    m_spool = std::make_unique<ByteSpool>();
     if (!m_spool->open()) {
-        const Failure failure{OEX_ERR_OPEN,
-                              QStringLiteral("Cannot create a temporary file: %1.").arg(m_spool->errorString())};
+        const Failure failure{OEX_ERR_OPEN, QStringLiteral("Cannot create a temporary file: %1.").arg(m_spool->error())};
         discard();
         return failure;
     }
-    m_stream.setDevice(m_spool.get());
     return {};
 }
 
@@ -222,6 +216,8 @@ Failure DbfWriter::write(const std::vector<Value>& record)
     for (size_t i = 0; i < record.size(); ++i) {
         const Value& value = record[i];
         Extent& extent = m_extents[i];
+        const auto kind = static_cast<char>(value.kind);
+        bool spooled = m_spool->put(&kind, 1);
         if (value.kind == Value::Number) {
             const FixedShape shape = fixedShape(value.number);
             if (shape.integerChars > MaxNumberWidth)
@@ -231,20 +227,27 @@ Failure DbfWriter::write(const std::vector<Value>& record)
             ++extent.numbers;
             extent.integerChars = std::max(extent.integerChars, shape.integerChars);
             extent.decimals = std::max(extent.decimals, shape.decimals);
-            m_stream << quint8(Value::Number) << value.number;
+            spooled = spooled && m_spool->put(&value.number, sizeof value.number);
         } else if (value.kind == Value::Text) {
-            if (fitsAnsi(value.text))
-                extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(value.text.size()));
-            else
-                m_utf8 = true;
-            extent.utf8Length = std::max(extent.utf8Length, utf8Length(value.text));
-            m_stream << quint8(Value::Text) << value.text;
-        } else {
-            m_stream << quint8(Value::Null);
+            QByteArrayView text = value.text;
+            if (isAscii(text)) {
+                extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(text.size()));
+            } else {
+                const QString unicode = QString::fromUtf8(text);
+                if (fitsAnsi(unicode))
+                    extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(unicode.size()));
+                else
+                    m_utf8 = true;
+                m_text = unicode.toUtf8(); // a malformed sequence as the conversion writes it
+                text = m_text;
+            }
+            extent.utf8Length = std::max(extent.utf8Length, static_cast<int>(text.size()));
+            const auto size = static_cast<quint32>(text.size());
+            spooled = spooled && m_spool->put(&size, sizeof size) && m_spool->put(text.data(), size);
         }
+        if (!spooled)
+            return spoolError();
     }
-    if (m_stream.status() != QDataStream::Ok)
-        return spoolError();
     ++m_records;
     return {};
 }
@@ -278,10 +281,8 @@ std::vector<DbfWriter::Field> DbfWriter::fields() const
 
 Failure DbfWriter::close()
 {
-    m_stream.setDevice(nullptr);
-    if (!m_spool->flush() || !m_spool->seek(0))
+    if (!m_spool->rewind())
         return spoolError();
-    m_stream.setDevice(m_spool.get());
     if (const Failure failure = writeTable(fields()))
         return failure;
     if (const Failure failure = writeCodePageFile())
@@ -356,29 +357,35 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
             recordLength += field.width;
         }
         RecordBytes record(recordLength);
+        QByteArray scratch;
         for (int r = 0; r < m_records; ++r) {
             record.start();
             for (const Field& field : fields) {
-                quint8 kind = Value::Null;
-                m_stream >> kind;
+                char kind = Value::Null;
+                if (!m_spool->take(&kind, 1))
+                    return spoolError();
                 if (kind == Value::Number) {
                     double number = 0;
-                    m_stream >> number;
-                    record.right(formatFixed(number, field.decimals), field.width);
+                    if (!m_spool->take(&number, sizeof number))
+                        return spoolError();
+                    record.right(number, field.decimals, field.width);
                 } else if (kind == Value::Text) {
-                    QString text;
-                    m_stream >> text;
+                    quint32 size = 0;
+                    if (!m_spool->take(&size, sizeof size))
+                        return spoolError();
+                    m_text.resize(size);
+                    if (!m_spool->take(m_text.data(), size))
+                        return spoolError();
                     bool cut = false;
                     // A number field's text is Null.
-                    record.left(field.type == 'C' ? encoded(text, m_utf8, field.width, cut) : QByteArray(), field.width);
+                    record.left(field.type == 'C' ? encoded(m_text, m_utf8, field.width, cut, scratch) : QByteArrayView(),
+                                field.width);
                     if (cut)
                         m_cut.add(field.name, r + 1);
                 } else {
                     record.left({}, field.width);
                 }
             }
-            if (m_stream.status() != QDataStream::Ok)
-                return spoolError();
             if (record.size() != recordLength)
                 return writeFailure(QStringLiteral("a value of record %1 does not fit its field").arg(r + 1));
             if (!DBFWriteTuple(dbf.get(), r, record.data()))
@@ -398,7 +405,6 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
 
 void DbfWriter::discard()
 {
-    m_stream.setDevice(nullptr);
     m_spool.reset();
     if (!m_pending.isEmpty()) {
         QFile::remove(m_pending);
@@ -407,14 +413,9 @@ void DbfWriter::discard()
     m_pending.clear();
 }
 
-// Called right after the failed write: the system's reason is still in errno, where the
-// buffered file often only has "Unknown error".
 Failure DbfWriter::spoolError() const
 {
-    const int error = errno;
-    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                      : (m_spool ? m_spool->errorString() : QString());
-    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.").arg(reason)};
+    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.").arg(m_spool->error())};
 }
 
 } // namespace nelbo::oex

@@ -1,14 +1,14 @@
 #pragma once
 // Writes a table as a dBase III file through shapelib. A DBF header fixes each field's
 // type, width and the table's character set before the first record, and fields are sized to
-// their values: so the records go to a spool file first and the table is written at the
-// close, into a file beside the target that then takes the target's place.
+// their values: so the records go to a spool file first (numbers as they are, texts in UTF-8)
+// and the table is written at the close, into a file beside the target that then takes the
+// target's place.
 
+#include "platform/exportlib/bytespool.h"
 #include "platform/exportlib/tablewriter.h"
 
-#include <QDataStream>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <memory>
 
 namespace nelbo::oex {
@@ -57,8 +57,8 @@ private:
     QStringList m_names;
     std::vector<Extent> m_extents;
     bool m_utf8 = false; // a text does not fit code page 1252
-    std::unique_ptr<QTemporaryFile> m_spool;
-    QDataStream m_stream;
+    std::unique_ptr<ByteSpool> m_spool;
+    QByteArray m_text; // a text read back from the spool, or made valid for it
     int m_records = 0;
     CutTexts m_cut;
 };

@@ -1,35 +1,71 @@
 #include "platform/exportlib/numbertext.h"
 
+#include <QString>
+
 #include <array>
 #include <charconv>
+#include <string_view>
 
 namespace nelbo::oex {
+
+namespace {
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// parseNumber of ASCII text already trimmed.
+std::optional<double> parseAscii(std::string_view text)
+{
+    if (text.starts_with('+') && !text.starts_with("+-"))
+        text.remove_prefix(1); // from_chars takes no plus sign
+    if (text.empty() || text.size() > 400)
+        return std::nullopt;
+    bool digit = false;
+    for (const char c : text) {
+        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!allowed)
+            return std::nullopt;
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    if (!digit)
+        return std::nullopt;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || stop != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 std::optional<double> parseNumber(QStringView text)
 {
     text = text.trimmed();
-    if (text.startsWith(u'+') && !text.startsWith(u"+-"))
-        text = text.mid(1); // from_chars takes no plus sign
-    if (text.isEmpty() || text.size() > 400)
+    if (text.size() > 401)
         return std::nullopt;
     std::array<char, 401> ascii{};
-    bool digit = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const bool allowed = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
-        if (!allowed)
-            return std::nullopt;
-        digit = digit || (c >= u'0' && c <= u'9');
+        if (c >= 0x80)
+            return std::nullopt; // no number has such a character
         ascii[static_cast<size_t>(i)] = static_cast<char>(c);
     }
-    if (!digit)
-        return std::nullopt;
-    const char* end = ascii.data() + text.size();
-    double value = 0;
-    const auto [stop, error] = std::from_chars(ascii.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+    return parseAscii(std::string_view(ascii.data(), static_cast<size_t>(text.size())));
+}
+
+std::optional<double> parseNumber(QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return parseNumber(QString::fromUtf8(text)); // blanks beyond ASCII are trimmed too
+    qsizetype first = 0, end = text.size();
+    while (first < end && isAsciiSpace(text[first]))
+        ++first;
+    while (end > first && isAsciiSpace(text[end - 1]))
+        --end;
+    return parseAscii(std::string_view(text.data() + first, static_cast<size_t>(end - first)));
 }
 
 FixedShape fixedShape(double number)
@@ -45,12 +81,9 @@ FixedShape fixedShape(double number)
     return {static_cast<int>(point), static_cast<int>(text.size() - point - 1)};
 }
 
-QByteArray formatFixed(double number, int decimals)
+char* writeFixed(double number, int decimals, char* out)
 {
-    std::array<char, 400> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed, decimals);
-    return QByteArray(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+    return std::to_chars(out, out + FixedChars, number, std::chars_format::fixed, decimals).ptr;
 }
 
 } // namespace nelbo::oex

@@ -11,6 +11,8 @@ namespace nelbo::oex {
 // one "." and an optional exponent. Anything else (thousands separators, "inf", "nan",
 // a lone sign or point) is not a number.
 std::optional<double> parseNumber(QStringView text);
+// The same of text in UTF-8.
+std::optional<double> parseNumber(QByteArrayView text);
 
 // The shortest fixed-point form that reads back as the number, measured: the characters
 // before the point (sign included) and the digits after it.
@@ -20,7 +22,9 @@ struct FixedShape {
 };
 FixedShape fixedShape(double number);
 
-// The number in fixed-point form with the given decimals ("-12.50").
-QByteArray formatFixed(double number, int decimals);
+// The number in fixed-point form with the given decimals ("-12.50") written at `out`, which
+// has room for FixedChars characters; gives the end of what was written.
+constexpr int FixedChars = 400;
+char* writeFixed(double number, int decimals, char* out);
 
 } // namespace nelbo::oex

@@ -19,7 +19,8 @@ constexpr std::int32_t MaxVariables = 256;
 struct Environment {
     bool dictionary = false;
     std::vector<std::optional<Variable>> variables;
-    std::vector<QString> values;
+    std::vector<QByteArray> values; // the texts set, in UTF-8
+    std::vector<Value> record;      // the values they give, kept for their room
     std::unique_ptr<oex::TableWriter> writer;
     bool voided = false; // a record failed: the output is given up
     QString message;
@@ -135,7 +136,7 @@ std::int32_t OEX_InitUserDict(std::int32_t env, std::int32_t count)
                     QStringLiteral("The number of variables must be 1 to %1, not %2.").arg(MaxVariables).arg(count)};
         environment.dictionary = true;
         environment.variables.assign(static_cast<size_t>(count), std::nullopt);
-        environment.values.assign(static_cast<size_t>(count), QString());
+        environment.values.assign(static_cast<size_t>(count), QByteArray());
         return {};
     });
 }
@@ -180,17 +181,25 @@ std::int32_t OEX_OpenOutFile(std::int32_t env, std::int32_t format, const QStrin
         environment.writer = std::move(writer);
         environment.voided = false;
         environment.notice.clear();
-        environment.values.assign(environment.variables.size(), QString());
+        environment.values.assign(environment.variables.size(), QByteArray());
+        environment.record.assign(environment.variables.size(), Value());
         return {};
     });
 }
 
 std::int32_t OEX_SetVarAnyFromStr(std::int32_t env, std::int32_t var, const QString& value)
 {
+    return OEX_SetVarAnyFromUtf8(env, var, value.toUtf8());
+}
+
+std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArrayView value)
+{
     return withEnvironment(env, [&](Environment& environment) -> Failure {
         if (const Failure failure = needVariable(environment, var))
             return failure;
-        environment.values[static_cast<size_t>(var)] = value;
+        QByteArray& text = environment.values[static_cast<size_t>(var)];
+        text.resize(0);
+        text.append(value);
         return {};
     });
 }
@@ -202,13 +211,11 @@ std::int32_t OEX_WriteRecord(std::int32_t env)
             return {OEX_ERR_ORDER, QStringLiteral("No output file is open.")};
         if (environment.voided)
             return {OEX_ERR_VOID, QStringLiteral("The export was given up after an earlier failure.")};
-        std::vector<Value> record;
-        record.reserve(environment.values.size());
         for (size_t i = 0; i < environment.values.size(); ++i) {
-            record.push_back(Value::fromString(environment.values[i], *environment.variables[i]));
-            environment.values[i].clear();
+            environment.record[i].assign(environment.values[i], *environment.variables[i]);
+            environment.values[i].resize(0);
         }
-        if (const Failure failure = environment.writer->write(record)) {
+        if (const Failure failure = environment.writer->write(environment.record)) {
             environment.voided = true;
             return failure;
         }

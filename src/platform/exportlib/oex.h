@@ -3,8 +3,8 @@
 // DBF table, a Lotus 1-2-3 worksheet (WK1) or a Quattro Pro for Windows notebook (WB1).
 //
 // Calling order: OEX_OpenEnvironment; OEX_InitUserDict; OEX_AddUserVar for every variable;
-// OEX_OpenOutFile; for each record OEX_SetVarAnyFromStr per variable, then OEX_WriteRecord;
-// OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
+// OEX_OpenOutFile; for each record OEX_SetVarAnyFromStr (or OEX_SetVarAnyFromUtf8) per variable,
+// then OEX_WriteRecord; OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
 // OEX_CopyErrorMsg returns a status: 0 on success, one of the negative OEX_ERR_* on failure,
 // and after a failure OEX_CopyErrorMsg gives its message.
 //
@@ -47,6 +47,7 @@
 // OEX_WriteRecord the export is void; OEX_CloseFiles then discards it and fails again.
 // Write failures carry the system's reason ("No space left on device").
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -91,6 +92,8 @@ std::int32_t OEX_AddUserVar(std::int32_t env, std::int32_t var, const QString& n
 std::int32_t OEX_OpenOutFile(std::int32_t env, std::int32_t format, const QString& path);
 // Sets the value of variable var in the record being built.
 std::int32_t OEX_SetVarAnyFromStr(std::int32_t env, std::int32_t var, const QString& value);
+// The same with the value's text in UTF-8.
+std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArrayView value);
 // Writes the record being built.
 std::int32_t OEX_WriteRecord(std::int32_t env);
 // Completes the output and puts it in place of the target; nothing to close is success.

@@ -68,9 +68,10 @@ Failure SheetWriter::write(const std::vector<Value>& record)
         if (value.kind == Value::Number) {
             cells += m_format.number(column, m_rows, value.number, m_variables[column].decimals);
         } else if (value.kind == Value::Text) {
-            if (value.text.size() > m_format.maxLabel)
+            const QString text = QString::fromUtf8(value.text);
+            if (text.size() > m_format.maxLabel)
                 m_cut.add(m_variables[column].name, m_rows);
-            const std::optional<QByteArray> cell = label(column, m_rows, value.text, failure);
+            const std::optional<QByteArray> cell = label(column, m_rows, text, failure);
             if (!cell)
                 return failure;
             cells += *cell;

@@ -16,22 +16,22 @@ bool Variable::numeric() const
     return type == OEX_TYPE_NUMBER;
 }
 
-Value Value::fromString(const QString& text, const Variable& variable)
+void Value::assign(QByteArrayView utf8, const Variable& variable)
 {
-    Value value;
-    if (text.isEmpty())
-        return value;
+    text.resize(0);
+    kind = Null;
+    if (utf8.isEmpty())
+        return;
     if (variable.numeric()) {
-        if (const auto number = parseNumber(text)) {
-            value.kind = Number;
-            value.number = *number;
-            return value;
+        if (const auto parsed = parseNumber(utf8)) {
+            kind = Number;
+            number = *parsed;
+            return;
         }
     }
-    value.kind = Text;
-    value.text = text;
-    value.text.replace(QChar(u'\0'), QChar(u' ')); // a NUL would end the text in the file
-    return value;
+    kind = Text;
+    text.append(utf8);
+    text.replace('\0', ' '); // a NUL would end the text in the file
 }
 
 void CutTexts::add(const QString& variable, int record)

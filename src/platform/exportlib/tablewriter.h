@@ -2,6 +2,7 @@
 // What the export environment hands to the writer of one output format: the variables once,
 // then each record's values, then the close.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -17,13 +18,15 @@ struct Variable {
     bool numeric() const;
 };
 
-// One value of a record: Null, a number, or text (each writer puts it in its format's code page).
+// One value of a record: Null, a number, or text in UTF-8 (each writer puts it in its format's
+// code page).
 struct Value {
     enum Kind { Null, Number, Text } kind = Null;
     double number = 0;
-    QString text;
+    QByteArray text;
 
-    static Value fromString(const QString& text, const Variable& variable);
+    // Takes the value a text in UTF-8 gives the variable; the text's room is kept for the next.
+    void assign(QByteArrayView utf8, const Variable& variable);
 };
 
 // A failed step: its status (negative) and message.
