@@ -229,7 +229,7 @@ Failure DbfWriter::write(const std::vector<Value>& record)
             extent.decimals = std::max(extent.decimals, shape.decimals);
             spooled = spooled && m_spool->put(&value.number, sizeof value.number);
         } else if (value.kind == Value::Text) {
-            QByteArrayView text = value.text;
+            QByteArrayView text(value.text.data(), qsizetype(value.text.size()));
             if (isAscii(text)) {
                 extent.ansiLength = std::max(extent.ansiLength, static_cast<int>(text.size()));
             } else {

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace nelbo::oex {
@@ -15,6 +18,18 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A whole number below 10^15, written as its digits alone in every fixed-point form. (-0
+// keeps its sign in those forms, so it is left to them.)
+bool isPlainWhole(double number)
+{
+    return number == std::trunc(number) && std::fabs(number) < 1e15 && !(number == 0 && std::signbit(number));
+}
+
 // parseNumber of ASCII text already trimmed.
 std::optional<double> parseAscii(std::string_view text)
 {
@@ -22,6 +37,15 @@ std::optional<double> parseAscii(std::string_view text)
         text.remove_prefix(1); // from_chars takes no plus sign
     if (text.empty() || text.size() > 400)
         return std::nullopt;
+    // A whole number of up to 15 digits, the common case, is a double exactly: read directly.
+    const bool negative = text.starts_with('-');
+    const std::string_view whole = text.substr(negative ? 1 : 0);
+    if (!whole.empty() && whole.size() <= 15 && std::all_of(whole.begin(), whole.end(), isDigit)) {
+        qint64 number = 0;
+        for (const char c : whole)
+            number = number * 10 + (c - '0');
+        return negative ? -double(number) : double(number); // "-0" is -0, as from_chars reads it
+    }
     bool digit = false;
     for (const char c : text) {
         const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
@@ -70,6 +94,10 @@ std::optional<double> parseNumber(QByteArrayView text)
 
 FixedShape fixedShape(double number)
 {
+    if (isPlainWhole(number)) {
+        char digits[24];
+        return {static_cast<int>(std::to_chars(digits, digits + sizeof digits, qint64(number)).ptr - digits), 0};
+    }
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed);
     if (result.ec != std::errc())
@@ -83,7 +111,15 @@ FixedShape fixedShape(double number)
 
 char* writeFixed(double number, int decimals, char* out)
 {
-    return std::to_chars(out, out + FixedChars, number, std::chars_format::fixed, decimals).ptr;
+    if (!isPlainWhole(number))
+        return std::to_chars(out, out + FixedChars, number, std::chars_format::fixed, decimals).ptr;
+    char* end = std::to_chars(out, out + FixedChars, qint64(number)).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        std::memset(end, '0', size_t(decimals));
+        end += decimals;
+    }
+    return end;
 }
 
 } // namespace nelbo::oex

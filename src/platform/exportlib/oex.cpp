@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace nelbo {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::int32_t MaxVariables = 256;
 struct Environment {
     bool dictionary = false;
     std::vector<std::optional<Variable>> variables;
-    std::vector<QByteArray> values; // the texts set, in UTF-8
+    std::vector<std::string> values; // the texts set, in UTF-8
     std::vector<Value> record;      // the values they give, kept for their room
     std::unique_ptr<oex::TableWriter> writer;
     bool voided = false; // a record failed: the output is given up
@@ -136,7 +137,7 @@ std::int32_t OEX_InitUserDict(std::int32_t env, std::int32_t count)
                     QStringLiteral("The number of variables must be 1 to %1, not %2.").arg(MaxVariables).arg(count)};
         environment.dictionary = true;
         environment.variables.assign(static_cast<size_t>(count), std::nullopt);
-        environment.values.assign(static_cast<size_t>(count), QByteArray());
+        environment.values.assign(static_cast<size_t>(count), std::string());
         return {};
     });
 }
@@ -181,7 +182,7 @@ std::int32_t OEX_OpenOutFile(std::int32_t env, std::int32_t format, const QStrin
         environment.writer = std::move(writer);
         environment.voided = false;
         environment.notice.clear();
-        environment.values.assign(environment.variables.size(), QByteArray());
+        environment.values.assign(environment.variables.size(), std::string());
         environment.record.assign(environment.variables.size(), Value());
         return {};
     });
@@ -197,9 +198,7 @@ std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArra
     return withEnvironment(env, [&](Environment& environment) -> Failure {
         if (const Failure failure = needVariable(environment, var))
             return failure;
-        QByteArray& text = environment.values[static_cast<size_t>(var)];
-        text.resize(0);
-        text.append(value);
+        environment.values[static_cast<size_t>(var)].assign(value.data(), static_cast<size_t>(value.size()));
         return {};
     });
 }
@@ -213,7 +212,7 @@ std::int32_t OEX_WriteRecord(std::int32_t env)
             return {OEX_ERR_VOID, QStringLiteral("The export was given up after an earlier failure.")};
         for (size_t i = 0; i < environment.values.size(); ++i) {
             environment.record[i].assign(environment.values[i], *environment.variables[i]);
-            environment.values[i].resize(0);
+            environment.values[i].clear();
         }
         if (const Failure failure = environment.writer->write(environment.record)) {
             environment.voided = true;

@@ -68,7 +68,7 @@ Failure SheetWriter::write(const std::vector<Value>& record)
         if (value.kind == Value::Number) {
             cells += m_format.number(column, m_rows, value.number, m_variables[column].decimals);
         } else if (value.kind == Value::Text) {
-            const QString text = QString::fromUtf8(value.text);
+            const QString text = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
             if (text.size() > m_format.maxLabel)
                 m_cut.add(m_variables[column].name, m_rows);
             const std::optional<QByteArray> cell = label(column, m_rows, text, failure);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace nelbo::oex {
 
 bool Variable::numeric() const
@@ -18,7 +20,7 @@ bool Variable::numeric() const
 
 void Value::assign(QByteArrayView utf8, const Variable& variable)
 {
-    text.resize(0);
+    text.clear();
     kind = Null;
     if (utf8.isEmpty())
         return;
@@ -30,8 +32,8 @@ void Value::assign(QByteArrayView utf8, const Variable& variable)
         }
     }
     kind = Text;
-    text.append(utf8);
-    text.replace('\0', ' '); // a NUL would end the text in the file
+    text.assign(utf8.data(), size_t(utf8.size()));
+    std::replace(text.begin(), text.end(), '\0', ' '); // a NUL would end the text in the file
 }
 
 void CutTexts::add(const QString& variable, int record)

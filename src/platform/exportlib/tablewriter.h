@@ -2,10 +2,11 @@
 // What the export environment hands to the writer of one output format: the variables once,
 // then each record's values, then the close.
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nelbo::oex {
@@ -23,7 +24,7 @@ struct Variable {
 struct Value {
     enum Kind { Null, Number, Text } kind = Null;
     double number = 0;
-    QByteArray text;
+    std::string text;
 
     // Takes the value a text in UTF-8 gives the variable; the text's room is kept for the next.
     void assign(QByteArrayView utf8, const Variable& variable);

@@ -3,6 +3,10 @@
 #include "platform/exportlib/numbertext.h"
 #include "testsupport.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 using namespace nelbo::oex;
 
 class tst_oexvalues : public QObject {
@@ -13,6 +17,7 @@ private slots:
     void notNumbers_data();
     void notNumbers();
     void fixedShapes();
+    void fixedForms();
     void fieldNames_data();
     void fieldNames();
 };
@@ -28,15 +33,21 @@ void tst_oexvalues::numbers_data()
     QTest::newRow("small exponent") << "2e-3" << 0.002;
     QTest::newRow("no digit before the point") << ".5" << 0.5;
     QTest::newRow("no digit after the point") << "5." << 5.0;
+    QTest::newRow("negative zero") << "-0" << -0.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("sixteen digits") << "1234567890123456" << 1234567890123456.0;
+    QTest::newRow("no-break blank") << QStringLiteral("\u00a012") << 12.0;
 }
 
 void tst_oexvalues::numbers()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    const auto number = parseNumber(text);
-    QVERIFY(number);
-    QCOMPARE(*number, value);
+    for (const auto number : {parseNumber(text), parseNumber(QByteArrayView(text.toUtf8()))}) {
+        QVERIFY(number);
+        QCOMPARE(*number, value);
+        QCOMPARE(std::signbit(*number), std::signbit(value));
+    }
 }
 
 void tst_oexvalues::notNumbers_data()
@@ -65,6 +76,7 @@ void tst_oexvalues::notNumbers()
 {
     QFETCH(QString, text);
     QVERIFY(!parseNumber(text));
+    QVERIFY(!parseNumber(QByteArrayView(text.toUtf8())));
 }
 
 void tst_oexvalues::fixedShapes()
@@ -75,6 +87,26 @@ void tst_oexvalues::fixedShapes()
     QCOMPARE(fixedShape(-0.25).decimals, 2);
     QCOMPARE(fixedShape(0.1).decimals, 1); // the shortest form, not the binary expansion
     QCOMPARE(fixedShape(99999999.99).decimals, 2);
+}
+
+// Whole numbers take a shorter way to the same fixed-point forms as any number.
+void tst_oexvalues::fixedForms()
+{
+    for (const double number : {0.0, -0.0, 7.0, -12.0, 999999999999999.0, 1e15, -1e15, 2.5, -0.125, 1e300}) {
+        char general[FixedChars];
+        const std::string_view shortest(general, size_t(std::to_chars(general, general + FixedChars, number,
+                                                                      std::chars_format::fixed).ptr - general));
+        const size_t point = shortest.find('.');
+        const FixedShape shape = fixedShape(number);
+        QCOMPARE(shape.integerChars, int(point == std::string_view::npos ? shortest.size() : point));
+        QCOMPARE(shape.decimals, int(point == std::string_view::npos ? 0 : shortest.size() - point - 1));
+        for (const int decimals : {0, 2, 15}) {
+            char written[FixedChars];
+            const char* end = std::to_chars(general, general + FixedChars, number, std::chars_format::fixed, decimals).ptr;
+            QCOMPARE(QByteArray(written, writeFixed(number, decimals, written) - written),
+                     QByteArray(general, end - general));
+        }
+    }
 }
 
 void tst_oexvalues::fieldNames_data()
