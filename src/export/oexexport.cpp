@@ -125,7 +125,13 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
         }
     }
 
-    status = OEX_CloseFiles(h);
+    // A DBF table's records are written out at the close: the progress stays at the end
+    // meanwhile, and a stop is still heard.
+    const WriteProgress atEnd = [&progress](qint64, qint64 total) { return progress(total, total); };
+    ProgressTicker closing(progress ? atEnd : WriteProgress(), done);
+    status = OEX_CloseFiles(h, [&closing](qint64 written) { return closing.step(written); });
+    if (status == OEX_ERR_STOPPED)
+        return false;
     if (status < 0)
         return env.report(QStringLiteral("CloseFiles error. "), status);
     QString notice;

@@ -279,11 +279,11 @@ std::vector<DbfWriter::Field> DbfWriter::fields() const
     return fields;
 }
 
-Failure DbfWriter::close()
+Failure DbfWriter::close(const CarryOn& carryOn)
 {
     if (!m_spool->rewind())
         return spoolError();
-    if (const Failure failure = writeTable(fields()))
+    if (const Failure failure = writeTable(fields(), carryOn))
         return failure;
     if (const Failure failure = writeCodePageFile())
         return failure;
@@ -323,7 +323,7 @@ QString DbfWriter::notice() const
                         QStringLiteral("a DBF field"));
 }
 
-Failure DbfWriter::writeTable(const std::vector<Field>& fields)
+Failure DbfWriter::writeTable(const std::vector<Field>& fields, const CarryOn& carryOn)
 {
     const auto writeFailure = [this](const QString& reason) {
         return Failure{OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
@@ -390,6 +390,8 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields)
                 return writeFailure(QStringLiteral("a value of record %1 does not fit its field").arg(r + 1));
             if (!DBFWriteTuple(dbf.get(), r, record.data()))
                 return writeFailure(QString::fromLocal8Bit(std::strerror(errno)));
+            if (carryOn && !carryOn(r + 1))
+                return {OEX_ERR_STOPPED, QStringLiteral("The export was stopped.")};
         }
         DBFSetWriteEndOfFileChar(dbf.get(), true); // the close writes the last record
         errno = 0;

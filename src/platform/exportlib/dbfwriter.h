@@ -19,7 +19,7 @@ public:
 
     Failure open(const QString& path, const std::vector<Variable>& variables) override;
     Failure write(const std::vector<Value>& record) override;
-    Failure close() override;
+    Failure close(const CarryOn& carryOn) override;
     void discard() override;
     QString notice() const override;
 
@@ -45,7 +45,7 @@ private:
     };
 
     std::vector<Field> fields() const;
-    Failure writeTable(const std::vector<Field>& fields);
+    Failure writeTable(const std::vector<Field>& fields, const CarryOn& carryOn);
     // The code page file beside the target: "UTF-8" for a table in UTF-8; for one in code page
     // 1252, "1252" in place of an earlier file that would say otherwise.
     Failure writeCodePageFile();

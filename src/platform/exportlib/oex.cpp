@@ -222,19 +222,28 @@ std::int32_t OEX_WriteRecord(std::int32_t env)
     });
 }
 
-std::int32_t OEX_CloseFiles(std::int32_t env)
+std::int32_t OEX_CloseFiles(std::int32_t env, const std::function<bool(qint64 written)>& carryOn)
 {
-    return withEnvironment(env, [](Environment& environment) -> Failure {
+    // The output is completed outside the registry's lock: `carryOn` may let window events
+    // in, and with them other calls.
+    std::unique_ptr<oex::TableWriter> writer;
+    const std::int32_t status = withEnvironment(env, [&writer](Environment& environment) -> Failure {
         if (!environment.writer)
             return {};
         if (environment.voided) {
             giveUpOutput(environment);
             return {OEX_ERR_VOID, QStringLiteral("The file was not written because a record failed.")};
         }
-        const Failure failure = environment.writer->close();
-        if (!failure)
-            environment.notice = environment.writer->notice();
-        giveUpOutput(environment);
+        writer = std::move(environment.writer);
+        return {};
+    });
+    if (!writer)
+        return status;
+    const Failure failure = writer->close(carryOn);
+    const QString notice = failure ? QString() : writer->notice();
+    writer->discard();
+    return withEnvironment(env, [&](Environment& environment) -> Failure {
+        environment.notice = notice;
         return failure;
     });
 }

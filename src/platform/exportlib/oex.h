@@ -50,6 +50,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace nelbo {
 
@@ -76,6 +77,7 @@ enum : std::int32_t {
     OEX_ERR_LIMIT = -7,    // more rows or columns than the format holds
     OEX_ERR_VALUE = -8,    // a number too large for its field
     OEX_ERR_VOID = -9,     // the export was given up after an earlier failure
+    OEX_ERR_STOPPED = -10, // the caller stopped the export while the output was completed
 };
 
 // Length of the message buffer that OEX_CopyErrorMsg fills.
@@ -96,8 +98,10 @@ std::int32_t OEX_SetVarAnyFromStr(std::int32_t env, std::int32_t var, const QStr
 std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArrayView value);
 // Writes the record being built.
 std::int32_t OEX_WriteRecord(std::int32_t env);
-// Completes the output and puts it in place of the target; nothing to close is success.
-std::int32_t OEX_CloseFiles(std::int32_t env);
+// Completes the output and puts it in place of the target; nothing to close is success. A
+// DBF table's records are written out now: `carryOn`, when given, is asked after each one
+// (with the count written) whether to go on, and its false discards the output.
+std::int32_t OEX_CloseFiles(std::int32_t env, const std::function<bool(qint64 written)>& carryOn = {});
 // Ends the environment; an output still open is discarded.
 std::int32_t OEX_CloseEnvironment(std::int32_t env);
 // Sets buffer to OEX_ERROR_BUFFER_LENGTH characters: the last failure's message, cut to that

@@ -83,7 +83,7 @@ Failure SheetWriter::write(const std::vector<Value>& record)
     return {};
 }
 
-Failure SheetWriter::close()
+Failure SheetWriter::close(const CarryOn&)
 {
     try {
         m_file->write(m_format.tail());

@@ -19,7 +19,7 @@ public:
 
     Failure open(const QString& path, const std::vector<Variable>& variables) override;
     Failure write(const std::vector<Value>& record) override;
-    Failure close() override;
+    Failure close(const CarryOn& carryOn) override;
     void discard() override;
     QString notice() const override;
 

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +38,18 @@ struct Failure {
     explicit operator bool() const { return status != 0; }
 };
 
+// Asked with the records written out so far (from 1) whether to go on.
+using CarryOn = std::function<bool(qint64 written)>;
+
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
     // Opens the output; the target is not touched until close succeeds.
     virtual Failure open(const QString& path, const std::vector<Variable>& variables) = 0;
     virtual Failure write(const std::vector<Value>& record) = 0;
-    // Completes the output and puts it in place of the target.
-    virtual Failure close() = 0;
+    // Completes the output and puts it in place of the target. A writer that writes its
+    // records out only now asks `carryOn` after each one; its false gives the output up.
+    virtual Failure close(const CarryOn& carryOn) = 0;
     // Gives up the output; the target stays as it was. Also done on destruction.
     virtual void discard() = 0;
     // After a close: what the output could not hold as given; empty when nothing.

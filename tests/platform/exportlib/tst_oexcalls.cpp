@@ -45,6 +45,7 @@ private slots:
     void errorBuffer();
     void failedRecordVoidsExport();
     void closingEnvironmentDiscardsOutput();
+    void stopWhileCompletingDiscardsOutput();
     void valuesLastOneRecord();
 };
 
@@ -212,6 +213,30 @@ void tst_oexcalls::closingEnvironmentDiscardsOutput()
         QCOMPARE(OEX_CloseEnvironment(env), OEX_OK);
     }
     QCOMPARE(entries(folder.path()), QStringList());
+}
+
+// A DBF table's records are written out at the close, which asks after each whether to go on.
+void tst_oexcalls::stopWhileCompletingDiscardsOutput()
+{
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("t.dbf"), "the old file");
+    const std::int32_t env = environmentWithOneVariable();
+    QCOMPARE(OEX_OpenOutFile(env, OEX_FORMAT_DBF, path), OEX_OK);
+    for (const char* name : {"a", "b", "c"}) {
+        OEX_SetVarAnyFromStr(env, 0, QString::fromLatin1(name));
+        QCOMPARE(OEX_WriteRecord(env), OEX_OK);
+    }
+    QList<qint64> asked;
+    QCOMPARE(OEX_CloseFiles(env, [&asked](qint64 written) {
+                 asked << written;
+                 return written < 2;
+             }),
+             OEX_ERR_STOPPED);
+    QCOMPARE(asked, QList<qint64>({1, 2}));
+    QCOMPARE(OEX_CloseFiles(env), OEX_OK); // nothing left to close
+    QCOMPARE(OEX_CloseEnvironment(env), OEX_OK);
+    QCOMPARE(readFile(path), QByteArray("the old file"));
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("t.dbf")});
 }
 
 void tst_oexcalls::valuesLastOneRecord()
