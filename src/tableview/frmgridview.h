@@ -86,7 +86,6 @@ public:
     void sscmdReset_Click();
 
     // The grid's requests (the grid raises them while it draws and the user reads).
-    void TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Col, QVariant& Value);
     void TDBGGridView_FormatText(int ColIndex, QString& Value);
     void TDBGGridView_FetchCellStyle(int Col, jet::Bookmark Bookmark, Style& CellStyle);
     void TDBGGridView_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip);

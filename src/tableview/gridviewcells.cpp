@@ -1,4 +1,4 @@
-// The table window's answers to its grid: the texts of unbound cells (row numbers, values
+// The table window's answers to its grid: the rules of unbound cells (row numbers, values
 // with their flags, created columns), code titles of stub columns, the look of sector-level
 // codes, cell and scroll tips, the record position on the status bar and Ctrl+A.
 
@@ -11,6 +11,7 @@
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
 #include "tableview/celldisplay.h"
+#include "tableview/columnrules.h"
 #include "tableview/displayprefs.h"
 #include "tableview/gridsetup.h"
 #include "tableview/headcols.h"
@@ -23,25 +24,25 @@ namespace {
 
 const QColor TipBlue(0, 0, 255);
 
-// The text of a field of the clone's current row; Null as empty text.
-QString fieldText(const jet::Recordset& clone, const QString& field)
-{
-    return clone.text(field);
-}
-
-// The flag of a value field in the clone's current row; empty when the field has none.
-QString flagOf(const jet::Recordset& clone, const QString& field)
-{
-    const HeadColPtr descriptor = FindHeadCol(field.toUpper());
-    return descriptor && !descriptor->FldFlag.isEmpty() ? fieldText(clone, descriptor->FldFlag) : QString();
-}
-
 } // namespace
 
 void frmGridView::connectGridEvents()
 {
     TDBGrid* grid = TDBGGridView;
-    connect(grid, &TDBGrid::UnboundColumnFetch, this, &frmGridView::TDBGGridView_UnboundColumnFetch);
+    grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
+        const UnboundRule rule = TableColumnRule(TDBGGridView->Columns(), column, source);
+        return [this, rule](const UnboundRow& row) -> QVariant {
+            // A closing window, or one without rows, shows its unbound cells empty; so does
+            // any failure, without a word.
+            if (Cancelled() || !m_state.rsDataClone)
+                return {};
+            try {
+                return rule(row);
+            } catch (const VbError&) {
+                return {};
+            }
+        };
+    });
     connect(grid, &TDBGrid::FormatText, this, &frmGridView::TDBGGridView_FormatText);
     connect(grid, &TDBGrid::FetchCellStyle, this, &frmGridView::TDBGGridView_FetchCellStyle);
     connect(grid, &TDBGrid::FetchCellTips, this, &frmGridView::TDBGGridView_FetchCellTips);
@@ -50,45 +51,6 @@ void frmGridView::connectGridEvents()
     connect(grid, &TDBGrid::KeyDown, this, &frmGridView::TDBGGridView_KeyDown);
     connect(grid, &TDBGrid::MouseDown, this, &frmGridView::TDBGGridView_MouseDown);
     connect(grid, &TDBGrid::MouseMove, this, &frmGridView::TDBGGridView_MouseMove);
-}
-
-void frmGridView::TDBGGridView_UnboundColumnFetch(jet::Bookmark Bookmark, int Col, QVariant& Value)
-{
-    const jet::RecordsetPtr clone = m_state.rsDataClone;
-    if (Cancelled() || !clone)
-        return;
-    // Any failure leaves the cell empty, without a word.
-    try {
-        clone->setBookmark(Bookmark);
-        const Columns& columns = TDBGGridView->Columns();
-        const Column& column = columns.Item(Col);
-        const QString key = column.Caption().toUpper().trimmed();
-        if (key == QLatin1String("ROW #")) {
-            Value = static_cast<qlonglong>(clone->AbsolutePosition());
-            return;
-        }
-        if (column.Computed()) {
-            const QStringList parts = column.Tag().split(QLatin1Char(','));
-            if (parts.size() < 4 || clone->field(parts.at(0)).isNull() || clone->field(parts.at(2)).isNull())
-                return;
-            const QString flag = CreatedColumnFlag(flagOf(*clone, parts.at(0)), flagOf(*clone, parts.at(2)));
-            Value = flag.isEmpty() ? NewColumn(fieldText(*clone, parts.at(0)), fieldText(*clone, parts.at(2)),
-                                               parts.at(1), parts.at(3))
-                                   : flag;
-            return;
-        }
-        const int twin = columns.IndexOf(key + QStringLiteral("ish"));
-        if (twin < 0)
-            return;
-        const QString valueField = columns.Item(twin).DataField();
-        const HeadColPtr descriptor = FindHeadCol(valueField.toUpper());
-        // A value field without a flag field shows its value alone.
-        const QString flagField = descriptor ? descriptor->FldFlag : QString();
-        const QString flag = flagField.isEmpty() ? QString() : fieldText(*clone, flagField);
-        Value = OverlayFlag(fieldText(*clone, valueField), flag);
-    } catch (const VbError&) {
-        Value = QVariant();
-    }
 }
 
 void frmGridView::TDBGGridView_FormatText(int ColIndex, QString& Value)

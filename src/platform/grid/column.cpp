@@ -27,6 +27,23 @@ void Column::setCaption(const QString& caption)
     changed(TDBGrid::HeadingChange);
 }
 
+// An unbound column's rule may follow its tag and whether it is worked out.
+void Column::setTag(const QString& tag)
+{
+    if (m_tag == tag)
+        return;
+    m_tag = tag;
+    changed(TDBGrid::RuleChange);
+}
+
+void Column::setComputed(bool on)
+{
+    if (m_computed == on)
+        return;
+    m_computed = on;
+    changed(TDBGrid::RuleChange);
+}
+
 void Column::setDataField(const QString& field)
 {
     if (m_dataField == field)

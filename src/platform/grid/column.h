@@ -64,10 +64,10 @@ public:
     void setFetchStyle(bool on);
 
     QString Tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    void setTag(const QString& tag);
     // A column the window works out from other fields of the row (a created column).
     bool Computed() const { return m_computed; }
-    void setComputed(bool on) { m_computed = on; }
+    void setComputed(bool on);
 
     nelbo::ValueItems& ValueItems() { return m_valueItems; }
     const nelbo::ValueItems& ValueItems() const { return m_valueItems; }

@@ -18,6 +18,8 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
         plan.plain = plan.field >= 0 && !column.ValueItems().Translate() && column.NumberFormat() != FormatTextEvent;
         if (plan.plain && !column.NumberFormat().isEmpty())
             plan.pattern.emplace(column.NumberFormat());
+        if (plan.field < 0)
+            plan.rule = m_model.unboundRule(c);
     }
 }
 
@@ -62,7 +64,8 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
     }
     QVariant value;
     if (r >= 0)
-        value = plan.field >= 0 ? m_block.value(r, plan.field) : m_model.unboundValue(column, m_block.bookmark(r));
+        value = plan.field >= 0 ? m_block.value(r, plan.field)
+                                : m_model.unboundValue(column, plan.rule, m_block, m_first, r);
     out += m_model.shownText(column, value).toUtf8();
     return IsNumberValue(value);
 }

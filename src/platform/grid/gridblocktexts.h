@@ -3,8 +3,9 @@
 // the rows are read a block at a time straight from the database, and a bound column's text
 // is written from the stored value as bytes. Cells that need the grid's events (unbound
 // columns, value items, FormatText) take the grid's own rules, so every text is the one the
-// grid shows.
+// grid shows; an unbound column's rule is asked for once, when the save starts.
 
+#include "platform/grid/unboundrules.h"
 #include "platform/jet/numberpattern.h"
 #include "platform/jet/rowblock.h"
 
@@ -31,6 +32,7 @@ private:
         int field = -1;    // the field shown; -1 for an unbound column
         bool plain = false; // the text follows from the stored value and the number format
         std::optional<jet::NumberPattern> pattern;
+        UnboundRule rule; // an unbound column's, asked for once for the save
     };
     static constexpr qsizetype BlockRows = 512;
 

@@ -22,7 +22,7 @@ struct GridModel::Page {
     int rows = 0;
     qint64 used = 0;
     std::vector<jet::Bookmark> bookmarks;
-    std::vector<QVariant> values; // rows x fields
+    jet::RowBlock block; // fewer rows than the page when rows cannot be read
     std::vector<Cell> cells;      // rows x columns, worked out when first asked for
 };
 
@@ -209,8 +209,16 @@ void GridModel::repaint()
         Qt::QueuedConnection);
 }
 
+void GridModel::setUnboundRules(UnboundRules rules)
+{
+    m_unboundRules = std::move(rules);
+    forgetUnboundRules();
+    invalidateCells();
+}
+
 void GridModel::resolveFields()
 {
+    forgetUnboundRules();
     const Columns& columns = m_grid->Columns();
     m_fieldOfColumn.assign(size_t(columns.Count()), -1);
     if (!m_clone)
@@ -245,19 +253,16 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
     p->rows = int(qMin<qsizetype>(PageRows, m_rows - first));
     p->used = ++m_tick;
     p->bookmarks.assign(size_t(p->rows), 0);
-    p->values.assign(size_t(p->rows) * size_t(m_fieldCount), QVariant());
     p->cells.assign(size_t(p->rows) * size_t(columnCount()), Cell());
     ++m_pageReads;
     try {
-        m_clone->setAbsolutePosition(long(first + 1));
-        for (int r = 0; r < p->rows && !m_clone->EOF(); ++r, m_clone->MoveNext()) {
-            p->bookmarks[size_t(r)] = m_clone->bookmark();
-            for (int f = 0; f < m_fieldCount; ++f)
-                p->values[size_t(r) * size_t(m_fieldCount) + size_t(f)] = m_clone->value(f);
-        }
+        m_clone->readBlock(first, p->rows, p->block);
     } catch (const VbError&) {
-        // A row that cannot be read shows empty.
+        // Rows that cannot be read show empty.
+        p->block = jet::RowBlock();
     }
+    for (qsizetype r = 0; r < p->block.rows(); ++r)
+        p->bookmarks[size_t(r)] = p->block.bookmark(r);
     if (int(m_pages.size()) >= MaxPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const auto& a, const auto& b) { return a->used < b->used; });
@@ -279,7 +284,18 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
     const Column& col = m_grid->Columns().Item(column);
     const jet::Bookmark mark = p.bookmarks[size_t(r)];
     const int field = m_fieldOfColumn[size_t(column)];
-    c.value = field >= 0 ? p.values[size_t(r) * size_t(m_fieldCount) + size_t(field)] : unboundValue(column, mark);
+    if (r < p.block.rows()) {
+        if (field >= 0) {
+            c.value = p.block.value(r, field);
+        } else {
+            if (m_rules.empty())
+                m_rules.resize(size_t(columnCount()));
+            std::optional<UnboundRule>& rule = m_rules[size_t(column)];
+            if (!rule)
+                rule = unboundRule(column);
+            c.value = unboundValue(column, *rule, p.block, p.first, r);
+        }
+    }
     c.text = shownText(column, c.value);
     if (col.FetchStyle() && mark > 0) {
         Style style;
@@ -289,10 +305,23 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
     return c;
 }
 
-QVariant GridModel::unboundValue(int column, jet::Bookmark mark) const
+UnboundRule GridModel::unboundRule(int column) const
 {
+    if (!m_unboundRules || !m_clone || m_fieldOfColumn[size_t(column)] >= 0 ||
+        !m_grid->Columns().Item(column).DataField().isEmpty())
+        return {};
+    return m_unboundRules(column, *m_clone);
+}
+
+QVariant GridModel::unboundValue(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
+                                 qsizetype r) const
+{
+    if (m_fieldOfColumn[size_t(column)] >= 0 || !m_grid->Columns().Item(column).DataField().isEmpty())
+        return QVariant();
+    if (rule)
+        return rule(UnboundRow{block, r, first + r + 1});
     QVariant value;
-    if (m_fieldOfColumn[size_t(column)] < 0 && m_grid->Columns().Item(column).DataField().isEmpty() && mark > 0)
+    if (const jet::Bookmark mark = block.bookmark(r); mark > 0)
         emit m_grid->UnboundColumnFetch(mark, column, value);
     return value;
 }

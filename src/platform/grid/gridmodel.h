@@ -5,6 +5,7 @@
 // when the cell is first drawn. A large result is never copied into memory.
 
 #include "platform/grid/style.h"
+#include "platform/grid/unboundrules.h"
 #include "platform/jet/recordset.h"
 
 #include <QAbstractTableModel>
@@ -41,6 +42,10 @@ public:
     void refreshColumns();
     // Every cell worked out anew (a column's format or value items changed).
     void invalidateCells();
+    // The owner's rules for unbound columns; each column's rule is asked for when first needed
+    // after a change of the columns.
+    void setUnboundRules(UnboundRules rules);
+    void forgetUnboundRules() { m_rules.clear(); }
     // Repaint soon, once however often asked (selected rows, row styles).
     void repaint();
 
@@ -55,11 +60,15 @@ public:
     Style cellStyle(qsizetype row, int column) const;
 
     // For outputs that read the rows themselves, a block at a time (saves): the recordset the
-    // grid reads, the field a column shows (-1: unbound or no such field), what an unbound
-    // cell holds (UnboundColumnFetch), and the text a cell shows for its value.
+    // grid reads, the field a column shows (-1: unbound or no such field), the owner's rule
+    // for an unbound column asked anew (empty: none), what an unbound cell holds (its rule, or
+    // UnboundColumnFetch) for row `r` of a block read from model row `first`, and the text a
+    // cell shows for its value.
     const jet::RecordsetPtr& source() const { return m_clone; }
     int fieldOf(int column) const { return m_fieldOfColumn[size_t(column)]; }
-    QVariant unboundValue(int column, jet::Bookmark mark) const;
+    UnboundRule unboundRule(int column) const;
+    QVariant unboundValue(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
+                          qsizetype r) const;
     QString shownText(int column, const QVariant& value) const;
 
     // Pages read from the recordset since binding (for tests and benchmarks).
@@ -76,6 +85,8 @@ private:
 
     TDBGrid* m_grid;
     jet::RecordsetPtr m_clone;
+    UnboundRules m_unboundRules;
+    mutable std::vector<std::optional<UnboundRule>> m_rules; // by column, once asked for
     qsizetype m_rows = 0;
     int m_fieldCount = 0;
     std::vector<int> m_fieldOfColumn; // -1: unbound or no such field

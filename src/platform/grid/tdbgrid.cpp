@@ -163,6 +163,11 @@ void TDBGrid::setDataSource(const jet::RecordsetPtr& recordset)
     ReBind();
 }
 
+void TDBGrid::setUnboundRules(UnboundRules rules)
+{
+    m_model->setUnboundRules(std::move(rules));
+}
+
 void TDBGrid::ReBind()
 {
     jet::RecordsetPtr clone;
@@ -380,7 +385,11 @@ void TDBGrid::columnChanged(const Column& column, Change change)
         m_model->refreshColumns();
         forgetFittedWidths();
         break;
+    case RuleChange:
+        m_model->forgetUnboundRules();
+        break;
     case HeadingChange:
+        m_model->forgetUnboundRules();
         emit m_model->headerDataChanged(Qt::Horizontal, column.ColIndex(), column.ColIndex());
         forgetFittedWidth(column.ColIndex());
         for (const auto& split : m_splits.m_splits)

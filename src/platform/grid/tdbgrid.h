@@ -16,6 +16,7 @@
 #include "platform/grid/selbookmarks.h"
 #include "platform/grid/splits.h"
 #include "platform/grid/style.h"
+#include "platform/grid/unboundrules.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/writeprogress.h"
 
@@ -77,6 +78,9 @@ public:
     void setHoldFields(bool on) { m_holdFields = on; }
     // Binds again to the data source as it is now (after a new query, Sort or Filter).
     void ReBind();
+    // The owner's rules for unbound columns, asked again after each change of the columns;
+    // without them (or for a column without a rule) UnboundColumnFetch gives each cell.
+    void setUnboundRules(UnboundRules rules);
     // A cell drawn needs `pixels` for its text: the column widens to show it whole when it is a
     // figure or a code (keptWhole). Every column is at least as wide as the widest word of its
     // heading, and also as its widest figure or code measured.
@@ -198,7 +202,7 @@ private:
     friend class GridModel;
     friend class GridOutput;
 
-    enum Change { DisplayChange, LayoutChange, OrderChange, FieldChange, HeadingChange };
+    enum Change { DisplayChange, LayoutChange, OrderChange, FieldChange, HeadingChange, RuleChange };
     void columnChanged(const Column& column, Change change);
     void splitChanged(Split& split, Change change);
     void splitColumnChanged(Split& split, int column);

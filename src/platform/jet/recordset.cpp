@@ -492,6 +492,12 @@ Field Recordset::field(const QString& name) const
     return Field(const_cast<Recordset*>(this), d->fieldIndex(name));
 }
 
+int Recordset::fieldIndex(const QString& name) const
+{
+    d->requireOpen();
+    return d->source->fieldIndex(name);
+}
+
 QVariant Recordset::value(int index) const
 {
     d->checkIndex(index);

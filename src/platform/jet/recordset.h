@@ -85,6 +85,7 @@ public:
     int fieldCount() const;
     Field field(int index) const;
     Field field(const QString& name) const; // without regard to case; 3265 when absent
+    int fieldIndex(const QString& name) const; // as field(name) finds it; -1 when absent
     QVariant value(int index) const;
     QVariant value(const QString& name) const;
     QString text(int index) const;          // Null as ""

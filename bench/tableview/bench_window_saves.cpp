@@ -1,0 +1,127 @@
+// bench_window_saves [DISC_FOLDER] [TYPES]: opens the 1,000,000-row table that `mkdisc --rows`
+// makes in a table window and saves it through the window's own Save As, each type of TYPES
+// (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against `sqlite3 -csv` of the
+// same table. The table's value columns carry flags, so the window's unbound cells are
+// written. One line per format: "save as X: program P s, engine E s, ratio R, … peak memory M
+// MB", with the longest wait between two progress reports. It reports; it never fails.
+
+#include "bigdisc.h"
+
+#include "../processmemory.h"
+
+#include "export/ivrasave.h"
+#include "export/saveas.h"
+#include "platform/grid/tdbgrid.h"
+#include "tableview/frmgridview.h"
+#include "tableview/gridsaver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+
+using namespace nelbo;
+
+namespace {
+
+// The sqlite3 shell's CSV of the table, in seconds; 0 without the shell.
+double engineCsv(const QString& database, const QString& table, const QString& out)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        return 0;
+    QProcess p;
+    p.setStandardOutputFile(out);
+    QElapsedTimer t;
+    t.start();
+    p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), database, QStringLiteral("select * from ") + table});
+    p.waitForFinished(-1);
+    const double seconds = double(t.elapsed()) / 1000.0;
+    QFile::remove(out);
+    return seconds;
+}
+
+// The longest time between two progress reports of a save, as the window hears them.
+struct ProgressGaps {
+    QElapsedTimer since;
+    qint64 longest = 0;
+    int reports = 0;
+    void start()
+    {
+        since.start();
+        longest = 0;
+        reports = 0;
+    }
+    void report()
+    {
+        ++reports;
+        longest = std::max(longest, since.restart());
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::BigDisc disc;
+    if (!disc.load(argc, argv))
+        return 1;
+    const QStringList types = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
+                                       : QStringList{"csv", "txt", "xls", "htm", "dbf"};
+
+    CurrentFile = bench::BigDisc::tableFile();
+    frmGridView* window = OpenTableWindow();
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    const long long rows = window->MaxRow().toLongLong();
+    const double engine = engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
+                                    QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
+    std::printf("%lld rows, %d columns (format preference %d); sqlite3 -csv: %.3f s\n", rows,
+                window->TDBGGridView->Columns().Count(), int(frmPreferencesState.FormatFlag), engine);
+
+    ProgressGaps gaps;
+    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
+                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; },
+                 [&gaps](TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress) {
+                     SaveDirect(grid, path, type, [&gaps, progress](qint64 done, qint64 total) {
+                         gaps.report();
+                         return progress(done, total);
+                     });
+                 },
+                 [&gaps](TDBGrid& grid, const QString& path, const QString& type, long long count, ExportEvents& events) {
+                     const auto progress = events.FileProgress;
+                     events.FileProgress = [&gaps, progress](qint32 row) {
+                         gaps.report();
+                         progress(row);
+                     };
+                     return ExportObjectRoute<ivrasave>(PrepareExport)(grid, path, type, count, events);
+                 },
+                 ShowSaveOutcome};
+    QTemporaryDir folder;
+    for (const QString& type : types) {
+        const QString path = folder.filePath(QStringLiteral("big.") + type);
+        DialogResponder::instance().answerText(DialogKind::SaveFile, path);
+        DialogResponder::instance().answerButton(0);
+        QElapsedTimer t;
+        t.start();
+        gaps.start();
+        window->mnuFileSaveAs_Click();
+        const double program = double(t.elapsed()) / 1000.0;
+        std::printf("save as %s: program %.3f s, engine %.3f s, ratio %s, %lld MB file, %d progress reports (longest "
+                    "gap %lld ms), peak memory %.1f MB\n",
+                    qPrintable(type), program, engine,
+                    engine > 0 ? qPrintable(QString::number(program / engine, 'f', 2)) : "-",
+                    static_cast<long long>(QFileInfo(path).size() / 1000000), gaps.reports,
+                    static_cast<long long>(gaps.longest), bench::peakMb());
+        QFile::remove(path);
+    }
+    std::printf("%d errors\n", disc.errors);
+    window->close();
+    QApplication::processEvents();
+    GridSaver = GridSaverHooks();
+    CloseDictionaries();
+    return 0;
+}

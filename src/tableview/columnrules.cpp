@@ -1,0 +1,86 @@
+#include "tableview/columnrules.h"
+
+#include "platform/grid/columns.h"
+#include "platform/jet/recordset.h"
+#include "platform/win/vberror.h"
+#include "tableview/celldisplay.h"
+#include "tableview/headcols.h"
+
+namespace nelbo {
+
+namespace {
+
+// What a field index holds besides a field: a field the recordset lacks (its cells show
+// empty), or no flag field at all.
+constexpr int Missing = -1;
+constexpr int NoFlag = -2;
+
+int flagFieldOf(const jet::Recordset& source, const QString& valueField)
+{
+    const HeadColPtr descriptor = FindHeadCol(valueField.toUpper());
+    if (!descriptor || descriptor->FldFlag.isEmpty())
+        return NoFlag;
+    return source.fieldIndex(descriptor->FldFlag);
+}
+
+QString flagText(const UnboundRow& row, int flag)
+{
+    return flag == NoFlag ? QString() : row.text(flag);
+}
+
+UnboundRule emptyCells()
+{
+    return [](const UnboundRow&) { return QVariant(); };
+}
+
+UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
+{
+    const QStringList parts = tag.split(QLatin1Char(','));
+    if (parts.size() < 4)
+        return emptyCells();
+    const int first = source.fieldIndex(parts.at(0));
+    const int second = source.fieldIndex(parts.at(2));
+    const int firstFlag = flagFieldOf(source, parts.at(0));
+    const int secondFlag = flagFieldOf(source, parts.at(2));
+    if (first == Missing || second == Missing)
+        return emptyCells();
+    const QString op = parts.at(1);
+    const QString multiplier = parts.at(3);
+    const bool flagMissing = firstFlag == Missing || secondFlag == Missing;
+    return [=](const UnboundRow& row) -> QVariant {
+        if (row.isNull(first) || row.isNull(second) || flagMissing)
+            return {};
+        const QString flag = CreatedColumnFlag(flagText(row, firstFlag), flagText(row, secondFlag));
+        if (!flag.isEmpty())
+            return flag;
+        return NewColumn(row.text(first), row.text(second), op, multiplier);
+    };
+}
+
+UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Recordset& source)
+{
+    const int twin = columns.IndexOf(key + QStringLiteral("ish"));
+    if (twin < 0)
+        return emptyCells();
+    const QString valueField = columns.Item(twin).DataField();
+    const int value = source.fieldIndex(valueField);
+    const int flag = flagFieldOf(source, valueField);
+    if (value == Missing || flag == Missing)
+        return emptyCells();
+    return [value, flag](const UnboundRow& row) -> QVariant { return OverlayFlag(row.text(value), flagText(row, flag)); };
+}
+
+} // namespace
+
+UnboundRule TableColumnRule(const Columns& columns, int column, const jet::Recordset& source)
+{
+    const Column& shown = columns.Item(column);
+    const QString key = shown.Caption().toUpper().trimmed();
+    if (key == QLatin1String("ROW #"))
+        return [](const UnboundRow& row) { return QVariant(static_cast<qlonglong>(row.position)); };
+    if (shown.Computed())
+        return createdColumnRule(shown.Tag(), source);
+    return valueRule(columns, key, source);
+}
+
+} // namespace nelbo
