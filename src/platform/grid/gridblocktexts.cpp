@@ -7,6 +7,20 @@
 
 namespace nelbo {
 
+namespace {
+
+// Text under a number format: a number formatted, anything else as it is.
+void appendFormattedText(const std::optional<jet::NumberPattern>& pattern, QByteArrayView text, QByteArray& out)
+{
+    double number = 0;
+    if (pattern && IsNumeric(text, &number))
+        pattern->append(number, out);
+    else
+        out += text;
+}
+
+} // namespace
+
 GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
 {
     const Columns& columns = grid.Columns();
@@ -15,8 +29,10 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
         const Column& column = columns.Item(c);
         Plan& plan = m_plans[size_t(c)];
         plan.field = m_model.fieldOf(c);
-        plan.plain = plan.field >= 0 && !column.ValueItems().Translate() && column.NumberFormat() != FormatTextEvent;
-        if (plan.plain && !column.NumberFormat().isEmpty())
+        plan.byFormat = !column.ValueItems().Translate() && column.NumberFormat() != FormatTextEvent;
+        plan.plain = plan.field >= 0 && plan.byFormat;
+        plan.byText = plan.field >= 0 && column.NumberFormat() == FormatTextEvent;
+        if (plan.byFormat && !column.NumberFormat().isEmpty())
             plan.pattern.emplace(column.NumberFormat());
         if (plan.field < 0)
             plan.rule = m_model.unboundRule(c);
@@ -44,8 +60,10 @@ qsizetype GridBlockTexts::load(qsizetype row)
 bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
 {
     const qsizetype r = load(row);
-    const Plan& plan = m_plans[size_t(column)];
-    if (r >= 0 && plan.plain) {
+    Plan& plan = m_plans[size_t(column)];
+    if (r < 0)
+        return appendShown(column, QVariant(), out);
+    if (plan.plain) {
         const jet::RowBlock::Value& v = m_block.at(r, plan.field);
         const bool number = v.kind == jet::Cell::Whole || v.kind == jet::Cell::Real || v.kind == jet::Cell::Single;
         if (!plan.pattern || v.kind == jet::Cell::Null || v.kind == jet::Cell::YesNo) {
@@ -60,14 +78,44 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
                                  out);
             return true;
         }
-        // Text that may read as a number, and the rest: the general rule.
+        if (v.kind == jet::Cell::Text) {
+            appendFormattedText(plan.pattern, m_block.text(v), out);
+            return false;
+        }
+        return appendShown(column, m_block.value(r, plan.field), out);
     }
-    QVariant value;
-    if (r >= 0)
-        value = plan.field >= 0 ? m_block.value(r, plan.field)
-                                : m_model.unboundValue(column, plan.rule, m_block, m_first, r);
+    if (plan.byText)
+        return appendByText(plan, column, r, out);
+    if (plan.field >= 0)
+        return appendShown(column, m_block.value(r, plan.field), out);
+    const QVariant value = m_model.unboundValue(column, plan.rule, m_block, m_first, r);
+    if (plan.byFormat && value.typeId() == QMetaType::QString) {
+        appendFormattedText(plan.pattern, value.toString().toUtf8(), out);
+        return false;
+    }
+    return appendShown(column, value, out);
+}
+
+bool GridBlockTexts::appendShown(int column, const QVariant& value, QByteArray& out) const
+{
     out += m_model.shownText(column, value).toUtf8();
     return IsNumberValue(value);
+}
+
+bool GridBlockTexts::appendByText(Plan& plan, int column, qsizetype r, QByteArray& out)
+{
+    QByteArray key(1, char(m_block.at(r, plan.field).kind));
+    m_block.appendText(r, plan.field, key);
+    if (const auto known = plan.shown.constFind(key); known != plan.shown.constEnd()) {
+        out += known->text;
+        return known->number;
+    }
+    const QVariant value = m_block.value(r, plan.field);
+    Shown shown{m_model.shownText(column, value).toUtf8(), IsNumberValue(value)};
+    out += shown.text;
+    if (plan.shown.size() < MostTextsKept)
+        plan.shown.insert(key, shown);
+    return shown.number;
 }
 
 } // namespace nelbo

@@ -3,13 +3,15 @@
 // the rows are read a block at a time straight from the database, and a bound column's text
 // is written from the stored value as bytes. Cells that need the grid's events (unbound
 // columns, value items, FormatText) take the grid's own rules, so every text is the one the
-// grid shows; an unbound column's rule is asked for once, when the save starts.
+// grid shows: an unbound column's rule is asked for once, when the save starts, and
+// FormatText once for each text of a column.
 
 #include "platform/grid/unboundrules.h"
 #include "platform/jet/numberpattern.h"
 #include "platform/jet/rowblock.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <optional>
 #include <vector>
@@ -28,15 +30,28 @@ public:
     bool append(qsizetype row, int column, QByteArray& out);
 
 private:
+    struct Shown {
+        QByteArray text;
+        bool number = false;
+    };
     struct Plan {
-        int field = -1;    // the field shown; -1 for an unbound column
-        bool plain = false; // the text follows from the stored value and the number format
+        int field = -1;        // the field shown; -1 for an unbound column
+        bool byFormat = false; // the text follows from the value and the number format
+        bool plain = false;    // the same, for a bound column
         std::optional<jet::NumberPattern> pattern;
         UnboundRule rule; // an unbound column's, asked for once for the save
+        // A bound FormatText column's texts by the stored value's kind and text (it shows
+        // codes, a few thousand at most; past a limit the rest are asked for each time).
+        bool byText = false;
+        QHash<QByteArray, Shown> shown;
     };
     static constexpr qsizetype BlockRows = 512;
+    static constexpr qsizetype MostTextsKept = 1 << 16;
 
     qsizetype load(qsizetype row);
+    // The shown text of a value as the general rule gives it.
+    bool appendShown(int column, const QVariant& value, QByteArray& out) const;
+    bool appendByText(Plan& plan, int column, qsizetype r, QByteArray& out);
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;

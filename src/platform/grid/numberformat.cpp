@@ -66,11 +66,11 @@ bool IsNumeric(const QString& text, double* number)
     return ok;
 }
 
-bool IsNumeric(QByteArrayView utf8)
+bool IsNumeric(QByteArrayView utf8, double* number)
 {
     for (const char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80)
-            return IsNumeric(QString::fromUtf8(utf8));
+            return IsNumeric(QString::fromUtf8(utf8), number);
     qsizetype first = 0, end = utf8.size();
     while (first < end && isAsciiSpace(utf8[first]))
         ++first;
@@ -78,12 +78,18 @@ bool IsNumeric(QByteArrayView utf8)
         --end;
     if (!hasNumberForm(utf8.data() + first, end - first))
         return false;
-    // toDouble reads every text of this form whose digits fit its 64 characters, so only
-    // a longer one (which may overflow) is read to find out.
+    char digits[64];
     qsizetype size = 0;
     for (qsizetype i = first; i < end; ++i)
-        size += utf8[i] != ',';
-    return size <= 64 || IsNumeric(QString::fromUtf8(utf8));
+        if (utf8[i] != ',') {
+            if (size == qsizetype(sizeof digits))
+                return IsNumeric(QString::fromUtf8(utf8), number);
+            digits[size++] = utf8[i];
+        }
+    // toDouble reads every text of this form whose digits fit its 64 characters.
+    if (number)
+        *number = QByteArrayView(digits, size).toDouble();
+    return true;
 }
 
 bool IsNumberValue(const QVariant& value)

@@ -15,7 +15,7 @@ inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
 // thousands separators; blanks around it are allowed. Gives the number through `number`.
 bool IsNumeric(const QString& text, double* number = nullptr);
 // The same for UTF-8 text.
-bool IsNumeric(QByteArrayView utf8);
+bool IsNumeric(QByteArrayView utf8, double* number = nullptr);
 
 // Whether a value holds a number (rather than text that may read as one).
 bool IsNumberValue(const QVariant& value);
