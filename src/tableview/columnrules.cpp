@@ -53,7 +53,11 @@ UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
         const QString flag = CreatedColumnFlag(flagText(row, firstFlag), flagText(row, secondFlag));
         if (!flag.isEmpty())
             return flag;
-        return NewColumn(row.text(first), row.text(second), op, multiplier);
+        try {
+            return NewColumn(row.text(first), row.text(second), op, multiplier);
+        } catch (const VbError&) {
+            return {};
+        }
     };
 }
 

@@ -31,16 +31,9 @@ void frmGridView::connectGridEvents()
     TDBGrid* grid = TDBGGridView;
     grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
         const UnboundRule rule = TableColumnRule(TDBGGridView->Columns(), column, source);
-        return [this, rule](const UnboundRow& row) -> QVariant {
-            // A closing window, or one without rows, shows its unbound cells empty; so does
-            // any failure, without a word.
-            if (Cancelled() || !m_state.rsDataClone)
-                return {};
-            try {
-                return rule(row);
-            } catch (const VbError&) {
-                return {};
-            }
+        // A closing window, or one without rows, shows its unbound cells empty.
+        return [this, rule](const UnboundRow& row) {
+            return Cancelled() || !m_state.rsDataClone ? QVariant() : rule(row);
         };
     });
     connect(grid, &TDBGrid::FormatText, this, &frmGridView::TDBGGridView_FormatText);

@@ -9,11 +9,13 @@
 // The grid: GEO_ID locked in a left pane; then Employees and Payroll (value columns beside
 // their hidden twins and hidden flag columns captioned as the dictionaries caption them),
 // "Name of area" (moved there by the user), a created column PAY / EMP over the suppressed
-// operands, and Note.
+// operands, and Note. The unbound cells come cell by cell from the grid's event, or from the
+// table window's column rules.
 
 #include "exportfixture.h"
 
 #include "tableview/celldisplay.h"
+#include "tableview/columnrules.h"
 #include "refdata/lookups.h"
 
 namespace nelbo::test {
@@ -63,8 +65,11 @@ enum SaveColumn {
     SaveCreated, SaveNote
 };
 
+enum class UnboundCells { ByEvent, ByWindowRules };
+
 // Builds the grid and binds it to the query; the unbound cells follow the table window's rules.
-inline jet::RecordsetPtr bindSaveGrid(TDBGrid& grid, const jet::ConnectionPtr& conn, const QString& sql)
+inline jet::RecordsetPtr bindSaveGrid(TDBGrid& grid, const jet::ConnectionPtr& conn, const QString& sql,
+                                      UnboundCells cells = UnboundCells::ByEvent)
 {
     ResetHeadColList();
     SymbolCodes[7] = QStringLiteral("e");
@@ -114,10 +119,21 @@ inline jet::RecordsetPtr bindSaveGrid(TDBGrid& grid, const jet::ConnectionPtr& c
     auto rs = jet::Recordset::create();
     rs->Open(sql, conn, jet::adOpenStatic, jet::adLockReadOnly);
     const jet::RecordsetPtr clone = rs->Clone();
+    if (cells == UnboundCells::ByWindowRules) {
+        grid.setUnboundRules([&grid](int column, const jet::Recordset& source) {
+            return TableColumnRule(grid.Columns(), column, source);
+        });
+        grid.setDataSource(rs);
+        return rs;
+    }
     QObject::connect(&grid, &TDBGrid::UnboundColumnFetch, &grid,
                      [clone, &grid](jet::Bookmark mark, int col, QVariant& value) {
                          try {
                              clone->setBookmark(mark);
+                             if (col == SaveRowNumber) {
+                                 value = static_cast<qlonglong>(clone->AbsolutePosition());
+                                 return;
+                             }
                              const auto flagOf = [&](const QString& field) {
                                  return clone->text(FindHeadCol(field)->FldFlag);
                              };

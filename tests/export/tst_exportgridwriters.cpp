@@ -7,9 +7,11 @@
 #include "testsupport.h"
 
 #include "export/gridwriters.h"
+#include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "platform/grid/gridoutput.h"
 #include "platform/grid/printinfo.h"
+#include "tableview/displayprefs.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -169,6 +171,55 @@ private slots:
         if (selected)
             selectTwo(view, rs);
         compareSavedWithShown(view, selected ? SelectedRows : AllRows);
+    }
+
+    // The table window's column rules, worked out once for a column, against the same cells
+    // asked for one by one: the grid shows the same texts and each save writes the same bytes.
+    void windowRulesWriteWhatCellEventsWrite_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* type : {"csv", "txt", "xls", "htm", "dbf"})
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+
+    void windowRulesWriteWhatCellEventsWrite()
+    {
+        QFETCH(QString, type);
+        const jet::ConnectionPtr conn = test::makeSaveTable(m_folder.file(QStringLiteral("rules-%1.mdb").arg(type)));
+        frmPreferencesState.FormatFlag = 1;
+        frmPreferencesState.LayoutFlag = 0;
+        QList<QStringList> shown;
+        QList<QByteArray> saved;
+        for (const test::UnboundCells cells : {test::UnboundCells::ByEvent, test::UnboundCells::ByWindowRules}) {
+            TDBGrid grid;
+            // Row numbers count the rows in the order shown.
+            const jet::RecordsetPtr rs =
+                test::bindSaveGrid(grid, conn, QStringLiteral("select * from RB0200A1 order by PAY desc"), cells);
+            grid.Columns().Item(test::SaveRowNumber).setVisible(true);
+            const GridOutput out(grid, AllRows);
+            QStringList texts;
+            for (qsizetype i = 0; i < out.rowCount(); ++i)
+                for (int c = 0; c < grid.Columns().Count(); ++c)
+                    texts << out.text(i, c);
+            shown << texts;
+            // One name in two folders: an HTML page is titled by its file's name.
+            const QString folder = m_folder.file(QStringLiteral("rules-%1").arg(int(cells)));
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + QStringLiteral("/saved.") + type;
+            test::answerOk(2);
+            if (SaveRouteOf(type) == SaveRoute::ExportObject) {
+                ivrasave save;
+                PrepareExport(save, grid, path, type, rs->RecordCount());
+                save.Save();
+            } else {
+                SaveDirect(grid, path, type);
+            }
+            saved << test::fileBytes(path);
+        }
+        QVERIFY(shown[0].contains(QStringLiteral("6")) && shown[0].contains(QStringLiteral("D")));
+        QCOMPARE(shown[1], shown[0]);
+        QVERIFY(!saved[0].isEmpty());
+        QCOMPARE(saved[1], saved[0]);
     }
 
     void htmlExport()

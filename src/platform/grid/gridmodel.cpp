@@ -191,6 +191,7 @@ void GridModel::refreshColumns()
 void GridModel::invalidateCells()
 {
     ++m_generation;
+    forgetUnboundRules();
     repaint();
 }
 
@@ -212,7 +213,6 @@ void GridModel::repaint()
 void GridModel::setUnboundRules(UnboundRules rules)
 {
     m_unboundRules = std::move(rules);
-    forgetUnboundRules();
     invalidateCells();
 }
 

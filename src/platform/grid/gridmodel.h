@@ -43,7 +43,7 @@ public:
     // Every cell worked out anew (a column's format or value items changed).
     void invalidateCells();
     // The owner's rules for unbound columns; each column's rule is asked for when first needed
-    // after a change of the columns.
+    // after its cells are to be worked out anew or the columns change.
     void setUnboundRules(UnboundRules rules);
     void forgetUnboundRules() { m_rules.clear(); }
     // Repaint soon, once however often asked (selected rows, row styles).

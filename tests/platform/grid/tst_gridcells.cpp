@@ -2,11 +2,13 @@
 // FetchCellStyle events, alignment, and the current row's text.
 
 #include "gridfixture.h"
+#include "filebytes.h"
 #include "testsupport.h"
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/jet/recordset.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>
@@ -124,6 +126,45 @@ private slots:
                  Qt::AlignRight); // general alignment: a number to the right
         QCOMPARE(model->data(model->index(2, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft,
                  Qt::AlignLeft);
+    }
+
+    // A rule worked out once for a column gives each cell from its own row, on the screen (pages
+    // of rows) and in a save (blocks of rows) alike.
+    void unboundRulesReadEachCellsOwnRow()
+    {
+        const jet::ConnectionPtr conn = test::makeEstablishments(m_folder.file(QStringLiteral("rules.db")), 1200);
+        TDBGrid grid;
+        int asked = 0;
+        grid.setUnboundRules([&asked](int, const jet::Recordset& source) -> UnboundRule {
+            ++asked;
+            const int code = source.fieldIndex(QStringLiteral("code"));
+            return [code](const UnboundRow& row) {
+                return QVariant(QStringLiteral("%1:%2").arg(row.position).arg(row.text(code)));
+            };
+        });
+        grid.setHoldFields(true);
+        Column& code = grid.Columns().Add(0);
+        code.setCaption(QStringLiteral("Code"));
+        code.setDataField(QStringLiteral("CODE"));
+        code.setVisible(true);
+        Column& rule = grid.Columns().Add(1);
+        rule.setCaption(QStringLiteral("Rule"));
+        rule.setVisible(true);
+        grid.setDataSource(test::openQuery(conn, QStringLiteral("select * from Est order by EMP desc")));
+
+        const GridModel* model = grid.gridModel();
+        for (const qsizetype row : {0, 49, 50, 511, 512, 1199})
+            QCOMPARE(model->cellText(row, 1), QStringLiteral("%1:%2").arg(row + 1).arg(model->cellText(row, 0)));
+        QCOMPARE(asked, 1);
+
+        const QString path = m_folder.file(QStringLiteral("rules.csv"));
+        grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","));
+        const QList<QByteArray> lines = test::fileBytes(path).split('\n');
+        QCOMPARE(lines.size(), 1202); // the captions, the rows, nothing after the last line break
+        for (qsizetype i = 1; i <= 1200; ++i) {
+            const QList<QByteArray> cells = lines[i].trimmed().split(',');
+            QCOMPARE(cells.value(1), QByteArray::number(i) + ':' + cells.value(0));
+        }
     }
 
     void valueItemsTranslateCodes()
