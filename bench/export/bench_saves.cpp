@@ -12,14 +12,13 @@
 #include "platform/win/vberror.h"
 #include "tableview/displayprefs.h"
 
+#include "../enginecsv.h"
 #include "../processmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <sqlite3.h>
@@ -27,6 +26,7 @@
 using namespace nelbo;
 using namespace nelbo::jet;
 
+using nelbo::bench::engineCsv;
 using nelbo::bench::peakMb;
 
 namespace {
@@ -50,23 +50,6 @@ ConnectionPtr generate(const QString& path, int rows)
                             "i * 31 % 77777, i, (i * 17 % 1000003) / 100.0, i / 7.0, (i % 997) * 1.5, i * 0.01 FROM n";
     sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
     return conn;
-}
-
-// The sqlite3 shell's CSV of the table, in seconds; 0 without the shell.
-double engineCsv(const QString& database, const QString& out)
-{
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty())
-        return 0;
-    QProcess p;
-    p.setStandardOutputFile(out);
-    QElapsedTimer t;
-    t.start();
-    p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), database, QStringLiteral("select * from Big")});
-    p.waitForFinished(-1);
-    const double seconds = t.elapsed() / 1000.0;
-    QFile::remove(out);
-    return seconds;
 }
 
 } // namespace
@@ -93,7 +76,7 @@ int main(int argc, char** argv)
     for (int c = 8; c < 12; ++c)
         grid.Columns().Item(c).setNumberFormat(QStringLiteral("#,##0.00"));
 
-    const double engine = engineCsv(database, folder.filePath(QStringLiteral("engine.csv")));
+    const double engine = engineCsv(database, QStringLiteral("Big"), folder.filePath(QStringLiteral("engine.csv")));
     out << rows << " rows; sqlite3 -csv: " << QString::number(engine, 'f', 3) << " s" << Qt::endl;
     int answered = 0;
     const WriteProgress progress = [&answered](qint64, qint64) {

@@ -7,6 +7,7 @@
 
 #include "bigdisc.h"
 
+#include "../enginecsv.h"
 #include "../processmemory.h"
 
 #include "export/ivrasave.h"
@@ -18,29 +19,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cstdio>
 
 using namespace nelbo;
 
 namespace {
-
-// The sqlite3 shell's CSV of the table, in seconds; 0 without the shell.
-double engineCsv(const QString& database, const QString& table, const QString& out)
-{
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty())
-        return 0;
-    QProcess p;
-    p.setStandardOutputFile(out);
-    QElapsedTimer t;
-    t.start();
-    p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), database, QStringLiteral("select * from ") + table});
-    p.waitForFinished(-1);
-    const double seconds = double(t.elapsed()) / 1000.0;
-    QFile::remove(out);
-    return seconds;
-}
 
 // The longest time between two progress reports of a save, as the window hears them.
 struct ProgressGaps {
@@ -77,7 +60,7 @@ int main(int argc, char** argv)
     window->resize(1200, 800);
     QApplication::processEvents();
     const long long rows = window->MaxRow().toLongLong();
-    const double engine = engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
+    const double engine = bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
                                     QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
     std::printf("%lld rows, %d columns (format preference %d); sqlite3 -csv: %.3f s\n", rows,
                 window->TDBGGridView->Columns().Count(), int(frmPreferencesState.FormatFlag), engine);
