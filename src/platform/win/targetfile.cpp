@@ -20,6 +20,9 @@ namespace nelbo {
 
 namespace {
 
+// How much is written before the disk is set writing it.
+constexpr qint64 WritebackBytes = qint64(8) << 20;
+
 QString randomTag()
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -99,6 +102,12 @@ void TargetFile::write(const QByteArray& bytes)
 {
     writeAll(m_size, bytes);
     m_size += bytes.size();
+    // The disk is set writing what has come so far, so that the commit's sync has little
+    // left to wait for; the sync reports any failure.
+    if (m_size - m_started >= WritebackBytes) {
+        ::sync_file_range(m_fd, m_started, m_size - m_started, SYNC_FILE_RANGE_WRITE);
+        m_started = m_size;
+    }
 }
 
 void TargetFile::writeAt(qint64 offset, const QByteArray& bytes)

@@ -49,6 +49,7 @@ private:
     QString m_scratch;
     int m_fd = -1;
     qint64 m_size = 0;
+    qint64 m_started = 0; // bytes the disk has been set writing
     bool m_done = false;
 };
 
