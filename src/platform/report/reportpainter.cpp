@@ -29,6 +29,23 @@ Qt::Alignment alignmentOf(const Style& style)
     return flags;
 }
 
+// Lines broken where the report measured them, so that a screen's wider glyphs never add a
+// line that runs into the item below.
+void drawLines(QPainter& painter, const QRectF& rect, const Style& style, const QStringList& lines, double lineHeight)
+{
+    const double block = lines.size() * lineHeight;
+    double top = rect.top();
+    if (style.valign == VAlign::Middle)
+        top += (rect.height() - block) / 2;
+    else if (style.valign == VAlign::Bottom)
+        top += rect.height() - block;
+    const int flags = int(alignmentOf(style) & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(rect.left(), top, rect.width(), lineHeight), flags, line);
+        top += lineHeight;
+    }
+}
+
 } // namespace
 
 void paintPage(QPainter& painter, const ReportPages& pages, int index)
@@ -73,7 +90,7 @@ void paintPage(QPainter& painter, const ReportPages& pages, int index)
             // A box of one line cuts its text short with an ellipsis; a taller one wraps.
             const bool wrap = item.wrap || text.contains(QLatin1Char('\n')) || item.rect.height() >= 1.8 * lineHeight(font);
             if (wrap) {
-                painter.drawText(rect, int(alignmentOf(item.style)) | Qt::TextWordWrap | Qt::TextDontClip, text);
+                drawLines(painter, rect, item.style, wrappedLines(text, font, item.rect.width()), lineHeight(font) * sy);
             } else {
                 const QFontMetricsF metrics(font, painter.device());
                 painter.drawText(rect, int(alignmentOf(item.style)) | Qt::TextSingleLine | Qt::TextDontClip,

@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace nelbo::report {
 
@@ -30,15 +33,35 @@ double lineHeight(const QFont& font)
     return QFontMetricsF(font, &reference()).height() * toPoints;
 }
 
+QStringList wrappedLines(const QString& text, const QFont& font, double width)
+{
+    // Hinted screen fonts run a little wider than the reference; breaking in a slightly
+    // narrower box leaves the room a screen may need on each line.
+    const double lineWidth = width * 0.97 / toPoints;
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, &reference());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines << QString();
+    }
+    return lines;
+}
+
 double wrappedHeight(const QString& text, const QFont& font, double width)
 {
-    if (text.isEmpty())
-        return lineHeight(font);
-    const QFontMetricsF metrics(font, &reference());
-    // Hinted screen fonts run a little wider than the reference; measuring in a slightly
-    // narrower box reserves the line a screen may need.
-    const QRectF box(0, 0, width * 0.97 / toPoints, 1e9);
-    return metrics.boundingRect(box, Qt::TextWordWrap, text).height() * toPoints;
+    return std::max<qsizetype>(wrappedLines(text, font, width).size(), 1) * lineHeight(font);
 }
 
 } // namespace nelbo::report

@@ -4,11 +4,15 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace nelbo::report {
 
 double lineHeight(const QFont& font);
-// The height of the text wrapped at word breaks within `width` points.
+// The lines of the text wrapped at word breaks within `width` points ("\n" breaks a line);
+// every device draws these same lines, one line height apart.
+QStringList wrappedLines(const QString& text, const QFont& font, double width);
+// The height of those lines.
 double wrappedHeight(const QString& text, const QFont& font, double width);
 
 } // namespace nelbo::report

@@ -1,5 +1,8 @@
 #include "platform/report/reportdesign.h"
 #include "platform/report/reportpages.h"
+#include "platform/report/reportpainter.h"
+#include "platform/report/reportstyle.h"
+#include "platform/report/textmeasure.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
 #include "reportfixture.h"
@@ -180,6 +183,39 @@ private slots:
         responder.answer(DialogKind::PrinterSetup, DialogReply{});
         QVERIFY(report.PrinterSetup());
         QCOMPARE(changed.count(), 1);
+    }
+    // A growing text is as tall as its measured lines; drawn at any resolution (the viewer's
+    // zooms, the printer) it takes no more lines than that, so it never runs into the row below.
+    void wrappedTextsKeepTheirMeasuredLines()
+    {
+        const QString text = QStringLiteral("Administrative and support and waste management and remediation services");
+        Style style;
+        style.size = 8;
+        ReportPages pages;
+        pages.pageLayout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+        pages.fontFamily = QStringLiteral("Sans Serif");
+        const QFont font = styleFont(style, pages.fontFamily);
+        QStringList overflows;
+        for (double width = 60; width <= 240; width += 1.5) {
+            PageItem item;
+            item.text = text;
+            item.style = style;
+            item.wrap = true;
+            item.rect = QRectF(36, 36, width, wrappedHeight(text, font, width) + 1);
+            pages.pages = {ReportPage{{item}}};
+            for (const double dpi : {72.0, 96.0, 120.0, 144.0}) {
+                const QImage image = pageImage(pages, 0, dpi);
+                const double scale = dpi / 72;
+                const int below = int(std::ceil(item.rect.bottom() * scale)) + 1;
+                bool ink = false;
+                for (int y = below; y < below + int(20 * scale) && !ink; ++y)
+                    for (int x = 0; x < image.width() && !ink; ++x)
+                        ink = qGray(image.pixel(x, y)) < 160;
+                if (ink)
+                    overflows << QStringLiteral("%1 pt at %2 dpi").arg(width).arg(dpi);
+            }
+        }
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QStringLiteral(", "))));
     }
 };
 
