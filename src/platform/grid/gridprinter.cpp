@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace nelbo {
 
@@ -20,6 +21,14 @@ constexpr long PrinterError = 482;
 }
 
 const QColor HeadingFill(230, 230, 230);
+
+double longestWord(const QFontMetricsF& metrics, const QString& text)
+{
+    double longest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = qMax(longest, metrics.horizontalAdvance(word));
+    return longest;
+}
 
 } // namespace
 
@@ -39,12 +48,16 @@ GridPrinter::GridPrinter(const TDBGrid& grid, const PrintInfo& info, int rowSele
     const QFontMetricsF headMetrics(m_headFont, &printer);
     const QFontMetricsF captionMetrics(m_captionFont, &printer);
 
-    // Columns into bands that fit the page's width.
+    // Columns into bands that fit the page's width; headings wrap within their columns and
+    // the tallest sets the height of them all.
     m_bands.emplace_back();
     double used = 0;
-    int headingLines = 1;
+    double headingText = headMetrics.height();
     for (int c : m_out.columns()) {
-        const double width = qMin(m_area.width(), m_out.width(c) * dpi / 1440.0);
+        // At least as wide as the heading's longest word and the column's figures and codes,
+        // measured in the printer's fonts, as the grid shows them.
+        const double whole = qMax(longestWord(headMetrics, m_out.heading(c)), double(grid.widestWholeText(c, &printer)));
+        const double width = qMin(m_area.width(), qMax(m_out.width(c) * dpi / 1440.0, whole + 2 * m_pad + 1));
         if (!m_bands.back().columns.empty() && used + width > m_area.width()) {
             m_bands.emplace_back();
             used = 0;
@@ -52,15 +65,23 @@ GridPrinter::GridPrinter(const TDBGrid& grid, const PrintInfo& info, int rowSele
         m_bands.back().columns.push_back(c);
         m_bands.back().widths.push_back(width);
         used += width;
-        headingLines = qMax(headingLines, int(m_out.heading(c).count(QLatin1Char('\n'))) + 1);
+        const QRectF inner(0, 0, qMax(1.0, width - 2 * m_pad), 1e9);
+        headingText = qMax(headingText, headMetrics.boundingRect(inner, Qt::TextWordWrap, m_out.heading(c)).height());
     }
 
     for (int s = 0; s < grid.Splits().Count(); ++s)
         m_splitCaptions = m_splitCaptions || !grid.Splits().Item(s).Caption().isEmpty();
+    // Split captions wrap within the columns they stand over.
+    double splitText = cellMetrics.height();
+    for (const Band& band : m_bands)
+        for (const SplitRun& run : splitRuns(band)) {
+            const QRectF inner(0, 0, qMax(1.0, run.width - 2 * m_pad), 1e9);
+            splitText = qMax(splitText, cellMetrics.boundingRect(inner, Qt::TextWordWrap, splitCaption(run.split)).height());
+        }
     m_gridCaption = !grid.Caption().isEmpty();
     m_captionHeight = captionMetrics.height() + 2 * m_pad;
-    m_splitHeight = cellMetrics.height() + 2 * m_pad;
-    m_headingHeight = headMetrics.height() * headingLines + 2 * m_pad;
+    m_splitHeight = splitText + 2 * m_pad;
+    m_headingHeight = headingText + 2 * m_pad;
     m_rowHeight = cellMetrics.height() + 2 * m_pad;
 
     const auto fit = [this](bool first) {
@@ -84,8 +105,25 @@ GridPrinter::Rows GridPrinter::rowsOn(int page) const
     return rows;
 }
 
+std::vector<GridPrinter::SplitRun> GridPrinter::splitRuns(const Band& band) const
+{
+    std::vector<SplitRun> runs;
+    for (size_t k = 0; k < band.columns.size(); ++k) {
+        const int split = m_out.splitOf(band.columns[k]);
+        if (runs.empty() || runs.back().split != split)
+            runs.push_back({split, 0});
+        runs.back().width += band.widths[k];
+    }
+    return runs;
+}
+
+QString GridPrinter::splitCaption(int split) const
+{
+    return m_grid.Splits().Item(split).Caption();
+}
+
 void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
-                            const QColor& fill, const Style& look) const
+                            const QColor& fill, const Style& look, bool wrap) const
 {
     static const QPen linePen(QColor(128, 128, 128), 0);
     if (fill.isValid())
@@ -102,10 +140,14 @@ void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString
     }
     painter.setPen(look.ForeColor.isValid() ? look.ForeColor : QColor(Qt::black));
     const QRectF inner = cell.adjusted(m_pad, m_pad, -m_pad, -m_pad);
-    const QString shown = text.contains(QLatin1Char('\n'))
-                              ? text
-                              : painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
-    painter.drawText(inner, int(align | Qt::AlignVCenter), shown);
+    if (wrap) {
+        painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextWordWrap, text);
+    } else {
+        const QString shown = text.contains(QLatin1Char('\n'))
+                                  ? text
+                                  : painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
+        painter.drawText(inner, int(align | Qt::AlignVCenter), shown);
+    }
     painter.setFont(before);
 }
 
@@ -125,14 +167,10 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
     if (m_splitCaptions && (first || m_info.RepeatSplitHeaders)) {
         painter.setFont(m_cellFont);
         double x = 0;
-        for (size_t k = 0; k < band.columns.size();) {
-            const int split = m_out.splitOf(band.columns[k]);
-            double width = 0;
-            while (k < band.columns.size() && m_out.splitOf(band.columns[k]) == split)
-                width += band.widths[k++];
-            paintCell(painter, QRectF(x, y, width, m_splitHeight), m_grid.Splits().Item(split).Caption(),
-                      Qt::AlignHCenter, HeadingFill, Style());
-            x += width;
+        for (const SplitRun& run : splitRuns(band)) {
+            paintCell(painter, QRectF(x, y, run.width, m_splitHeight), splitCaption(run.split), Qt::AlignHCenter,
+                      HeadingFill, Style(), true);
+            x += run.width;
         }
         y += m_splitHeight;
     }
@@ -141,7 +179,7 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
         double x = 0;
         for (size_t k = 0; k < band.columns.size(); ++k) {
             paintCell(painter, QRectF(x, y, band.widths[k], m_headingHeight), m_out.heading(band.columns[k]),
-                      Qt::AlignLeft, HeadingFill, Style());
+                      Qt::AlignLeft, HeadingFill, Style(), true);
             x += band.widths[k];
         }
         y += m_headingHeight;

@@ -50,8 +50,17 @@ private:
         std::vector<double> widths; // printer pixels
     };
 
+    // Neighbouring columns of a band under one split, and their width.
+    struct SplitRun {
+        int split = 0;
+        double width = 0;
+    };
+    std::vector<SplitRun> splitRuns(const Band& band) const;
+    QString splitCaption(int split) const;
+
+    // A cell's text on one line, cut short with an ellipsis, unless `wrap` breaks it at words.
     void paintCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
-                   const QColor& fill, const Style& look) const;
+                   const QColor& fill, const Style& look, bool wrap = false) const;
 
     const TDBGrid& m_grid;
     const PrintInfo& m_info;

@@ -201,6 +201,7 @@ private:
     friend class Splits;
     friend class GridModel;
     friend class GridOutput;
+    friend class GridPrinter;
 
     enum Change { DisplayChange, LayoutChange, OrderChange, FieldChange, HeadingChange, RuleChange };
     void columnChanged(const Column& column, Change change);
@@ -225,6 +226,9 @@ private:
     // codes need more (tdbgridfit.cpp).
     int shownWidth(int column) const;
     bool keptWhole(int column, const QString& text) const;
+    // The widest figure or code among the rows measured ahead, in pixels of `device` (the
+    // screen when none).
+    int widestWholeText(int column, QPaintDevice* device = nullptr) const;
     int measureColumn(int column) const;
     void fitColumns();
     int cellTextMargin() const;

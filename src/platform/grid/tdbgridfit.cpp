@@ -39,26 +39,32 @@ int TDBGrid::cellTextMargin() const
     return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
-int TDBGrid::measureColumn(int column) const
+int TDBGrid::widestWholeText(int column, QPaintDevice* device) const
 {
     const Column& c = m_columns.Item(column);
-    const Split& first = m_splits.Item(0);
-    const int heading = first.m_pane ? first.m_pane->header()->leastWidth(QString(c.Caption()).remove(QLatin1Char('\r'))) : 0;
     int widest = 0;
     const qsizetype ahead = c.Alignment() == CellAlignment::Right ? MeasuredRows : GridModel::PageRows;
     const qsizetype rows = qMin(m_model->rows(), ahead);
-    const QFontMetrics plain(font());
+    const QFontMetrics plain(font(), device);
     for (qsizetype row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(int(row), column);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty() || !keptWhole(column, text))
             continue;
         const QVariant cellFont = index.data(Qt::FontRole);
-        const int width = cellFont.isValid() ? QFontMetrics(cellFont.value<QFont>()).horizontalAdvance(text)
+        const int width = cellFont.isValid() ? QFontMetrics(cellFont.value<QFont>(), device).horizontalAdvance(text)
                                              : plain.horizontalAdvance(text);
         widest = qMax(widest, width);
     }
-    return qMax(widest + cellTextMargin(), heading);
+    return widest;
+}
+
+int TDBGrid::measureColumn(int column) const
+{
+    const Column& c = m_columns.Item(column);
+    const Split& first = m_splits.Item(0);
+    const int heading = first.m_pane ? first.m_pane->header()->leastWidth(QString(c.Caption()).remove(QLatin1Char('\r'))) : 0;
+    return qMax(widestWholeText(column) + cellTextMargin(), heading);
 }
 
 int TDBGrid::shownWidth(int column) const

@@ -166,6 +166,52 @@ private slots:
         QCOMPARE(printToPdf(grid, AllRows)->pageCount(), narrow->pageCount());
     }
 
+    // A heading longer than its column, or a split caption longer than its columns, wraps onto
+    // more lines rather than being cut short.
+    void longHeadingsWrap()
+    {
+        TDBGrid grid;
+        bind(grid);
+        Column& column = grid.Columns().Item(1);
+        column.setCaption(QStringLiteral("Meaning of the geographic area named by the code"));
+        column.setWidth(1400);
+        const QString splitCaption = QStringLiteral("Geographic Area Series: Wholesale Trade: Wholesale trade by state, "
+                                                    "metropolitan area, county and place: 2002, with the changes since 1997");
+        grid.Splits().Item(0).setCaption(splitCaption);
+        auto pdf = printToPdf(grid, AllRows);
+        const QString text = pageText(*pdf, 0).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Meaning of the geographic area named by the code")), qPrintable(text.left(300)));
+        QVERIFY2(text.contains(splitCaption), qPrintable(text.left(300)));
+        QVERIFY(!text.contains(QChar(0x2026)));
+        const GridPrinter wrapped(grid, grid.PrintInfo(), AllRows, grid.PrintInfo().Printer());
+        column.setCaption(QStringLiteral("Meaning"));
+        grid.Splits().Item(0).setCaption(QStringLiteral("Wholesale"));
+        const GridPrinter oneLine(grid, grid.PrintInfo(), AllRows, grid.PrintInfo().Printer());
+        // The taller headings leave room for fewer rows on the first page.
+        QVERIFY(wrapped.rowsOn(0).count < oneLine.rowsOn(0).count);
+        QCOMPARE(wrapped.rowsOn(1).count, oneLine.rowsOn(1).count);
+    }
+
+    // A column narrower than its heading's longest word or its figures prints as wide as they
+    // need, as the grid shows it.
+    void narrowColumnsKeepWordsAndFiguresWhole()
+    {
+        TDBGrid grid;
+        bind(grid);
+        grid.Columns().Item(2).setCaption(QStringLiteral("Establishments"));
+        grid.Columns().Item(2).setWidth(150);
+        auto pdf = printToPdf(grid, AllRows);
+        const QString text = pageText(*pdf, 0);
+        QVERIFY2(text.simplified().contains(QStringLiteral("C45 Name 45 450 45.25")), qPrintable(text.left(300)));
+        QVERIFY(!text.contains(QChar(0x2026)));
+        // The headings' line, after the grid's caption.
+        const auto bounds = [&](const QString& word) {
+            const int at = int(text.indexOf(word, text.indexOf(QStringLiteral("CODE"))));
+            return pdf->getSelectionAtIndex(0, at, int(word.size())).boundingRectangle();
+        };
+        QVERIFY(bounds(QStringLiteral("Establishments")).right() < bounds(QStringLiteral("PAY")).left());
+    }
+
     void pageBreaksOfAModerateTable_data()
     {
         QTest::addColumn<bool>("repeatHeadings");
