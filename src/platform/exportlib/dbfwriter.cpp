@@ -288,6 +288,9 @@ Failure DbfWriter::close(const CarryOn& carryOn)
     if (const Failure failure = writeCodePageFile())
         return failure;
 
+    if (const int syncError = SyncFileToDisk(m_pending))
+        return {OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
+                                   .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(std::strerror(syncError)))};
     if (QFileInfo::exists(m_target))
         QFile::setPermissions(m_pending, QFile::permissions(m_target));
     std::error_code error;

@@ -4,6 +4,7 @@
 #include "platform/grid/gridprinter.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/targetfile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -53,11 +54,17 @@ public:
     PdfReplacement(const PdfReplacement&) = delete;
     PdfReplacement& operator=(const PdfReplacement&) = delete;
 
-    void complete()
+    // False when the whole file could not take the old one's place (the old file stays).
+    bool complete()
     {
-        if (redirected() &&
-            std::rename(QFile::encodeName(m_partial.fileName()).constData(), QFile::encodeName(m_target).constData()) == 0)
-            m_partial.setAutoRemove(false);
+        if (!redirected())
+            return true;
+        const QString partial = m_partial.fileName();
+        if (SyncFileToDisk(partial) != 0 ||
+            std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(m_target).constData()) != 0)
+            return false;
+        m_partial.setAutoRemove(false);
+        return true;
     }
 
 private:
@@ -71,10 +78,7 @@ private:
 bool printOn(QPrinter& printer, const GridPrinter& pages, const WriteProgress& progress)
 {
     PdfReplacement pdf(printer);
-    if (!pages.print(printer, progress))
-        return false;
-    pdf.complete();
-    return true;
+    return pages.print(printer, progress) && pdf.complete();
 }
 
 } // namespace

@@ -40,6 +40,16 @@ VbError fileWriteError(const QString& path, const QString& reason)
                    QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+int SyncFileToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 TargetFile::TargetFile(const QString& target, ReadOnlyTarget readOnly)
 {
     QFileInfo info(target);

@@ -14,6 +14,10 @@ namespace nelbo {
 // The error of a file that cannot be written (75), with the system's reason.
 VbError fileWriteError(const QString& path, const QString& reason);
 
+// Makes a file that was written and closed whole on disk, so that a rename over an older file
+// cannot leave a short one after a crash; returns 0 or the system's error number.
+int SyncFileToDisk(const QString& path);
+
 class TargetFile {
 public:
     enum ReadOnlyTarget { KeepReadOnly, ReplaceReadOnly };
