@@ -39,15 +39,20 @@ QPixmap moveButtonPicture(const QSize& size, const QColor& ink)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
     const double zone = size.height() / 4.0;
-    const double half = std::min(size.width() * 0.3, zone * 0.3);
+    constexpr double bar = 3;
+    // An arrow with its bar fills at most 70% of its zone, so it stays clear of the button's edges.
+    const double half = std::min({size.width() * 0.3, zone * 0.3, (zone * 0.7 - bar) / 2.4});
     const double centre = size.width() / 2.0;
     for (int i = 0; i < 4; ++i) {
-        const double middle = zone * (i + 0.5);
-        const double tip = i < 2 ? -half : half;
+        const double towards = i < 2 ? -1 : 1; // up or down
+        const double tip = towards * half;
+        const bool barred = i == 0 || i == 3;
+        // An arrow with a bar sits back from its bar so that the two are centred together.
+        const double middle = zone * (i + 0.5) - (barred ? towards * (0.2 * half + bar / 4) : 0);
         painter.drawPolygon(QPolygonF{QPointF(centre, middle + tip), QPointF(centre - half, middle - tip),
                                       QPointF(centre + half, middle - tip)});
-        if (i == 0 || i == 3)
-            painter.drawRect(QRectF(centre - half, middle + tip * 1.4 - 1.5, 2 * half, 3));
+        if (barred)
+            painter.drawRect(QRectF(centre - half, middle + tip * 1.4 - bar / 2, 2 * half, bar));
     }
     return picture;
 }

@@ -263,16 +263,21 @@ void TestTableDialogs::chooserMoves()
         d.lstColList->setCurrentRow(1);
         d.cmdMove_MouseDown(1000); // the lowest zone: last
         after = listOf(d.lstColList);
-        // The move button shows something in each of its four zones.
+        // The move button shows something in each of its four zones, clear of the button's edges.
         const QImage picture = d.cmdMove->pixmap().toImage();
         QVERIFY(!picture.isNull());
-        for (int zone = 0; zone < 4; ++zone) {
+        const auto inkedIn = [&picture](int top, int bottom) {
             int inked = 0;
-            for (int y = zone * picture.height() / 4; y < (zone + 1) * picture.height() / 4; ++y)
+            for (int y = top; y < bottom; ++y)
                 for (int x = 0; x < picture.width(); ++x)
                     inked += qAlpha(picture.pixel(x, y)) > 0;
-            QVERIFY2(inked > 20, qPrintable(QString::number(zone)));
-        }
+            return inked;
+        };
+        for (int zone = 0; zone < 4; ++zone)
+            QVERIFY2(inkedIn(zone * picture.height() / 4, (zone + 1) * picture.height() / 4) > 20,
+                     qPrintable(QString::number(zone)));
+        QCOMPARE(inkedIn(0, 3), 0);
+        QCOMPARE(inkedIn(picture.height() - 3, picture.height()), 0);
         d.cmdCancel->click();
     });
     ShowColumnChooser();
