@@ -71,13 +71,15 @@ GridPrinter::GridPrinter(const TDBGrid& grid, const PrintInfo& info, int rowSele
 
     for (int s = 0; s < grid.Splits().Count(); ++s)
         m_splitCaptions = m_splitCaptions || !grid.Splits().Item(s).Caption().isEmpty();
-    // Split captions wrap within the columns they stand over.
+    // Split captions wrap within their width.
     double splitText = cellMetrics.height();
-    for (const Band& band : m_bands)
-        for (const SplitRun& run : splitRuns(band)) {
+    for (Band& band : m_bands) {
+        band.splits = splitRuns(band, cellMetrics);
+        for (const SplitRun& run : band.splits) {
             const QRectF inner(0, 0, qMax(1.0, run.width - 2 * m_pad), 1e9);
             splitText = qMax(splitText, cellMetrics.boundingRect(inner, Qt::TextWordWrap, splitCaption(run.split)).height());
         }
+    }
     m_gridCaption = !grid.Caption().isEmpty();
     m_captionHeight = captionMetrics.height() + 2 * m_pad;
     m_splitHeight = splitText + 2 * m_pad;
@@ -105,7 +107,7 @@ GridPrinter::Rows GridPrinter::rowsOn(int page) const
     return rows;
 }
 
-std::vector<GridPrinter::SplitRun> GridPrinter::splitRuns(const Band& band) const
+std::vector<GridPrinter::SplitRun> GridPrinter::splitRuns(const Band& band, const QFontMetricsF& metrics) const
 {
     std::vector<SplitRun> runs;
     for (size_t k = 0; k < band.columns.size(); ++k) {
@@ -113,6 +115,11 @@ std::vector<GridPrinter::SplitRun> GridPrinter::splitRuns(const Band& band) cons
         if (runs.empty() || runs.back().split != split)
             runs.push_back({split, 0});
         runs.back().width += band.widths[k];
+    }
+    // A band of a few narrow columns keeps its caption readable rather than many lines tall.
+    if (runs.size() == 1) {
+        const double oneLine = metrics.horizontalAdvance(splitCaption(runs.front().split)) + 2 * m_pad + 1;
+        runs.front().width = qMin(m_area.width(), qMax(runs.front().width, oneLine));
     }
     return runs;
 }
@@ -167,7 +174,7 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
     if (m_splitCaptions && (first || m_info.RepeatSplitHeaders)) {
         painter.setFont(m_cellFont);
         double x = 0;
-        for (const SplitRun& run : splitRuns(band)) {
+        for (const SplitRun& run : band.splits) {
             paintCell(painter, QRectF(x, y, run.width, m_splitHeight), splitCaption(run.split), Qt::AlignHCenter,
                       HeadingFill, Style(), true);
             x += run.width;

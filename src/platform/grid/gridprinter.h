@@ -9,6 +9,7 @@
 #include "platform/win/writeprogress.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 
 #include <vector>
@@ -45,17 +46,20 @@ public:
     bool print(QPrinter& printer, const WriteProgress& progress = {}) const;
 
 private:
-    struct Band {
-        std::vector<int> columns;
-        std::vector<double> widths; // printer pixels
-    };
-
-    // Neighbouring columns of a band under one split, and their width.
+    // Neighbouring columns of a band under one split, and the width of its caption.
     struct SplitRun {
         int split = 0;
         double width = 0;
     };
-    std::vector<SplitRun> splitRuns(const Band& band) const;
+    struct Band {
+        std::vector<int> columns;
+        std::vector<double> widths; // printer pixels
+        std::vector<SplitRun> splits;
+    };
+
+    // The split captions over a band: each over its own columns; the only one of a band as wide
+    // as its text needs, up to the page's width.
+    std::vector<SplitRun> splitRuns(const Band& band, const QFontMetricsF& metrics) const;
     QString splitCaption(int split) const;
 
     // A cell's text on one line, cut short with an ellipsis, unless `wrap` breaks it at words.
