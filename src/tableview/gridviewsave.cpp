@@ -14,10 +14,18 @@
 #include "tableview/gridwindow.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSplitter>
 #include <QTimer>
 
 namespace nelbo {
+
+namespace {
+
+// How often a long save lets the window answer (the Stop key) between two moves of the bar.
+constexpr qint64 EventIntervalMs = 20;
+
+} // namespace
 
 class frmGridView::SavingScope {
 public:
@@ -106,10 +114,20 @@ void frmGridView::saveThroughExportObject(const QString& path, const QString& ty
     const double rows = MaxRow().toDouble();
     ExportEvents events;
     events.FileStart = [] { SetMainProgress(1); };
-    events.FileProgress = [rows](qint32 row) {
+    // The export object reports every row: the bar moves by whole percents, and the window
+    // answers when it moves and a few times a second between.
+    long shownPercent = -1;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    events.FileProgress = [rows, &shownPercent, &sinceEvents](qint32 row) {
+        const long percent = rows > 0 ? static_cast<long>(roundHalfEven(row / rows * 100)) : shownPercent;
+        if (percent == shownPercent && sinceEvents.elapsed() < EventIntervalMs)
+            return;
         if (rows > 0)
-            SetMainProgress(static_cast<long>(roundHalfEven(row / rows * 100)));
+            SetMainProgress(percent);
+        shownPercent = percent;
         DoEvents();
+        sinceEvents.restart();
     };
     events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };

@@ -52,13 +52,35 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// A text of the number form read into `number` (when asked for), its thousands separators
+// left out. toDouble reads every such text whose digits fit its 64 characters; false only for
+// a longer one (which may overflow), for the caller to read otherwise.
+template <typename Char>
+bool readNumber(const Char* t, qsizetype n, double* number)
+{
+    char digits[64];
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (t[i] != Char(',')) {
+            if (size == qsizetype(sizeof digits))
+                return false;
+            digits[size++] = char(t[i]);
+        }
+    if (number)
+        *number = QByteArrayView(digits, size).toDouble();
+    return true;
+}
+
 } // namespace
 
 bool IsNumeric(const QString& text, double* number)
 {
     const QString t = text.trimmed();
-    if (!hasNumberForm(reinterpret_cast<const char16_t*>(t.constData()), t.size()))
+    const auto* chars = reinterpret_cast<const char16_t*>(t.constData());
+    if (!hasNumberForm(chars, t.size()))
         return false;
+    if (readNumber(chars, t.size(), number))
+        return true;
     bool ok = false;
     const double value = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
     if (ok && number)
@@ -78,18 +100,7 @@ bool IsNumeric(QByteArrayView utf8, double* number)
         --end;
     if (!hasNumberForm(utf8.data() + first, end - first))
         return false;
-    char digits[64];
-    qsizetype size = 0;
-    for (qsizetype i = first; i < end; ++i)
-        if (utf8[i] != ',') {
-            if (size == qsizetype(sizeof digits))
-                return IsNumeric(QString::fromUtf8(utf8), number);
-            digits[size++] = utf8[i];
-        }
-    // toDouble reads every text of this form whose digits fit its 64 characters.
-    if (number)
-        *number = QByteArrayView(digits, size).toDouble();
-    return true;
+    return readNumber(utf8.data() + first, end - first, number) || IsNumeric(QString::fromUtf8(utf8), number);
 }
 
 bool IsNumberValue(const QVariant& value)

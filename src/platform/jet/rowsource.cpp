@@ -323,19 +323,28 @@ bool RowSource::rowMatches(qint64 rowid, const QString& condition)
 
 qint64 RowSource::insertRow(const QList<int>& fields, const QList<QVariant>& values)
 {
-    QStringList columns, marks;
-    for (int f : fields) {
-        columns.append(bracketIdentifier(m_fields[f].column));
-        marks.append(QStringLiteral("?"));
+    if (!m_insertStatement.isValid() || fields != m_insertFields) {
+        QStringList columns, marks;
+        for (int f : fields) {
+            columns.append(bracketIdentifier(m_fields[f].column));
+            marks.append(QStringLiteral("?"));
+        }
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketIdentifier(m_table))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(bracketIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        m_insertStatement = Statement();
+        m_insertStatement = Statement(m_db->handle(), sql);
+        m_insertFields = fields;
     }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketIdentifier(m_table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(bracketIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Statement st(m_db->handle(), sql);
+    Statement& st = m_insertStatement;
+    // Reset first: an earlier insert may have failed midway.
+    st.reset();
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i]);
     st.step();
+    st.reset();
     const qint64 rowid = sqlite3_last_insert_rowid(m_db->handle());
     if (!m_keys.empty() && rowid <= m_keys.back())
         m_keysAscending = false;

@@ -83,6 +83,9 @@ private:
     QString m_rangeSql;     // the row id and the fields of the rows in a range of row ids
     Statement m_rowStatement;
     Statement m_rangeStatement;
+    // The last insert's statement and fields: a copy adds its rows with the same fields.
+    Statement m_insertStatement;
+    QList<int> m_insertFields;
     QString m_tempTable;
     QString m_table;
 };
