@@ -12,6 +12,8 @@
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/grid/gridoutput.h"
 #include "platform/grid/tdbgrid.h"
 #include "tableview/frmgridview.h"
 #include "tableview/gridsaver.h"
@@ -62,8 +64,13 @@ int main(int argc, char** argv)
     const long long rows = window->MaxRow().toLongLong();
     const double engine = bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
                                     QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
-    std::printf("%lld rows, %d columns (format preference %d); sqlite3 -csv: %.3f s\n", rows,
-                window->TDBGGridView->Columns().Count(), int(frmPreferencesState.FormatFlag), engine);
+    const GridOutput saved(*window->TDBGGridView, AllRows);
+    int unbound = 0;
+    for (const int c : saved.columns())
+        unbound += window->TDBGGridView->gridModel()->fieldOf(c) < 0;
+    std::printf("%lld rows, %d columns, %d of them saved, %d unbound (format preference %d); sqlite3 -csv: %.3f s\n",
+                rows, window->TDBGGridView->Columns().Count(), int(saved.columns().size()), unbound,
+                int(frmPreferencesState.FormatFlag), engine);
 
     ProgressGaps gaps;
     GridSaver = {SaveAsDialogOptions, SaveTypeOf,

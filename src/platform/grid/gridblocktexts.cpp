@@ -90,7 +90,12 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
         return appendShown(column, m_block.value(r, plan.field), out);
     const QVariant value = m_model.unboundValue(column, plan.rule, m_block, m_first, r);
     if (plan.byFormat && value.typeId() == QMetaType::QString) {
-        appendFormattedText(plan.pattern, value.toString().toUtf8(), out);
+        const QString& text = *static_cast<const QString*>(value.constData());
+        double number = 0;
+        if (plan.pattern && IsNumeric(text, &number))
+            plan.pattern->append(number, out);
+        else
+            out += text.toUtf8();
         return false;
     }
     return appendShown(column, value, out);

@@ -16,7 +16,9 @@ QString UnboundRow::text(int field) const
     const jet::RowBlock::Value& v = block.at(row, field);
     if (v.kind == jet::Cell::Text)
         return QString::fromUtf8(block.text(v));
-    QByteArray bytes;
+    // A rule reads many cells: the bytes of the last one are written over.
+    thread_local QByteArray bytes;
+    bytes.resize(0);
     block.appendText(row, field, bytes);
     return QString::fromUtf8(bytes);
 }
