@@ -1,7 +1,7 @@
 // bench_window_saves [DISC_FOLDER] [TYPES]: opens the 1,000,000-row table that `mkdisc --rows`
 // makes in a table window and saves it through the window's own Save As, each type of TYPES
 // (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against `sqlite3 -csv` of the
-// same table. The table's value columns carry flags, so the window's unbound cells are
+// same table run just before it. The table's value columns carry flags, so the window's unbound cells are
 // written. One line per format: "save as X: program P s, engine E s, ratio R, … peak memory M
 // MB", with the longest wait between two progress reports. It reports; it never fails.
 
@@ -62,15 +62,18 @@ int main(int argc, char** argv)
     window->resize(1200, 800);
     QApplication::processEvents();
     const long long rows = window->MaxRow().toLongLong();
-    const double engine = bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
-                                    QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
+    // The yardstick is measured again before each save: the machine is shared and its speed drifts.
+    const auto engineNow = [] {
+        return bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
+                                QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
+    };
     const GridOutput saved(*window->TDBGGridView, AllRows);
     int unbound = 0;
     for (const int c : saved.columns())
         unbound += window->TDBGGridView->gridModel()->fieldOf(c) < 0;
-    std::printf("%lld rows, %d columns, %d of them saved, %d unbound (format preference %d); sqlite3 -csv: %.3f s\n",
-                rows, window->TDBGGridView->Columns().Count(), int(saved.columns().size()), unbound,
-                int(frmPreferencesState.FormatFlag), engine);
+    std::printf("%lld rows, %d columns, %d of them saved, %d unbound (format preference %d)\n", rows,
+                window->TDBGGridView->Columns().Count(), int(saved.columns().size()), unbound,
+                int(frmPreferencesState.FormatFlag));
 
     ProgressGaps gaps;
     GridSaver = {SaveAsDialogOptions, SaveTypeOf,
@@ -95,6 +98,7 @@ int main(int argc, char** argv)
         const QString path = folder.filePath(QStringLiteral("big.") + type);
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
         DialogResponder::instance().answerButton(0);
+        const double engine = engineNow();
         QElapsedTimer t;
         t.start();
         gaps.start();

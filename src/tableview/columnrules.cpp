@@ -28,9 +28,23 @@ QString flagText(const UnboundRow& row, int flag)
     return flag == NoFlag ? QString() : row.text(flag);
 }
 
+// A flag that is surely blank, told from its stored bytes (other blanks are told by the text).
+bool blankFlag(const UnboundRow& row, int flag)
+{
+    if (flag == NoFlag || row.isNull(flag))
+        return true;
+    const jet::RowBlock::Value& v = row.block.at(row.row, flag);
+    if (v.kind != jet::Cell::Text)
+        return false;
+    for (const char c : row.block.text(v))
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return false;
+    return true;
+}
+
 UnboundRule emptyCells()
 {
-    return [](const UnboundRow&) { return QVariant(); };
+    return [](const UnboundRow&) { return UnboundCell(); };
 }
 
 UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
@@ -47,14 +61,14 @@ UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
     const QString op = parts.at(1);
     const QString multiplier = parts.at(3);
     const bool flagMissing = firstFlag == Missing || secondFlag == Missing;
-    return [=](const UnboundRow& row) -> QVariant {
+    return [=](const UnboundRow& row) -> UnboundCell {
         if (row.isNull(first) || row.isNull(second) || flagMissing)
             return {};
         const QString flag = CreatedColumnFlag(flagText(row, firstFlag), flagText(row, secondFlag));
         if (!flag.isEmpty())
-            return flag;
+            return {flag};
         try {
-            return NewColumn(row.text(first), row.text(second), op, multiplier);
+            return {NewColumn(row.text(first), row.text(second), op, multiplier)};
         } catch (const VbError&) {
             return {};
         }
@@ -71,7 +85,12 @@ UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Rec
     const int flag = flagFieldOf(source, valueField);
     if (value == Missing || flag == Missing)
         return emptyCells();
-    return [value, flag](const UnboundRow& row) -> QVariant { return OverlayFlag(row.text(value), flagText(row, flag)); };
+    // A value without a flag shows its text.
+    return [value, flag](const UnboundRow& row) -> UnboundCell {
+        if (blankFlag(row, flag))
+            return {QVariant(), value};
+        return {OverlayFlag(row.text(value), flagText(row, flag))};
+    };
 }
 
 } // namespace
@@ -81,7 +100,7 @@ UnboundRule TableColumnRule(const Columns& columns, int column, const jet::Recor
     const Column& shown = columns.Item(column);
     const QString key = shown.Caption().toUpper().trimmed();
     if (key == QLatin1String("ROW #"))
-        return [](const UnboundRow& row) { return QVariant(static_cast<qlonglong>(row.position)); };
+        return [](const UnboundRow& row) { return UnboundCell{static_cast<qlonglong>(row.position)}; };
     if (shown.Computed())
         return createdColumnRule(shown.Tag(), source);
     return valueRule(columns, key, source);

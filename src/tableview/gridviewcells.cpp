@@ -33,7 +33,7 @@ void frmGridView::connectGridEvents()
         const UnboundRule rule = TableColumnRule(TDBGGridView->Columns(), column, source);
         // A closing window, or one without rows, shows its unbound cells empty.
         return [this, rule](const UnboundRow& row) {
-            return Cancelled() || !m_state.rsDataClone ? QVariant() : rule(row);
+            return Cancelled() || !m_state.rsDataClone ? UnboundCell() : rule(row);
         };
     });
     connect(grid, &TDBGrid::FormatText, this, &frmGridView::TDBGGridView_FormatText);

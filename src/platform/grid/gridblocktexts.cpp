@@ -88,7 +88,12 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
         return appendByText(plan, column, r, out);
     if (plan.field >= 0)
         return appendShown(column, m_block.value(r, plan.field), out);
-    const QVariant value = m_model.unboundValue(column, plan.rule, m_block, m_first, r);
+    const UnboundCell cell = m_model.unboundCell(column, plan.rule, m_block, m_first, r);
+    if (cell.fieldText >= 0 && plan.byFormat) {
+        appendFieldText(plan, r, cell.fieldText, out);
+        return false; // text, whatever it reads as
+    }
+    const QVariant value = UnboundRow{m_block, r, m_first + r + 1}.valueOf(cell);
     if (plan.byFormat && value.typeId() == QMetaType::QString) {
         const QString& text = *static_cast<const QString*>(value.constData());
         double number = 0;
@@ -99,6 +104,23 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
         return false;
     }
     return appendShown(column, value, out);
+}
+
+void GridBlockTexts::appendFieldText(const Plan& plan, qsizetype r, int field, QByteArray& out)
+{
+    const jet::RowBlock::Value& v = m_block.at(r, field);
+    if (!plan.pattern || v.kind == jet::Cell::Null || v.kind == jet::Cell::YesNo) {
+        m_block.appendText(r, field, out);
+    } else if (v.kind == jet::Cell::Whole) {
+        // Its digits read back as this very number.
+        plan.pattern->append(double(v.whole), out);
+    } else if (v.kind == jet::Cell::Text) {
+        appendFormattedText(plan.pattern, m_block.text(v), out);
+    } else {
+        m_text.resize(0);
+        m_block.appendText(r, field, m_text);
+        appendFormattedText(plan.pattern, m_text, out);
+    }
 }
 
 bool GridBlockTexts::appendShown(int column, const QVariant& value, QByteArray& out) const

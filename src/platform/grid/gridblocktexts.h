@@ -52,11 +52,14 @@ private:
     // The shown text of a value as the general rule gives it.
     bool appendShown(int column, const QVariant& value, QByteArray& out) const;
     bool appendByText(Plan& plan, int column, qsizetype r, QByteArray& out);
+    // The text of a field as an unbound cell's value, under the column's number format.
+    void appendFieldText(const Plan& plan, qsizetype r, int field, QByteArray& out);
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;
     jet::RowBlock m_block;
     qsizetype m_first = -1;
+    QByteArray m_text; // a field's text, written over for each cell
 };
 
 } // namespace nelbo

@@ -293,7 +293,7 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
             std::optional<UnboundRule>& rule = m_rules[size_t(column)];
             if (!rule)
                 rule = unboundRule(column);
-            c.value = unboundValue(column, *rule, p.block, p.first, r);
+            c.value = UnboundRow{p.block, r, p.first + r + 1}.valueOf(unboundCell(column, *rule, p.block, p.first, r));
         }
     }
     c.text = shownText(column, c.value);
@@ -313,17 +313,17 @@ UnboundRule GridModel::unboundRule(int column) const
     return m_unboundRules(column, *m_clone);
 }
 
-QVariant GridModel::unboundValue(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
-                                 qsizetype r) const
+UnboundCell GridModel::unboundCell(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
+                                   qsizetype r) const
 {
     if (m_fieldOfColumn[size_t(column)] >= 0 || !m_grid->Columns().Item(column).DataField().isEmpty())
-        return QVariant();
+        return {};
     if (rule)
         return rule(UnboundRow{block, r, first + r + 1});
-    QVariant value;
+    UnboundCell cell;
     if (const jet::Bookmark mark = block.bookmark(r); mark > 0)
-        emit m_grid->UnboundColumnFetch(mark, column, value);
-    return value;
+        emit m_grid->UnboundColumnFetch(mark, column, cell.value);
+    return cell;
 }
 
 QString GridModel::shownText(int column, const QVariant& value) const

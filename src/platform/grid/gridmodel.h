@@ -67,8 +67,8 @@ public:
     const jet::RecordsetPtr& source() const { return m_clone; }
     int fieldOf(int column) const { return m_fieldOfColumn[size_t(column)]; }
     UnboundRule unboundRule(int column) const;
-    QVariant unboundValue(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
-                          qsizetype r) const;
+    UnboundCell unboundCell(int column, const UnboundRule& rule, const jet::RowBlock& block, qsizetype first,
+                            qsizetype r) const;
     QString shownText(int column, const QVariant& value) const;
 
     // Pages read from the recordset since binding (for tests and benchmarks).

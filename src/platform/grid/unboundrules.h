@@ -18,6 +18,13 @@ namespace jet {
 class Recordset;
 }
 
+// What a rule gives for a cell: a value, or the text of a field of the row as the value (a
+// save writes that text straight from the stored value).
+struct UnboundCell {
+    QVariant value;
+    int fieldText = -1;
+};
+
 // A row as a rule reads it: row `row` of `block`, at `position` (from 1) among the grid's rows.
 struct UnboundRow {
     const jet::RowBlock& block;
@@ -28,9 +35,11 @@ struct UnboundRow {
     bool isNull(int field) const;
     // As Recordset::text gives it: Null as empty text.
     QString text(int field) const;
+    // The value of a cell a rule gave for this row.
+    QVariant valueOf(const UnboundCell& cell) const { return cell.fieldText >= 0 ? QVariant(text(cell.fieldText)) : cell.value; }
 };
 
-using UnboundRule = std::function<QVariant(const UnboundRow& row)>;
+using UnboundRule = std::function<UnboundCell(const UnboundRow& row)>;
 // The rule of a grid column over the grid's recordset; an empty rule leaves the column to
 // UnboundColumnFetch.
 using UnboundRules = std::function<UnboundRule(int column, const jet::Recordset& source)>;

@@ -139,7 +139,7 @@ private slots:
             ++asked;
             const int code = source.fieldIndex(QStringLiteral("code"));
             return [code](const UnboundRow& row) {
-                return QVariant(QStringLiteral("%1:%2").arg(row.position).arg(row.text(code)));
+                return UnboundCell{QStringLiteral("%1:%2").arg(row.position).arg(row.text(code))};
             };
         });
         grid.setHoldFields(true);
