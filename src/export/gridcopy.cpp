@@ -62,6 +62,17 @@ bool hasField(const jet::Recordset& recordset, const QString& name)
     return false;
 }
 
+// The text a cell shows: read with the rows around it when the grid shows the row at this
+// place (as it does unless its query changed since), else looked up by its bookmark.
+QString shownText(const GridOutput& cells, qint32 row, jet::Bookmark mark, const Column& column)
+{
+    if (row >= cells.rowCount() || cells.bookmark(row) != mark)
+        return column.CellText(mark);
+    QByteArray text;
+    cells.appendText(row, column.ColIndex(), text);
+    return QString::fromUtf8(text);
+}
+
 // Room for a created column's flags and "N".
 constexpr long ShownFlagSize = 10;
 // The longest text column a table has; longer texts go into long text (memo) columns.
@@ -218,6 +229,7 @@ void ivrasave::CopyGridRows(const jet::ConnectionPtr& connection)
     if (rows->RecordCount() > 0)
         rows->MoveFirst();
     WriteBatch batch(connection);
+    const GridOutput cells(*MainGrid, AllRows);
     QElapsedTimer sinceYield;
     sinceYield.start();
     for (qint32 r = 0; r <= NumberOfRows && !rows->EOF(); ++r) {
@@ -236,7 +248,7 @@ void ivrasave::CopyGridRows(const jet::ConnectionPtr& connection)
             CopyColumn& chosen = m_columns[i];
             if (chosen.source != CopyColumn::FlagField && chosen.gridIndex != shownIndex) {
                 shownIndex = chosen.gridIndex;
-                shown = columns.Item(shownIndex).CellText(mark);
+                shown = shownText(cells, r, mark, columns.Item(shownIndex));
             }
             QString text;
             switch (chosen.source) {

@@ -57,6 +57,12 @@ qsizetype GridBlockTexts::load(qsizetype row)
     return row - m_first;
 }
 
+jet::Bookmark GridBlockTexts::bookmark(qsizetype row)
+{
+    const qsizetype r = load(row);
+    return r < 0 ? 0 : m_block.bookmark(r);
+}
+
 bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
 {
     const qsizetype r = load(row);

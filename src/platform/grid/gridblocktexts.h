@@ -28,6 +28,8 @@ public:
     // The text of a cell of a model row, appended in UTF-8; gives whether the cell holds a
     // number (rather than text that may read as one).
     bool append(qsizetype row, int column, QByteArray& out);
+    // The bookmark of a model row; 0 when it cannot be read.
+    jet::Bookmark bookmark(qsizetype row);
 
 private:
     struct Shown {

@@ -69,19 +69,27 @@ bool GridOutput::alignedRight(qsizetype i, int column) const
     return m_grid.gridModel()->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
 }
 
-void GridOutput::appendText(qsizetype i, int column, QByteArray& out) const
+GridBlockTexts& GridOutput::blocks() const
 {
     if (!m_blocks)
         m_blocks = std::make_unique<GridBlockTexts>(m_grid);
-    m_blocks->append(modelRow(i), column, out);
+    return *m_blocks;
+}
+
+void GridOutput::appendText(qsizetype i, int column, QByteArray& out) const
+{
+    blocks().append(modelRow(i), column, out);
+}
+
+jet::Bookmark GridOutput::bookmark(qsizetype i) const
+{
+    return blocks().bookmark(modelRow(i));
 }
 
 bool GridOutput::appendAlignedText(qsizetype i, int column, QByteArray& out) const
 {
-    if (!m_blocks)
-        m_blocks = std::make_unique<GridBlockTexts>(m_grid);
     const qsizetype start = out.size();
-    const bool number = m_blocks->append(modelRow(i), column, out);
+    const bool number = blocks().append(modelRow(i), column, out);
     switch (m_grid.Columns().Item(column).Alignment()) {
     case CellAlignment::Right:
         return true;

@@ -4,6 +4,7 @@
 // rows in grid order) and each cell's shown text.
 
 #include "platform/grid/style.h"
+#include "platform/jet/rowblock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,11 +35,15 @@ public:
     void appendText(qsizetype i, int column, QByteArray& out) const;
     // The same; gives whether the cell is aligned right.
     bool appendAlignedText(qsizetype i, int column, QByteArray& out) const;
+    // The bookmark of a row, read the same way; 0 when it cannot be read.
+    jet::Bookmark bookmark(qsizetype i) const;
     // The split whose columns a column is put out with.
     int splitOf(int column) const { return m_splitOf[size_t(column)]; }
 
 private:
     qsizetype modelRow(qsizetype i) const { return m_all ? i : m_selected[size_t(i)]; }
+    // Made when first asked for: printing needs none.
+    GridBlockTexts& blocks() const;
 
     const TDBGrid& m_grid;
     mutable std::unique_ptr<GridBlockTexts> m_blocks;
