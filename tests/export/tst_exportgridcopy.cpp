@@ -123,6 +123,25 @@ private slots:
         QVERIFY(!QFile::exists(m_folder.file(QStringLiteral("sorted_RL.txt"))));
     }
 
+    // The recordset sorted since the grid was bound: each row is saved with its own cells.
+    void rowsKeepTheirCellsWhenSortedSinceBinding()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        const jet::RecordsetPtr rs = test::bindCensusGrid(grid, m_conn);
+        rs->setSort(QStringLiteral("Geo_ID DESC"));
+        const QString path = m_folder.file(QStringLiteral("resorted.mdb"));
+        ivrasave save;
+        prepare(save, grid, path, false);
+        save.Save();
+        QVERIFY(!save.Cancel);
+        const test::SavedTable saved = test::readSavedTable(path);
+        const QString null = test::NullText;
+        QCOMPARE(saved.rows.size(), 4);
+        QCOMPARE(saved.rows[0], QStringList({"04000US04", "3112", null, "e", "0.00", null, "N", "none"}));
+        QCOMPARE(saved.rows[3], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", "", X300}));
+    }
+
     void dbfThroughTheScratchDatabase()
     {
         test::ShellRecorder shell;
