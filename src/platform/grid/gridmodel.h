@@ -1,7 +1,8 @@
 #pragma once
 // The grid's item model. It reads the rows through its own clone of the data source, one page
-// of rows at a time, keeps a few pages, and works out each cell's text (field value or
-// UnboundColumnFetch, value items, number format or FormatText) and style (FetchCellStyle)
+// of rows at a time, keeps a few pages, and works out each cell's text (field value, the
+// column's unbound rule or UnboundColumnFetch, value items, number format or FormatText) and
+// style (FetchCellStyle)
 // when the cell is first drawn. A large result is never copied into memory.
 
 #include "platform/grid/style.h"

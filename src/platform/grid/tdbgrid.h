@@ -164,7 +164,7 @@ public:
 
 signals:
     // Asked once for each cell as it is first needed (again after Refresh or a change of the
-    // columns' settings). The value of a cell of an unbound column:
+    // columns' settings). The value of a cell of an unbound column without a rule:
     void UnboundColumnFetch(nelbo::jet::Bookmark bookmark, int col, QVariant& value);
     // The text of a cell of a column whose NumberFormat is FormatTextEvent (value: its value's text):
     void FormatText(int col, QString& value);
