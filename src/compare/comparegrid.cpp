@@ -1,4 +1,4 @@
-// The compare window's answers to its grid: unbound cell values, stub texts, styles, tips,
+// The compare window's answers to its grid: the rules of unbound cells, stub texts, styles, tips,
 // the record position, the hover footnote, the right-click explanations and the select-all
 // corner; and the display preferences applied to the grid and toolbar.
 
@@ -13,6 +13,7 @@
 #include "shell/statusbar.h"
 #include "tableview/celldisplay.h"
 #include "tableview/cellinfo.h"
+#include "tableview/columnrules.h"
 #include "tableview/displayprefs.h"
 #include "tableview/gridsetup.h"
 
@@ -29,7 +30,12 @@ const QColor CodeBlue(0, 0, 255);
 void frmCompare::connectGrid()
 {
     TDBGrid* grid = TDBGCompare;
-    connect(grid, &TDBGrid::UnboundColumnFetch, this, &frmCompare::TDBGCompare_UnboundColumnFetch);
+    grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
+        const UnboundRule rule = UnboundColumnRule(TDBGCompare->Columns(), column, source,
+                                                   [this](const QString& key) { return describe(key); });
+        // A closing window shows its unbound cells empty.
+        return [this, rule](const UnboundRow& row) { return Cancelled() || !m_clone ? UnboundCell() : rule(row); };
+    });
     connect(grid, &TDBGrid::FormatText, this, &frmCompare::TDBGCompare_FormatText);
     connect(grid, &TDBGrid::FetchCellStyle, this, &frmCompare::TDBGCompare_FetchCellStyle);
     connect(grid, &TDBGrid::FetchCellTips, this, &frmCompare::TDBGCompare_FetchCellTips);
@@ -37,51 +43,6 @@ void frmCompare::connectGrid()
     connect(grid, &TDBGrid::RowColChange, this, &frmCompare::TDBGCompare_RowColChange);
     connect(grid, &TDBGrid::MouseDown, this, &frmCompare::TDBGCompare_MouseDown);
     connect(grid, &TDBGrid::MouseMove, this, &frmCompare::TDBGCompare_MouseMove);
-}
-
-void frmCompare::TDBGCompare_UnboundColumnFetch(jet::Bookmark bookmark, int col, QVariant& value)
-{
-    if (Cancelled() || !m_clone)
-        return;
-    // Any failure leaves the cell empty, without a word.
-    try {
-        m_clone->setBookmark(bookmark);
-        const Columns& columns = TDBGCompare->Columns();
-        const Column& column = columns.Item(col);
-        const QString key = column.Caption().trimmed().toUpper();
-        if (key == QLatin1String("ROW #")) {
-            value = static_cast<qlonglong>(m_clone->AbsolutePosition());
-            return;
-        }
-        const QStringList parts = column.Tag().split(QLatin1Char(','));
-        if (key.contains(QLatin1String("FIELD")) && parts.size() == 4) {
-            const auto flagOf = [this](const QString& field) {
-                const HeadColPtr head = describe(field);
-                return head && !head->FldFlag.isEmpty() ? m_clone->text(head->FldFlag) : QString();
-            };
-            const QString flag = CreatedColumnFlag(flagOf(parts.at(0)), flagOf(parts.at(2)));
-            value = flag.isEmpty() ? NewColumn(m_clone->text(parts.at(0)), m_clone->text(parts.at(2)), parts.at(1),
-                                               parts.at(3))
-                                   : flag;
-            return;
-        }
-        // A value column: its hidden bound twin, captioned as it is followed by "ish", names the
-        // field; the field's descriptor names its flag field.
-        const QString twin = key + QStringLiteral("ish");
-        for (int i = 0; i < columns.Count(); ++i) {
-            const Column& candidate = columns.Item(i);
-            if (candidate.Caption().compare(twin, Qt::CaseInsensitive) != 0 || candidate.DataField().isEmpty())
-                continue;
-            const QString field = candidate.DataField();
-            const HeadColPtr head = describe(field);
-            const QString flagField = head ? head->FldFlag : QString();
-            // A field without a flag field shows its value alone.
-            const QString flag = flagField.isEmpty() ? QString() : m_clone->text(flagField);
-            value = OverlayFlag(m_clone->text(field), flag);
-            return;
-        }
-    } catch (const VbError&) {
-    }
 }
 
 void frmCompare::TDBGCompare_FormatText(int col, QString& value)

@@ -10,12 +10,7 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace nelbo {
-
-// The descriptor of a column caption or field name, or none.
-using DescriptorLookup = std::function<HeadColPtr(const QString& key)>;
 
 class CompareHeads {
 public:

@@ -85,7 +85,6 @@ public:
     void tbStop_Click();
 
     // The grid's requests.
-    void TDBGCompare_UnboundColumnFetch(jet::Bookmark bookmark, int col, QVariant& value);
     void TDBGCompare_FormatText(int col, QString& value);
     void TDBGCompare_FetchCellStyle(int col, jet::Bookmark bookmark, Style& style);
     void TDBGCompare_FetchCellTips(int col, int row, QString& tip);

@@ -12,6 +12,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
+#include "tableview/columnrules.h"
 #include "tableview/headcols.h"
 
 #include <QElapsedTimer>
@@ -24,14 +25,6 @@ namespace {
 bool showsNumbers(const Column& column)
 {
     return column.NumberFormat().startsWith(QLatin1String("#,##0"));
-}
-
-// A column of the create-column command: marked as worked out (or, in a window that does not
-// mark it, captioned with "FIELD"), its Tag the operands.
-bool isCreatedColumn(const Column& column)
-{
-    return (column.Computed() || column.Caption().contains(QLatin1String("FIELD"), Qt::CaseInsensitive)) &&
-           column.Tag().split(QLatin1Char(',')).size() == 4;
 }
 
 // The descriptor of a value column: that of the field its hidden bound twin (its caption and
@@ -161,7 +154,7 @@ void ivrasave::addFlagColumns(const Column& column, int gridIndex, std::vector<b
     const Columns& columns = MainGrid->Columns();
     CopyColumn flag;
     flag.gridIndex = gridIndex;
-    if (isCreatedColumn(column)) {
+    if (IsCreatedColumn(column)) {
         flag.source = CopyColumn::ShownFlag;
         flag.name = GridColumnName(column.Caption(), QString()) + QStringLiteral(" flag");
         m_columns.push_back(flag);
@@ -192,7 +185,7 @@ void ivrasave::CreateGridTable(const jet::ConnectionPtr& connection)
             // A value column takes the type of the field it shows; a created column holds
             // computed numbers with decimals.
             chosen.type = jet::adDouble;
-            const HeadColPtr descriptor = isCreatedColumn(column) ? nullptr : valueDescriptor(columns, column);
+            const HeadColPtr descriptor = IsCreatedColumn(column) ? nullptr : valueDescriptor(columns, column);
             if (descriptor && hasField(*rsGrid, descriptor->fldname))
                 chosen.type = rsGrid->field(descriptor->fldname).Type();
             chosen.layoutType = LayoutTypeShort(FieldType(chosen.type));

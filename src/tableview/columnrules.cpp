@@ -15,9 +15,9 @@ namespace {
 constexpr int Missing = -1;
 constexpr int NoFlag = -2;
 
-int flagFieldOf(const jet::Recordset& source, const QString& valueField)
+int flagFieldOf(const jet::Recordset& source, const QString& valueField, const DescriptorLookup& describe)
 {
-    const HeadColPtr descriptor = FindHeadCol(valueField.toUpper());
+    const HeadColPtr descriptor = describe(valueField.toUpper());
     if (!descriptor || descriptor->FldFlag.isEmpty())
         return NoFlag;
     return source.fieldIndex(descriptor->FldFlag);
@@ -47,15 +47,15 @@ UnboundRule emptyCells()
     return [](const UnboundRow&) { return UnboundCell(); };
 }
 
-UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
+UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source, const DescriptorLookup& describe)
 {
     const QStringList parts = tag.split(QLatin1Char(','));
     if (parts.size() < 4)
         return emptyCells();
     const int first = source.fieldIndex(parts.at(0));
     const int second = source.fieldIndex(parts.at(2));
-    const int firstFlag = flagFieldOf(source, parts.at(0));
-    const int secondFlag = flagFieldOf(source, parts.at(2));
+    const int firstFlag = flagFieldOf(source, parts.at(0), describe);
+    const int secondFlag = flagFieldOf(source, parts.at(2), describe);
     if (first == Missing || second == Missing)
         return emptyCells();
     const QString op = parts.at(1);
@@ -75,14 +75,27 @@ UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source)
     };
 }
 
-UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Recordset& source)
+// A value column's hidden bound twin is captioned as the column followed by "ish".
+int boundTwin(const Columns& columns, const QString& key)
 {
-    const int twin = columns.IndexOf(key + QStringLiteral("ish"));
+    const QString caption = key + QStringLiteral("ish");
+    for (int i = 0; i < columns.Count(); ++i) {
+        const Column& candidate = columns.Item(i);
+        if (candidate.Caption().compare(caption, Qt::CaseInsensitive) == 0 && !candidate.DataField().isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Recordset& source,
+                      const DescriptorLookup& describe)
+{
+    const int twin = boundTwin(columns, key);
     if (twin < 0)
         return emptyCells();
     const QString valueField = columns.Item(twin).DataField();
     const int value = source.fieldIndex(valueField);
-    const int flag = flagFieldOf(source, valueField);
+    const int flag = flagFieldOf(source, valueField, describe);
     if (value == Missing || flag == Missing)
         return emptyCells();
     // A value without a flag shows its text.
@@ -95,15 +108,22 @@ UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Rec
 
 } // namespace
 
-UnboundRule TableColumnRule(const Columns& columns, int column, const jet::Recordset& source)
+bool IsCreatedColumn(const Column& column)
+{
+    return (column.Computed() || column.Caption().contains(QLatin1String("FIELD"), Qt::CaseInsensitive)) &&
+           column.Tag().split(QLatin1Char(',')).size() == 4;
+}
+
+UnboundRule UnboundColumnRule(const Columns& columns, int column, const jet::Recordset& source,
+                              const DescriptorLookup& describe)
 {
     const Column& shown = columns.Item(column);
     const QString key = shown.Caption().toUpper().trimmed();
     if (key == QLatin1String("ROW #"))
         return [](const UnboundRow& row) { return UnboundCell{static_cast<qlonglong>(row.position)}; };
-    if (shown.Computed())
-        return createdColumnRule(shown.Tag(), source);
-    return valueRule(columns, key, source);
+    if (IsCreatedColumn(shown))
+        return createdColumnRule(shown.Tag(), source, describe);
+    return valueRule(columns, key, source, describe);
 }
 
 } // namespace nelbo

@@ -30,7 +30,7 @@ void frmGridView::connectGridEvents()
 {
     TDBGrid* grid = TDBGGridView;
     grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
-        const UnboundRule rule = TableColumnRule(TDBGGridView->Columns(), column, source);
+        const UnboundRule rule = UnboundColumnRule(TDBGGridView->Columns(), column, source, FindHeadCol);
         // A closing window, or one without rows, shows its unbound cells empty.
         return [this, rule](const UnboundRow& row) {
             return Cancelled() || !m_state.rsDataClone ? UnboundCell() : rule(row);

@@ -6,6 +6,7 @@
 #include "platform/win/collection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace nelbo {
@@ -28,6 +29,8 @@ struct HeadCols {
 };
 
 using HeadColPtr = std::shared_ptr<HeadCols>;
+// The descriptor of a column caption or field name, or none.
+using DescriptorLookup = std::function<HeadColPtr(const QString& key)>;
 
 // Made empty at start-up; made anew, empty, when the last table window closes.
 inline Collection<HeadColPtr> HeadColList;

@@ -121,7 +121,7 @@ inline jet::RecordsetPtr bindSaveGrid(TDBGrid& grid, const jet::ConnectionPtr& c
     const jet::RecordsetPtr clone = rs->Clone();
     if (cells == UnboundCells::ByWindowRules) {
         grid.setUnboundRules([&grid](int column, const jet::Recordset& source) {
-            return TableColumnRule(grid.Columns(), column, source);
+            return UnboundColumnRule(grid.Columns(), column, source, FindHeadCol);
         });
         grid.setDataSource(rs);
         return rs;
