@@ -223,6 +223,11 @@ void ivrasave::CopyGridRows(const jet::ConnectionPtr& connection)
         rows->MoveFirst();
     WriteBatch batch(connection);
     const GridOutput cells(*MainGrid, AllRows);
+    // Flag fields are found by name once, not on every row.
+    std::vector<int> flagFields(m_columns.size(), -1);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].source == CopyColumn::FlagField)
+            flagFields[i] = rows->fieldIndex(m_columns[i].field);
     QElapsedTimer sinceYield;
     sinceYield.start();
     for (qint32 r = 0; r <= NumberOfRows && !rows->EOF(); ++r) {
@@ -252,7 +257,7 @@ void ivrasave::CopyGridRows(const jet::ConnectionPtr& connection)
                 text = shown;
                 break;
             case CopyColumn::FlagField:
-                text = rows->text(chosen.field).trimmed();
+                text = (flagFields[i] >= 0 ? rows->text(flagFields[i]) : rows->text(chosen.field)).trimmed();
                 break;
             case CopyColumn::ShownFlag:
                 text = ShownFlag(shown);
