@@ -5,7 +5,6 @@
 #include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "platform/grid/tdbgrid.h"
-#include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/dialogresponder.h"
@@ -13,6 +12,7 @@
 #include "tableview/displayprefs.h"
 
 #include "../enginecsv.h"
+#include "../numberedtable.h"
 #include "../processmemory.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sqlite3.h>
 
 using namespace nelbo;
 using namespace nelbo::jet;
@@ -33,23 +32,11 @@ namespace {
 
 ConnectionPtr generate(const QString& path, int rows)
 {
-    CreateDatabase(path);
-    auto conn = Connection::create();
-    conn->Open(path);
-    QList<ColumnDef> columns;
-    for (const char* kind : {"T", "N", "D"})
-        for (int i = 1; i <= 4; ++i) {
-            const int type = kind[0] == 'T' ? adVarWChar : kind[0] == 'N' ? adInteger : adDouble;
-            columns.append({QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(i), type, type == adVarWChar ? 20 : 0});
-        }
-    CreateTable(conn, QStringLiteral("Big"), columns);
-    const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            QByteArray::number(rows) +
-                            ") INSERT INTO Big SELECT 'Area ' || (i * 7919 % 100000), 'Place, \"' || (i % 3221) || '\"', "
-                            "'County ' || (i % 3141), 'State ' || (i % 56), i * 13 % 1000000, i % 5000, "
-                            "i * 31 % 77777, i, (i * 17 % 1000003) / 100.0, i / 7.0, (i % 997) * 1.5, i * 0.01 FROM n";
-    sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
-    return conn;
+    // Places hold a comma and a quote, so that the text saves quote them.
+    return bench::numberedTable(path, QStringLiteral("Big"), bench::twelveColumns(), rows,
+                                "'Area ' || (i * 7919 % 100000), 'Place, \"' || (i % 3221) || '\"', "
+                                "'County ' || (i % 3141), 'State ' || (i % 56), i * 13 % 1000000, i % 5000, "
+                                "i * 31 % 77777, i, (i * 17 % 1000003) / 100.0, i / 7.0, (i % 997) * 1.5, i * 0.01");
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 // default): the print preview's first and last page with the peak memory, then a print to a
 // PDF file stopped after PAGES pages (200 by default). It reports, it never fails.
 
+#include "numberedtable.h"
 #include "processmemory.h"
 
 #include "platform/grid/gridpreview.h"
 #include "platform/grid/gridprinter.h"
 #include "platform/grid/printinfo.h"
 #include "platform/grid/tdbgrid.h"
-#include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 
@@ -18,7 +18,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sqlite3.h>
 
 using namespace nelbo;
 
@@ -37,21 +36,13 @@ QString seconds(qint64 ms)
 // A table shaped like a published one: an area code and title, then figures.
 jet::ConnectionPtr establishments(const QString& path, int rows)
 {
-    jet::CreateDatabase(path);
-    auto conn = jet::Connection::create();
-    conn->Open(path);
-    jet::CreateTable(conn, QStringLiteral("Est"),
-                     {{QStringLiteral("GEO_ID"), jet::adVarWChar, 12},
-                      {QStringLiteral("GEO_TTL"), jet::adVarWChar, 40},
-                      {QStringLiteral("ESTAB"), jet::adInteger, 0},
-                      {QStringLiteral("EMP"), jet::adInteger, 0},
-                      {QStringLiteral("PAYANN"), jet::adDouble, 0}});
-    const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            QByteArray::number(rows) +
-                            ") INSERT INTO Est SELECT printf('05000US%05d', i), 'County ' || i, i % 977, "
-                            "i * 7 % 100003, i * 3.25 FROM n";
-    sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
-    return conn;
+    return bench::numberedTable(path, QStringLiteral("Est"),
+                                {{QStringLiteral("GEO_ID"), jet::adVarWChar, 12},
+                                 {QStringLiteral("GEO_TTL"), jet::adVarWChar, 40},
+                                 {QStringLiteral("ESTAB"), jet::adInteger, 0},
+                                 {QStringLiteral("EMP"), jet::adInteger, 0},
+                                 {QStringLiteral("PAYANN"), jet::adDouble, 0}},
+                                rows, "printf('05000US%05d', i), 'County ' || i, i % 977, i * 7 % 100003, i * 3.25");
 }
 
 } // namespace
