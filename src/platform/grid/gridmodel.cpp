@@ -21,9 +21,10 @@ struct GridModel::Page {
     qsizetype first = 0;
     int rows = 0;
     qint64 used = 0;
-    std::vector<jet::Bookmark> bookmarks;
     jet::RowBlock block; // fewer rows than the page when rows cannot be read
-    std::vector<Cell> cells;      // rows x columns, worked out when first asked for
+    // The bookmark of row r of the page; 0 for a row that could not be read.
+    jet::Bookmark bookmark(qsizetype r) const { return r < block.rows() ? block.bookmark(r) : 0; }
+    std::vector<Cell> cells; // rows x columns, worked out when first asked for
 };
 
 GridModel::GridModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid)
@@ -102,7 +103,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(horizontal | vertical);
     }
     case Qt::BackgroundRole: {
-        if (m_grid->SelBookmarks().contains(p->bookmarks[size_t(row - p->first)]))
+        if (m_grid->SelBookmarks().contains(p->bookmark(row - p->first)))
             return QApplication::palette().brush(QPalette::Highlight);
         if (c.style && c.style->BackColor.isValid())
             return c.style->BackColor;
@@ -114,7 +115,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     case Qt::ForegroundRole: {
-        if (m_grid->SelBookmarks().contains(p->bookmarks[size_t(row - p->first)]))
+        if (m_grid->SelBookmarks().contains(p->bookmark(row - p->first)))
             return QApplication::palette().brush(QPalette::HighlightedText);
         if (c.style && c.style->ForeColor.isValid())
             return c.style->ForeColor;
@@ -252,7 +253,6 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
     p->first = first;
     p->rows = int(qMin<qsizetype>(PageRows, m_rows - first));
     p->used = ++m_tick;
-    p->bookmarks.assign(size_t(p->rows), 0);
     p->cells.assign(size_t(p->rows) * size_t(columnCount()), Cell());
     ++m_pageReads;
     try {
@@ -261,8 +261,6 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
         // Rows that cannot be read show empty.
         p->block = jet::RowBlock();
     }
-    for (qsizetype r = 0; r < p->block.rows(); ++r)
-        p->bookmarks[size_t(r)] = p->block.bookmark(r);
     if (int(m_pages.size()) >= MaxPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const auto& a, const auto& b) { return a->used < b->used; });
@@ -282,7 +280,7 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
     c = Cell();
     c.generation = m_generation;
     const Column& col = m_grid->Columns().Item(column);
-    const jet::Bookmark mark = p.bookmarks[size_t(r)];
+    const jet::Bookmark mark = p.bookmark(r);
     const int field = m_fieldOfColumn[size_t(column)];
     if (r < p.block.rows()) {
         if (field >= 0) {
@@ -345,7 +343,7 @@ jet::Bookmark GridModel::bookmarkAt(qsizetype row) const
     if (row < 0 || row >= m_rows)
         return 0;
     const std::shared_ptr<Page> p = page(row);
-    return p->bookmarks[size_t(row - p->first)];
+    return p->bookmark(row - p->first);
 }
 
 qsizetype GridModel::rowOf(jet::Bookmark bookmark) const
