@@ -101,12 +101,7 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
     }
     const QVariant value = UnboundRow{m_block, r, m_first + r + 1}.valueOf(cell);
     if (plan.byFormat && value.typeId() == QMetaType::QString) {
-        const QString& text = *static_cast<const QString*>(value.constData());
-        double number = 0;
-        if (plan.pattern && IsNumeric(text, &number))
-            plan.pattern->append(number, out);
-        else
-            out += text.toUtf8();
+        appendFormattedText(plan.pattern, static_cast<const QString*>(value.constData())->toUtf8(), out);
         return false;
     }
     return appendShown(column, value, out);
