@@ -1,9 +1,10 @@
-// bench_window_saves [DISC_FOLDER] [TYPES]: opens the 1,000,000-row table that `mkdisc --rows`
+// bench_window_saves [DISC_FOLDER] [TYPES] [KEEP_FOLDER]: opens the 1,000,000-row table that `mkdisc --rows`
 // makes in a table window and saves it through the window's own Save As, each type of TYPES
 // (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against `sqlite3 -csv` of the
 // same table run just before it. The table's value columns carry flags, so the window's unbound cells are
 // written. One line per format: "save as X: program P s, engine E s, ratio R, … peak memory M
-// MB", with the longest wait between two progress reports. It reports; it never fails.
+// MB", with the longest wait between two progress reports. The saved files are kept in
+// KEEP_FOLDER when given (to compare them with another build's). It reports; it never fails.
 
 #include "bigdisc.h"
 
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
                      return ExportObjectRoute<ivrasave>(PrepareExport)(grid, path, type, count, events);
                  },
                  ShowSaveOutcome};
-    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    const QDir folder(argc > 3 ? QString::fromLocal8Bit(argv[3]) : scratch.path());
     for (const QString& type : types) {
         const QString path = folder.filePath(QStringLiteral("big.") + type);
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
@@ -110,7 +112,8 @@ int main(int argc, char** argv)
                     engine > 0 ? qPrintable(QString::number(program / engine, 'f', 2)) : "-",
                     static_cast<long long>(QFileInfo(path).size() / 1000000), gaps.reports,
                     static_cast<long long>(gaps.longest), bench::peakMb());
-        QFile::remove(path);
+        if (argc <= 3)
+            QFile::remove(path);
     }
     std::printf("%d errors\n", disc.errors);
     window->close();

@@ -1,73 +1,101 @@
-// The export object's grid copy: what the grid shows, written into one table of a new
-// database (the MDB target, or the scratch database that the library export reads).
+// The export object's grid copy: what the grid shows, row by row, written into one table of a
+// new database (the MDB target) or straight into a DBF, WK1 or WB1 file.
 
 #include "export/copyguards.h"
 #include "export/gridcopyrules.h"
 #include "export/ivrasave.h"
+#include "export/oexexport.h"
+#include "export/oexrecordpipe.h"
 #include "export/stageddatabase.h"
 
 #include "platform/grid/gridoutput.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/catalog.h"
+#include "platform/jet/columntypes.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
-#include "tableview/columnrules.h"
-#include "tableview/headcols.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace nelbo {
 
+// Where the grid copy puts each row's values.
+class GridRowSink {
+public:
+    virtual ~GridRowSink() = default;
+    virtual void beginRow() = 0;
+    // What a numeric column stores; Null when its cell shows no number.
+    virtual void setNumber(size_t column, std::optional<double> number) = 0;
+    virtual void setText(size_t column, QByteArrayView utf8) = 0;
+    // False when the row could not be written; the failure has been reported.
+    virtual bool writeRow() = 0;
+};
+
 namespace {
 
-bool showsNumbers(const Column& column)
-{
-    return column.NumberFormat().startsWith(QLatin1String("#,##0"));
-}
+// The rows of the new database's table.
+class TableRows final : public GridRowSink {
+public:
+    TableRows(jet::Recordset& table, std::vector<long>& longest) : m_table(table), m_longest(longest) {}
+    void beginRow() override { m_table.AddNew(); }
+    void setNumber(size_t column, std::optional<double> number) override
+    {
+        m_table.setValue(int(column), number ? QVariant(*number) : QVariant());
+    }
+    void setText(size_t column, QByteArrayView utf8) override
+    {
+        const QString text = QString::fromUtf8(utf8);
+        m_longest[column] = std::max<long>(m_longest[column], long(text.size()));
+        m_table.setValue(int(column), text);
+    }
+    bool writeRow() override
+    {
+        m_table.Update();
+        return true;
+    }
 
-// The descriptor of a value column: that of the field its hidden bound twin (its caption and
-// "ish") shows, as the cells find it, else the one registered under its caption.
-HeadColPtr valueDescriptor(const Columns& columns, const Column& column)
-{
-    const int twin = columns.IndexOf(column.Caption().trimmed() + QStringLiteral("ish"));
-    if (twin >= 0 && !columns.Item(twin).DataField().isEmpty())
-        if (const HeadColPtr descriptor = FindHeadCol(columns.Item(twin).DataField().toUpper()))
-            return descriptor;
-    return FindHeadCol(column.Caption());
-}
+private:
+    jet::Recordset& m_table;
+    std::vector<long>& m_longest;
+};
 
-// The grid column bound to a field, or -1.
-int boundColumn(const Columns& columns, const QString& field)
-{
-    for (int i = 0; i < columns.Count(); ++i)
-        if (columns.Item(i).DataField().compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+// The records of a library file: each value as the text it would read back as from a table
+// column of its type, written by a second thread while the next rows are read.
+class LibraryRecords final : public GridRowSink {
+public:
+    LibraryRecords(OexFile& file, std::vector<int> types)
+        : m_file(file), m_types(std::move(types)), m_pipe(file, int(m_types.size()))
+    {
+    }
+    void beginRow() override {}
+    void setNumber(size_t column, std::optional<double> number) override
+    {
+        if (!number)
+            return; // Null
+        m_text.resize(0);
+        jet::appendStoredNumber(m_types[column], *number, m_text);
+        m_pipe.set(int(column), m_text);
+    }
+    void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
+    bool writeRow() override
+    {
+        ++written;
+        return m_pipe.endRecord() || m_file.recordFailed(m_pipe.failure());
+    }
+    // Waits until every row is in the file; false when one failed (reported).
+    bool flush() { return m_pipe.flush() || m_file.recordFailed(m_pipe.failure()); }
 
-bool hasField(const jet::Recordset& recordset, const QString& name)
-{
-    for (int i = 0; i < recordset.fieldCount(); ++i)
-        if (recordset.field(i).Name().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+    qint64 written = 0;
 
-// The text a cell shows: read with the rows around it when the grid shows the row at this
-// place (as it does unless its query changed since), else looked up by its bookmark.
-QString shownText(const GridOutput& cells, qint32 row, jet::Bookmark mark, const Column& column)
-{
-    if (row >= cells.rowCount() || cells.bookmark(row) != mark)
-        return column.CellText(mark);
-    QByteArray text;
-    cells.appendText(row, column.ColIndex(), text);
-    return QString::fromUtf8(text);
-}
+private:
+    OexFile& m_file;
+    std::vector<int> m_types;
+    OexRecordPipe m_pipe;
+    QByteArray m_text;
+};
 
-// Room for a created column's flags and "N".
-constexpr long ShownFlagSize = 10;
 // The longest text column a table has; longer texts go into long text (memo) columns.
 constexpr long LongestTextColumn = 255;
 // How often the row copy lets window events in (the Stop key), besides FileProgress.
@@ -87,20 +115,16 @@ bool ivrasave::SaveGridCopy()
         throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
     PickGridColumns();
     checkCapacity(std::min<qint64>(qint64(NumberOfRows) + 1, rsGrid->RecordCount()), int(m_columns.size()));
-    m_staged = std::make_unique<StagedDatabase>();
+    if (DataFormat == DataFormatMDB)
+        m_staged = std::make_unique<StagedDatabase>();
     yield();
     if (Cancel)
         return false;
     emit FileStart();
+    bool written = false;
     {
         FileEndGuard end(*this);
-        const jet::ConnectionPtr connection = m_staged->create();
-        CreateGridTable(connection);
-        yield();
-        if (!Cancel)
-            CopyGridRows(connection);
-        if (!Cancel && DataFormat == DataFormatMDB)
-            widenLongTexts(connection);
+        written = DataFormat == DataFormatMDB ? copyIntoTable() : copyIntoLibraryFile();
         if (Cancel)
             emit FileCancel();
     }
@@ -112,185 +136,142 @@ bool ivrasave::SaveGridCopy()
         m_layoutLines.push_back({column.name, type,
                                  column.layoutSized && !memo ? QString::number(column.size) : QString()});
     }
-    return !Cancel;
+    return written && !Cancel;
 }
 
-// Every column shown in any pane, in display order, each value column followed by its flag.
-void ivrasave::PickGridColumns()
+bool ivrasave::copyIntoTable()
 {
-    m_columns.clear();
-    const Columns& columns = MainGrid->Columns();
-    const GridOutput shown(*MainGrid, AllRows);
-    std::vector<bool> taken(size_t(columns.Count()), false);
-    for (int c : shown.columns())
-        taken[size_t(c)] = columns.Item(c).Width() > 1;
-    for (int c : shown.columns()) {
-        if (!taken[size_t(c)])
-            continue;
-        if (MaxVisibleFields != 0 && int(m_columns.size()) >= MaxVisibleFields)
-            break;
-        const Column& column = columns.Item(c);
-        CopyColumn chosen;
-        chosen.source = column.DataField().isEmpty() && showsNumbers(column) ? CopyColumn::GridNumber
-                                                                             : CopyColumn::GridText;
-        chosen.gridIndex = c;
-        chosen.name = GridColumnName(column.Caption(), column.DataField());
-        m_columns.push_back(chosen);
-        if (chosen.source == CopyColumn::GridNumber)
-            addFlagColumns(column, c, taken);
-    }
-    QStringList names;
-    for (const CopyColumn& column : m_columns)
-        names << column.name;
-    names = DistinctNames(names);
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i].name = names.at(qsizetype(i));
-}
-
-// A created column is followed by what it shows in place of a number; a value column by its
-// flag field, unless that field's own column is shown (and saved where it stands).
-void ivrasave::addFlagColumns(const Column& column, int gridIndex, std::vector<bool>& taken)
-{
-    const Columns& columns = MainGrid->Columns();
-    CopyColumn flag;
-    flag.gridIndex = gridIndex;
-    if (IsCreatedColumn(column)) {
-        flag.source = CopyColumn::ShownFlag;
-        flag.name = GridColumnName(column.Caption(), QString()) + QStringLiteral(" flag");
-        m_columns.push_back(flag);
-        return;
-    }
-    const HeadColPtr descriptor = valueDescriptor(columns, column);
-    if (!descriptor || descriptor->FldFlag.isEmpty() || !hasField(*rsGrid, descriptor->FldFlag))
-        return;
-    const int flagColumn = boundColumn(columns, descriptor->FldFlag);
-    if (flagColumn >= 0 && taken[size_t(flagColumn)])
-        return;
-    flag.source = CopyColumn::FlagField;
-    flag.field = descriptor->FldFlag;
-    flag.name = flagColumn >= 0 ? GridColumnName(columns.Item(flagColumn).Caption(), descriptor->FldFlag)
-                                : TableObjectName(descriptor->FldFlag, QStringLiteral("Flag"));
-    m_columns.push_back(flag);
-}
-
-void ivrasave::CreateGridTable(const jet::ConnectionPtr& connection)
-{
+    const jet::ConnectionPtr connection = m_staged->create();
     QList<jet::ColumnDef> definitions;
-    const QString dbText = QStringLiteral("dbText");
-    const Columns& columns = MainGrid->Columns();
-    for (CopyColumn& chosen : m_columns) {
-        const Column& column = columns.Item(chosen.gridIndex);
-        switch (chosen.source) {
-        case CopyColumn::GridNumber: {
-            // A value column takes the type of the field it shows; a created column holds
-            // computed numbers with decimals.
-            chosen.type = jet::adDouble;
-            const HeadColPtr descriptor = IsCreatedColumn(column) ? nullptr : valueDescriptor(columns, column);
-            if (descriptor && hasField(*rsGrid, descriptor->fldname))
-                chosen.type = rsGrid->field(descriptor->fldname).Type();
-            chosen.layoutType = LayoutTypeShort(FieldType(chosen.type));
-            chosen.layoutSized = false;
-            break;
-        }
-        case CopyColumn::GridText: {
-            const bool bound = !column.DataField().isEmpty();
-            chosen.size = bound && showsNumbers(column) ? 40 : VirtualTextFieldWidth;
-            chosen.layoutType = bound ? LayoutTypeFilled(dbText) : LayoutTypeShort(dbText);
-            break;
-        }
-        case CopyColumn::FlagField: {
-            const long defined = rsGrid->field(chosen.field).DefinedSize();
-            chosen.size = defined > 0 ? std::min<long>(defined, VirtualTextFieldWidth) : VirtualTextFieldWidth;
-            chosen.layoutType = LayoutTypeFilled(dbText);
-            break;
-        }
-        case CopyColumn::ShownFlag:
-            chosen.size = ShownFlagSize;
-            chosen.layoutType = LayoutTypeShort(dbText);
-            break;
-        }
+    for (const CopyColumn& chosen : m_columns)
         definitions.append({chosen.name, chosen.type, chosen.size});
-    }
     jet::CreateTable(connection, m_tableName, definitions);
-}
-
-void ivrasave::CopyGridRows(const jet::ConnectionPtr& connection)
-{
+    yield();
+    if (Cancel)
+        return false;
     m_copy = jet::Recordset::create();
     m_copy->Open(m_tableName, connection, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
+    std::vector<long> longest(m_columns.size(), 0);
+    {
+        WriteBatch batch(connection);
+        TableRows rows(*m_copy, longest);
+        CopyGridRows(rows);
+        if (Cancel)
+            return false;
+        batch.commit();
+    }
+    yield();
+    if (Cancel)
+        return false;
+    widenLongTexts(connection, longest);
+    return true;
+}
+
+bool ivrasave::copyIntoLibraryFile()
+{
+    QList<OexFile::Variable> variables;
+    std::vector<int> types;
+    for (const CopyColumn& chosen : m_columns) {
+        // As the field of a table column of this type and size would be.
+        const jet::FieldType field = jet::fieldTypeFromDeclared(jet::declaredType(chosen.type, chosen.size));
+        variables.append({chosen.name, field.type, field.definedSize});
+        types.push_back(field.type);
+    }
+    OexFile file;
+    if (!file.open(variables, filename, libraryFormat()))
+        return false;
+    LibraryRecords records(file, std::move(types));
+    if (!CopyGridRows(records) || Cancel || !records.flush())
+        return false;
+    return file.finish(records.written, libraryProgress());
+}
+
+// Rows 0 to NumberOfRows in the order of the grid's recordset, their values by the chosen
+// columns. A row is read with the rows around it where the grid shows it at this place (as it
+// does unless the recordset's order changed since it was bound), else looked up by its
+// bookmark. False when the sink failed; a stop (or the grid gone) sets Cancel.
+bool ivrasave::CopyGridRows(GridRowSink& sink)
+{
     const jet::RecordsetPtr rows = rsGrid->Clone();
-    if (rows->RecordCount() > 0)
-        rows->MoveFirst();
-    WriteBatch batch(connection);
+    const qint64 count = std::min<qint64>(qint64(NumberOfRows) + 1, rows->RecordCount());
     const GridOutput cells(*MainGrid, AllRows);
-    // Flag fields are found by name once, not on every row.
-    std::vector<int> flagFields(m_columns.size(), -1);
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].source == CopyColumn::FlagField)
-            flagFields[i] = rows->fieldIndex(m_columns[i].field);
+    QByteArray shown, stored, text;
     QElapsedTimer sinceYield;
     sinceYield.start();
-    for (qint32 r = 0; r <= NumberOfRows && !rows->EOF(); ++r) {
-        emit FileProgress(r);
+    for (qint64 r = 0; r < count; ++r) {
+        emit FileProgress(qint32(r));
         if (Cancel || !MainGrid) {
             Cancel = true;
-            return;
+            return true;
         }
-        const jet::Bookmark mark = rows->bookmark();
+        const jet::Bookmark mark = rows->bookmarkAt(r);
+        const bool inPlace = r < cells.rowCount() && cells.bookmark(r) == mark;
+        if (!inPlace)
+            rows->setBookmark(mark);
         const Columns& columns = MainGrid->Columns();
-        m_copy->AddNew();
+        sink.beginRow();
         // A created column and its flag read the same cell.
         int shownIndex = -1;
-        QString shown;
         for (size_t i = 0; i < m_columns.size(); ++i) {
-            CopyColumn& chosen = m_columns[i];
-            if (chosen.source != CopyColumn::FlagField && chosen.gridIndex != shownIndex) {
-                shownIndex = chosen.gridIndex;
-                shown = shownText(cells, r, mark, columns.Item(shownIndex));
+            const CopyColumn& chosen = m_columns[i];
+            text.resize(0);
+            if (chosen.source == CopyColumn::FlagField) {
+                stored.resize(0);
+                if (inPlace)
+                    cells.appendStoredText(r, chosen.fieldIndex, stored);
+                else
+                    stored = rows->text(chosen.fieldIndex).toUtf8();
+                AppendTrimmed(stored, text);
+                sink.setText(i, text);
+                continue;
             }
-            QString text;
+            if (chosen.gridIndex != shownIndex) {
+                shownIndex = chosen.gridIndex;
+                const Column& column = columns.Item(shownIndex);
+                shown.resize(0);
+                if (inPlace)
+                    cells.appendText(r, column.ColIndex(), shown);
+                else
+                    shown = column.CellText(mark).toUtf8();
+            }
             switch (chosen.source) {
             case CopyColumn::GridNumber:
-                m_copy->setValue(int(i), NumericCellValue(shown));
-                continue;
-            case CopyColumn::GridText:
-                text = shown;
-                break;
-            case CopyColumn::FlagField:
-                text = (flagFields[i] >= 0 ? rows->text(flagFields[i]) : rows->text(chosen.field)).trimmed();
+                sink.setNumber(i, NumericCellValue(shown));
                 break;
             case CopyColumn::ShownFlag:
-                text = ShownFlag(shown);
+                AppendShownFlag(shown, text);
+                sink.setText(i, text);
+                break;
+            default:
+                sink.setText(i, shown);
                 break;
             }
-            chosen.longest = std::max<long>(chosen.longest, long(text.size()));
-            m_copy->setValue(int(i), text);
         }
-        m_copy->Update();
+        if (!sink.writeRow())
+            return false;
         if (sinceYield.elapsed() >= YieldIntervalMs) {
             yield();
             sinceYield.restart();
             if (Cancel)
-                return;
+                return true;
         }
-        rows->MoveNext();
     }
-    batch.commit();
-    yield();
+    return true;
 }
 
-void ivrasave::widenLongTexts(const jet::ConnectionPtr& connection)
+void ivrasave::widenLongTexts(const jet::ConnectionPtr& connection, const std::vector<long>& longest)
 {
     bool outgrown = false;
     QList<jet::ColumnDef> definitions;
-    for (CopyColumn& column : m_columns) {
-        if (column.type == jet::adVarWChar && column.longest > column.size) {
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        CopyColumn& column = m_columns[i];
+        if (column.type == jet::adVarWChar && longest[i] > column.size) {
             outgrown = true;
-            if (column.longest > LongestTextColumn) {
+            if (longest[i] > LongestTextColumn) {
                 column.type = jet::adLongVarWChar;
                 column.size = 0;
             } else {
-                column.size = column.longest;
+                column.size = longest[i];
             }
         }
         definitions.append({column.name, column.type, column.size});

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace nelbo {
 
 namespace {
@@ -48,20 +50,38 @@ QString GridColumnName(const QString& caption, const QString& dataField)
     return TableObjectName(name, QStringLiteral("Column"));
 }
 
-QVariant NumericCellValue(const QString& text)
+std::optional<double> NumericCellValue(QByteArrayView text)
 {
     double number = 0;
     if (IsNumeric(text, &number))
         return number;
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() > 1 && trimmed.back().isLetter() && IsNumeric(trimmed.chopped(1), &number))
+    if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        const QString trimmed = QString::fromUtf8(text).trimmed();
+        if (trimmed.size() > 1 && trimmed.back().isLetter() && IsNumeric(trimmed.chopped(1), &number))
+            return number;
+        return std::nullopt;
+    }
+    const QByteArrayView trimmed = text.trimmed();
+    const char last = trimmed.isEmpty() ? '\0' : trimmed.back();
+    const bool letter = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
+    if (trimmed.size() > 1 && letter && IsNumeric(trimmed.chopped(1), &number))
         return number;
-    return QVariant();
+    return std::nullopt;
 }
 
-QString ShownFlag(const QString& text)
+void AppendShownFlag(QByteArrayView text, QByteArray& out)
 {
-    return NumericCellValue(text).isNull() ? text.trimmed() : QString();
+    if (!NumericCellValue(text))
+        AppendTrimmed(text, out);
+}
+
+void AppendTrimmed(QByteArrayView text, QByteArray& out)
+{
+    const QByteArrayView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (uchar(trimmed.front()) < 0x80 && uchar(trimmed.back()) < 0x80))
+        out.append(trimmed);
+    else
+        out.append(QString::fromUtf8(trimmed).trimmed().toUtf8()); // blanks beyond ASCII
 }
 
 } // namespace nelbo

@@ -2,9 +2,12 @@
 // The rules by which the table copies turn grid columns and cell texts into a table: valid and
 // distinct table and column names, and the number stored for what a numeric value column shows.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+
+#include <optional>
 
 namespace nelbo {
 
@@ -22,13 +25,17 @@ QStringList DistinctNames(const QStringList& names);
 // (TableObjectName), "Column" when nothing is left.
 QString GridColumnName(const QString& caption, const QString& dataField);
 
-// What a numeric value column's display text stores: the number it shows (thousands
+// What a numeric value column's display text (UTF-8) stores: the number it shows (thousands
 // separators allowed), the number before one trailing flag letter ("1,235p" gives 1235), and
-// Null for an empty cell or a text that holds no number (a flag alone, a flag's meaning), so
+// none for an empty cell or a text that holds no number (a flag alone, a flag's meaning), so
 // that a withheld figure never reads as a real zero.
-QVariant NumericCellValue(const QString& text);
+std::optional<double> NumericCellValue(QByteArrayView text);
 
-// What a created column shows in place of a number (a flag, or N), or empty text.
-QString ShownFlag(const QString& text);
+// What a created column shows in place of a number (a flag, or N), appended; nothing when it
+// shows a number.
+void AppendShownFlag(QByteArrayView text, QByteArray& out);
+
+// The text without blanks at either end (as QString::trimmed takes them off), appended.
+void AppendTrimmed(QByteArrayView text, QByteArray& out);
 
 } // namespace nelbo

@@ -23,18 +23,6 @@ namespace nelbo {
 
 namespace {
 
-std::int32_t libraryFormatCode(int dataFormat)
-{
-    switch (dataFormat) {
-    case DataFormatDBF:
-        return OEX_FORMAT_DBF;
-    case DataFormatWK1:
-        return OEX_FORMAT_WK1;
-    default:
-        return OEX_FORMAT_WB1;
-    }
-}
-
 // Jet's most columns in a table.
 constexpr int AccessColumns = 255;
 
@@ -71,7 +59,7 @@ void ivrasave::checkCapacity(qint64 rows, int columns) const
 {
     const OexCapacity capacity = DataFormat == DataFormatMDB
                                      ? OexCapacity{QStringLiteral("An Access table"), rows, AccessColumns, 0}
-                                     : oexCapacity(libraryFormatCode(DataFormat));
+                                     : oexCapacity(libraryFormat());
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (rows > capacity.records)
         throw VbError(err::InvalidCall,
@@ -111,19 +99,18 @@ void ivrasave::Save()
 
         if (DataStyles == DataStyleRecordset) {
             m_copy = rsGrid->Clone();
+            if (DataFormat == DataFormatMDB) {
+                NewADOJetTable(m_copy, filename);
+            } else {
+                fieldLines(*m_copy, fieldNames(*m_copy));
+                if (!writeLibraryFile())
+                    Cancel = true;
+            }
         } else if (!SaveGridCopy()) {
+            Cancel = true;
             m_layout.discard();
             return;
-        }
-
-        if (DataFormat != DataFormatMDB) {
-            if (DataStyles == DataStyleRecordset)
-                fieldLines(*m_copy, fieldNames(*m_copy));
-            if (!writeLibraryFile())
-                Cancel = true;
-        } else if (DataStyles == DataStyleRecordset) {
-            NewADOJetTable(m_copy, filename);
-        } else {
+        } else if (DataFormat == DataFormatMDB) {
             if (m_copy->State() != jet::adStateClosed)
                 m_copy->Close();
             m_staged->commitTo(filename, false);
@@ -137,14 +124,31 @@ void ivrasave::Save()
     }
 }
 
-bool ivrasave::writeLibraryFile()
+std::int32_t ivrasave::libraryFormat() const
 {
-    FileEndGuard end(*this);
-    const bool written = WriteOEXFile(m_copy, filename, libraryFormatCode(DataFormat), [this](qint64 done, qint64) {
+    switch (DataFormat) {
+    case DataFormatDBF:
+        return OEX_FORMAT_DBF;
+    case DataFormatWK1:
+        return OEX_FORMAT_WK1;
+    default:
+        return OEX_FORMAT_WB1;
+    }
+}
+
+WriteProgress ivrasave::libraryProgress()
+{
+    return [this](qint64 done, qint64) {
         emit FileProgress(qint32(std::min<qint64>(done, std::numeric_limits<qint32>::max())));
         yield();
         return !Cancel;
-    });
+    };
+}
+
+bool ivrasave::writeLibraryFile()
+{
+    FileEndGuard end(*this);
+    const bool written = WriteOEXFile(m_copy, filename, libraryFormat(), libraryProgress());
     if (Cancel)
         emit FileCancel();
     return written && !Cancel;

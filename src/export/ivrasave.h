@@ -14,12 +14,13 @@
 // of a number; names made valid and distinct. A table larger than a DBF, WK1 or WB1 file
 // holds is refused before any work.
 //
-// Events: the grid copy raises FileStart, FileProgress with each row's index from 0, and
-// FileEnd, and processes pending window events as it goes; the recordset copy into an MDB
-// raises FileProgress with the count of records copied and FileEnd; the library export of a
-// DBF, WK1 or WB1 file raises FileProgress with the records written, from time to time. Each
-// stops at the next row when a handler (a Stop key) sets Cancel, and the copies then raise
-// FileCancel before FileEnd.
+// Events: the grid copy raises FileStart, FileProgress with each row's index from 0 (then, while
+// a DBF file is completed, with the count of its records from time to time), and FileEnd, and
+// processes pending window events as it goes; the recordset copy into an MDB raises
+// FileProgress with the count of records copied and FileEnd; the library export of the
+// recordset into a DBF, WK1 or WB1 file raises FileProgress with the records written, from
+// time to time. Each stops at the next row when a handler (a Stop key) sets Cancel, and the
+// copies then raise FileCancel before FileEnd.
 //
 // The caller must keep the object alive until Save returns; a grid destroyed during the save
 // (its window closed meanwhile) aborts it.
@@ -27,6 +28,7 @@
 #include "export/recordlayout.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/writeprogress.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +40,7 @@
 namespace nelbo {
 
 class Column;
+class GridRowSink;
 class StagedDatabase;
 class TDBGrid;
 class VbError;
@@ -104,12 +107,12 @@ private:
         Source source = GridText;
         int gridIndex = -1;     // the grid column read (FlagField: its value column)
         QString field;          // FlagField: the recordset field
+        int fieldIndex = -1;    // FlagField: its index in the recordset
         QString name;           // the table column's name
         int type = jet::adVarWChar;
         long size = 0;          // a text column's size
         QString layoutType;     // the type column of its layout line
         bool layoutSized = true; // the layout line gives a size
-        long longest = 0;       // the longest text written
     };
     // A line of the record layout, written once the saved file is complete.
     struct LayoutLine {
@@ -133,20 +136,29 @@ private:
     void writeLayout();
     // The library export of the copy, with FileProgress and Stop; false when it did not finish.
     bool writeLibraryFile();
+    std::int32_t libraryFormat() const;
+    // The library export's progress: FileProgress, window events, and Stop heard.
+    WriteProgress libraryProgress();
     void FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table);
+    // What the grid shows, written into the target (an MDB's table is staged, then committed
+    // by the caller); false when it was not written.
     bool SaveGridCopy();
     void PickGridColumns();
     void addFlagColumns(const Column& column, int gridIndex, std::vector<bool>& taken);
-    void CreateGridTable(const jet::ConnectionPtr& connection);
-    void CopyGridRows(const jet::ConnectionPtr& connection);
-    // Text columns whose texts outgrew their size become long text (memo) columns.
-    void widenLongTexts(const jet::ConnectionPtr& connection);
+    // Each chosen column's type and size in the saved table.
+    void typeGridColumns();
+    bool copyIntoTable();
+    bool copyIntoLibraryFile();
+    bool CopyGridRows(GridRowSink& sink);
+    // Text columns whose texts outgrew their size (the longest text of each column given)
+    // become long text (memo) columns.
+    void widenLongTexts(const jet::ConnectionPtr& connection, const std::vector<long>& longest);
 
     QString m_tableName;
     RecordLayoutFile m_layout;
     std::vector<LayoutLine> m_layoutLines;
     std::unique_ptr<StagedDatabase> m_staged; // the grid copy's database
-    jet::RecordsetPtr m_copy;                 // the rows to export
+    jet::RecordsetPtr m_copy;                 // the rows to export, or the staged MDB table
     std::vector<CopyColumn> m_columns;        // the grid copy's chosen columns
 };
 

@@ -34,69 +34,115 @@ OexVariableType OexTypeOf(int adoType)
     }
 }
 
+OexFile::OexFile() : m_handle(OEX_OpenEnvironment()) {}
+
+OexFile::~OexFile()
+{
+    if (!m_closed)
+        OEX_CloseEnvironment(m_handle); // discards an output not finished
+}
+
+bool OexFile::report(const QString& step, std::int32_t status) const
+{
+    QString buffer;
+    const std::int32_t length = OEX_CopyErrorMsg(m_handle, buffer);
+    MousePointerGuard::restoreAll();
+    MsgBox(step + buffer.left(length) + QStringLiteral(" (") + QString::number(status) + QLatin1Char(')'), vbOKOnly);
+    return false;
+}
+
+bool OexFile::open(const QList<Variable>& variables, const QString& path, std::int32_t formatCode)
+{
+    std::int32_t status = OEX_InitUserDict(m_handle, std::int32_t(variables.size()));
+    if (status < 0)
+        return report(QStringLiteral("InitUserDict error. "), status);
+    for (qsizetype i = 0; i < variables.size(); ++i) {
+        const Variable& variable = variables.at(i);
+        const OexVariableType type = OexTypeOf(variable.adoType);
+        status = OEX_AddUserVar(m_handle, std::int32_t(i), variable.name, type.type, std::int32_t(variable.size),
+                                type.decimals);
+        if (status < 0)
+            return report(QStringLiteral("AddUserVar error. "), status);
+    }
+    status = OEX_OpenOutFile(m_handle, formatCode, path);
+    if (status < 0)
+        return report(QStringLiteral("OpenOutFile error. "), status);
+    m_values.assign(size_t(variables.size()), QByteArray());
+    m_views.assign(size_t(variables.size()), QByteArrayView());
+    return true;
+}
+
+void OexFile::set(int variable, QByteArrayView utf8)
+{
+    QByteArray& value = m_values[size_t(variable)];
+    value.resize(0);
+    value.append(utf8);
+}
+
+bool OexFile::writeRecord()
+{
+    for (size_t i = 0; i < m_values.size(); ++i)
+        m_views[i] = m_values[i];
+    const std::int32_t status = write(m_views.data(), int(m_views.size()));
+    for (QByteArray& value : m_values)
+        value.resize(0); // its room kept for the next record
+    return status >= 0 || recordFailed(status);
+}
+
+std::int32_t OexFile::write(const QByteArrayView* values, int count)
+{
+    return OEX_WriteRecordFromUtf8(m_handle, values, count);
+}
+
+bool OexFile::recordFailed(std::int32_t status)
+{
+    report(QStringLiteral("WriteRecord error. "), status);
+    OEX_CloseFiles(m_handle);
+    return false;
+}
+
+bool OexFile::finish(qint64 records, const WriteProgress& progress)
+{
+    const WriteProgress atEnd = [&progress](qint64, qint64 total) { return progress(total, total); };
+    ProgressTicker closing(progress ? atEnd : WriteProgress(), records);
+    std::int32_t status = OEX_CloseFiles(m_handle, [&closing](qint64 written) { return closing.step(written); });
+    if (status == OEX_ERR_STOPPED)
+        return false;
+    if (status < 0)
+        return report(QStringLiteral("CloseFiles error. "), status);
+    QString notice;
+    if (OEX_CopyNoticeMsg(m_handle, notice) > 0) {
+        MousePointerGuard::restoreAll();
+        MsgBox(notice + QStringLiteral(" Save as MDB, TXT, CSV, XLS, HTM or XML to keep such texts whole."), vbOKOnly);
+    }
+    m_closed = true;
+    status = OEX_CloseEnvironment(m_handle);
+    if (status < 0)
+        return report(QStringLiteral("CloseEnvironment error. "), status);
+    return true;
+}
+
 namespace {
 
 constexpr qsizetype BlockRows = 512;
-
-// The library environment of one export, closed on every path.
-class OexEnvironment {
-public:
-    OexEnvironment() : m_handle(OEX_OpenEnvironment()) {}
-    ~OexEnvironment()
-    {
-        if (!m_closed)
-            OEX_CloseEnvironment(m_handle);
-    }
-    OexEnvironment(const OexEnvironment&) = delete;
-    OexEnvironment& operator=(const OexEnvironment&) = delete;
-
-    std::int32_t handle() const { return m_handle; }
-    std::int32_t close()
-    {
-        m_closed = true;
-        return OEX_CloseEnvironment(m_handle);
-    }
-
-    // The failed step's message box; gives false.
-    bool report(const QString& step, std::int32_t status) const
-    {
-        QString buffer;
-        const std::int32_t length = OEX_CopyErrorMsg(m_handle, buffer);
-        MousePointerGuard::restoreAll();
-        MsgBox(step + buffer.left(length) + QStringLiteral(" (") + QString::number(status) + QLatin1Char(')'), vbOKOnly);
-        return false;
-    }
-
-private:
-    std::int32_t m_handle;
-    bool m_closed = false;
-};
 
 } // namespace
 
 bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::int32_t formatCode,
                   const WriteProgress& progress)
 {
-    OexEnvironment env;
-    const std::int32_t h = env.handle();
     const int fieldCount = recordset->fieldCount();
     if (fieldCount == 0)
         return true;
     MousePointerGuard hourglass;
-
-    std::int32_t status = OEX_InitUserDict(h, fieldCount);
-    if (status < 0)
-        return env.report(QStringLiteral("InitUserDict error. "), status);
+    QList<OexFile::Variable> variables;
     for (int i = 0; i < fieldCount; ++i) {
         const jet::Field field = recordset->field(i);
-        const OexVariableType type = OexTypeOf(field.Type());
-        status = OEX_AddUserVar(h, i, field.Name(), type.type, std::int32_t(field.DefinedSize()), type.decimals);
-        if (status < 0)
-            return env.report(QStringLiteral("AddUserVar error. "), status);
+        variables.append({field.Name(), field.Type(), field.DefinedSize()});
     }
-    status = OEX_OpenOutFile(h, formatCode, path);
-    if (status < 0)
-        return env.report(QStringLiteral("OpenOutFile error. "), status);
+    OexFile file;
+    if (!file.open(variables, path, formatCode))
+        return false;
 
     // The rows are read a block at a time straight from the database, each value's text
     // (as the recordset gives it) in UTF-8.
@@ -110,39 +156,17 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
             break;
         for (qsizetype r = 0; r < block.rows(); ++r, ++done) {
             if (!ticker.step(done))
-                return false; // the environment's close discards the output
+                return false; // the unfinished file is discarded
             for (int i = 0; i < fieldCount; ++i) {
                 text.resize(0);
                 block.appendText(r, i, text);
-                OEX_SetVarAnyFromUtf8(h, i, text);
+                file.set(i, text);
             }
-            status = OEX_WriteRecord(h);
-            if (status < 0) {
-                env.report(QStringLiteral("WriteRecord error. "), status);
-                OEX_CloseFiles(h);
+            if (!file.writeRecord())
                 return false;
-            }
         }
     }
-
-    // A DBF table's records are written out at the close: the progress stays at the end
-    // meanwhile, and a stop is still heard.
-    const WriteProgress atEnd = [&progress](qint64, qint64 total) { return progress(total, total); };
-    ProgressTicker closing(progress ? atEnd : WriteProgress(), done);
-    status = OEX_CloseFiles(h, [&closing](qint64 written) { return closing.step(written); });
-    if (status == OEX_ERR_STOPPED)
-        return false;
-    if (status < 0)
-        return env.report(QStringLiteral("CloseFiles error. "), status);
-    QString notice;
-    if (OEX_CopyNoticeMsg(h, notice) > 0) {
-        MousePointerGuard::restoreAll();
-        MsgBox(notice + QStringLiteral(" Save as MDB, TXT, CSV, XLS, HTM or XML to keep such texts whole."), vbOKOnly);
-    }
-    status = env.close();
-    if (status < 0)
-        return env.report(QStringLiteral("CloseEnvironment error. "), status);
-    return true;
+    return file.finish(done, progress);
 }
 
 QList<int> DbfFieldWidths(const QString& path)

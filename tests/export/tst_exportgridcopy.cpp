@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(saved.rows[3], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", "", X300}));
     }
 
-    void dbfThroughTheScratchDatabase()
+    void dbfHoldsWhatTheGridShows()
     {
         test::ShellRecorder shell;
         TDBGrid grid;
@@ -157,14 +157,13 @@ private slots:
             test::answerOk();
             save.Save();
             QVERIFY(!save.Cancel);
-            QCOMPARE(scratchFolders().size(), 1);
+            QVERIFY(scratchFolders().isEmpty()); // written straight, without a scratch database
         }
         // The user is told which text did not fit.
         QCOMPARE(test::messagesShown().size(), 1);
         QVERIFY2(test::messagesShown().first().startsWith(
                      QStringLiteral("1 text was cut to the 254 characters a DBF field holds; the first: REMARKS, record 1.")),
                  qPrintable(test::messagesShown().first()));
-        QVERIFY(scratchFolders().isEmpty()); // the scratch database goes with the export object
         QCOMPARE(shell.errors, QStringList());
         // The fields as wide as the file's header makes them.
         QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
@@ -210,12 +209,20 @@ private slots:
         QCOMPARE(sheet[3][2], QStringLiteral("7"));
     }
 
+    void stopInTheMiddleKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* type : {"mdb", "dbf", "wk1", "wb1"})
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+
     void stopInTheMiddleKeepsTheEarlierFile()
     {
+        QFETCH(QString, type);
         test::ShellRecorder shell;
         TDBGrid grid;
         test::bindCensusGrid(grid, m_conn);
-        const QString path = m_folder.file(QStringLiteral("stopped.mdb"));
+        const QString path = m_folder.file(QStringLiteral("stopped.") + type);
         test::writeBytes(path, "the previous save");
         ivrasave save;
         test::ExportEvents events(save);
@@ -229,6 +236,8 @@ private slots:
         QCOMPARE(events.events, QStringList({"start", "progress 0", "progress 1", "cancel", "end"}));
         QCOMPARE(test::fileBytes(path), QByteArray("the previous save"));
         QVERIFY(!QFile::exists(m_folder.file(QStringLiteral("stopped_RL.txt"))));
+        QCOMPARE(QDir(m_folder.path()).entryList({QStringLiteral("*stopped.%1*").arg(type)}, QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("stopped.") + type}));
         QCOMPARE(shell.errors, QStringList());
     }
 

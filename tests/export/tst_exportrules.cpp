@@ -195,16 +195,23 @@ private slots:
         QTest::newRow("several letters") << "(D)" << QVariant();
         QTest::newRow("created column N") << "N" << QVariant();
         QTest::newRow("empty") << "" << QVariant();
+        QTest::newRow("blanks around a flagged number") << " 1,235p " << QVariant(1235.0);
+        QTest::newRow("flag letter beyond ASCII") << "1,235\u00e9" << QVariant(1235.0);
+        QTest::newRow("no-break blank after the flag") << "1,235p\u00a0" << QVariant(1235.0);
+        QTest::newRow("digit as the last character") << "p1,235" << QVariant();
     }
 
     void storedNumbers()
     {
         QFETCH(QString, text);
         QFETCH(QVariant, stored);
-        const QVariant value = NumericCellValue(text);
-        QCOMPARE(value.isNull(), stored.isNull());
-        if (!stored.isNull())
-            QCOMPARE(value.toDouble(), stored.toDouble());
+        const std::optional<double> value = NumericCellValue(text.toUtf8());
+        QCOMPARE(!value, stored.isNull());
+        if (value)
+            QCOMPARE(*value, stored.toDouble());
+        QByteArray flag;
+        AppendShownFlag(text.toUtf8(), flag);
+        QCOMPARE(QString::fromUtf8(flag), value ? QString() : text.trimmed());
     }
 
     void libraryTypes_data()

@@ -265,6 +265,27 @@ private slots:
         QCOMPARE(test::fileBytes(path), Earlier);
     }
 
+    // The records are written while later rows are read: a record that fails far into the
+    // table is told once, by its record, and the rows after it write nothing.
+    void recordFailingLateIsToldOnce()
+    {
+        test::ShellRecorder shell;
+        const jet::ConnectionPtr conn = makeRows(m_folder.file(QStringLiteral("laterows.mdb")), 3000);
+        conn->Execute(QStringLiteral("UPDATE BIG SET TEXT = 'Ω' WHERE CODE IN ('C2000', 'C2900')"));
+        TDBGrid grid;
+        bindPlain(grid, conn);
+        const QString path = m_folder.write(QStringLiteral("late/table.wb1"), Earlier);
+        test::answerOk(2);
+        QVERIFY(!save(grid, path, true));
+        const QStringList shown = test::messagesShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("the text \"Ω\" of TEXT in record 2000 has others")),
+                 qPrintable(shown.first()));
+        QCOMPARE(shell.errors, QStringList());
+        QCOMPARE(test::fileBytes(path), Earlier);
+        QCOMPARE(filesIn(m_folder.file(QStringLiteral("late"))), QStringList({QStringLiteral("table.wb1")}));
+    }
+
     // What a killed save left (scratch files beside targets, scratch folders in the temporary
     // folder) goes at the next start; nothing else does.
     void abandonedScratchGoesAtStart()

@@ -85,9 +85,13 @@ TrackedFile* tracked(SAFile file)
     return reinterpret_cast<TrackedFile*>(file);
 }
 
+constexpr size_t WriteBufferBytes = size_t(1) << 20;
+
 SAFile openTracked(const char* name, const char* access)
 {
     FILE* stream = std::fopen(name, access);
+    if (stream)
+        std::setvbuf(stream, nullptr, _IOFBF, WriteBufferBytes); // records are small: few large writes
     return stream ? reinterpret_cast<SAFile>(new TrackedFile{stream, static_cast<long long>(ftello(stream))}) : nullptr;
 }
 

@@ -203,22 +203,46 @@ std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArra
     });
 }
 
+namespace {
+
+// Writes the record whose values valueOf(i) gives.
+template <typename ValueOf>
+Failure writeRecord(Environment& environment, ValueOf valueOf)
+{
+    if (!environment.writer)
+        return {OEX_ERR_ORDER, QStringLiteral("No output file is open.")};
+    if (environment.voided)
+        return {OEX_ERR_VOID, QStringLiteral("The export was given up after an earlier failure.")};
+    for (size_t i = 0; i < environment.values.size(); ++i) {
+        environment.record[i].assign(valueOf(i), *environment.variables[i]);
+        environment.values[i].clear();
+    }
+    if (const Failure failure = environment.writer->write(environment.record)) {
+        environment.voided = true;
+        return failure;
+    }
+    return {};
+}
+
+} // namespace
+
 std::int32_t OEX_WriteRecord(std::int32_t env)
 {
     return withEnvironment(env, [](Environment& environment) -> Failure {
-        if (!environment.writer)
-            return {OEX_ERR_ORDER, QStringLiteral("No output file is open.")};
-        if (environment.voided)
-            return {OEX_ERR_VOID, QStringLiteral("The export was given up after an earlier failure.")};
-        for (size_t i = 0; i < environment.values.size(); ++i) {
-            environment.record[i].assign(environment.values[i], *environment.variables[i]);
-            environment.values[i].clear();
-        }
-        if (const Failure failure = environment.writer->write(environment.record)) {
-            environment.voided = true;
-            return failure;
-        }
-        return {};
+        return writeRecord(environment, [&environment](size_t i) { return QByteArrayView(environment.values[i]); });
+    });
+}
+
+std::int32_t OEX_WriteRecordFromUtf8(std::int32_t env, const QByteArrayView* values, std::int32_t count)
+{
+    return withEnvironment(env, [values, count](Environment& environment) -> Failure {
+        if (count < 0 || size_t(count) > environment.values.size())
+            return {OEX_ERR_ARGUMENT, QStringLiteral("A record of %1 values for %2 variables.")
+                                          .arg(count)
+                                          .arg(environment.values.size())};
+        return writeRecord(environment, [values, count](size_t i) {
+            return i < size_t(count) ? values[i] : QByteArrayView();
+        });
     });
 }
 

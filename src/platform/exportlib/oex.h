@@ -4,7 +4,7 @@
 //
 // Calling order: OEX_OpenEnvironment; OEX_InitUserDict; OEX_AddUserVar for every variable;
 // OEX_OpenOutFile; for each record OEX_SetVarAnyFromStr (or OEX_SetVarAnyFromUtf8) per variable,
-// then OEX_WriteRecord; OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
+// then OEX_WriteRecord (or OEX_WriteRecordFromUtf8 with all the values at once); OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
 // OEX_CopyErrorMsg returns a status: 0 on success, one of the negative OEX_ERR_* on failure,
 // and after a failure OEX_CopyErrorMsg gives its message.
 //
@@ -98,6 +98,9 @@ std::int32_t OEX_SetVarAnyFromStr(std::int32_t env, std::int32_t var, const QStr
 std::int32_t OEX_SetVarAnyFromUtf8(std::int32_t env, std::int32_t var, QByteArrayView value);
 // Writes the record being built.
 std::int32_t OEX_WriteRecord(std::int32_t env);
+// Writes a record whose variables 0 to count - 1 take these values (in UTF-8, as
+// OEX_SetVarAnyFromUtf8 gives them) and the rest none, in one call.
+std::int32_t OEX_WriteRecordFromUtf8(std::int32_t env, const QByteArrayView* values, std::int32_t count);
 // Completes the output and puts it in place of the target; nothing to close is success. A
 // DBF table's records are written out now: `carryOn`, when given, is asked after each one
 // (with the count written) whether to go on, and its false discards the output.

@@ -63,6 +63,13 @@ jet::Bookmark GridBlockTexts::bookmark(qsizetype row)
     return r < 0 ? 0 : m_block.bookmark(r);
 }
 
+void GridBlockTexts::appendStoredText(qsizetype row, int field, QByteArray& out)
+{
+    const qsizetype r = load(row);
+    if (r >= 0)
+        m_block.appendText(r, field, out);
+}
+
 bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
 {
     const qsizetype r = load(row);

@@ -30,6 +30,8 @@ public:
     bool append(qsizetype row, int column, QByteArray& out);
     // The bookmark of a model row; 0 when it cannot be read.
     jet::Bookmark bookmark(qsizetype row);
+    // The text of a field of a model row as Recordset::text gives it, appended in UTF-8.
+    void appendStoredText(qsizetype row, int field, QByteArray& out);
 
 private:
     struct Shown {

@@ -86,6 +86,11 @@ jet::Bookmark GridOutput::bookmark(qsizetype i) const
     return blocks().bookmark(modelRow(i));
 }
 
+void GridOutput::appendStoredText(qsizetype i, int field, QByteArray& out) const
+{
+    blocks().appendStoredText(modelRow(i), field, out);
+}
+
 bool GridOutput::appendAlignedText(qsizetype i, int column, QByteArray& out) const
 {
     const qsizetype start = out.size();

@@ -37,6 +37,8 @@ public:
     bool appendAlignedText(qsizetype i, int column, QByteArray& out) const;
     // The bookmark of a row, read the same way; 0 when it cannot be read.
     jet::Bookmark bookmark(qsizetype i) const;
+    // The text of a field of the row's record (as Recordset::text gives it), read the same way.
+    void appendStoredText(qsizetype i, int field, QByteArray& out) const;
     // The split whose columns a column is put out with.
     int splitOf(int column) const { return m_splitOf[size_t(column)]; }
 

@@ -54,19 +54,32 @@ bool isAsciiSpace(char c)
 
 // A text of the number form read into `number` (when asked for), its thousands separators
 // left out. toDouble reads every such text whose digits fit its 64 characters; false only for
-// a longer one (which may overflow), for the caller to read otherwise.
+// a longer one (which may overflow), for the caller to read otherwise. A whole number of up to
+// 15 digits, which a double holds exactly, is added up digit by digit instead.
 template <typename Char>
 bool readNumber(const Char* t, qsizetype n, double* number)
 {
     char digits[64];
     qsizetype size = 0;
+    qint64 whole = 0;
+    bool fraction = false;
     for (qsizetype i = 0; i < n; ++i)
         if (t[i] != Char(',')) {
             if (size == qsizetype(sizeof digits))
                 return false;
             digits[size++] = char(t[i]);
+            if (isDigit(t[i]))
+                whole = whole * 10 + (t[i] - Char('0'));
+            else
+                fraction = fraction || t[i] == Char('.');
         }
-    if (number)
+    if (!number)
+        return true;
+    const bool negative = size > 0 && digits[0] == '-';
+    const qsizetype digitCount = size - (size > 0 && (digits[0] == '-' || digits[0] == '+'));
+    if (!fraction && digitCount <= 15)
+        *number = negative ? -double(whole) : double(whole);
+    else
         *number = QByteArrayView(digits, size).toDouble();
     return true;
 }

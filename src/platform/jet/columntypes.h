@@ -2,6 +2,7 @@
 // Field types as the old data-access interface gives them (type code and defined size),
 // from and to the declared column types that the layer writes into its SQLite files.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -30,5 +31,9 @@ QVariant fieldValue(int adoType, const QVariant& stored);
 
 // A value set by a caller, as the layer stores it (booleans -1/0, dates as ISO text).
 QVariant storedValue(int adoType, const QVariant& value);
+
+// The text, in UTF-8, that a number set into a field of this type reads back as once stored
+// (as Recordset::text gives it): whole-number fields round it, single fields keep 7 digits.
+void appendStoredNumber(int adoType, double number, QByteArray& out);
 
 } // namespace nelbo::jet

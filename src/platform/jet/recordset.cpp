@@ -441,6 +441,14 @@ Bookmark Recordset::bookmark() const
     return Bookmark(d->baseAt(d->pos) + 1);
 }
 
+Bookmark Recordset::bookmarkAt(qsizetype position) const
+{
+    d->requireOpen();
+    if (position < 0 || position >= d->count())
+        badArgument();
+    return Bookmark(d->baseAt(position) + 1);
+}
+
 void Recordset::setBookmark(Bookmark mark)
 {
     d->requireOpen();

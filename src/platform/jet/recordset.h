@@ -76,6 +76,9 @@ public:
     void setAbsolutePosition(long position);
     Bookmark bookmark() const;
     void setBookmark(Bookmark mark);
+    // The bookmark of the row at a position (from 0, in the recordset's order), read without
+    // moving; the position must be below RecordCount.
+    Bookmark bookmarkAt(qsizetype position) const;
 
     // Criteria "col = 'v'" (also <, >, <=, >=, <>, like). Searches from the current row
     // (skip rows first) or from `start`; not found leaves EOF (forwards) or BOF (backwards).

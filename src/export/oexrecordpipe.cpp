@@ -1,0 +1,125 @@
+#include "export/oexrecordpipe.h"
+
+#include "export/oexexport.h"
+
+namespace nelbo {
+
+namespace {
+
+constexpr int BatchRecords = 512;
+constexpr size_t MostWaiting = 2;
+
+} // namespace
+
+void OexRecordPipe::Batch::clear(size_t values)
+{
+    bytes.resize(0);
+    starts.assign(values, -1);
+    sizes.assign(values, 0);
+    records = 0;
+}
+
+OexRecordPipe::OexRecordPipe(OexFile& file, int variables)
+    : m_file(file), m_variables(variables), m_filling(std::make_unique<Batch>())
+{
+    m_filling->clear(size_t(BatchRecords) * size_t(variables));
+    m_thread = std::thread([this] { run(); });
+}
+
+OexRecordPipe::~OexRecordPipe()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void OexRecordPipe::set(int variable, QByteArrayView utf8)
+{
+    Batch& batch = *m_filling;
+    const size_t slot = size_t(batch.records) * size_t(m_variables) + size_t(variable);
+    batch.starts[slot] = batch.bytes.size();
+    batch.sizes[slot] = utf8.size();
+    batch.bytes.append(utf8);
+}
+
+bool OexRecordPipe::endRecord()
+{
+    if (++m_filling->records == BatchRecords)
+        handOver();
+    return failure() == 0;
+}
+
+bool OexRecordPipe::flush()
+{
+    if (m_filling->records > 0)
+        handOver();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failure != 0; });
+    return m_failure == 0;
+}
+
+std::int32_t OexRecordPipe::failure() const
+{
+    return m_failure;
+}
+
+void OexRecordPipe::handOver()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_waiting.size() < MostWaiting || m_failure != 0; });
+    if (m_failure != 0) {
+        m_filling->clear(m_filling->starts.size());
+        return;
+    }
+    m_waiting.push_back(std::move(m_filling));
+    if (!m_spare.empty()) {
+        m_filling = std::move(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        m_filling = std::make_unique<Batch>();
+    }
+    m_filling->clear(size_t(BatchRecords) * size_t(m_variables));
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void OexRecordPipe::run()
+{
+    std::vector<QByteArrayView> values(static_cast<size_t>(m_variables));
+    for (;;) {
+        std::unique_ptr<Batch> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping)
+                return;
+            batch = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_writing = true;
+        }
+        // After a failure nothing more is written: its message stays the library's last.
+        std::int32_t status = m_failure;
+        for (int r = 0; r < batch->records && status >= 0; ++r) {
+            for (int v = 0; v < m_variables; ++v) {
+                const size_t slot = size_t(r) * size_t(m_variables) + size_t(v);
+                values[size_t(v)] = batch->starts[slot] < 0
+                                        ? QByteArrayView()
+                                        : QByteArrayView(batch->bytes.constData() + batch->starts[slot], batch->sizes[slot]);
+            }
+            status = m_file.write(values.data(), m_variables);
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_writing = false;
+            if (status < 0 && m_failure == 0)
+                m_failure = status;
+            m_spare.push_back(std::move(batch));
+        }
+        m_changed.notify_all();
+    }
+}
+
+} // namespace nelbo

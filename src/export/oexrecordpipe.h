@@ -1,0 +1,63 @@
+#pragma once
+// Records handed to a second thread that writes them into an OexFile a batch at a time, so
+// that the rows of a save are read and the file is written side by side. At most two full
+// batches wait, so memory stays flat whatever the number of rows.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace nelbo {
+
+class OexFile;
+
+class OexRecordPipe {
+public:
+    OexRecordPipe(OexFile& file, int variables);
+    // Stops the thread; records not yet written are dropped.
+    ~OexRecordPipe();
+    OexRecordPipe(const OexRecordPipe&) = delete;
+    OexRecordPipe& operator=(const OexRecordPipe&) = delete;
+
+    // A value of the record being built, as text in UTF-8; a variable not set is Null.
+    void set(int variable, QByteArrayView utf8);
+    // Ends the record. False once a record written has failed (failure() gives its status):
+    // the records after it are dropped.
+    bool endRecord();
+    // Hands over the records still held and waits until all are written; false when one failed.
+    bool flush();
+    std::int32_t failure() const;
+
+private:
+    struct Batch {
+        QByteArray bytes;
+        std::vector<qsizetype> starts; // per record and variable; -1: not set
+        std::vector<qsizetype> sizes;
+        int records = 0;
+        void clear(size_t values);
+    };
+    void handOver();
+    void run();
+
+    OexFile& m_file;
+    const int m_variables;
+    std::unique_ptr<Batch> m_filling;
+    std::mutex m_mutex; // guards the batches handed over and m_writing
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Batch>> m_waiting;
+    std::vector<std::unique_ptr<Batch>> m_spare;
+    bool m_writing = false; // the thread holds a batch
+    bool m_stopping = false;
+    std::atomic<std::int32_t> m_failure = 0; // the first failed record's status
+    std::thread m_thread;
+};
+
+} // namespace nelbo
