@@ -1,9 +1,10 @@
-// bench_window_saves [DISC_FOLDER] [TYPES] [KEEP_FOLDER]: opens the 1,000,000-row table that `mkdisc --rows`
-// makes in a table window and saves it through the window's own Save As, each type of TYPES
-// (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against `sqlite3 -csv` of the
-// same table run just before it. The table's value columns carry flags, so the window's unbound cells are
-// written. One line per format: "save as X: program P s, engine E s, ratio R, … peak memory M
-// MB", with the longest wait between two progress reports. The saved files are kept in
+// bench_window_saves [DISC_FOLDER] [TYPES] [KEEP_FOLDER]: opens the 1,000,000-row table that
+// `mkdisc --rows` makes in a table window and saves it through the window's own Save As, each
+// type of TYPES (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against
+// `sqlite3 -csv` of the same table run just before it; each 3 times, the fastest of each kept.
+// The table's value columns carry flags, so the window's unbound cells are written. One line
+// per format: "save as X: program P s, engine E s, ratio R, … peak memory M MB", with the
+// longest wait between two progress reports (of the last run). The saved files are kept in
 // KEEP_FOLDER when given (to compare them with another build's). It reports; it never fails.
 
 #include "bigdisc.h"
@@ -27,6 +28,8 @@
 using namespace nelbo;
 
 namespace {
+
+constexpr int Runs = 3;
 
 // The longest time between two progress reports of a save, as the window hears them.
 struct ProgressGaps {
@@ -63,7 +66,7 @@ int main(int argc, char** argv)
     window->resize(1200, 800);
     QApplication::processEvents();
     const long long rows = window->MaxRow().toLongLong();
-    // The yardstick is measured again before each save: the machine is shared and its speed drifts.
+    // The yardstick is measured again before each save.
     const auto engineNow = [] {
         return bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
                                 QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
@@ -98,14 +101,20 @@ int main(int argc, char** argv)
     const QDir folder(argc > 3 ? QString::fromLocal8Bit(argv[3]) : scratch.path());
     for (const QString& type : types) {
         const QString path = folder.filePath(QStringLiteral("big.") + type);
-        DialogResponder::instance().answerText(DialogKind::SaveFile, path);
-        DialogResponder::instance().answerButton(0);
-        const double engine = engineNow();
-        QElapsedTimer t;
-        t.start();
-        gaps.start();
-        window->mnuFileSaveAs_Click();
-        const double program = double(t.elapsed()) / 1000.0;
+        // The machine is shared and its speed drifts: the fastest of a few runs of each.
+        double engine = 0, program = 0;
+        for (int run = 0; run < Runs; ++run) {
+            DialogResponder::instance().answerText(DialogKind::SaveFile, path);
+            DialogResponder::instance().answerButton(0);
+            const double engineRun = engineNow();
+            QElapsedTimer t;
+            t.start();
+            gaps.start();
+            window->mnuFileSaveAs_Click();
+            const double programRun = double(t.elapsed()) / 1000.0;
+            engine = run == 0 ? engineRun : std::min(engine, engineRun);
+            program = run == 0 ? programRun : std::min(program, programRun);
+        }
         std::printf("save as %s: program %.3f s, engine %.3f s, ratio %s, %lld MB file, %d progress reports (longest "
                     "gap %lld ms), peak memory %.1f MB\n",
                     qPrintable(type), program, engine,

@@ -26,8 +26,8 @@ class GridRowSink {
 public:
     virtual ~GridRowSink() = default;
     virtual void beginRow() = 0;
-    // What a numeric column stores; Null when its cell shows no number.
-    virtual void setNumber(size_t column, std::optional<double> number) = 0;
+    // A numeric column's shown text, for the number it stores (NumericCellValue).
+    virtual void setNumber(size_t column, QByteArrayView shown) = 0;
     virtual void setText(size_t column, QByteArrayView utf8) = 0;
     // False when the row could not be written; the failure has been reported.
     virtual bool writeRow() = 0;
@@ -40,8 +40,9 @@ class TableRows final : public GridRowSink {
 public:
     TableRows(jet::Recordset& table, std::vector<long>& longest) : m_table(table), m_longest(longest) {}
     void beginRow() override { m_table.AddNew(); }
-    void setNumber(size_t column, std::optional<double> number) override
+    void setNumber(size_t column, QByteArrayView shown) override
     {
+        const std::optional<double> number = NumericCellValue(shown);
         m_table.setValue(int(column), number ? QVariant(*number) : QVariant());
     }
     void setText(size_t column, QByteArrayView utf8) override
@@ -62,22 +63,16 @@ private:
 };
 
 // The records of a library file: each value as the text it would read back as from a table
-// column of its type, written by a second thread while the next rows are read.
+// column of its type, made and written by a second thread while the next rows are read.
 class LibraryRecords final : public GridRowSink {
 public:
-    LibraryRecords(OexFile& file, std::vector<int> types)
-        : m_file(file), m_types(std::move(types)), m_pipe(file, int(m_types.size()))
+    // The columns' types, and which of them take numbers.
+    LibraryRecords(OexFile& file, const std::vector<int>& types, const std::vector<bool>& numbers)
+        : m_file(file), m_pipe(file, int(types.size()), storedNumbers(types, numbers))
     {
     }
     void beginRow() override {}
-    void setNumber(size_t column, std::optional<double> number) override
-    {
-        if (!number)
-            return; // Null
-        m_text.resize(0);
-        jet::appendStoredNumber(m_types[column], *number, m_text);
-        m_pipe.set(int(column), m_text);
-    }
+    void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
     void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
     bool writeRow() override
     {
@@ -90,10 +85,21 @@ public:
     qint64 written = 0;
 
 private:
+    // A number column's shown text becomes the text of the number it stores.
+    static OexRecordPipe::ValueRule storedNumbers(const std::vector<int>& types, const std::vector<bool>& numbers)
+    {
+        return [types, numbers](int column, QByteArrayView shown, QByteArray& stored) {
+            if (!numbers[size_t(column)])
+                return shown;
+            stored.resize(0);
+            if (const std::optional<double> number = NumericCellValue(shown))
+                jet::appendStoredNumber(types[size_t(column)], *number, stored);
+            return QByteArrayView(stored);
+        };
+    }
+
     OexFile& m_file;
-    std::vector<int> m_types;
     OexRecordPipe m_pipe;
-    QByteArray m_text;
 };
 
 // The longest text column a table has; longer texts go into long text (memo) columns.
@@ -171,16 +177,18 @@ bool ivrasave::copyIntoLibraryFile()
 {
     QList<OexFile::Variable> variables;
     std::vector<int> types;
+    std::vector<bool> numbers;
     for (const CopyColumn& chosen : m_columns) {
         // As the field of a table column of this type and size would be.
         const jet::FieldType field = jet::fieldTypeFromDeclared(jet::declaredType(chosen.type, chosen.size));
         variables.append({chosen.name, field.type, field.definedSize});
         types.push_back(field.type);
+        numbers.push_back(chosen.source == CopyColumn::GridNumber);
     }
     OexFile file;
     if (!file.open(variables, filename, libraryFormat()))
         return false;
-    LibraryRecords records(file, std::move(types));
+    LibraryRecords records(file, types, numbers);
     if (!CopyGridRows(records) || Cancel || !records.flush())
         return false;
     return file.finish(records.written, libraryProgress());
@@ -236,7 +244,7 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
             }
             switch (chosen.source) {
             case CopyColumn::GridNumber:
-                sink.setNumber(i, NumericCellValue(shown));
+                sink.setNumber(i, shown);
                 break;
             case CopyColumn::ShownFlag:
                 AppendShownFlag(shown, text);

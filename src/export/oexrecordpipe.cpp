@@ -19,8 +19,8 @@ void OexRecordPipe::Batch::clear(size_t values)
     records = 0;
 }
 
-OexRecordPipe::OexRecordPipe(OexFile& file, int variables)
-    : m_file(file), m_variables(variables), m_filling(std::make_unique<Batch>())
+OexRecordPipe::OexRecordPipe(OexFile& file, int variables, ValueRule rule)
+    : m_file(file), m_variables(variables), m_rule(std::move(rule)), m_filling(std::make_unique<Batch>())
 {
     m_filling->clear(size_t(BatchRecords) * size_t(variables));
     m_thread = std::thread([this] { run(); });
@@ -89,6 +89,7 @@ void OexRecordPipe::handOver()
 void OexRecordPipe::run()
 {
     std::vector<QByteArrayView> values(static_cast<size_t>(m_variables));
+    std::vector<QByteArray> scratch(static_cast<size_t>(m_variables));
     for (;;) {
         std::unique_ptr<Batch> batch;
         {
@@ -105,9 +106,10 @@ void OexRecordPipe::run()
         for (int r = 0; r < batch->records && status >= 0; ++r) {
             for (int v = 0; v < m_variables; ++v) {
                 const size_t slot = size_t(r) * size_t(m_variables) + size_t(v);
-                values[size_t(v)] = batch->starts[slot] < 0
-                                        ? QByteArrayView()
-                                        : QByteArrayView(batch->bytes.constData() + batch->starts[slot], batch->sizes[slot]);
+                const QByteArrayView value = batch->starts[slot] < 0 ? QByteArrayView()
+                                             : QByteArrayView(batch->bytes.constData() + batch->starts[slot],
+                                                              batch->sizes[slot]);
+                values[size_t(v)] = m_rule ? m_rule(v, value, scratch[size_t(v)]) : value;
             }
             status = m_file.write(values.data(), m_variables);
         }

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,7 +22,11 @@ class OexFile;
 
 class OexRecordPipe {
 public:
-    OexRecordPipe(OexFile& file, int variables);
+    // What a variable's value handed over becomes on the second thread: the value itself, or a
+    // text made in `scratch` (an empty text for Null). It must be safe to call from that thread.
+    using ValueRule = std::function<QByteArrayView(int variable, QByteArrayView value, QByteArray& scratch)>;
+
+    OexRecordPipe(OexFile& file, int variables, ValueRule rule = {});
     // Stops the thread; records not yet written are dropped.
     ~OexRecordPipe();
     OexRecordPipe(const OexRecordPipe&) = delete;
@@ -49,6 +54,7 @@ private:
 
     OexFile& m_file;
     const int m_variables;
+    const ValueRule m_rule;
     std::unique_ptr<Batch> m_filling;
     std::mutex m_mutex; // guards the batches handed over and m_writing
     std::condition_variable m_changed;
