@@ -59,26 +59,28 @@ bool isAsciiSpace(char c)
 template <typename Char>
 bool readNumber(const Char* t, qsizetype n, double* number)
 {
+    constexpr int ExactDigits = 15;
     char digits[64];
     qsizetype size = 0;
     qint64 whole = 0;
+    int wholeDigits = 0;
     bool fraction = false;
     for (qsizetype i = 0; i < n; ++i)
         if (t[i] != Char(',')) {
             if (size == qsizetype(sizeof digits))
                 return false;
             digits[size++] = char(t[i]);
-            if (isDigit(t[i]))
-                whole = whole * 10 + (t[i] - Char('0'));
-            else
+            if (isDigit(t[i])) {
+                if (++wholeDigits <= ExactDigits)
+                    whole = whole * 10 + (t[i] - Char('0'));
+            } else {
                 fraction = fraction || t[i] == Char('.');
+            }
         }
     if (!number)
         return true;
-    const bool negative = size > 0 && digits[0] == '-';
-    const qsizetype digitCount = size - (size > 0 && (digits[0] == '-' || digits[0] == '+'));
-    if (!fraction && digitCount <= 15)
-        *number = negative ? -double(whole) : double(whole);
+    if (!fraction && wholeDigits <= ExactDigits)
+        *number = size > 0 && digits[0] == '-' ? -double(whole) : double(whole);
     else
         *number = QByteArrayView(digits, size).toDouble();
     return true;

@@ -13,6 +13,8 @@
 #include <QAbstractItemModelTester>
 #include <QFont>
 
+#include <cmath>
+
 using namespace nelbo;
 
 class TestGridCells : public QObject {
@@ -100,6 +102,27 @@ private slots:
         QFETCH(bool, numeric);
         QCOMPARE(IsNumeric(text), numeric);
         QCOMPARE(IsNumeric(QByteArrayView(text.toUtf8())), numeric); // the saves' form
+    }
+
+    // Whole numbers are added up digit by digit; every number reads as the general parser reads it.
+    void numbersRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"0", "-0", "+12", "12.", "1,234,567", "-1,234,567", "999,999,999,999,999",
+                                 "9,007,199,254,740,993", "123456789012345678901234", "1,234.5", "-0.0", ".5"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+
+    void numbersRead()
+    {
+        QFETCH(QString, text);
+        const double expected = QString(text).remove(u',').toDouble();
+        double fromText = 1, fromBytes = 1;
+        QVERIFY(IsNumeric(text, &fromText));
+        QVERIFY(IsNumeric(QByteArrayView(text.toUtf8()), &fromBytes));
+        QCOMPARE(fromText, expected);
+        QCOMPARE(fromBytes, expected);
+        QCOMPARE(std::signbit(fromBytes), std::signbit(expected));
     }
 
     void unboundColumnsAskForTheirValues()
