@@ -4,7 +4,8 @@
 //
 // Calling order: OEX_OpenEnvironment; OEX_InitUserDict; OEX_AddUserVar for every variable;
 // OEX_OpenOutFile; for each record OEX_SetVarAnyFromStr (or OEX_SetVarAnyFromUtf8) per variable,
-// then OEX_WriteRecord (or OEX_WriteRecordFromUtf8 with all the values at once); OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
+// then OEX_WriteRecord (or OEX_WriteRecordFromUtf8 with all the values at once);
+// OEX_CloseFiles; OEX_CloseEnvironment. Every call but OEX_OpenEnvironment and
 // OEX_CopyErrorMsg returns a status: 0 on success, one of the negative OEX_ERR_* on failure,
 // and after a failure OEX_CopyErrorMsg gives its message.
 //

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <sqlite3.h>
-#include <charconv>
 #include <cmath>
 
 namespace nelbo::jet {
@@ -229,14 +228,11 @@ QVariant storedValue(int adoType, const QVariant& value)
 void appendStoredNumber(int adoType, double number, QByteArray& out)
 {
     switch (adoType) {
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adBigInt: {
-        char digits[24];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, roundHalfEven(number)).ptr - digits);
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adBigInt:
+        appendWholeText(roundHalfEven(number), out);
         return;
-    }
     case adDouble: case adCurrency: case adNumeric: case adDecimal:
-        // A whole number is stored as an integer and read back as a double: -0 reads as 0.
-        appendNumberText(number == 0 ? 0.0 : number, out);
+        appendNumberText(number, out);
         return;
     case adSingle:
         appendNumberText(double(float(number)), out, 7);

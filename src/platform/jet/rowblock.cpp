@@ -2,7 +2,6 @@
 
 #include "platform/jet/vbtext.h"
 
-#include <charconv>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -73,11 +72,8 @@ void RowBlock::appendText(qsizetype row, int field, QByteArray& out) const
     switch (v.kind) {
     case Cell::Null:
         return;
-    case Cell::Whole: {
-        char buffer[24];
-        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.whole).ptr - buffer);
-        return;
-    }
+    case Cell::Whole:
+        return appendWholeText(v.whole, out);
     case Cell::Real:
         return appendNumberText(v.real, out);
     case Cell::Single:

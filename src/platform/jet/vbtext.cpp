@@ -55,6 +55,12 @@ void appendNumberText(double value, QByteArray& out, int significantDigits)
     out.append(buffer, numberChars(value, significantDigits, buffer));
 }
 
+void appendWholeText(qint64 value, QByteArray& out)
+{
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+}
+
 QString vbDateText(const QDateTime& value)
 {
     const QTime time = value.time();

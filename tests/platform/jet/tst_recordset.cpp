@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "platform/jet/catalog.h"
+#include "platform/jet/columntypes.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
@@ -333,6 +334,38 @@ private slots:
             dropped->Update();
         }
         QCOMPARE(countRows(), 2);
+    }
+
+    // A number set into a field reads back as the text appendStoredNumber gives for the field's
+    // type (the saves that write without a table rely on it).
+    void storedNumbersReadBack()
+    {
+        const QList<int> types{adSmallInt, adInteger, adBigInt, adDouble, adCurrency, adSingle};
+        QList<ColumnDef> columns;
+        for (const int type : types)
+            columns.append({QStringLiteral("F%1").arg(type), type, 0});
+        auto conn = test::createDatabase(m_folder.file(QStringLiteral("numbers.mdb")));
+        CreateTable(conn, QStringLiteral("Numbers"), columns);
+        const QList<double> numbers{2.5, -2.5, 1234.5, -0.0, 0.1 + 0.2, 12345.678901234567, 1.0 / 3};
+        auto written = Recordset::create();
+        written->Open(QStringLiteral("Numbers"), conn, adOpenDynamic, adLockOptimistic, adCmdTable);
+        for (const double number : numbers) {
+            written->AddNew();
+            for (int i = 0; i < types.size(); ++i)
+                written->setValue(i, number);
+            written->Update();
+        }
+        written->Close();
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from Numbers"), conn, adOpenStatic);
+        for (const double number : numbers) {
+            for (int i = 0; i < types.size(); ++i) {
+                QByteArray expected;
+                appendStoredNumber(types[i], number, expected);
+                QCOMPARE(rs->text(i).toUtf8(), expected);
+            }
+            rs->MoveNext();
+        }
     }
 
     void saveAsXml()
