@@ -17,6 +17,8 @@
 #include "tableview/displayprefs.h"
 #include "tableview/gridcolumns.h"
 #include "tableview/gridsetup.h"
+#include "shell/escapekey.h"
+#include "shell/statusline.h"
 #include "tableview/gridwindow.h"
 
 #include <QCloseEvent>

@@ -13,6 +13,7 @@
 #include "refdata/empsizes.h"
 #include "refdata/shellhooks.h"
 #include "shell/availability.h"
+#include "shell/escapekey.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
@@ -156,11 +157,9 @@ QWidget* frmQuick::buildButtonPanel()
 
     connect(cmdOK, &QPushButton::clicked, this, &frmQuick::cmdOK_Click);
     connect(cmdMoreInfo, &QPushButton::clicked, this, &frmQuick::cmdMoreInfo_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    // The hidden Cancel button is the window's cancel button: Esc closes the window.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+    // The hidden Cancel button is the window's cancel button: Esc closes the window, frame and all.
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { WindowFrame(this)->close(); });
+    CloseOnEscape(this, [this] { cmdCancel->click(); });
     return sspnlButtons;
 }
 

@@ -15,6 +15,8 @@
 #include "shell/windowlist.h"
 #include "tableview/gridsetup.h"
 #include "tableview/gridtreeevents.h"
+#include "shell/escapekey.h"
+#include "shell/statusline.h"
 #include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
 #include "tableview/tabledialog.h"

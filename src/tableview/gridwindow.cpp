@@ -2,8 +2,6 @@
 
 #include "shell/mainform.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -12,35 +10,6 @@
 #include <QVBoxLayout>
 
 namespace nelbo {
-
-namespace {
-
-class EscapeCloses : public QObject {
-public:
-    EscapeCloses(QWidget* window, std::function<void()> close) : QObject(window), m_window(window), m_close(std::move(close))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
-            !watched->isWidgetType())
-            return false;
-        auto* target = static_cast<QWidget*>(watched);
-        if (target != m_window && !m_window->isAncestorOf(target))
-            return false;
-        m_close();
-        return true;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_close;
-};
-
-} // namespace
 
 QVBoxLayout* AddMenuAndToolbar(QWidget* window, QMenuBar*& menuBar, QToolBar*& toolbar)
 {
@@ -71,11 +40,6 @@ void ShowGridWindow(QWidget* window, std::function<void()> activate)
                              QTimer::singleShot(0, window, activate);
                      });
     frame->showMaximized();
-}
-
-void CloseOnEscape(QWidget* window, std::function<void()> close)
-{
-    new EscapeCloses(window, std::move(close));
 }
 
 void SetMainProgress(long value)

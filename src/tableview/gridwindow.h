@@ -1,7 +1,6 @@
 #pragma once
 // What the table and compare windows share as child windows of the main window: their menu
-// bar and toolbar, how one is shown, the Esc key that closes it from any of its controls, and
-// the main window's progress bar.
+// bar and toolbar, how one is shown, and the main window's progress bar.
 
 #include <functional>
 
@@ -20,10 +19,6 @@ QVBoxLayout* AddMenuAndToolbar(QWidget* window, QMenuBar*& menuBar, QToolBar*& t
 // to be deleted when it closes; `activate` runs after every later activation of its frame.
 // The caller runs the window's load and first activation itself.
 void ShowGridWindow(QWidget* window, std::function<void()> activate);
-
-// Esc pressed in the window or in any of its controls runs `close`; the window sees the key
-// before its controls do.
-void CloseOnEscape(QWidget* window, std::function<void()> close);
 
 // Sets the main window's progress bar (0 hides it); nothing without a main window.
 void SetMainProgress(long value);

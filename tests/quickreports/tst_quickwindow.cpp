@@ -420,12 +420,42 @@ private slots:
         QCOMPARE(responder.pending(), 0);
     }
 
-    // Closing: the Tools entry back, the File entries hidden, the next request loads a new window.
+    void closing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("frame closed") << false;
+        QTest::newRow("Esc in the tree") << true;
+    }
+
+    // Esc in an open drop-down list closes the list only.
+    void escapeInDropDown()
+    {
+        window().cboTopics->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        test::settle();
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(QuickReportsWindow());
+        QVERIFY(window().isVisible());
+        QVERIFY(WindowFrame(&window())->isVisible());
+    }
+
+    // Closing, by its frame or by Esc: the whole window goes, the Tools entry comes back, the
+    // File entries hide, the next request loads a new window.
     void closing()
     {
+        QFETCH(bool, escape);
         QPointer<frmQuick> form = &window();
-        WindowFrame(form)->close();
+        QPointer<QWidget> frame = WindowFrame(form);
+        if (escape) {
+            form->TreeList->setFocus();
+            QTest::keyClick(form->TreeList, Qt::Key_Escape);
+        } else {
+            frame->close();
+        }
         test::settle();
+        QVERIFY(!frame);
         QVERIFY(!QuickReportsWindow());
         QVERIFY(!form);
         QVERIFY(quickTool()->isEnabled());
