@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTimer>
 
 namespace nelbo {
@@ -132,10 +133,23 @@ void SSTree::mousePressEvent(QMouseEvent* event)
     emit MouseDown(event->button(), event->modifiers(), point);
     QTreeView::mousePressEvent(event);
     const QModelIndex at = indexAt(point);
-    // A click on the expand mark opens the node without choosing it.
-    m_pressed = event->button() == Qt::LeftButton && at.isValid() && visualRect(at).contains(point)
+    // A click anywhere on a node's row chooses the node, but one on its expand mark only opens it.
+    m_pressed = event->button() == Qt::LeftButton && at.isValid() && !onExpandMark(at, point)
                     ? QPersistentModelIndex(at)
                     : QPersistentModelIndex();
+}
+
+// The expand mark stands in the indent just left of the caption, where the view draws it.
+bool SSTree::onExpandMark(const QModelIndex& index, const QPoint& point) const
+{
+    if (!model()->hasChildren(index) || (!rootIsDecorated() && !index.parent().isValid()))
+        return false;
+    const QRect caption = visualRect(index);
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = isRightToLeft() ? QRect(caption.right() + 1, caption.top(), indentation(), caption.height())
+                                  : QRect(caption.left() - indentation(), caption.top(), indentation(), caption.height());
+    return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this).contains(point);
 }
 
 // The view settles a plain click on a node of a multi-selection only when the button is

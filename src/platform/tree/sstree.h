@@ -59,6 +59,7 @@ private:
     void fitNodeWidth();
     void scheduleVisibleFetch();
     void fetchOpenListWhileVisible();
+    bool onExpandMark(const QModelIndex& index, const QPoint& point) const;
 
     SSTreeModel* m_model;
     bool m_visibleFetchPending = false;

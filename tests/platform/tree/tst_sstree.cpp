@@ -24,6 +24,7 @@ private slots:
     void anOpenListAboveOtherRowsIsFetchedWhenItsEndShows();
     void expandedAndEnsureVisibleFromCode();
     void clickingANodeRaisesNodeClickButNotOnItsExpandMark();
+    void aClickLeftOfACaptionIsAClickOnItsNode();
     void keysRaiseKeyPressAndMovingRaisesNodeClick();
     void doubleClickAndHitTest();
     void multiSelect();
@@ -141,6 +142,22 @@ void TestSSTree::clickingANodeRaisesNodeClickButNotOnItsExpandMark()
     QCOMPARE(clicks.count(), 1);
     QTRY_VERIFY(third->Expanded());
     QCOMPARE(tree->SelectedItem(), second);
+}
+
+// The row is chosen by a click in its indent, left of the expand mark's column: so is the node.
+void TestSSTree::aClickLeftOfACaptionIsAClickOnItsNode()
+{
+    TreeNode* first = tree->Nodes()->Item(1);
+    first->setExpanded(true);
+    QTRY_VERIFY(first->Children() > 0);
+    TreeNode* child = first->Child(0);
+    QSignalSpy clicks(tree, &SSTree::NodeClick);
+    const QRect row = tree->visualRect(tree->Nodes()->indexOf(child));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree->indentation() * 3 / 2, row.center().y()));
+    QCOMPARE(tree->SelectedItem(), child);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<TreeNode*>(), child);
 }
 
 void TestSSTree::keysRaiseKeyPressAndMovingRaisesNodeClick()
