@@ -183,6 +183,9 @@ void frmIndProd::cboIndDtl_Click()
         cmdReset_Click();
     setSearchControlsVisible(false);
     lblRecCnt->setVisible(false);
+    // A code picked in one classification names nothing in another.
+    txtInd = {};
+    cmdOk->setEnabled(false);
     PickerIndustryFlag = false;
     PickerNaicsFlag = false;
     m_mode = 0;

@@ -233,6 +233,24 @@ private slots:
         QVERIFY(!PickerIndustryFlag);
     }
 
+    // A code picked in NAICS names nothing among products: the pick goes with the change.
+    void aClassificationChangeDropsThePendingPick()
+    {
+        frmIndProd picker;
+        picker.resize(800, 600);
+        picker.show();
+        TreeNode* root = picker.ssIndProd->Nodes()->FirstNode();
+        QVERIFY(root);
+        QTRY_VERIFY(root->Children() > 0);
+        emit picker.ssIndProd->NodeClick(root->Child(0));
+        QVERIFY(picker.cmdOk->isEnabled());
+        QVERIFY(!picker.txtInd.tag.isEmpty());
+        picker.cboIndDtl->setCurrentIndex(4);
+        QVERIFY(!picker.cmdOk->isEnabled());
+        QCOMPARE(picker.txtInd.tag, QString());
+        QCOMPARE(picker.txtInd.text, QString());
+    }
+
     void fieldStartText_data()
     {
         QTest::addColumn<QString>("opType");
