@@ -79,9 +79,12 @@ PickerFooter MakePickerFooter(QWidget* parent, const char* countName, double cou
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {footer.ok, footer.cancel, footer.reset})
         buttons->addWidget(b);
+    // The buttons keep their place at the right whether the count beside them shows or not.
+    footer.buttonPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* bottom = new QHBoxLayout(footer.panel);
     bottom->setContentsMargins(4, 4, twipsToPixels(250), 4);
-    bottom->addWidget(footer.count, 1);
+    bottom->addWidget(footer.count);
+    bottom->addStretch(1);
     bottom->addWidget(footer.buttonPanel);
     return footer;
 }

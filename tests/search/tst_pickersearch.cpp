@@ -7,6 +7,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogresponder.h"
+#include "platform/win/runtime.h"
 #include "refdata/georecs.h"
 #include "search/frmflditems.h"
 #include "search/frmgeographysearch.h"
@@ -249,6 +250,48 @@ private slots:
         QVERIFY(!picker.cmdOk->isEnabled());
         QCOMPARE(picker.txtInd.tag, QString());
         QCOMPARE(picker.txtInd.text, QString());
+    }
+
+    // Ok, Cancel and Reset stand side by side at the bar's right end, on the first showing
+    // and after a search has shown the count beside them.
+    void pickerButtonsStandTogether_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::newRow("area picker") << true;
+        QTest::newRow("industry picker") << false;
+    }
+    void pickerButtonsStandTogether()
+    {
+        QFETCH(bool, area);
+        frmGeographySearch areas;
+        frmIndProd industries;
+        QDialog& picker = area ? static_cast<QDialog&>(areas) : industries;
+        QWidget* bar = area ? areas.SSPanel1 : industries.SSPanel1;
+        const QList<QPushButton*> buttons = area ? QList<QPushButton*>{areas.cmdOk, areas.cmdCancel, areas.cmdReset}
+                                                 : QList<QPushButton*>{industries.cmdOk, industries.cmdCancel, industries.cmdReset};
+        picker.resize(900, 600);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (QPushButton* button : buttons)
+                rects << QRect(button->mapTo(bar, QPoint(0, 0)), button->size());
+            return rects;
+        };
+        const QList<QRect> first = places();
+        for (int i = 1; i < first.size(); ++i)
+            QVERIFY2(first[i].left() - first[i - 1].right() <= 12, qPrintable(buttons[i]->objectName()));
+        QCOMPARE(first.last().right() + 1, bar->width() - twipsToPixels(250));
+        if (area) {
+            areas.txtKeyWord->setText("San");
+            areas.cmdGo_Click();
+        } else {
+            industries.txtProdInd->setText("45");
+            industries.optSearch[1]->setChecked(true);
+            industries.cmdGo_Click();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), first);
     }
 
     void fieldStartText_data()
