@@ -15,15 +15,14 @@ namespace nelbo {
 
 namespace {
 
-// The page's path when it exists inside folder, with the anchor kept; otherwise empty.
+// The file: address of the page when it exists inside folder, with the anchor kept; otherwise empty.
 QString resolvePage(const QString& page, const QString& folder)
 {
     const QString path = localPathOf(page, folder);
     const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
     if (!path.startsWith(root) || !QFileInfo(path).isFile())
         return {};
-    const QString anchor = fragmentOf(page);
-    return anchor.isEmpty() ? path : path + QLatin1Char('#') + anchor;
+    return FileAddress(path, fragmentOf(page, folder));
 }
 
 } // namespace
@@ -129,7 +128,7 @@ QString HelpProject::pageText(int topic) const
     const QString address = m_topics[topic].address;
     const QString text = address.isEmpty()
         ? QString()
-        : QTextDocumentFragment::fromHtml(readPageFile(address.section(QLatin1Char('#'), 0, 0))).toPlainText();
+        : QTextDocumentFragment::fromHtml(readPageFile(localPathOf(address))).toPlainText();
     m_pageTexts.insert(topic, text);
     return text;
 }

@@ -29,7 +29,7 @@ struct HelpTopic {
     long mapId = 0;
     QString title;
     QString page;    // as the map file writes it
-    QString address; // the resolved page path with any "#anchor"; empty when the page is missing
+    QString address; // the file: URL of the page, with any anchor; empty when the page is missing
     QStringList keywords;
 };
 

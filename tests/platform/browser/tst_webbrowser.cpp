@@ -57,18 +57,21 @@ QByteArray pdfDocument(int pages)
 // The pages of a small help folder, as a disc copied from Windows has them: mixed case,
 // links and pictures named in another case, ANSI text.
 struct Pages {
+    // Under a folder of that name inside the temporary one, when one is given.
+    explicit Pages(const QString& under = {}) : base(under.isEmpty() ? QString() : under + QLatin1Char('/')) {}
     TempFolder dir;
-    QString page = dir.write(QStringLiteral("Html/Page.htm"),
+    QString base;
+    QString page = dir.write(base + QStringLiteral("Html/Page.htm"),
                              "<html><head><title>Reading a Table</title></head><body>"
                              "<h1>Tables</h1><img src=\"Images\\LOGO.PNG\">"
                              "<a href=\"OTHER.HTM#part2\">other</a> <a href=\"maps/st01.pdf\">map</a>"
                              "<p>caf\xe9 \x93quoted\x94</p></body></html>");
-    QString other = dir.write(QStringLiteral("Html/other.htm"),
+    QString other = dir.write(base + QStringLiteral("Html/other.htm"),
                               "<html><head><title>Other page</title></head><body><a name=\"part2\">x</a></body></html>");
-    QString logo = dir.write(QStringLiteral("Html/images/logo.png"), pngPicture());
-    QString pdf = dir.write(QStringLiteral("Html/Maps/ST01.PDF"), pdfDocument(2));
-    QString gif = dir.write(QStringLiteral("Html/Maps/ST02a.gif"), kGif);
-    QString text = dir.write(QStringLiteral("Html/readme.txt"), "plain words\r\n");
+    QString logo = dir.write(base + QStringLiteral("Html/images/logo.png"), pngPicture());
+    QString pdf = dir.write(base + QStringLiteral("Html/Maps/ST01.PDF"), pdfDocument(2));
+    QString gif = dir.write(base + QStringLiteral("Html/Maps/ST02a.gif"), kGif);
+    QString text = dir.write(base + QStringLiteral("Html/readme.txt"), "plain words\r\n");
 };
 
 QTextBrowser* canvasOf(WebBrowser& browser)
@@ -167,6 +170,49 @@ private slots:
         QCOMPARE(localPathOf(QStringLiteral("file:///") + odd), odd);
         const QString missing = p.dir.file(QStringLiteral("Html/none.htm"));
         QCOMPARE(localPathOf(missing), missing);
+    }
+
+    // A disc copied to "Disc #2" and the like: a plain path, a path with an anchor, a file URL
+    // and LocationURL's form each reach the page, its picture and its links.
+    void namesThatAddressesEncode_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("#") << "Disc #2";
+        QTest::newRow("%") << "Disc 100%";
+        QTest::newRow("%41") << "Disc %41";
+        QTest::newRow("?") << "Which disc?";
+        QTest::newRow("blanks") << "My  disc copy";
+        QTest::newRow("non-ASCII") << QStringLiteral("Donn\u00e9es \u0160t\u011bp\u00e1n");
+        QTest::newRow("# and an anchor-like tail") << "Disc #part2";
+    }
+    void namesThatAddressesEncode()
+    {
+        QFETCH(QString, folder);
+        Pages p(folder);
+        QVERIFY(p.page.contains(folder));
+        WebBrowser browser;
+        const QStringList addresses{p.page, p.page + QStringLiteral("#part2"), FileAddress(p.page),
+                                    FileAddress(p.page, QStringLiteral("part2")), QStringLiteral("file:///") + p.page};
+        for (const QString& address : addresses) {
+            browser.Navigate(address);
+            QVERIFY2(browser.LocationPath() == p.page, qPrintable(address + QStringLiteral(" -> ") + browser.LocationPath()));
+            QCOMPARE(browser.LocationName(), QStringLiteral("Reading a Table"));
+        }
+        QCOMPARE(documentKindOf(p.page), DocumentKind::Html);
+        QCOMPARE(fragmentOf(p.page), QString());
+        QCOMPARE(fragmentOf(FileAddress(p.page, QStringLiteral("part2"))), QStringLiteral("part2"));
+        QCOMPARE(loadedPicture(canvasOf(browser), QUrl(QStringLiteral("Images\\LOGO.PNG"))).size(), QSize(4, 3));
+        emit canvasOf(browser)->anchorClicked(QUrl(QStringLiteral("OTHER.HTM#part2")));
+        QCOMPARE(browser.LocationPath(), p.other);
+        browser.Navigate(p.pdf);
+        QCOMPARE(browser.currentWidget(), pdfViewOf(browser));
+        browser.Navigate(browser.LocationURL());
+        QCOMPARE(browser.LocationPath(), p.pdf);
+        // A page that is not there is named whole.
+        const QString missing = p.dir.file(folder + QStringLiteral("/Html/gone.htm"));
+        browser.Navigate(missing);
+        QCOMPARE(browser.LocationPath(), missing);
+        QVERIFY(canvasOf(browser)->toPlainText().simplified().contains(missing.simplified()));
     }
 
     void pagesDecode_data()

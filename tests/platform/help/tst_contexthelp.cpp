@@ -1,3 +1,4 @@
+#include "platform/browser/documentkind.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/help/contexthelp.h"
 #include "platform/help/helppopup.h"
@@ -26,17 +27,20 @@ QByteArray page(const char* title, const char* body)
 // A help project as the disc holds it: the program help page, its map file and the topic
 // pages, in another case than the map file writes them.
 struct HelpDisc {
+    // Under a folder of that name inside the temporary one, when one is given.
+    explicit HelpDisc(const QString& under = {}) : base(under.isEmpty() ? QString() : under + QLatin1Char('/')) {}
     TempFolder dir;
-    QString helpFile = dir.write(QStringLiteral("Help/Program/Nelbo02_Program_Help.htm"),
+    QString base;
+    QString helpFile = dir.write(base + QStringLiteral("Help/Program/Nelbo02_Program_Help.htm"),
                                  page("Nelbo02 Help", "<h1>Welcome</h1>"));
-    QString opening = dir.write(QStringLiteral("Help/Program/topics/opening.htm"),
+    QString opening = dir.write(base + QStringLiteral("Help/Program/topics/opening.htm"),
                                 page("Opening", "Choose a data file from the list."));
-    QString search = dir.write(QStringLiteral("Help/Program/topics/search.htm"),
+    QString search = dir.write(base + QStringLiteral("Help/Program/topics/search.htm"),
                                page("Search", "<a name=\"words\">Type words</a>"));
-    QString about = dir.write(QStringLiteral("Help/Program/topics/About.htm"),
+    QString about = dir.write(base + QStringLiteral("Help/Program/topics/About.htm"),
                               page("About", "The census tabulation of establishments."));
-    QString outside = dir.write(QStringLiteral("outside.htm"), page("Outside", "not help"));
-    QString mapFile = dir.write(QStringLiteral("Help/Program/Nelbo02_Program_Help.helpmap"),
+    QString outside = dir.write(base + QStringLiteral("outside.htm"), page("Outside", "not help"));
+    QString mapFile = dir.write(base + QStringLiteral("Help/Program/Nelbo02_Program_Help.helpmap"),
                                 "# map id\tpage\ttitle\tkeywords\n"
                                 "1000\tTopics/Opening.htm\tOpening a data file\topen; files\r\n"
                                 "1010\tTopics\\SEARCH.HTM#words\tSearching by keyword\n"
@@ -47,8 +51,8 @@ struct HelpDisc {
                                 "abc\tTopics/opening.htm\tBad id\n"
                                 "1040\tonly two fields\n"
                                 "1000\tTopics/about.htm\tSecond line of an id\n");
-    QString accessible = dir.write(QStringLiteral("Help/Program508/Nelbo02_Program_Help.htm"), page("Accessible", "a"));
-    QString accessibleMap = dir.write(QStringLiteral("Help/Program508/Nelbo02_Program_Help.helpmap"),
+    QString accessible = dir.write(base + QStringLiteral("Help/Program508/Nelbo02_Program_Help.htm"), page("Accessible", "a"));
+    QString accessibleMap = dir.write(base + QStringLiteral("Help/Program508/Nelbo02_Program_Help.helpmap"),
                                       "2000\tNelbo02_Program_Help.htm\tAccessible help\n");
 };
 
@@ -94,28 +98,48 @@ private slots:
 
     void topicsByMapId_data()
     {
+        QTest::addColumn<QString>("folder"); // of the disc copy
         QTest::addColumn<long>("mapId");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("page"); // relative to the disc folder
-        QTest::newRow("page in another case") << 1000L << 0 << "Help/Program/topics/opening.htm";
-        QTest::newRow("backslash and anchor") << 1010L << 1 << "Help/Program/topics/search.htm#words";
-        QTest::newRow("zero is no help") << 0L << -1 << "";
-        QTest::newRow("page missing on disc") << 1020L << -1 << "";
-        QTest::newRow("page outside the help folder") << 1030L << -1 << "";
-        QTest::newRow("line with two fields") << 1040L << -1 << "";
-        QTest::newRow("unknown id") << 9999L << -1 << "";
+        QTest::addColumn<QString>("anchor");
+        QTest::newRow("page in another case") << "" << 1000L << 0 << "Help/Program/topics/opening.htm" << "";
+        QTest::newRow("backslash and anchor") << "" << 1010L << 1 << "Help/Program/topics/search.htm" << "words";
+        QTest::newRow("zero is no help") << "" << 0L << -1 << "" << "";
+        QTest::newRow("page missing on disc") << "" << 1020L << -1 << "" << "";
+        QTest::newRow("page outside the help folder") << "" << 1030L << -1 << "" << "";
+        QTest::newRow("line with two fields") << "" << 1040L << -1 << "" << "";
+        QTest::newRow("unknown id") << "" << 9999L << -1 << "" << "";
+        QTest::newRow("disc copied to Disc #2") << "Disc #2" << 1000L << 0 << "Help/Program/topics/opening.htm" << "";
+        QTest::newRow("anchor under Disc #2") << "Disc #2" << 1010L << 1 << "Help/Program/topics/search.htm" << "words";
+        QTest::newRow("%, ? and a letter outside ASCII") << QStringLiteral("100% \u00fcber?") << 1010L << 1
+                                                          << "Help/Program/topics/search.htm" << "words";
     }
     void topicsByMapId()
     {
+        QFETCH(QString, folder);
         QFETCH(long, mapId);
         QFETCH(int, position);
         QFETCH(QString, page);
-        HelpDisc disc;
+        QFETCH(QString, anchor);
+        HelpDisc disc(folder);
         HelpProject project;
         QVERIFY(project.load(disc.helpFile));
         QCOMPARE(project.findTopic(mapId), position);
-        if (position >= 0)
-            QCOMPARE(project.topics()[position].address, disc.dir.file(page));
+        if (position < 0)
+            return;
+        const QString address = project.topics()[position].address;
+        const QString path = disc.dir.file(disc.base + page);
+        QCOMPARE(localPathOf(address), path);
+        QCOMPARE(fragmentOf(address), anchor);
+        QVERIFY(project.search(position == 0 ? QStringLiteral("choose") : QStringLiteral("type")).contains(position));
+        // The help window and the pop-up show it.
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, mapId));
+        QCOMPARE(help.viewer()->page()->LocationPath(), path);
+        QWidget owner;
+        QVERIFY(help.RH_ShowHelp(&owner, disc.helpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, mapId));
+        QCOMPARE(help.popup()->page()->LocationPath(), path);
     }
 
     void indexHoldsTitlesAndKeywordsSorted()
