@@ -4,6 +4,7 @@
 
 #include "searchwindowprobe.h"
 
+#include "platform/browser/documentkind.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/help/helpproject.h"
 #include "shell/helpservicespages.h"
@@ -136,7 +137,7 @@ private slots:
         for (const nelbo::HelpTopic& topic : project.topics()) {
             const QString what = QString::number(topic.mapId);
             QVERIFY2(!topic.address.isEmpty(), qPrintable(what + QStringLiteral(" has no page")));
-            QCOMPARE(pageTitle(topic.address.section(QLatin1Char('#'), 0, 0)), topic.title);
+            QCOMPARE(pageTitle(localPathOf(topic.address)), topic.title);
             titled << std::pair{what, topic.title};
         }
         QCOMPARE(titleFaults(titled), QStringList());
