@@ -24,7 +24,9 @@ struct Declared {
     long size;        // 0: taken from the declaration's (n)
 };
 
-// Names this layer writes first for each type; further names are ones other writers use.
+// Names this layer writes first for each type; further names are ones other writers use, or
+// this layer used before. SQLite takes a column's affinity from its declared name, so every
+// text type's name holds "TEXT" or "CHAR": a memo of "00123" must not be read as the number 123.
 const Declared kDeclared[] = {
     {"varchar", adVarWChar, 0},        {"smallint", adSmallInt, 2},      {"integer", adInteger, 4},
     {"real", adSingle, 4},             {"double", adDouble, 8},          {"currency", adCurrency, 8},
@@ -32,12 +34,13 @@ const Declared kDeclared[] = {
     {"tinyint", adTinyInt, 1},         {"byte", adUnsignedTinyInt, 1},   {"bigint", adBigInt, 8},
     {"guid", adGUID, 16},              {"binary", adBinary, 0},          {"char", adChar, 0},
     {"nchar", adWChar, 0},             {"numeric", adNumeric, 19},       {"timestamp", adDBTimeStamp, 16},
-    {"ansivarchar", adVarChar, 0},     {"ansimemo", adLongVarChar, kMemoSize},
-    {"memo", adLongVarWChar, kMemoSize},                                 {"varbinary", adVarBinary, 0},
-    {"longbinary", adLongVarBinary, kLongBinarySize},                    {"bstr", adBSTR, 0},
-    // Names other writers of SQLite files use.
+    {"ansivarchar", adVarChar, 0},     {"ansilongtext", adLongVarChar, kMemoSize},
+    {"longtext", adLongVarWChar, kMemoSize},                             {"varbinary", adVarBinary, 0},
+    {"longbinary", adLongVarBinary, kLongBinarySize},                    {"bstrtext", adBSTR, 0},
+    // Names other writers of SQLite files use, and ones with numeric affinity written before.
     {"nvarchar", adVarWChar, 0},       {"text", adVarWChar, 0},          {"character", adWChar, 0},
-    {"longtext", adLongVarWChar, kMemoSize},                             {"clob", adLongVarWChar, kMemoSize},
+    {"memo", adLongVarWChar, kMemoSize},                                 {"ansimemo", adLongVarChar, kMemoSize},
+    {"bstr", adBSTR, 0},                                                 {"clob", adLongVarWChar, kMemoSize},
     {"longchar", adLongVarWChar, kMemoSize},                             {"note", adLongVarWChar, kMemoSize},
     {"short", adSmallInt, 2},          {"int2", adSmallInt, 2},          {"int", adInteger, 4},
     {"long", adInteger, 4},            {"int4", adInteger, 4},           {"counter", adInteger, 4},

@@ -24,7 +24,7 @@ namespace nelbo::jet {
 namespace {
 
 // Raised when the form of the cache files changes, so that older ones are read again.
-constexpr int kCacheFormat = 1;
+constexpr int kCacheFormat = 2;
 constexpr double kDefaultLimitMb = 2048;
 
 QString hashOf(const QString& text)

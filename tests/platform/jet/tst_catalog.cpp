@@ -146,6 +146,57 @@ private slots:
         QCOMPARE(firstValue(conn, QStringLiteral("select title from TB")), QStringLiteral("second"));
     }
 
+    // SQLite gives a column its affinity by the name of its declared type: text must stay
+    // text ("00123" is no number), while numbers, dates and yes/no are kept as numbers.
+    void declaredTypesKeepTheirAffinity_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("text");
+        const struct {
+            const char* name;
+            int type;
+            bool text;
+        } types[] = {{"text", adVarWChar, true},        {"ansi text", adVarChar, true},     {"char", adChar, true},
+                     {"wide char", adWChar, true},      {"memo", adLongVarWChar, true},     {"ansi memo", adLongVarChar, true},
+                     {"bstr", adBSTR, true},            {"small", adSmallInt, false},       {"long", adInteger, false},
+                     {"single", adSingle, false},       {"double", adDouble, false},        {"currency", adCurrency, false},
+                     {"yes/no", adBoolean, false},      {"decimal", adDecimal, false},      {"numeric", adNumeric, false},
+                     {"tiny", adTinyInt, false},        {"byte", adUnsignedTinyInt, false}, {"big", adBigInt, false},
+                     {"date", adDate, false},           {"timestamp", adDBTimeStamp, false}};
+        for (const auto& t : types)
+            QTest::newRow(t.name) << t.type << t.text;
+    }
+    void declaredTypesKeepTheirAffinity()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, text);
+        const QString path = m_folder.file(QStringLiteral("affinity.sqlite"));
+        QFile::remove(path);
+        auto conn = test::createDatabase(path);
+        CreateTable(conn, QStringLiteral("T"), {{QStringLiteral("V"), type, 10}});
+        const QStringList written{"00123", "1e5", "12.50", " 42 ", "123456789012345678901234567890"};
+        for (const QString& value : written)
+            conn->Execute(QStringLiteral("insert into T values ('%1')").arg(value));
+        conn->Execute(QStringLiteral("insert into T values (12)"));
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select typeof(V), V from T"), conn);
+        for (const QString& value : written) {
+            const QString storage = rs->text(0);
+            QVERIFY2(text ? storage == QLatin1String("text") : storage == QLatin1String("integer") || storage == QLatin1String("real"),
+                     qPrintable(value + QStringLiteral(": ") + storage));
+            if (text)
+                QCOMPARE(rs->text(1), value);
+            rs->MoveNext();
+        }
+        QCOMPARE(rs->text(0) == QLatin1String("text"), text); // a number in a text column is text
+        // Dates are kept as their text.
+        if (type == adDate || type == adDBTimeStamp) {
+            conn->Execute(QStringLiteral("delete * from T"));
+            conn->Execute(QStringLiteral("insert into T values ('2002-12-31 23:59:59')"));
+            QCOMPARE(firstValue(conn, QStringLiteral("select typeof(V) & '/' & V from T")), QStringLiteral("text/2002-12-31 23:59:59"));
+        }
+    }
+
     void links()
     {
         const QString holder = makeSource(QStringLiteral("DD_VALSYN.mdb"), QStringLiteral("DD_VALSYN"), QStringLiteral("synonym"));
