@@ -8,6 +8,7 @@ namespace nelbo::jet {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsecsPerDay = 86400000;
 }
 
 namespace {
@@ -100,21 +101,17 @@ QString vbText(const QVariant& value)
 QDateTime dateFromSerial(double serial)
 {
     // The whole part counts days; the fraction is the time of day, also for dates before 1900.
+    // The time is kept to the millisecond, and never rounded into the next day.
     const double days = std::trunc(serial);
     const double fraction = std::fabs(serial - days);
-    qint64 seconds = qint64(std::llround(fraction * 86400.0));
-    qint64 dayCount = qint64(days);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        dayCount += serial < 0 ? -1 : 1;
-    }
-    return QDateTime(kEpoch.addDays(dayCount), QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
+    const int msecs = int(qMin<qint64>(std::llround(fraction * kMsecsPerDay), kMsecsPerDay - 1));
+    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(msecs), Qt::UTC);
 }
 
 double serialFromDate(const QDateTime& value)
 {
     const double days = double(kEpoch.daysTo(value.date()));
-    const double fraction = double(value.time().msecsSinceStartOfDay()) / 86400000.0;
+    const double fraction = double(value.time().msecsSinceStartOfDay()) / kMsecsPerDay;
     // Before the epoch the whole part counts back and the fraction still counts forward.
     return days < 0 ? days - fraction : days + fraction;
 }
@@ -148,9 +145,11 @@ QDateTime plainIsoDate(const QString& text)
     if (text[13] != u':' || text[16] != u':')
         return {};
     const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
-    if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
+    // Milliseconds follow as ".zzz" where the time has them.
+    const int msec = text.size() >= 23 && text[19] == u'.' ? digitsAt(text, 20, 3) : 0;
+    if (hour < 0 || minute < 0 || second < 0 || msec < 0 || !QTime::isValid(hour, minute, second, msec))
         return {};
-    return QDateTime(date, QTime(hour, minute, second), Qt::UTC);
+    return QDateTime(date, QTime(hour, minute, second, msec), Qt::UTC);
 }
 
 } // namespace

@@ -21,10 +21,10 @@ QDateTime dateFromSerial(double serial);
 // And back: the date and time as written (no zone) to days since that day.
 double serialFromDate(const QDateTime& value);
 
-// The stored text form of dates in the layer's SQLite files.
+// The stored text form of dates in the layer's SQLite files; milliseconds where there are any.
 inline QString isoDateText(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value.toString(value.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 QDateTime dateFromIsoText(const QString& text);
 

@@ -154,6 +154,10 @@ private slots:
         QTest::newRow("the year 100") << -657434.0 << "0100-01-01 00:00:00";
         QTest::newRow("2000") << 36526.75 << "2000-01-01 18:00:00";
         QTest::newRow("a second before midnight") << 1.0 - 1.0 / 86400 << "1899-12-30 23:59:59";
+        QTest::newRow("milliseconds kept") << 36526.5 + 0.25 / 86400 << "2000-01-01 12:00:00.250";
+        QTest::newRow("0.6 s before midnight: the same day") << 37622.0 - 0.4 / 86400 << "2002-12-31 23:59:59.600";
+        QTest::newRow("a hair before midnight: the same day") << 37622.0 - 1e-10 << "2002-12-31 23:59:59.999";
+        QTest::newRow("0.6 s before midnight, before 1900") << -1.0 - (1.0 - 0.4 / 86400) << "1899-12-29 23:59:59.600";
     }
     void daySerials()
     {

@@ -169,12 +169,12 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QVariant>("value");
-        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-            return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
+        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+            return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC));
         };
         QTest::newRow("date") << "2002-01-31" << at(2002, 1, 31);
         QTest::newRow("date and time") << "2002-01-31 13:04:05" << at(2002, 1, 31, 13, 4, 5);
-        QTest::newRow("with fraction") << "1850-07-04 06:00:00.250" << at(1850, 7, 4, 6);
+        QTest::newRow("with milliseconds") << "1850-07-04 06:00:00.250" << at(1850, 7, 4, 6, 0, 0, 250);
         QTest::newRow("hours and minutes") << "2002-01-31 13:04" << at(2002, 1, 31, 13, 4);
         QTest::newRow("no such day") << "2002-02-30" << QVariant(QStringLiteral("2002-02-30"));
         QTest::newRow("no such hour") << "2002-01-31 25:00:00" << QVariant(QStringLiteral("2002-01-31 25:00:00"));
