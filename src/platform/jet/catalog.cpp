@@ -163,7 +163,7 @@ QStringList TableNames(const ConnectionPtr& connection)
                                                       "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
     while (st.step())
         names.append(st.text(0));
-    return names;
+    return names + connection->database()->linkNames();
 }
 
 } // namespace nelbo::jet

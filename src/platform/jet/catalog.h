@@ -41,7 +41,8 @@ void CompactDatabase(const QString& source, const QString& target);
 // file in its place in one step, so that a failure at any step leaves the original in place.
 void CompactInPlace(const QString& path, const QString& scratchPath);
 
-// The table names of an open connection, in the order of the file.
+// The table names of an open connection, in the order of the file, then the names of its
+// links that reach their tables.
 QStringList TableNames(const ConnectionPtr& connection);
 
 } // namespace nelbo::jet

@@ -29,6 +29,13 @@ QString Database::newTempName()
     return QStringLiteral("nelbo_rs_%1").arg(++m_tempCounter);
 }
 
+void Database::addLinkName(const QString& name, const QString& viewedTable)
+{
+    m_linkNames.append(name);
+    if (!viewedTable.isEmpty())
+        m_viewedTables.insert(name.toLower(), viewedTable);
+}
+
 sqlite3* openSqliteHandle(const QString& file, bool readOnly, bool create)
 {
     sqlite3* db = nullptr;

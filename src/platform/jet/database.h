@@ -3,7 +3,9 @@
 // holds its data (the file itself, or the cache of a Jet file), and the handle. Recordsets
 // share it with their connection, so they stay readable after the connection is re-opened.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
@@ -24,6 +26,13 @@ public:
     bool isJet() const { return m_jet; }
     QString newTempName(); // a fresh name for a temporary table
 
+    // The names of the links that reached their tables when the database opened, in order; a
+    // link that a view stands for also gives the table itself ("lnk1"."Bar"), so that its rows
+    // can be read by row id, which a view lacks.
+    void addLinkName(const QString& name, const QString& viewedTable = {});
+    const QStringList& linkNames() const { return m_linkNames; }
+    QString viewedTable(const QString& linkName) const { return m_viewedTables.value(linkName.toLower()); }
+
 private:
     sqlite3* m_handle;
     QString m_path;
@@ -31,6 +40,8 @@ private:
     bool m_readOnly;
     bool m_jet;
     int m_tempCounter = 0;
+    QStringList m_linkNames;
+    QHash<QString, QString> m_viewedTables; // by lower-case link name
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -166,6 +166,29 @@ QList<Link> linksOf(const Database& database)
     return links;
 }
 
+namespace {
+
+// The other tables of the attached files would answer to their names as well, as SQLite looks
+// a name up in every attached file: a view of the same name that reads a table the holder
+// lacks makes such a name unknown, as it is to the holder.
+void hideUnlinkedTables(Database& database, int schemas)
+{
+    sqlite3* db = database.handle();
+    for (int k = 1; k <= schemas; ++k) {
+        Statement tables(db, QStringLiteral("SELECT name FROM lnk%1.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE "
+                                            "'sqlite!_%' ESCAPE '!'").arg(k));
+        while (tables.step()) {
+            const QString name = tables.text(0);
+            if (database.linkNames().contains(name, Qt::CaseInsensitive) || hasTable(db, QStringLiteral("main"), name) ||
+                hasTable(db, QStringLiteral("temp"), name))
+                continue;
+            exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM main.%1").arg(quoteIdentifier(name)));
+        }
+    }
+}
+
+} // namespace
+
 void attachLinks(Database& database)
 {
     sqlite3* db = database.handle();
@@ -198,12 +221,19 @@ void attachLinks(Database& database)
             bool shadowed = false;
             for (qsizetype k = 0; k < index && !shadowed; ++k)
                 shadowed = hasTable(db, QStringLiteral("lnk%1").arg(k + 1), link.name);
-            if (link.name.compare(link.sourceTable, Qt::CaseInsensitive) != 0 || shadowed)
-                exec(db, QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS SELECT * FROM %2.%3")
-                             .arg(quoteIdentifier(link.name), schema, quoteIdentifier(link.sourceTable)));
+            if (link.name.compare(link.sourceTable, Qt::CaseInsensitive) != 0 || shadowed) {
+                if (hasTable(db, QStringLiteral("temp"), link.name))
+                    continue;
+                const QString table = schema + QLatin1Char('.') + quoteIdentifier(link.sourceTable);
+                exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(quoteIdentifier(link.name), table));
+                database.addLinkName(link.name, table);
+            } else {
+                database.addLinkName(link.name);
+            }
         } catch (const VbError&) {
         }
     }
+    hideUnlinkedTables(database, int(attached.size()));
 }
 
 namespace {

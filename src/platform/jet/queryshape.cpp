@@ -200,6 +200,8 @@ QueryShape analyseQuery(const QList<Token>& all)
     if (!aliasOk || other)
         return shape;
     shape.oneTable = true;
+    if (name.size() == 1)
+        shape.table = name[0].value;
     shape.rowid = (rest.isEmpty() ? dialect::join(name) : rest[0].text) + QStringLiteral(".rowid");
     return shape;
 }

@@ -21,6 +21,7 @@ struct QueryShape {
     bool isSelect = false;
     bool oneTable = false;   // SELECT list FROM one table [WHERE ...] [ORDER BY ...]
     QString from;            // the table and its alias, as written
+    QString table;           // a one-table query's table, when named without a schema
     QString rowid;           // the row id of that table ("[T].rowid")
     QString where;           // the condition, empty when none
     QStringList order;       // ORDER BY terms, aliases and positions replaced by their expressions

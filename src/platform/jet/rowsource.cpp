@@ -111,6 +111,9 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
 {
     Q_UNUSED(sql);
     m_from = shape.from;
+    // A link read through a view is read from its table, under the name the query uses.
+    if (const QString table = m_db->viewedTable(shape.table); !table.isEmpty())
+        m_from = table + QStringLiteral(" AS ") + shape.rowid.chopped(6);
     m_rowid = shape.rowid;
     m_where = shape.where;
     m_order = shape.order;

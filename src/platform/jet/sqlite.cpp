@@ -35,9 +35,12 @@ VbError sqliteError(sqlite3* db, const QString& sql)
     if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)
         return VbError(err::PathFileAccessError, QStringLiteral("The database cannot be written: %1").arg(message), source);
     auto after = [&](const char* prefix) { return message.mid(int(qstrlen(prefix))); };
-    if (message.startsWith(QLatin1String("no such table: ")))
-        return VbError(jeterr::TableNotFound,
-                      QStringLiteral("Cannot find the table or query '%1'.").arg(after("no such table: ")), source);
+    if (message.startsWith(QLatin1String("no such table: "))) {
+        QString table = after("no such table: ");
+        if (table.startsWith(QLatin1String("main."))) // as a view that hides a linked file's table names it
+            table.remove(0, 5);
+        return VbError(jeterr::TableNotFound, QStringLiteral("Cannot find the table or query '%1'.").arg(table), source);
+    }
     if (message.startsWith(QLatin1String("no such column: ")))
         return VbError(jeterr::NoValue, QStringLiteral("Unknown field name '%1'.").arg(after("no such column: ")),
                       source);

@@ -211,7 +211,7 @@ private slots:
         auto conn = openFile(holder, adModeRead);
         QCOMPARE(firstValue(conn, QStringLiteral("select v.title & '/' & n.title from DD_VALSYN v inner join DD_NAICS2002 n on v.code = n.code")),
                  QStringLiteral("synonym/Food"));
-        QCOMPARE(TableNames(conn), QStringList({"DD_VALSYN"}));
+        QCOMPARE(TableNames(conn), QStringList({"DD_VALSYN", "DD_NAICS2002"}));
         // A linked table reads by row ids like any other.
         auto rs = Recordset::create();
         rs->Open(QStringLiteral("select * from DD_NAICS2002 where code = 'c1'"), conn);
@@ -306,13 +306,25 @@ private slots:
             writer.commit();
         }
         auto conn = openFile(holder, adModeRead);
-        QCOMPARE(TableNames(conn), QStringList{QStringLiteral("DD_GEONAICS")});
+        QCOMPARE(TableNames(conn), QStringList({"DD_GEONAICS", "NAICS"}));
         const QList<Link> links = linksOf(*conn->database());
         QCOMPARE(links.size(), 1);
         QCOMPARE(links.first().name, QStringLiteral("NAICS"));
         QCOMPARE(links.first().sourceTable, QStringLiteral("DD_NAICS2002"));
         QCOMPARE(firstValue(conn, QStringLiteral("select n.Title from DD_GEONAICS g inner join NAICS n on g.Code = n.Code")),
                  QStringLiteral("Agriculture"));
+        // Named apart from its table, the link reads its rows like a table of the holder ...
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from NAICS"), conn);
+        QCOMPARE(rs->RecordCount(), 1L);
+        QCOMPARE(rs->text(QStringLiteral("Title")), QStringLiteral("Agriculture"));
+        rs->Open(QStringLiteral("select n.Code, Title from [NAICS] as n where Code = '11' order by Title"), conn);
+        QCOMPARE(rs->text(0) + rs->text(1), QStringLiteral("11Agriculture"));
+        rs->setFilter(QStringLiteral("Title = 'agriculture'"));
+        QCOMPARE(rs->RecordCount(), 1L);
+        // ... and the name of its table, which the holder does not have, is unknown there.
+        QVERIFY_VBERROR(firstValue(conn, QStringLiteral("select * from DD_NAICS2002")), -2147217865);
+        QVERIFY_VBERROR(firstValue(conn, QStringLiteral("select count(*) from DD_NAICS2002")), -2147217865);
     }
 
     void compaction()

@@ -440,7 +440,7 @@ private slots:
 
         auto jet = Connection::create();
         jet->Open(target, adModeRead);
-        QCOMPARE(TableNames(jet), QStringList({"Figures", "Second"}));
+        QCOMPARE(TableNames(jet), QStringList({"Figures", "Second", "Elsewhere"}));
         auto rs = Recordset::create();
         rs->Open(QStringLiteral("select * from Figures"), jet, adOpenStatic, adLockReadOnly);
         const int types[] = {adVarWChar, adDouble, adBoolean, adDate, adCurrency, adLongVarWChar};
