@@ -1,6 +1,7 @@
 #include "platform/jet/columntypes.h"
 
 #include "platform/jet/adotypes.h"
+#include "platform/jet/decimals.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runtime.h"
@@ -150,7 +151,11 @@ QVariant fieldValue(int adoType, const QVariant& stored)
         return stored;
     case adSingle:
         return numberStored ? QVariant(float(stored.toDouble())) : stored;
-    case adDouble: case adCurrency: case adNumeric: case adDecimal:
+    case adCurrency: case adNumeric: case adDecimal:
+        if (storage == QMetaType::QByteArray) // a decimal a double cannot give to the last digit
+            return QString::fromLatin1(stored.toByteArray());
+        return numberStored ? QVariant(stored.toDouble()) : stored;
+    case adDouble:
         return numberStored ? QVariant(stored.toDouble()) : stored;
     case adBoolean:
         if (numberStored)
@@ -212,7 +217,23 @@ QVariant storedValue(int adoType, const QVariant& value)
             throw VbError(err::TypeMismatch, QStringLiteral("Type mismatch"));
         return qlonglong(roundHalfEven(d));
     }
-    case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: {
+    case adCurrency: {
+        qint64 scaled = 0;
+        switch (currencyScaled(value, &scaled)) {
+        case CurrencyRead::Ok: return currencyStored(scaled);
+        case CurrencyRead::Overflow: throw VbError(err::Overflow, QStringLiteral("Overflow"));
+        case CurrencyRead::NotANumber: break;
+        }
+        throw VbError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    }
+    case adNumeric: case adDecimal:
+        if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+            const QVariant exact = storedDecimal(value.toString());
+            if (exact.typeId() != QMetaType::QString)
+                return exact;
+        }
+        [[fallthrough]];
+    case adSingle: case adDouble: {
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? -1.0 : 0.0;
         bool ok = false;
@@ -234,7 +255,7 @@ void appendStoredNumber(int adoType, double number, QByteArray& out)
     case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adBigInt:
         appendWholeText(roundHalfEven(number), out);
         return;
-    case adDouble: case adCurrency: case adNumeric: case adDecimal:
+    case adDouble: case adNumeric: case adDecimal:
         appendNumberText(number, out);
         return;
     case adSingle:

@@ -33,7 +33,8 @@ QVariant fieldValue(int adoType, const QVariant& stored);
 QVariant storedValue(int adoType, const QVariant& value);
 
 // The text, in UTF-8, that a number set into a field of this type reads back as once stored
-// (as Recordset::text gives it): whole-number fields round it, single fields keep 7 digits.
+// (as Recordset::text gives it): whole-number fields round it, single fields keep 7 digits,
+// currency fields 4 decimals.
 void appendStoredNumber(int adoType, double number, QByteArray& out);
 
 } // namespace nelbo::jet

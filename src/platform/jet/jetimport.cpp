@@ -2,6 +2,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/columntypes.h"
+#include "platform/jet/decimals.h"
 #include "platform/jet/fileformat.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
@@ -39,23 +40,6 @@ quint32 le32(const unsigned char* p)
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
-// A decimal text ("-12.3400" -> "-12.34") as the value SQLite keeps: whole numbers that fit
-// exactly as integers, others as the nearest double (exact up to 15 significant digits).
-QVariant decimalValue(QString text)
-{
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    bool ok = false;
-    const qlonglong whole = text.toLongLong(&ok);
-    if (ok)
-        return whole;
-    return text.toDouble();
-}
-
 QString scaledText(unsigned __int128 magnitude, bool negative, int scale)
 {
     QString digits;
@@ -73,11 +57,9 @@ QString scaledText(unsigned __int128 magnitude, bool negative, int scale)
 
 QVariant moneyValue(const unsigned char* p)
 {
-    qint64 raw = 0;
-    std::memcpy(&raw, p, 8); // little-endian, as the file stores it
-    const bool negative = raw < 0;
-    const unsigned __int128 magnitude = negative ? (unsigned __int128)(-(__int128)raw) : (unsigned __int128)raw;
-    return decimalValue(scaledText(magnitude, negative, 4));
+    qint64 scaled = 0;
+    std::memcpy(&scaled, p, 8); // little-endian, as the file stores it
+    return currencyStored(scaled);
 }
 
 // Jet 4 numeric: a sign byte, then a 128-bit magnitude as four 32-bit little-endian words,
@@ -87,7 +69,7 @@ QVariant numericValue(const unsigned char* p, int scale)
     unsigned __int128 magnitude = 0;
     for (int w = 0; w < 4; ++w)
         magnitude = (magnitude << 32) | le32(p + 1 + 4 * w);
-    return decimalValue(scaledText(magnitude, (p[0] & 0x80) != 0, qBound(0, scale, 28)));
+    return storedDecimal(scaledText(magnitude, (p[0] & 0x80) != 0, qBound(0, scale, 28)));
 }
 
 // libmdb 1.0 reads a numeric column's precision into col_scale and its scale into col_prec.

@@ -1,12 +1,14 @@
 #include "platform/jet/jetrow.h"
 
 #include "platform/jet/columntypes.h"
+#include "platform/jet/decimals.h"
 #include "platform/jet/jetformat.h"
 #include "platform/jet/jetvalues.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <QTextBoundaryFinder>
 #include <cfloat>
 #include <cmath>
 
@@ -21,10 +23,37 @@ constexpr int kInlineLongValue = 1024;
 // Jet compresses a memo only up to this many characters.
 constexpr int kMaxCompressedMemo = 1024;
 
+// The places where the characters the user sees begin (an emoji, or a letter with its accents,
+// is one character however many UTF-16 units Jet stores it in), and the text's end.
+QList<qsizetype> characterStarts(const QString& text)
+{
+    QList<qsizetype> starts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+        starts.append(at);
+    return starts;
+}
+
 QString shown(const QVariant& value)
 {
+    constexpr int kShownCharacters = 40;
     const QString text = vbText(value);
-    return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    const QList<qsizetype> starts = characterStarts(text);
+    return starts.size() > kShownCharacters + 1 ? text.left(starts[kShownCharacters]) + QStringLiteral("...") : text;
+}
+
+// Why a text does not fit a text column of `places` UTF-16 units, in characters as the user
+// counts them.
+QString tooLong(const QString& text, int places)
+{
+    const qsizetype characters = characterStarts(text).size() - 1;
+    if (characters == text.size())
+        return QStringLiteral("longer than the column's %1 characters").arg(places);
+    return QStringLiteral("its %1 characters take %2 places, and the column has %3 (some characters, such as emoji, "
+                          "take two)")
+        .arg(characters)
+        .arg(text.size())
+        .arg(places);
 }
 
 [[noreturn]] void refuse(long number, const JetColumn& column, const QVariant& value, const QString& why)
@@ -123,10 +152,15 @@ void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, cha
         putFloat(at, float(d));
         break;
     }
-    case Money:
-        if (!currencyBytes(realNumber(column, value), at))
-            refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+    case Money: {
+        qint64 scaled = 0;
+        switch (currencyScaled(value, &scaled)) {
+        case CurrencyRead::Ok: format::put64(at, quint64(scaled)); break;
+        case CurrencyRead::Overflow: refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+        case CurrencyRead::NotANumber: refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
+        }
         break;
+    }
     case DateTime: putDouble(at, dateSerial(column, value)); break;
     case Numeric:
         if (!numericBytes(decimalText(value, column.scale), column.precision, column.scale, at))
@@ -152,7 +186,7 @@ void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value, 
     }
     const QString text = normalised(column, value).toString();
     if (column.kind == Text && text.size() > column.maxChars)
-        refuse(3163, column, value, QStringLiteral("longer than the column's %1 characters").arg(column.maxChars));
+        refuse(3163, column, value, tooLong(text, column.maxChars));
     appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
 }
 

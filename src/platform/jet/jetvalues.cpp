@@ -3,7 +3,6 @@
 #include "platform/jet/jetformat.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 namespace nelbo::jet {
 
@@ -40,15 +39,6 @@ void appendJetText(QByteArray& out, const QString& text, bool compress)
         format::put16(p, c.unicode());
         p += 2;
     }
-}
-
-bool currencyBytes(double value, char* out8)
-{
-    const double scaled = std::round(value * 10000.0);
-    if (!(std::fabs(scaled) < 9.2233720368547758e18))
-        return false;
-    format::put64(out8, quint64(qint64(scaled)));
-    return true;
 }
 
 bool numericBytes(const QString& decimalText, int precision, int scale, char* out17)

@@ -1,6 +1,6 @@
 #pragma once
 // Values in the byte forms a Jet 4 file stores: text (compressed where Jet compresses it),
-// currency and decimals as scaled integers, GUIDs in their mixed order.
+// decimals as scaled integers, GUIDs in their mixed order.
 
 #include <QByteArray>
 #include <QString>
@@ -10,9 +10,6 @@ namespace nelbo::jet {
 // Appends text as Jet 4 stores it: a text of 1 to 255 characters each in U+0001..U+00FF, and
 // longer than 2, as 0xFF 0xFE and one byte a character; any other text as UTF-16LE.
 void appendJetText(QByteArray& out, const QString& text, bool compress);
-
-// Currency: the value times 10,000 as a 64-bit integer. False when it does not fit.
-bool currencyBytes(double value, char* out8);
 
 // Decimal, from a plain decimal text ("-12.5"; more decimals than `scale` are rounded half
 // away from zero): a sign byte, then the value times 10^scale as a 128-bit magnitude in four

@@ -104,6 +104,13 @@ const QList<Case>& cases()
                                       QStringLiteral("Łódź ÿ Ā")};
              return QVariantList{texts[r], texts[r] + texts[r]};
          }},
+        {"Currency to its last digit", QStringLiteral("Money"), {{QStringLiteral("C"), adCurrency}}, 6,
+         [](int r) {
+             const QVariant amounts[] = {QStringLiteral("922337203685477.5807"), QStringLiteral("-922337203685477.5807"),
+                                         QStringLiteral("-922337203685477.5808"), QStringLiteral("123456789012.3456"),
+                                         qlonglong(922337203685477), 0.0001};
+             return QVariantList{amounts[r]};
+         }},
         {"no rows", QStringLiteral("Nothing"), {{QStringLiteral("T"), adVarWChar, 5}, {QStringLiteral("N"), adInteger}}, 0,
          [](int) { return QVariantList(); }},
         {"100,000 rows", QStringLiteral("Many"),
@@ -180,7 +187,7 @@ QString exportText(const ColumnDef& c, const QVariant& v)
     switch (c.type) {
     case adSingle: return QString::number(double(float(v.toDouble())), 'g', 7);
     case adDouble: return QString::number(v.toDouble(), 'g', 15);
-    case adCurrency: return QString::number(v.toDouble(), 'f', 4);
+    case adCurrency: return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
     case adNumeric:
         return v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'f', c.scale);
     case adDate: return isoDateText(v.toDateTime());
@@ -202,6 +209,7 @@ QString canonical(const ColumnDef& c, const QVariant& v)
     case adDouble: return QString::number(v.toDouble(), 'g', 17);
     case adGUID: return v.toString().remove(QRegularExpression(QStringLiteral("[-{}]"))).toUpper();
     case adNumeric: return QString::number(v.toDouble(), 'f', c.scale);
+    case adCurrency: return test::normalDecimal(exportText(c, v));
     default: return exportText(c, v);
     }
 }
@@ -321,31 +329,44 @@ private slots:
         QTest::addColumn<QList<ColumnDef>>("columns");
         QTest::addColumn<QVariantList>("row");
         QTest::addColumn<long>("error");
+        QTest::addColumn<QString>("says");
         const auto one = [](int type, long size = 0) { return QList<ColumnDef>{{QStringLiteral("C"), type, size}}; };
-        QTest::newRow("text longer than its column") << one(adVarWChar, 3) << QVariantList{QStringLiteral("abcd")} << 3163L;
-        QTest::newRow("byte over 255") << one(adUnsignedTinyInt) << QVariantList{256} << long(err::Overflow);
-        QTest::newRow("byte below 0") << one(adUnsignedTinyInt) << QVariantList{-1} << long(err::Overflow);
-        QTest::newRow("integer over 32767") << one(adSmallInt) << QVariantList{32768} << long(err::Overflow);
-        QTest::newRow("long over 2147483647") << one(adInteger) << QVariantList{qint64(2147483648LL)} << long(err::Overflow);
-        QTest::newRow("single over its range") << one(adSingle) << QVariantList{1e39} << long(err::Overflow);
-        QTest::newRow("text that is no number") << one(adInteger) << QVariantList{QStringLiteral("abc")} << long(err::TypeMismatch);
-        QTest::newRow("text that is no date") << one(adDate) << QVariantList{QStringLiteral("soon")} << long(err::TypeMismatch);
+        QTest::newRow("text longer than its column") << one(adVarWChar, 3) << QVariantList{QStringLiteral("abcd")} << 3163L
+                                                     << "longer than the column's 3 characters";
+        QTest::newRow("emoji that take more places than the column has")
+            << one(adVarWChar, 3) << QVariantList{QStringLiteral("\U0001F600\U0001F389")} << 3163L
+            << "its 2 characters take 4 places, and the column has 3";
+        QTest::newRow("currency past its highest") << one(adCurrency) << QVariantList{QStringLiteral("922337203685477.5808")}
+                                                   << long(err::Overflow) << QString();
+        QTest::newRow("currency past its lowest") << one(adCurrency) << QVariantList{QStringLiteral("-922337203685477.58085")}
+                                                  << long(err::Overflow) << QString();
+        QTest::newRow("currency past its range as a double") << one(adCurrency) << QVariantList{1e15} << long(err::Overflow) << QString();
+        QTest::newRow("text that is no amount") << one(adCurrency) << QVariantList{QStringLiteral("12,5")} << long(err::TypeMismatch)
+                                                << QString();
+        QTest::newRow("byte over 255") << one(adUnsignedTinyInt) << QVariantList{256} << long(err::Overflow) << QString();
+        QTest::newRow("byte below 0") << one(adUnsignedTinyInt) << QVariantList{-1} << long(err::Overflow) << QString();
+        QTest::newRow("integer over 32767") << one(adSmallInt) << QVariantList{32768} << long(err::Overflow) << QString();
+        QTest::newRow("long over 2147483647") << one(adInteger) << QVariantList{qint64(2147483648LL)} << long(err::Overflow) << QString();
+        QTest::newRow("single over its range") << one(adSingle) << QVariantList{1e39} << long(err::Overflow) << QString();
+        QTest::newRow("text that is no number") << one(adInteger) << QVariantList{QStringLiteral("abc")} << long(err::TypeMismatch) << QString();
+        QTest::newRow("text that is no date") << one(adDate) << QVariantList{QStringLiteral("soon")} << long(err::TypeMismatch) << QString();
         QTest::newRow("decimal of too many digits")
-            << QList<ColumnDef>{{QStringLiteral("C"), adNumeric, 0, 5, 2}} << QVariantList{QStringLiteral("1234.5")} << long(err::Overflow);
-        QTest::newRow("text that is no GUID") << one(adGUID) << QVariantList{QStringLiteral("{1234}")} << long(err::TypeMismatch);
+            << QList<ColumnDef>{{QStringLiteral("C"), adNumeric, 0, 5, 2}} << QVariantList{QStringLiteral("1234.5")} << long(err::Overflow) << QString();
+        QTest::newRow("text that is no GUID") << one(adGUID) << QVariantList{QStringLiteral("{1234}")} << long(err::TypeMismatch) << QString();
         QList<ColumnDef> wide;
         QVariantList wideRow;
         for (int i = 0; i < 10; ++i) {
             wide.append({QStringLiteral("C%1").arg(i), adVarWChar, 255});
             wideRow.append(QString(255, QChar(0x3a9)));
         }
-        QTest::newRow("a row larger than a page") << wide << wideRow << 3047L;
+        QTest::newRow("a row larger than a page") << wide << wideRow << 3047L << QString();
     }
     void refusedValues()
     {
         QFETCH(QList<ColumnDef>, columns);
         QFETCH(QVariantList, row);
         QFETCH(long, error);
+        QFETCH(QString, says);
         JetWriter writer(m_folder.file(QStringLiteral("refused.mdb")));
         const int table = writer.addTable(QStringLiteral("T"), columns);
         try {
@@ -354,6 +375,7 @@ private slots:
         } catch (const VbError& e) {
             QCOMPARE(e.number(), error);
             QVERIFY2(e.description().contains(columns.first().name) || error == 3047, qPrintable(e.description()));
+            QVERIFY2(e.description().contains(says), qPrintable(e.description()));
         }
     }
 
