@@ -41,6 +41,22 @@ void limitMemory()
     ::setrlimit(RLIMIT_AS, &limit);
 }
 
+// A size from /proc/self/status ("VmPeak:  123 kB"), in bytes; 0 when not there.
+qint64 statusBytes(const QByteArray& status, const char* key)
+{
+    const qsizetype at = status.indexOf(QByteArray(key) + ':');
+    if (at < 0)
+        return 0;
+    const qsizetype end = status.indexOf('\n', at);
+    return status.mid(at + qstrlen(key) + 1, end - at - qstrlen(key) - 1).replace("kB", "").trimmed().toLongLong() * 1024;
+}
+
+QByteArray processStatus()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void writeAll(int fd, const QByteArray& bytes)
 {
     const char* p = bytes.constData();
@@ -54,8 +70,9 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
-// In the child: reads the Jet file into `target`, writing back "P<percent>\n" as it goes and,
-// when the import fails, "!" and a message.
+// In the child: reads the Jet file into `target`, writing back "P<percent>\n" as it goes, then
+// "M<address space> <resident>\n" (its peak growth in bytes) and, when the import fails, "!"
+// and a message.
 [[noreturn]] void runChild(const QString& jetPath, const QString& target, int fd)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
@@ -64,6 +81,7 @@ void writeAll(int fd, const QByteArray& bytes)
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0)
         ::dup2(devNull, STDERR_FILENO); // libmdb reports what it skips on stderr
+    const QByteArray start = processStatus();
     int code = 1;
     QString error;
     sqlite3* out = nullptr;
@@ -81,6 +99,9 @@ void writeAll(int fd, const QByteArray& bytes)
         code = 1;
         error = QStringLiteral("the cache file cannot be written");
     }
+    const QByteArray end = processStatus();
+    writeAll(fd, 'M' + QByteArray::number(statusBytes(end, "VmPeak") - statusBytes(start, "VmSize")) + ' ' +
+                     QByteArray::number(statusBytes(end, "VmHWM") - statusBytes(start, "VmRSS")) + '\n');
     if (code != 0)
         writeAll(fd, "!" + error.toUtf8());
     ::_exit(code);
@@ -120,6 +141,10 @@ public:
             while (!m_pending.startsWith('!') && (end = m_pending.indexOf('\n')) >= 0) {
                 if (m_pending.startsWith('P'))
                     m_percent = qBound(0, m_pending.mid(1, end - 1).toInt(), 100);
+                if (m_pending.startsWith('M')) {
+                    const QList<QByteArray> sizes = m_pending.mid(1, end - 1).split(' ');
+                    m_memory = ImportMemory{sizes.value(0).toLongLong(), sizes.value(1).toLongLong()};
+                }
                 m_pending.remove(0, end + 1);
             }
         }
@@ -128,6 +153,7 @@ public:
         return true;
     }
     int percent() const { return m_percent; }
+    ImportMemory memory() const { return m_memory; }
     qint64 silentMs() const { return m_silence.elapsed(); }
     const QString& error() const { return m_error; }
     void kill()
@@ -151,6 +177,7 @@ private:
     int m_fd;
     int m_status = 0;
     int m_percent = 0;
+    ImportMemory m_memory;
     QByteArray m_pending;
     QString m_error;
     QElapsedTimer m_silence;
@@ -175,7 +202,7 @@ public:
 
 } // namespace
 
-void importJetFileGuarded(const QString& jetPath, const QString& target)
+ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
 {
     auto fail = [&](long number, const QString& why) {
         QFile::remove(target);
@@ -220,6 +247,7 @@ void importJetFileGuarded(const QString& jetPath, const QString& target)
         fail(err::JetUnspecified, child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
     if (progress)
         progress(100);
+    return child.memory();
 }
 
 } // namespace nelbo::jet

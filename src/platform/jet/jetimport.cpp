@@ -7,6 +7,7 @@
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
+#include "platform/win/ansi.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -22,12 +23,13 @@ namespace nelbo::jet {
 
 namespace {
 
-// Memo fields are read whole up to this size; libmdb reads each value into a buffer this big.
-constexpr size_t kBindSize = 16 * 1024 * 1024;
-// libmdb's OLE reader copies chunks of up to this size into the column's buffer.
-constexpr size_t kOleBufferSize = MDB_BIND_SIZE * 64;
 constexpr int kDeletedRow = 0x4000;
 constexpr int kOffsetMask = 0x1fff;
+// The header of a memo or OLE value: its length and where it is kept, then a pointer to it.
+constexpr int kLongValueHeader = 12;
+constexpr quint32 kLongValueInline = 0x80000000;
+constexpr quint32 kLongValueOnePage = 0x40000000;
+constexpr quint32 kLongValueLength = 0x3fffffff;
 
 struct ColumnPlan {
     MdbColumn* column;
@@ -106,15 +108,101 @@ QString declaredFor(MdbHandle* mdb, MdbColumn* col, int* adoType)
     return declaredType(*adoType, 0);
 }
 
-QString fromLibmdb(char* text)
+// The bytes of a memo or OLE value, whose header is at `p` (`size` bytes with what follows it
+// in the row): in the row itself, in one row of a page of long values, or in a chain of such
+// rows. A damaged chain gives what was read up to the damage.
+QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
 {
-    const QString s = text ? QString::fromUtf8(text) : QString();
-    g_free(text);
-    return s;
+    const quint32 header = le32(p);
+    const qsizetype length = qsizetype(header & kLongValueLength);
+    if (header & kLongValueInline)
+        return QByteArray(reinterpret_cast<const char*>(p) + kLongValueHeader, qMin<qsizetype>(length, size - kLongValueHeader));
+    const int pageSize = int(mdb->fmt->pg_size);
+    QByteArray bytes;
+    quint32 pointer = le32(p + 4);
+    std::unordered_set<quint32> seen; // a chain that leads back on itself ends
+    while (pointer != 0 && bytes.size() < length && seen.insert(pointer).second) {
+        void* page = nullptr;
+        int start = 0;
+        size_t rowSize = 0;
+        if (mdb_find_pg_row(mdb, int(pointer), &page, &start, &rowSize) != 0)
+            break;
+        start &= kOffsetMask;
+        if (start + qint64(rowSize) > pageSize)
+            break;
+        const auto* row = static_cast<const unsigned char*>(page) + start;
+        if (header & kLongValueOnePage) {
+            bytes.append(reinterpret_cast<const char*>(row), qMin<qsizetype>(qsizetype(rowSize), length));
+            break;
+        }
+        if (rowSize < 4)
+            break;
+        pointer = le32(row);
+        bytes.append(reinterpret_cast<const char*>(row) + 4, qMin<qsizetype>(qsizetype(rowSize) - 4, length - bytes.size()));
+    }
+    return bytes;
+}
+
+// Jet 4 text as UTF-16: either stored so, or "compressed" (after FF FE) in runs that a zero
+// byte switches between one byte a character and two.
+void jet4Text(const unsigned char* p, qsizetype size, std::vector<char16_t>& out)
+{
+    out.clear();
+    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
+        for (qsizetype i = 0; i + 1 < size; i += 2)
+            out.push_back(char16_t(p[i] | p[i + 1] << 8));
+        return;
+    }
+    bool oneByte = true;
+    for (qsizetype i = 2; i < size;) {
+        if (p[i] == 0) {
+            oneByte = !oneByte;
+            ++i;
+        } else if (oneByte) {
+            out.push_back(char16_t(p[i++]));
+        } else if (i + 1 < size) {
+            out.push_back(char16_t(p[i] | p[i + 1] << 8));
+            i += 2;
+        } else {
+            break;
+        }
+    }
+}
+
+// Text as the file stores it: Jet 4 in UTF-16, Jet 3 in code page 1252 (whose five unassigned
+// bytes stand for the control characters of the same number).
+void storedText(bool jet4, const unsigned char* p, qsizetype size, std::vector<char16_t>& out)
+{
+    if (jet4) {
+        jet4Text(p, size, out);
+        return;
+    }
+    const QString text = fromAnsi(QByteArray::fromRawData(reinterpret_cast<const char*>(p), size));
+    out.assign(text.utf16(), text.utf16() + text.size());
+}
+
+// The text of a text or memo field of the current row; false when its bytes lie outside the page.
+bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std::vector<char16_t>& out)
+{
+    const int start = field.start;
+    const int size = field.siz;
+    if (start < 0 || size < 0 || start + size > int(mdb->fmt->pg_size))
+        return false;
+    const bool jet4 = mdb->f->jet_version != MDB_VER_JET3;
+    const unsigned char* p = mdb->pg_buf + start;
+    if (col->col_type == MDB_TEXT) {
+        storedText(jet4, p, size, out);
+    } else if (size < kLongValueHeader) {
+        out.clear();
+    } else {
+        const QByteArray bytes = longValueBytes(mdb, p, size);
+        storedText(jet4, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), out);
+    }
+    return true;
 }
 
 // The value of one field of the current row (on the page in mdb->pg_buf).
-QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::vector<char>& oleBuffer)
+QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
 {
     if (col->col_type == MDB_BOOL)
         return field.is_null ? 0 : -1; // a yes/no value lives in the null mask
@@ -161,68 +249,26 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field, std::
     case MDB_NUMERIC:
         return fits(17) ? numericValue(p, numericScale(col)) : QVariant();
     case MDB_TEXT:
-        if (size == 0)
-            return QString(QLatin1String(""));
-        return fits(1) ? QVariant(fromLibmdb(mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_TEXT, size))) : QVariant();
-    case MDB_MEMO:
-        if (size < MDB_MEMO_OVERHEAD)
-            return QString(QLatin1String(""));
-        return fits(MDB_MEMO_OVERHEAD) ? QVariant(fromLibmdb(mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_MEMO, size)))
-                                       : QVariant();
+    case MDB_MEMO: {
+        std::vector<char16_t> text;
+        if (!textField(mdb, col, field, text))
+            return {};
+        return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    }
     case MDB_BINARY:
         return fits(1) ? QVariant(QByteArray(reinterpret_cast<const char*>(p), size)) : QVariant(QByteArray());
     case MDB_REPID:
         return fits(16) ? QVariant(guidText(p)) : QVariant(); // libmdb's own text drops the fourth hyphen
-    case MDB_OLE: {
-        if (!fits(MDB_MEMO_OVERHEAD))
-            return {};
-        if (oleBuffer.size() < kOleBufferSize)
-            oleBuffer.assign(kOleBufferSize, 0);
-        std::memcpy(oleBuffer.data(), p, MDB_MEMO_OVERHEAD);
-        col->bind_ptr = oleBuffer.data();
-        col->cur_value_start = start;
-        col->cur_value_len = size;
-        size_t length = 0;
-        void* data = mdb_ole_read_full(mdb, col, &length);
-        col->bind_ptr = nullptr;
-        QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
-        free(data);
-        return bytes;
-    }
+    case MDB_OLE:
+        return fits(kLongValueHeader) ? QVariant(longValueBytes(mdb, p, size)) : QVariant(QByteArray());
     default:
         return {};
     }
 }
 
-// Jet 4 text as UTF-16: either stored so, or "compressed" (after FF FE) in runs that a zero
-// byte switches between one byte a character and two.
-void jet4Text(const unsigned char* p, int size, std::vector<char16_t>& out)
-{
-    out.clear();
-    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
-        for (int i = 0; i + 1 < size; i += 2)
-            out.push_back(char16_t(p[i] | p[i + 1] << 8));
-        return;
-    }
-    bool oneByte = true;
-    for (int i = 2; i < size;) {
-        if (p[i] == 0) {
-            oneByte = !oneByte;
-            ++i;
-        } else if (oneByte) {
-            out.push_back(char16_t(p[i++]));
-        } else if (i + 1 < size) {
-            out.push_back(char16_t(p[i] | p[i + 1] << 8));
-            i += 2;
-        } else {
-            break;
-        }
-    }
-}
-
-// Binds the values that need no conversion beyond their bytes (numbers and Jet 4 text)
+// Binds the values that need no conversion beyond their bytes (numbers and text)
 // straight to the insert; false leaves the field to fieldValue.
-bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn* col, const MdbField& field, bool jet4,
+bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn* col, const MdbField& field,
                     std::vector<char16_t>& text)
 {
     if (col->col_type == MDB_BOOL) {
@@ -270,9 +316,9 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn
         return true;
     }
     case MDB_TEXT:
-        if (!jet4)
-            return false; // in the file's code page: libmdb converts it
-        jet4Text(p, size, text);
+    case MDB_MEMO:
+        if (!textField(mdb, col, field, text))
+            return false;
         text.push_back(u'\0'); // so that empty text has an address, and is not taken for Null
         sqlite3_bind_text64(st, index, reinterpret_cast<const char*>(text.data()), (text.size() - 1) * 2,
                             SQLITE_TRANSIENT, SQLITE_UTF16);
@@ -382,9 +428,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
     exec(out, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
     Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
 
-    std::vector<char> oleBuffer;
     std::vector<char16_t> textBuffer;
-    const bool jet4 = mdb->f->jet_version != MDB_VER_JET3;
     sqlite3_stmt* st = insert.get();
     forEachRow(table, &meter, [&](MdbField* fields, int count) {
         sqlite3_clear_bindings(st); // a column the row lacks is Null
@@ -393,8 +437,8 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
             if (colnum < 0 || colnum >= int(table->num_cols))
                 continue;
             MdbColumn* col = plan[colnum].column;
-            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], jet4, textBuffer))
-                insert.bind(colnum + 1, fieldValue(mdb, col, fields[f], oleBuffer));
+            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], textBuffer))
+                insert.bind(colnum + 1, fieldValue(mdb, col, fields[f]));
         }
         insert.step();
         insert.reset();
@@ -423,7 +467,6 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
     if (nameCol < 0 || typeCol < 0 || databaseCol < 0)
         return;
     QList<Link> links;
-    std::vector<char> oleBuffer;
     forEachRow(table, nullptr, [&](MdbField* fields, int count) {
         QVariant values[4];
         const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
@@ -431,7 +474,7 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
             for (int k = 0; k < 4; ++k)
                 if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
                     values[k] = fieldValue(mdb, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])),
-                                           fields[f], oleBuffer);
+                                           fields[f]);
         if (values[1].toInt() != 6 || values[0].toString().isEmpty() || values[2].toString().isEmpty())
             return;
         const QString foreign = values[3].toString();
@@ -463,7 +506,6 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         ~HandleGuard() { mdb_close(h); }
     } guard{mdb};
     try {
-        mdb_set_bind_size(mdb, kBindSize);
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));

@@ -29,10 +29,17 @@ ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
 // 16 stored bytes: three little-endian numbers of 4, 2 and 2 bytes, then 8 bytes in order.
 QString guidText(const unsigned char* bytes);
 
+// What an import's child process took at its peak beyond what it started with, in bytes: its
+// address space (which its limit counts) and its resident memory.
+struct ImportMemory {
+    qint64 addressSpace = 0;
+    qint64 resident = 0;
+};
+
 // Imports in a child process, so that a damaged file that crashes libmdb cannot take the
 // program down, into a new SQLite file `target`, reporting to the installed import hooks
 // (importhooks.h) while it waits. Throws VbError 0x80004005 naming the file, or 3712 when a
 // hook stopped it; `target` is removed then.
-void importJetFileGuarded(const QString& jetPath, const QString& target);
+ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target);
 
 } // namespace nelbo::jet

@@ -14,13 +14,14 @@ namespace nelbo::test {
 
 using Table = QList<QStringList>;
 
-// CSV as both tools write it: fields quoted with " (doubled inside) may hold line breaks.
+// CSV as both tools write it: fields quoted with " (doubled inside) may hold line breaks. An
+// empty field without quotes (Null) reads as a null string, "" as an empty one.
 inline Table parseCsv(const QString& text, QChar delimiter = QLatin1Char(','))
 {
     Table rows;
     QStringList row;
     QString field;
-    bool quoted = false, any = false;
+    bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
@@ -33,7 +34,9 @@ inline Table parseCsv(const QString& text, QChar delimiter = QLatin1Char(','))
                 field += c;
             }
         } else if (c == QLatin1Char('"')) {
-            quoted = any = true;
+            quoted = true;
+            if (field.isNull())
+                field = QString(QLatin1String(""));
         } else if (c == delimiter) {
             row.append(field);
             field.clear();
@@ -48,7 +51,6 @@ inline Table parseCsv(const QString& text, QChar delimiter = QLatin1Char(','))
     }
     if (!field.isEmpty() || !row.isEmpty())
         rows.append(row << field);
-    Q_UNUSED(any);
     return rows;
 }
 
@@ -72,6 +74,20 @@ inline QString normalDecimal(QString s)
             s.chop(1);
     }
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// What mdb-export shows for Null when given it as its -0 option. It shows an empty text as Null too.
+inline const QString kMdbNull = QStringLiteral("<Null>");
+
+// Whether our value is Null where mdb-export's is, and only there; `why` says how not.
+inline bool sameNull(int type, const QString& ours, const QString& theirs, QString* why)
+{
+    const bool emptyText = (type == jet::adVarWChar || type == jet::adLongVarWChar) && !ours.isNull() && ours.isEmpty();
+    if (ours.isNull() == (theirs == kMdbNull) || (emptyText && theirs == kMdbNull))
+        return true;
+    *why = ours.isNull() ? QStringLiteral("ours Null, mdb-export '%1'").arg(theirs.left(80))
+                         : QStringLiteral("ours '%1', mdb-export Null").arg(ours.left(80));
+    return false;
 }
 
 // Whether our value equals mdb-export's for a field of the given type; `why` says how not.
@@ -99,7 +115,8 @@ inline bool sameValue(int type, const QString& ours, const QString& theirs, QStr
         break;
     }
     case jet::adDate: {
-        // libmdb cannot show dates before 1900; those are checked in the recordset tests.
+        // libmdb cannot show dates before 1900, and rounds a time less than a second before
+        // midnight to "24:00:00"; those are checked in the layer's own tests.
         const QDateTime t = QDateTime::fromString(theirs, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!t.isValid() || t.date().year() < 1900) {
             *why = QStringLiteral("skip");
@@ -112,11 +129,24 @@ inline bool sameValue(int type, const QString& ours, const QString& theirs, QStr
         if (ours.compare(theirs, Qt::CaseInsensitive) == 0)
             return true;
         break;
-    case jet::adGUID:
-        // libmdb leaves out the GUID's last hyphen.
-        if (QString(ours).remove(QLatin1Char('-')).compare(QString(theirs).remove(QLatin1Char('-')), Qt::CaseInsensitive) == 0)
+    case jet::adVarWChar:
+    case jet::adLongVarWChar: {
+        // mdb-export ends a text at a NUL, and shows a character beyond the first 65,536 as "??".
+        QString shown = ours.left(ours.indexOf(QChar(0)));
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+            if (shown[i].isHighSurrogate() && shown[i + 1].isLowSurrogate())
+                shown.replace(i, 2, QStringLiteral("??"));
+        if (shown == theirs)
             return true;
         break;
+    }
+    case jet::adGUID: {
+        // libmdb leaves out the GUID's last hyphen; with -b hex it shows the GUID's text in hexadecimal.
+        const QString text = theirs.startsWith(QLatin1Char('{')) ? theirs : QString::fromLatin1(QByteArray::fromHex(theirs.toLatin1()));
+        if (QString(ours).remove(QLatin1Char('-')).compare(QString(text).remove(QLatin1Char('-')), Qt::CaseInsensitive) == 0)
+            return true;
+        break;
+    }
     default:
         break;
     }

@@ -1,5 +1,7 @@
-// Real Jet 3 and Jet 4 files read through the layer: every table of every file equals what
-// mdb-export prints for it; damaged files give an error and never a crash; the cache.
+// Real Jet 3 and Jet 4 files, and files the layer's writer makes with what readers get wrong,
+// read through the layer: every table of every file equals what mdb-export prints for it, and
+// the import's child process stays far below its memory limit; damaged files give an error and
+// never a crash; the cache.
 
 #include "testsupport.h"
 #include "fixture.h"
@@ -9,6 +11,8 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/jetimport.h"
+#include "platform/jet/jetwriter.h"
+#include "platform/jet/links.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
@@ -29,7 +33,7 @@ using test::parseCsv;
 using test::runTool;
 using test::sameValue;
 
-QStringList jetFiles()
+QStringList sharedJetFiles()
 {
     QStringList files;
     const QString root = test::sharedTestdata();
@@ -41,59 +45,164 @@ QStringList jetFiles()
     return files;
 }
 
+bool mdbtoolsPresent()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty();
+}
+
+QDateTime at(int y, int m, int d, int h, int mi, int s, int ms)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+// Every column type the writer makes, with values readers have got wrong: text that looks like
+// a number in a memo, characters beyond the basic plane, NUL, Currency at both limits, times
+// just before midnight, empty text beside Null.
+void writeEveryType(const QString& path)
+{
+    JetWriter writer(path);
+    const int table = writer.addTable(
+        QStringLiteral("Every Type"),
+        {{QStringLiteral("Id"), adInteger},           {QStringLiteral("Text"), adVarWChar, 50},
+         {QStringLiteral("Memo"), adLongVarWChar},    {QStringLiteral("Byte"), adUnsignedTinyInt},
+         {QStringLiteral("Integer"), adSmallInt},     {QStringLiteral("Single"), adSingle},
+         {QStringLiteral("Double"), adDouble},        {QStringLiteral("Currency"), adCurrency},
+         {QStringLiteral("When"), adDate},            {QStringLiteral("YesNo"), adBoolean},
+         {QStringLiteral("Decimal"), adNumeric, 0, 18, 4}, {QStringLiteral("Guid"), adGUID},
+         {QStringLiteral("Binary"), adVarBinary, 16}, {QStringLiteral("Ole"), adLongVarBinary}});
+    const QString emoji = QStringLiteral("grin \U0001F600, party \U0001F389");
+    const QString digits = QStringLiteral("1234567890").repeated(7000);
+    const QList<QVariantList> rows = {
+        {1, QStringLiteral("00123"), QStringLiteral("00123"), 0, -32768, -1.5f, -1e300, QStringLiteral("922337203685477.5807"),
+         at(2002, 12, 31, 23, 59, 59, 600), true, QStringLiteral("-99999999999999.9999"),
+         QStringLiteral("{8E39276A-BCA8-4AC4-891E-49911D8438DD}"), QByteArray("\x7f\x01\xfe\xff", 4), QByteArray(5000, 'o')},
+        {2, QStringLiteral("1e5"), QStringLiteral("1e5"), 255, 32767, 3.25e38f, 1e-300, QStringLiteral("-922337203685477.5807"),
+         at(1999, 12, 31, 23, 59, 59, 999), false, QStringLiteral("0.0001"), QStringLiteral("{00000000-0000-0000-0000-000000000001}"),
+         QByteArray(16, '\xab'), QByteArray("ole", 3)},
+        {3, QStringLiteral(" 42 "), QStringLiteral(" 42 "), 7, 0, 0.0f, 0.0, QStringLiteral("123456789012.3456"),
+         at(1850, 4, 1, 23, 59, 59, 500), true, 12345, QVariant(), QVariant(), QVariant()},
+        {4, emoji, emoji + emoji, 1, 1, 1.0f, 12.5, QStringLiteral("12.5"), at(2002, 6, 30, 12, 0, 0, 1), false,
+         QStringLiteral("12.50"), QVariant(), QVariant(), QVariant()},
+        {5, QStringLiteral("12.50"), QStringLiteral("123456789012345678901234567890"), 2, 2, 2.0f, 2.0, 0.0001,
+         at(2000, 1, 1, 0, 0, 0, 0), false, 0, QVariant(), QVariant(), QVariant()},
+        {6, QStringLiteral("digits"), digits, 3, 3, 3.0f, 3.0, -0.0001, at(2000, 1, 1, 0, 0, 0, 0), false, 0, QVariant(), QVariant(),
+         QVariant()},
+        {7, QString(QLatin1String("")), QString(QLatin1String("")), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), false, QVariant(), QVariant(), QVariant(), QVariant()},
+        {8, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
+         QVariant(), QVariant(), QVariant()},
+        {9, QStringLiteral("before NUL"), QString::fromUtf16(u"before\0after", 12), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), false, QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const QVariantList& row : rows)
+        writer.addRow(table, row);
+    writer.commit();
+}
+
+// A table of its own and links, named apart from their tables, to the tables of `source`
+// (beside it).
+void writeLinks(const QString& path, const QString& source)
+{
+    JetWriter writer(path);
+    const int table = writer.addTable(QStringLiteral("Local"), {{QStringLiteral("Id"), adInteger}});
+    writer.addRow(table, {1});
+    writer.addLink(Link{QStringLiteral("Renamed Types"), QFileInfo(source).fileName(), QStringLiteral("Every Type")});
+    writer.commit();
+}
+
 } // namespace
 
 class tst_jetfiles : public QObject {
     Q_OBJECT
 
     test::TempFolder m_folder;
+    QString m_made;  // every column type
+    QString m_links; // links to the tables of m_made
 
     static QString connectionText(const QString& path)
     {
         return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
     }
 
+    QStringList corpus() const { return sharedJetFiles() << m_made << m_links; }
+
+    static QString rowName(const QString& file)
+    {
+        return QFileInfo(file).dir().dirName() + QLatin1Char('/') + QFileInfo(file).fileName();
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_made = m_folder.file(QStringLiteral("made/Made.mdb"));
+        m_links = m_folder.file(QStringLiteral("made/Links.mdb"));
+        QVERIFY(QDir().mkpath(m_folder.file(QStringLiteral("made"))));
+        writeEveryType(m_made);
+        writeLinks(m_links, m_made);
+    }
+
     void tableNames_data()
     {
         QTest::addColumn<QString>("file");
-        if (jetFiles().isEmpty())
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
-        if (QStandardPaths::findExecutable(QStringLiteral("mdb-tables")).isEmpty())
+        QTest::addColumn<QStringList>("links");
+        if (!mdbtoolsPresent())
             QSKIP("mdbtools' command-line tools are not installed.");
-        for (const QString& f : jetFiles())
-            QTest::newRow(qPrintable(QFileInfo(f).dir().dirName() + QLatin1Char('/') + QFileInfo(f).fileName())) << f;
+        for (const QString& f : corpus())
+            QTest::newRow(qPrintable(rowName(f))) << f << (f == m_links ? QStringList{QStringLiteral("Renamed Types")} : QStringList());
     }
     void tableNames()
     {
         QFETCH(QString, file);
+        QFETCH(QStringList, links);
         const QStringList theirs = runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         auto conn = Connection::create();
         conn->Open(connectionText(file), adModeRead);
-        QCOMPARE(TableNames(conn), theirs);
+        QCOMPARE(TableNames(conn), theirs + links);
         QVERIFY(conn->isReadOnly());
+    }
+
+    // The import's child process runs under a limit of address space that only a hostile file
+    // should meet: every real file takes a small part of it.
+    void importChildMemory_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString& f : corpus())
+            QTest::newRow(qPrintable(rowName(f))) << f;
+    }
+    void importChildMemory()
+    {
+        QFETCH(QString, file);
+        const QString target = m_folder.file(QStringLiteral("memory.sqlite"));
+        QFile::remove(target);
+        const ImportMemory peak = importJetFileGuarded(file, target);
+        qInfo("%s: address space +%lld kB, resident +%lld kB at the peak", qPrintable(rowName(file)), peak.addressSpace / 1024,
+              peak.resident / 1024);
+        QVERIFY2(peak.addressSpace < 64LL * 1024 * 1024, qPrintable(QString::number(peak.addressSpace)));
     }
 
     void matchesMdbExport_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("table");
-        if (jetFiles().isEmpty())
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
-        if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+        QTest::addColumn<QString>("exportFile"); // where mdb-export reads it: a link's source
+        QTest::addColumn<QString>("exportTable");
+        if (!mdbtoolsPresent())
             QSKIP("mdbtools' command-line tools are not installed.");
-        for (const QString& f : jetFiles())
+        for (const QString& f : corpus())
             for (const QString& t : runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), f}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                QTest::newRow(qPrintable(QFileInfo(f).fileName() + QLatin1Char(' ') + t)) << f << t;
+                QTest::newRow(qPrintable(rowName(f) + QLatin1Char(' ') + t)) << f << t << f << t;
+        QTest::newRow("a link named apart from its table") << m_links << "Renamed Types" << m_made << "Every Type";
     }
     void matchesMdbExport()
     {
         QFETCH(QString, file);
         QFETCH(QString, table);
+        QFETCH(QString, exportFile);
+        QFETCH(QString, exportTable);
         const QString format = QStringLiteral("%Y-%m-%d %H:%M:%S");
         const Table theirs = parseCsv(runTool(QStringLiteral("mdb-export"),
-                                              {QStringLiteral("-D"), format, QStringLiteral("-T"), format,
-                                               QStringLiteral("-b"), QStringLiteral("hex"), file, table}));
+                                              {QStringLiteral("-D"), format, QStringLiteral("-T"), format, QStringLiteral("-b"),
+                                               QStringLiteral("hex"), QStringLiteral("-0"), test::kMdbNull, exportFile, exportTable}));
         int code = 0;
         Table ours = parseCsv(runTool(QStringLiteral(JETCSV), {QStringLiteral("--types"), file, table}, &code));
         QCOMPARE(code, 0);
@@ -105,14 +214,19 @@ private slots:
         for (qsizetype r = 1; r < ours.size(); ++r) {
             QCOMPARE(ours[r].size(), theirs[r].size());
             for (qsizetype c = 0; c < ours[r].size(); ++c) {
+                const int type = types[c].toInt();
+                const QString& mine = ours[r][c];
+                const QString& mdb = theirs[r][c];
                 QString why;
-                if (!sameValue(types[c].toInt(), ours[r][c], theirs[r][c], &why))
+                const bool null = mine.isNull() || mdb == test::kMdbNull;
+                if (null ? !test::sameNull(type, mine, mdb, &why) : !sameValue(type, mine, mdb, &why))
                     QFAIL(qPrintable(QStringLiteral("row %1, %2: %3").arg(r).arg(theirs[0][c], why)));
                 skipped += why == QLatin1String("skip") ? 1 : 0;
             }
         }
         if (skipped)
-            qInfo("%d dates before 1900 that mdb-export cannot show were not compared", skipped);
+            qInfo("%d dates that mdb-export cannot show (before 1900, or less than a second before midnight) were not compared",
+                  skipped);
     }
 
     void typesAndSizes()
@@ -164,6 +278,46 @@ private slots:
         QFETCH(double, serial);
         QFETCH(QString, date);
         QCOMPARE(isoDateText(dateFromSerial(serial)), date);
+    }
+
+    // Values mdb-export cannot show as they are: a memo goes on past a NUL, Currency to its
+    // last digit, a time to its millisecond.
+    void madeValuesReadExactly()
+    {
+        auto conn = Connection::create();
+        conn->Open(connectionText(m_made), adModeRead);
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select Memo, Currency, [When] from [Every Type] order by Id"), conn, adOpenStatic);
+        const QStringList currencies{"922337203685477.5807", "-922337203685477.5807", "123456789012.3456", "12.5"};
+        const QDateTime times[] = {at(2002, 12, 31, 23, 59, 59, 600), at(1999, 12, 31, 23, 59, 59, 999),
+                                   at(1850, 4, 1, 23, 59, 59, 500), at(2002, 6, 30, 12, 0, 0, 1)};
+        for (int r = 0; r < 4; ++r, rs->MoveNext()) {
+            QCOMPARE(rs->text(1), currencies[r]);
+            QCOMPARE(rs->value(2).toDateTime(), times[r]);
+        }
+        rs->Move(4);
+        QCOMPARE(rs->text(0), QString::fromUtf16(u"before\0after", 12));
+    }
+
+    // A Jet 3 file's text is in code page 1252, whose five unassigned bytes stand for the
+    // control characters of the same number.
+    void jet3CodePage()
+    {
+        const QString source = test::sharedTestdata() + QStringLiteral("/jet3/testV1997.mdb");
+        if (!QFileInfo::exists(source))
+            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        const qsizetype at = bytes.indexOf("hijklmnop");
+        QVERIFY(at > 0);
+        bytes.replace(at, 9, QByteArray("h\x81\x8d\x8f\x90\x9d\xe9\x80p"));
+        const QString copy = m_folder.write(QStringLiteral("codepage.mdb"), bytes);
+        auto conn = Connection::create();
+        conn->Open(connectionText(copy), adModeRead);
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select B from Table1 where A = 'abcdefg'"), conn, adOpenStatic);
+        QCOMPARE(rs->text(0), QString::fromUtf16(u"h\u0081\u008d\u008f\u0090\u009d\u00e9\u20acp"));
     }
 
     // Jet stores a replication ID as three little-endian numbers and eight bytes in order.
