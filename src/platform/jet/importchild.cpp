@@ -1,14 +1,18 @@
 #include "platform/jet/jetimport.h"
 
 #include "platform/jet/importhooks.h"
+#include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <fcntl.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sqlite3.h>
@@ -72,11 +76,12 @@ void writeAll(int fd, const QByteArray& bytes)
 
 // In the child: reads the Jet file into `target`, writing back "P<percent>\n" as it goes, then
 // "M<address space> <resident>\n" (its peak growth in bytes) and, when the import fails, "!"
-// and a message.
+// and a message, or "W" and the system's reason when it is `target` that cannot be written.
 [[noreturn]] void runChild(const QString& jetPath, const QString& target, int fd)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sig, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit fails the write, as a full disk does
     limitMemory();
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0)
@@ -84,6 +89,7 @@ void writeAll(int fd, const QByteArray& bytes)
     const QByteArray start = processStatus();
     int code = 1;
     QString error;
+    bool writeFailed = true;
     sqlite3* out = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -92,18 +98,20 @@ void writeAll(int fd, const QByteArray& bytes)
             importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
         code = result.ok ? 0 : 1;
         error = result.error;
+        writeFailed = result.writeFailed;
     } else {
-        error = QStringLiteral("the cache file cannot be made");
+        error = sqliteMessage(out);
     }
     if (sqlite3_close(out) != SQLITE_OK && code == 0) {
         code = 1;
-        error = QStringLiteral("the cache file cannot be written");
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        writeFailed = true;
     }
     const QByteArray end = processStatus();
     writeAll(fd, 'M' + QByteArray::number(statusBytes(end, "VmPeak") - statusBytes(start, "VmSize")) + ' ' +
                      QByteArray::number(statusBytes(end, "VmHWM") - statusBytes(start, "VmRSS")) + '\n');
     if (code != 0)
-        writeAll(fd, "!" + error.toUtf8());
+        writeAll(fd, (writeFailed ? "W" : "!") + error.toUtf8());
     ::_exit(code);
 }
 
@@ -138,7 +146,7 @@ public:
         m_pending += QByteArray(buffer, n);
         if (m_error.isNull()) {
             qsizetype end;
-            while (!m_pending.startsWith('!') && (end = m_pending.indexOf('\n')) >= 0) {
+            while (!endsReport() && (end = m_pending.indexOf('\n')) >= 0) {
                 if (m_pending.startsWith('P'))
                     m_percent = qBound(0, m_pending.mid(1, end - 1).toInt(), 100);
                 if (m_pending.startsWith('M')) {
@@ -148,14 +156,17 @@ public:
                 m_pending.remove(0, end + 1);
             }
         }
-        if (m_pending.startsWith('!'))
+        if (endsReport()) {
             m_error = QString::fromUtf8(m_pending.mid(1));
+            m_writeFailed = m_pending.startsWith('W');
+        }
         return true;
     }
     int percent() const { return m_percent; }
     ImportMemory memory() const { return m_memory; }
     qint64 silentMs() const { return m_silence.elapsed(); }
     const QString& error() const { return m_error; }
+    bool writeFailed() const { return m_writeFailed; }
     void kill()
     {
         if (m_pid > 0) {
@@ -173,6 +184,9 @@ public:
     }
 
 private:
+    // The child's last words: its error, to the end of what it writes.
+    bool endsReport() const { return m_pending.startsWith('!') || m_pending.startsWith('W'); }
+
     pid_t m_pid;
     int m_fd;
     int m_status = 0;
@@ -180,6 +194,7 @@ private:
     ImportMemory m_memory;
     QByteArray m_pending;
     QString m_error;
+    bool m_writeFailed = false;
     QElapsedTimer m_silence;
 };
 
@@ -243,6 +258,9 @@ ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
     const int status = child.reap();
     if (WIFSIGNALED(status))
         fail(err::JetUnspecified, QStringLiteral("it is damaged (reading it failed)"));
+    if (child.writeFailed())
+        fail(err::PathFileAccessError,
+             QStringLiteral("its copy in '%1' cannot be written: %2").arg(QFileInfo(target).absolutePath(), child.error()));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail(err::JetUnspecified, child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
     if (progress)

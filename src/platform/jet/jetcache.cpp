@@ -1,5 +1,6 @@
 #include "platform/jet/jetcache.h"
 
+#include "platform/jet/cacherecord.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
 #include "platform/win/settings.h"
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <unistd.h>
 
 namespace nelbo::jet {
@@ -24,7 +27,7 @@ namespace nelbo::jet {
 namespace {
 
 // Raised when the form of the cache files changes, so that older ones are read again.
-constexpr int kCacheFormat = 2;
+constexpr int kCacheFormat = 3;
 constexpr double kDefaultLimitMb = 2048;
 
 QString hashOf(const QString& text)
@@ -120,19 +123,31 @@ QString jetCacheFile(const QString& jetPath)
                                      .arg(kCacheFormat));
     const QDir folder(cacheFolder());
     const QString file = folder.filePath(pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
-    if (QFileInfo::exists(file)) {
+    if (cacheServes(file, jetPath)) {
         markUsed(file);
         return file;
     }
+    // A cache file that is damaged, or not this file's as it is now, is made anew.
+    QFile::remove(file);
     if (!QDir().mkpath(folder.path()))
-        throw VbError(err::JetUnspecified, QStringLiteral("The cache folder '%1' cannot be made.").arg(folder.path()));
+        throw VbError(err::PathFileAccessError, QStringLiteral("The cache folder '%1' cannot be made.").arg(folder.path()));
 
     const QString part = newPartName(file);
     QFile::remove(part);
-    importJetFileGuarded(jetPath, part);
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+    try {
+        // The fingerprint is taken while the child reads the file.
+        auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath);
+        importJetFileGuarded(jetPath, part);
+        recordSource(part, jetPath, fingerprint.get());
+    } catch (...) {
         QFile::remove(part);
-        throw VbError(err::JetUnspecified, QStringLiteral("The cache of '%1' cannot be written.").arg(jetPath));
+        throw;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(part);
+        throw VbError(err::PathFileAccessError, QStringLiteral("The cache of '%1' cannot be written in '%2': %3")
+                                                    .arg(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(error))));
     }
     markUsed(file);
     // Copies for earlier versions of the file are of no more use.

@@ -1,8 +1,9 @@
 #pragma once
 // Jet files are read once into a SQLite file in the user's cache folder, keyed by the file's
-// path, size and time, so that opening it again is instant. The cache holds at most the size
-// that the setting "JetCacheMB" of section "Cache" gives (2048 MB by default); past it, the
-// files used least recently go first.
+// path, size and time, so that opening it again is instant; each cache file records the file
+// it was made from and is checked against it before it is used (cacherecord.h). The cache
+// holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
+// default); past it, the files used least recently go first.
 
 #include <QString>
 
@@ -11,7 +12,9 @@ namespace nelbo::jet {
 QString cacheFolder();
 
 // The cache file of a Jet file, importing it first when there is none for its current
-// size and time. Throws VbError 0x80004005 naming the file when it cannot be read, and
+// size and time, or when the one there is damaged or was not made from the file as it is now
+// (see cacherecord.h). Throws VbError 0x80004005 naming the file when it cannot be read, 75
+// naming the cache folder and the system's reason when the cache cannot be written there, and
 // 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
 

@@ -519,8 +519,10 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         exec(out, QStringLiteral("COMMIT"));
         result.ok = true;
     } catch (const VbError& e) {
+        // A full or failing disk under `out` is no fault of the Jet file.
+        result.writeFailed = e.number() == err::PathFileAccessError;
+        result.error = result.writeFailed ? sqliteMessage(out) : e.description();
         sqlite3_exec(out, "ROLLBACK", nullptr, nullptr, nullptr);
-        result.error = e.description();
     }
     return result;
 }

@@ -15,6 +15,7 @@ namespace nelbo::jet {
 struct ImportResult {
     bool ok = false;
     QString error;
+    bool writeFailed = false; // the error is that `out` could not be written (the system's reason)
 };
 
 // Called now and then while rows are read, with the share of the file's pages read (0 to 100).
@@ -39,7 +40,8 @@ struct ImportMemory {
 // Imports in a child process, so that a damaged file that crashes libmdb cannot take the
 // program down, into a new SQLite file `target`, reporting to the installed import hooks
 // (importhooks.h) while it waits. Throws VbError 0x80004005 naming the file, or 3712 when a
-// hook stopped it; `target` is removed then.
+// hook stopped it; `target` is removed then. When it is `target` that cannot be written (its
+// disk is full, say), throws VbError 75 naming the file, target's folder and the system's reason.
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target);
 
 } // namespace nelbo::jet

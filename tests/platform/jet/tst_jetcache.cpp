@@ -1,13 +1,16 @@
 // The cache of imported Jet files: the first open reports its progress to the installed hooks
 // and can be stopped without leaving anything behind; the cache keeps to its bound, dropping
-// the files used least recently.
+// the files used least recently; a cache file that is damaged, or is not the file's as it is
+// now, is made anew, and a cache that cannot be written is named as such.
 
 #include "testsupport.h"
 #include "fixture.h"
 
+#include "platform/jet/cacherecord.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
 #include "platform/win/settings.h"
 
@@ -15,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace nelbo;
@@ -22,10 +27,58 @@ using namespace nelbo::jet;
 
 namespace {
 
-QString sourceFile()
+QString sourceFile(const char* name = "testV2000.mdb")
 {
     const QString root = test::sharedTestdata();
-    return root.isEmpty() ? QString() : root + QStringLiteral("/jet4/testV2000.mdb");
+    return root.isEmpty() ? QString() : root + QStringLiteral("/jet4/") + QLatin1String(name);
+}
+
+QString firstValue(const QString& jetFile, const QString& sql)
+{
+    auto conn = Connection::create();
+    conn->Open(jetFile, adModeRead);
+    auto rs = Recordset::create();
+    rs->Open(sql, conn);
+    return rs->EOF() ? QStringLiteral("<none>") : rs->text(0);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The ways a cache file goes wrong: in its bytes, or by being another file's cache.
+enum class Damage { Truncated, Garbled, Zeroed, Emptied, Swapped, SymbolicLink, HardLink };
+
+bool damage(Damage how, const QString& cache, const QString& otherCache)
+{
+    QByteArray bytes = bytesOf(cache);
+    switch (how) {
+    case Damage::Truncated:
+        return putBytes(cache, bytes.left(bytes.size() / 2));
+    case Damage::Garbled:
+        for (qsizetype i = bytes.size() / 3; i < bytes.size() / 3 + 8192; ++i)
+            bytes[i] = char(i * 7919 % 251);
+        return putBytes(cache, bytes);
+    case Damage::Zeroed:
+        return putBytes(cache, QByteArray(bytes.size(), 0));
+    case Damage::Emptied:
+        return putBytes(cache, QByteArray());
+    case Damage::Swapped:
+        return putBytes(cache, bytesOf(otherCache));
+    case Damage::SymbolicLink:
+        return QFile::remove(cache) && QFile::link(otherCache, cache);
+    case Damage::HardLink:
+        return QFile::remove(cache) && ::link(QFile::encodeName(otherCache).constData(), QFile::encodeName(cache).constData()) == 0;
+    }
+    return false;
 }
 
 // Every file in the cache folder but the store of links.
@@ -174,6 +227,92 @@ private slots:
                 left << it.key();
         left.sort();
         QCOMPARE(left, kept);
+    }
+
+    // A cache file gone wrong is made anew from the Jet file, which is not blamed: the right
+    // rows every time, and the other file's cache is left as it was.
+    void wrongCacheFilesAreMadeAnew_data()
+    {
+        QTest::addColumn<Damage>("how");
+        QTest::newRow("truncated") << Damage::Truncated;
+        QTest::newRow("garbled") << Damage::Garbled;
+        QTest::newRow("zeroed") << Damage::Zeroed;
+        QTest::newRow("emptied") << Damage::Emptied;
+        QTest::newRow("swapped with another file's cache") << Damage::Swapped;
+        QTest::newRow("a symbolic link to another file's cache") << Damage::SymbolicLink;
+        QTest::newRow("a hard link to another file's cache") << Damage::HardLink;
+    }
+    void wrongCacheFilesAreMadeAnew()
+    {
+        QFETCH(Damage, how);
+        const QString file = copyOfSource(QStringLiteral("mine.mdb"));
+        const QString other = m_folder.file(QStringLiteral("other.mdb"));
+        QFile::remove(other);
+        QVERIFY(QFile::copy(sourceFile("test2V2000.mdb"), other));
+        const QString cache = jetCacheFile(file);
+        const QString otherCache = jetCacheFile(other);
+        const QString query = QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'");
+        QCOMPARE(firstValue(file, query), QStringLiteral("1"));
+        QVERIFY(damage(how, cache, otherCache));
+
+        QCOMPARE(firstValue(file, query), QStringLiteral("1"));
+        QCOMPARE(jetCacheFile(file), cache);
+        QVERIFY(!QFileInfo(cache).isSymLink());
+        QVERIFY(cacheServes(cache, file));
+        QVERIFY(cacheServes(otherCache, other));
+    }
+
+    // A change that keeps the file's size and time is still seen.
+    void changeKeepingSizeAndTimeIsSeen()
+    {
+        const QString file = copyOfSource(QStringLiteral("changed.mdb"));
+        QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'")), QStringLiteral("1"));
+        const QDateTime modified = QFileInfo(file).lastModified();
+        QByteArray bytes = bytesOf(file);
+        const qsizetype at = bytes.indexOf("abcdefg");
+        QVERIFY(at > 0);
+        bytes[at + 6] = 'x';
+        QVERIFY(putBytes(file, bytes));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+        f.close();
+        QCOMPARE(QFileInfo(file).lastModified(), modified);
+        QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1 where A = 'ABCDEFX'")), QStringLiteral("1"));
+        // Touched alone, with its content as it was, the file keeps its cache.
+        const QString cache = jetCacheFile(file);
+        const QDateTime made = QFileInfo(cache).lastModified();
+        QVERIFY(f.open(QIODevice::ReadOnly) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+        QCOMPARE(jetCacheFile(file), cache);
+        QCOMPARE(QFileInfo(cache).lastModified(), made);
+    }
+
+    // A cache that cannot be written (here a limit on the size of files stands for a full disk)
+    // is named as such, with the system's reason, and the Jet file is not called damaged.
+    void cacheThatCannotBeWrittenIsNamed()
+    {
+        const QString file = copyOfSource(QStringLiteral("nospace.mdb"));
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        long number = 0;
+        QString description;
+        try {
+            jetCacheFile(file);
+        } catch (const VbError& e) {
+            number = e.number();
+            description = e.description();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(number, long(err::PathFileAccessError));
+        QVERIFY2(description.contains(file) && description.contains(cacheFolder()) &&
+                     description.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) && !description.contains(QLatin1String("damaged")),
+                 qPrintable(description));
+        QCOMPARE(cacheEntries(), QStringList());
+        QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
 
     void partialFilesOfEndedImportsGo()
