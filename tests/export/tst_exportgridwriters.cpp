@@ -277,8 +277,9 @@ private slots:
         QVERIFY(xml.contains("name='Geo_ID'"));
         QVERIFY(xml.contains("04000US04"));
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-        if (!xmllint.isEmpty())
-            QCOMPARE(QProcess::execute(xmllint, {QStringLiteral("--noout"), path}), 0);
+        if (xmllint.isEmpty())
+            QSKIP("xmllint (libxml2-utils) is not installed: the file is not checked as XML.");
+        QCOMPARE(QProcess::execute(xmllint, {QStringLiteral("--noout"), path}), 0);
     }
 
     void failedXmlSaveKeepsTheEarlierFile()

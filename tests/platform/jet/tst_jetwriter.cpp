@@ -477,7 +477,7 @@ private slots:
         QVERIFY(rs->field(0).isNull() && rs->field(1).isNull() && rs->field(5).isNull());
         QCOMPARE(rs->value(2), QVariant(false));
         if (!mdbtoolsPresent())
-            return;
+            QSKIP("mdbtools' mdb-export is not installed: the link's catalogue row is not read back.");
         const test::Table objects = test::parseCsv(test::runTool(QStringLiteral("mdb-export"), {target, QStringLiteral("MSysObjects")}));
         const qsizetype name = objects.first().indexOf(QStringLiteral("Name"));
         const auto link = std::find_if(objects.begin(), objects.end(), [&](const QStringList& row) { return row[name] == QLatin1String("Elsewhere"); });
