@@ -15,7 +15,10 @@
 #include "tableview/headcols.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QPointer>
+
+#include <sqlite3.h>
 
 namespace nelbo::test {
 
@@ -25,6 +28,29 @@ inline QString sampleDataFile(const QString& fileName)
     QDirIterator it(sampleDisc() + QStringLiteral("/Data"), {fileName + QStringLiteral(".mdb")}, QDir::Files,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
+}
+
+// A count by SQLite on the file (its SQLite twin on the Jet disc), outside the program's data layer;
+// -1 when the query fails.
+inline long sqliteCount(const QString& file, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    long count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(sqliteTwin(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = static_cast<long>(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// The rows of a data file of the sample disc, by its table's name, counted by SQLite.
+inline long sampleRowCount(const QString& table)
+{
+    return sqliteCount(sampleDataFile(table), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
 }
 
 // Resets what a table window reads when it opens: no search selection, the stored

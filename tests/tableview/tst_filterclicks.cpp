@@ -19,29 +19,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <sqlite3.h>
-
 using namespace nelbo;
 using namespace nelbo::test;
 
 namespace {
-
-// A count by SQLite on the file (its SQLite twin on the Jet disc), outside the program's data layer;
-// -1 when the query fails.
-long sqliteCount(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    long count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(sqliteTwin(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = static_cast<long>(sqlite3_column_int64(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
 
 // The node reached from the root through children with these keys, each list loaded whole.
 TreeNode* nodeAt(SSTree* tree, const QStringList& keys)

@@ -183,7 +183,7 @@ void TestTableCells::rowNumbersCountTheRowsAsShown()
     rs->MoveFirst();
     QCOMPARE(cell(*w, QStringLiteral("Row #"), rs->bookmark()), QStringLiteral("1"));
     rs->MoveLast();
-    QCOMPARE(cell(*w, QStringLiteral("Row #"), rs->bookmark()), QStringLiteral("7944"));
+    QCOMPARE(cell(*w, QStringLiteral("Row #"), rs->bookmark()), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
 }
 
 void TestTableCells::createdColumnsWorkRowByRow()
@@ -287,7 +287,8 @@ void TestTableCells::scrollTipsAndThePositionOnTheStatusBar()
     QString tip;
     Style style;
     w->TDBGGridView_FetchScrollTips(0, rows->bookmark(), 2, tip, style);
-    QCOMPARE(tip, QStringLiteral("Record: 15 of 7944"));
+    const long rowCount = sampleRowCount(QStringLiteral("TL0200A1"));
+    QCOMPARE(tip, QStringLiteral("Record: 15 of %1").arg(rowCount));
     QCOMPARE(style.ForeColor, QColor(0, 0, 255));
     QCOMPARE(rs->AbsolutePosition(), 15L);
     Style across;
@@ -296,7 +297,7 @@ void TestTableCells::scrollTipsAndThePositionOnTheStatusBar()
     QCOMPARE(across.ForeColor, QColor(0, 0, 255));
     rs->setAbsolutePosition(230);
     w->TDBGGridView_RowColChange();
-    QCOMPARE(MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("230 of 7944"));
+    QCOMPARE(MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("230 of %1").arg(rowCount));
     closeWindow(w);
     delete &MainForm();
 }
@@ -310,16 +311,18 @@ void TestTableCells::ctrlASelectsEveryRow()
     QTest::keyClick(view, Qt::Key_A);
     QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(grid.SelBookmarks().Count(), 0);
+    const int rows = int(sampleRowCount(QStringLiteral("TL0244A1")));
+    QVERIFY(rows > 40);
     w->state().rsData->setAbsolutePosition(40);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(grid.SelBookmarks().Count(), 1632);
+    QCOMPARE(grid.SelBookmarks().Count(), rows);
     QCOMPARE(w->state().rsData->AbsolutePosition(), 1L);
     // A left click in the corner above the record selectors does the same; a right one nothing.
     grid.SelBookmarks().Clear();
     w->TDBGGridView_MouseDown(Qt::RightButton, {}, QPoint(1, 1));
     QCOMPARE(grid.SelBookmarks().Count(), 0);
     w->TDBGGridView_MouseDown(Qt::LeftButton, {}, QPoint(1, 1));
-    QCOMPARE(grid.SelBookmarks().Count(), 1632);
+    QCOMPARE(grid.SelBookmarks().Count(), rows);
 }
 
 void TestTableCells::theFootnoteFollowsThePointer()

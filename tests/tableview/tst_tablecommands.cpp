@@ -210,8 +210,10 @@ void TestTableCommands::gotoRecord()
 {
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     const jet::RecordsetPtr& rs = w->state().rsData;
+    const long rows = sampleRowCount(QStringLiteral("TL0200A1"));
+    QVERIFY(rows > 5000);
     MenuEntry(w, QStringLiteral("mnuFGLast"))->trigger();
-    QCOMPARE(rs->AbsolutePosition(), 7944L);
+    QCOMPARE(rs->AbsolutePosition(), rows);
     MenuEntry(w, QStringLiteral("mnuFGFirst"))->trigger();
     QCOMPARE(rs->AbsolutePosition(), 1L);
     w->GotoRec(2);
@@ -223,9 +225,9 @@ void TestTableCommands::gotoRecord()
     w->GotoRec(40); // far backwards: at once
     QCOMPARE(rs->AbsolutePosition(), 40L);
     m_fixture.shell().statuses.clear();
-    w->GotoRec(9000);
-    QCOMPARE(rs->AbsolutePosition(), 7944L);
-    QCOMPARE(m_fixture.shell().statuses.first(), QStringLiteral("Moving to record: 7944, please wait..."));
+    w->GotoRec(rows + 1000);
+    QCOMPARE(rs->AbsolutePosition(), rows);
+    QCOMPARE(m_fixture.shell().statuses.first(), QStringLiteral("Moving to record: %1, please wait...").arg(rows));
     QVERIFY(!w->toolButton(QStringLiteral("Stop"))->isVisible());
     QCOMPARE(m_fixture.shell().errors, QList<long>());
 }

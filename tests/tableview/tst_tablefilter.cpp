@@ -278,7 +278,7 @@ void TestTableFilter::groupNodesRunNoQuery()
     click(*w, QStringLiteral("04000US")); // the group of states
     QCOMPARE(w->SQLString, sql);
     QVERIFY(w->state().strFilter[0].isEmpty());
-    QCOMPARE(w->MaxRow(), QStringLiteral("7944"));
+    QCOMPARE(w->MaxRow(), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
 }
 
 void TestTableFilter::aRootClickRemovesOnlyItsCategory()
@@ -349,7 +349,7 @@ void TestTableFilter::dataItemComparisons()
     w->ssGridTree_NodeClick(root);
     QVERIFY(s.strFilter[35].isEmpty() && s.FilterFld[35].isEmpty());
     QCOMPARE(w->SQLString, QStringLiteral("select * from [TL0200A1]"));
-    QCOMPARE(w->MaxRow(), QStringLiteral("7944"));
+    QCOMPARE(w->MaxRow(), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
 }
 
 void TestTableFilter::resetShowsTheWholeTable()
@@ -359,10 +359,10 @@ void TestTableFilter::resetShowsTheWholeTable()
     click(*w, QStringLiteral("A"));
     choose(*w, QStringLiteral("NAICS code"));
     click(*w, QStringLiteral("21"));
-    QVERIFY(w->MaxRow().toLong() < 7944);
+    QVERIFY(w->MaxRow().toLong() < sampleRowCount(QStringLiteral("TL0200A1")));
     w->sscmdReset->click();
     QCOMPARE(w->SQLString, QStringLiteral("select * from [TL0200A1]"));
-    QCOMPARE(w->MaxRow(), QStringLiteral("7944"));
+    QCOMPARE(w->MaxRow(), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
     QVERIFY(w->shopTexts().isEmpty());
     QCOMPARE(w->cboCategory->currentIndex(), 0);
     for (const QString& fragment : w->state().strFilter)

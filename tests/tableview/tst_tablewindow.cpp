@@ -103,7 +103,7 @@ void TestTableWindow::theAreaSeriesOpensWithItsDictionaryColumns()
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     QVERIFY(w && !w->Cancelled());
     QCOMPARE(w->SQLString, QStringLiteral("select * from [TL0200A1]"));
-    QCOMPARE(w->MaxRow(), QStringLiteral("7944"));
+    QCOMPARE(w->MaxRow(), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
     QCOMPARE(w->CurrentTblName, QStringLiteral("TL0200A1"));
     QCOMPARE(w->Program, QStringLiteral("TL"));
     QCOMPARE(m_shell->errors, QList<long>());
@@ -181,7 +181,7 @@ void TestTableWindow::aSelectionWithoutRowsOffersTheWholeTable()
                                    "options to the left"));
     QVERIFY(w && !w->Cancelled());
     QCOMPARE(w->SQLString, QStringLiteral("select * from [TL0200A1]"));
-    QCOMPARE(w->MaxRow(), QStringLiteral("7944"));
+    QCOMPARE(w->MaxRow(), QString::number(sampleRowCount(QStringLiteral("TL0200A1"))));
     QVERIFY(w->shopTexts().isEmpty());
     QVERIFY(w->state().strFilter[0].isEmpty() && w->state().strFilter[2].isEmpty());
 }
@@ -284,9 +284,10 @@ void TestTableWindow::gotoRecord_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<long>("position");
     QTest::newRow("minus seven") << "-7" << 7L;
-    QTest::newRow("zero is the last row") << "0" << 7944L;
+    const long rows = sampleRowCount(QStringLiteral("TL0200A1"));
+    QTest::newRow("zero is the last row") << "0" << rows;
     QTest::newRow("two and a half") << "2.5" << 2L;
-    QTest::newRow("past the last row") << "99999999999" << 7944L;
+    QTest::newRow("past the last row") << "99999999999" << rows;
     QTest::newRow("text") << "ten" << 3L;
     QTest::newRow("cancel") << "" << 3L;
 }
