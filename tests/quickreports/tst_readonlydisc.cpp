@@ -69,6 +69,14 @@ void openToReaders(const QString& folder)
     }
 }
 
+// The arguments that make setpriv run a command as the user.
+QStringList asUser(const passwd& user, const QStringList& command)
+{
+    return QStringList{QStringLiteral("--reuid=%1").arg(user.pw_uid), QStringLiteral("--regid=%1").arg(user.pw_gid),
+                       QStringLiteral("--clear-groups"), QStringLiteral("--")} +
+           command;
+}
+
 } // namespace
 
 class TestReadOnlyDisc : public QObject {
@@ -87,8 +95,11 @@ private slots:
         const passwd* nobody = ::getpwnam("nobody");
         if (!nobody)
             QSKIP("this machine has no unprivileged user 'nobody'");
-        if (!QFileInfo(QCoreApplication::applicationFilePath()).isReadable())
-            QSKIP("the test program cannot be read by other users here");
+        // Asked as that user: the folders on the way may be closed to others.
+        const QString program = QCoreApplication::applicationFilePath();
+        if (QProcess::execute(setpriv, asUser(*nobody, {QStringLiteral("test"), QStringLiteral("-r"), program,
+                                                        QStringLiteral("-a"), QStringLiteral("-x"), program})) != 0)
+            QSKIP("the test program cannot be read and run by the unprivileged user 'nobody' here");
 
         // A copy of the disc that the other user can reach: the test's own temporary folder is
         // closed to others, the system's is not.
@@ -116,9 +127,7 @@ private slots:
         child.setProcessEnvironment(environment);
         child.setWorkingDirectory(home);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                              QStringLiteral("startAndReportOnTheDisc")});
+        child.start(setpriv, asUser(*nobody, {program, QStringLiteral("startAndReportOnTheDisc")}));
         QVERIFY(child.waitForFinished(300000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
