@@ -95,6 +95,12 @@ bool near(double a, double b)
     return std::abs(a - b) <= 0.05 + 1e-5 * std::abs(b);
 }
 
+// Whether the disc under test is the SQLite disc beside the program; the second run's is the Jet disc.
+bool onTheSqliteDisc()
+{
+    return QFileInfo(test::sampleDisc()) == QFileInfo(test::appDir());
+}
+
 QString withheld(const QString& flag)
 {
     return QStringLiteral("(%1 is not null and trim(%1) not in ('', 'p', 'q', 'r', 's'))").arg(flag);
@@ -124,6 +130,9 @@ void TestDiscTotals::initTestCase()
 void TestDiscTotals::parentsAreTheSumOfTheirChildren_data()
 {
     QTest::addColumn<QString>("file");
+    // The sums are read from the SQLite disc whichever disc is under test.
+    if (!onTheSqliteDisc())
+        QSKIP("the sums are checked on the SQLite disc, in the run on that disc");
     for (const QString& file : dataFiles())
         QTest::newRow(qPrintable(file)) << file;
 }
@@ -230,6 +239,8 @@ void TestDiscTotals::parentsAreTheSumOfTheirChildren()
 
 void TestDiscTotals::everyKindOfTotalChecked()
 {
+    if (!onTheSqliteDisc())
+        QSKIP("the sums are checked on the SQLite disc, in the run on that disc");
     for (const QString& kind : {QStringLiteral("NAICS2002"), QStringLiteral("PSCODE"), QStringLiteral("EMPSZFI"), QStringLiteral("MODE"),
                                 QStringLiteral("nation"), QStringLiteral("region"), QStringLiteral("commercial regions")})
         QVERIFY2(m_checked.contains(kind), qPrintable(kind));
@@ -237,6 +248,8 @@ void TestDiscTotals::everyKindOfTotalChecked()
 
 void TestDiscTotals::jetDiscHoldsTheSameFigures_data()
 {
+    if (onTheSqliteDisc())
+        QSKIP("the disc under test is the SQLite disc itself; the run on the Jet disc compares the two");
     parentsAreTheSumOfTheirChildren_data();
 }
 
