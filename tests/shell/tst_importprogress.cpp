@@ -113,7 +113,7 @@ private slots:
     {
         const QString source = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
         if (!QFileInfo::exists(source))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         const QString file = m_folder.file(QStringLiteral("TL0200A1.mdb"));
         QVERIFY(QFile::copy(source, file));
         QDir(jet::cacheFolder()).removeRecursively();

@@ -70,6 +70,12 @@ QString sharedTestdata()
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
+QByteArray sharedTestdataMissing()
+{
+    return "the shared test files written by other programs are not here: no folder " NELBO_SHARED_TESTDATA
+           " (../shared/testdata beside the checkout)";
+}
+
 QString appDir()
 {
     return QStringLiteral(NELBO_APP_DIR);

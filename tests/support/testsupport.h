@@ -33,6 +33,9 @@ QString copyFolder(const QString& source, const QString& target, bool subfolders
 
 // The real Jet files written by other programs; empty when that folder is absent.
 QString sharedTestdata();
+// Why a test that needs those files skips: the folder it looked for, which a clone of the
+// project alone does not have.
+QByteArray sharedTestdataMissing();
 
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();

@@ -268,7 +268,7 @@ private slots:
     {
         const QString jetFile = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
         if (!QFileInfo::exists(jetFile))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         // A SQLite holder linking a table of a Jet file.
         const QString holder = makeSource(QStringLiteral("holder.mdb"), QStringLiteral("Local"), QStringLiteral("here"));
         LinkTable(holder, QStringLiteral("Table1"), jetFile);

@@ -134,7 +134,7 @@ private slots:
     void init()
     {
         if (sourceFile().isEmpty() || !QFileInfo::exists(sourceFile()))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         emptyCache();
         DeleteSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"));
     }

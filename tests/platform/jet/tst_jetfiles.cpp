@@ -233,7 +233,7 @@ private slots:
     {
         const QString file = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
         if (!QFileInfo::exists(file))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         auto conn = Connection::create();
         conn->Open(connectionText(file));
         auto rs = Recordset::create();
@@ -305,7 +305,7 @@ private slots:
     {
         const QString source = test::sharedTestdata() + QStringLiteral("/jet3/testV1997.mdb");
         if (!QFileInfo::exists(source))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         QFile in(source);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QByteArray bytes = in.readAll();
@@ -400,7 +400,7 @@ private slots:
     {
         const QString source = test::sharedTestdata() + QStringLiteral("/jet3/testV1997.mdb");
         if (!QFileInfo::exists(source))
-            QSKIP("The shared Jet test files (../shared/testdata) are not here.");
+            QSKIP(test::sharedTestdataMissing().constData());
         const QString copy = m_folder.file(QStringLiteral("copy.mdb"));
         QVERIFY(QFile::copy(source, copy));
         const QString first = jetCacheFile(copy);

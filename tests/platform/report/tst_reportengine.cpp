@@ -313,7 +313,7 @@ private slots:
     void readsAJetFile()
     {
         if (test::sharedTestdata().isEmpty())
-            QSKIP("the shared test data folder is absent");
+            QSKIP(test::sharedTestdataMissing().constData());
         ReportDesign report;
         report.addTable(QStringLiteral("Table1"));
         report.sortBy(QStringLiteral("{Table1.A}"), false);
