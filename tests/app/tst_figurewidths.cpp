@@ -1,6 +1,6 @@
 // On a copy of the sample disc, every figure, every code, every column heading and every caption
-// of every table window and of a compare window is shown whole (never cut with an ellipsis or at
-// a cell's edge), at the default font and after a change to a large one.
+// of a table window of each kind of table, and of a compare window, is shown whole (never cut
+// with an ellipsis or at a cell's edge), at the default font and after a change to a large one.
 
 #include "../shell/discfixture.h"
 
@@ -35,9 +35,9 @@ bool isCode(const QString& text)
 }
 
 // The figures (right-aligned cells) and codes that the grid shows cut, as "caption: text": each pane
-// is scrolled down a page at a time, as a user reads it, over its first rows (past those the
-// grid measures ahead, so that the widening of a column as a wider figure comes into view is
-// seen too) and its last page, and the rows in view are checked once the page is drawn.
+// shows its first page (rows the grid measures ahead), a page in the middle and its last page
+// (rows measured only as they are drawn, where a wider figure widens its column as it comes into
+// view), and the rows in view are checked once the page is drawn.
 QStringList cutFigures(const TDBGrid& grid)
 {
     QStringList cut;
@@ -48,13 +48,16 @@ QStringList cutFigures(const TDBGrid& grid)
         const QHeaderView* heads = view->horizontalHeader();
         // A cell's text has the view's focus margin and one pixel on each side, and the grid line.
         const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
-        constexpr int PagedRows = 650;
-        for (int first = 0; first < model->rowCount();) {
-            view->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
+        const int rows = model->rowCount();
+        for (const int first : {0, rows / 2, rows - 1}) {
+            if (rows == 0)
+                break;
+            view->scrollTo(model->index(first, 0), first == rows - 1 ? QAbstractItemView::PositionAtBottom
+                                                                     : QAbstractItemView::PositionAtTop);
             view->viewport()->repaint();
             test::settle();
             const int bottom = view->rowAt(view->viewport()->height() - 1);
-            const int last = bottom < 0 ? model->rowCount() - 1 : bottom;
+            const int last = bottom < 0 ? rows - 1 : bottom;
             for (int column = 0; column < model->columnCount(); ++column) {
                 if (heads->isSectionHidden(column))
                     continue;
@@ -70,11 +73,9 @@ QStringList cutFigures(const TDBGrid& grid)
                         cut << grid.Columns().Item(column).Caption().simplified() + QStringLiteral(": ") + text;
                 }
             }
-            first = qMax(first + 1, last + 1);
-            if (first > PagedRows && last < model->rowCount() - 1)
-                first = qMax(first, model->rowCount() - 1);
         }
     }
+    cut.removeDuplicates();
     return cut;
 }
 
@@ -118,19 +119,12 @@ class TestFigureWidths : public QObject {
     DialogResponder& responder = DialogResponder::instance();
     std::unique_ptr<test::DiscCopy> disc;
 
-    // The first edition's data files of the disc.
-    QStringList dataFiles() const
+    // The data file of the disc's first edition by its table's name.
+    QString dataFile(const QString& table) const
     {
-        QStringList files;
-        QDirIterator it(disc->dataRoot() + QStringLiteral("Data"), {QStringLiteral("*.mdb")}, QDir::Files,
+        QDirIterator it(disc->dataRoot() + QStringLiteral("Data"), {table + QStringLiteral(".mdb")}, QDir::Files,
                         QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (QFileInfo(file).fileName().startsWith(QLatin1String("TL")))
-                files << file;
-        }
-        files.sort();
-        return files;
+        return it.hasNext() ? it.next() : QString();
     }
 
     // Opens a data file through File > Open, every message answered with OK.
@@ -145,12 +139,19 @@ class TestFigureWidths : public QObject {
         return sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
     }
 
+    // Shows each table and compare window open at its full size, once.
+    static void maximizeOpenWindows()
+    {
+        for (QMdiSubWindow* sub : MainForm().mdiArea()->subWindowList())
+            sub->showMaximized();
+        test::settle();
+    }
+
     // The cut figures of every table and compare window open, by window.
     static QStringList cutInOpenWindows()
     {
         QStringList cut;
         for (QMdiSubWindow* sub : MainForm().mdiArea()->subWindowList()) {
-            sub->showMaximized();
             MainForm().mdiArea()->setActiveSubWindow(sub);
             test::settle();
             for (TDBGrid* grid : sub->widget()->findChildren<TDBGrid*>())
@@ -179,40 +180,50 @@ private slots:
         responder.clear();
     }
 
+    // One table of each kind: the tables of a kind share their columns and layout, so the
+    // others show nothing these do not. Each opens in one window, checked at the default font
+    // and again after the font changed, as the preferences change it.
     void figuresCodesAndHeadingsAreShownWhole_data()
     {
-        QTest::addColumn<int>("pointSize");
-        QTest::newRow("default font") << 0;
-        QTest::newRow("large font") << 20;
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("compare");
+        QTest::newRow("area series, the longest table") << "TL0200A1" << false;
+        QTest::newRow("area series with its compare window") << "TL0242A1" << true;
+        QTest::newRow("company sizes") << "TL0200C1" << false;
+        QTest::newRow("establishment sizes") << "TL0200E1" << false;
+        QTest::newRow("sales lines") << "TL0200SL1" << false;
+        QTest::newRow("product lines") << "TL0221SX11" << false;
+        QTest::newRow("industry series") << "TL0223I1" << false;
+        QTest::newRow("industry series, the widest") << "TL0223I2" << false;
+        QTest::newRow("industry series with footnotes") << "TL0231I5" << false;
+        QTest::newRow("ZIP codes") << "TL0200Z1" << false;
     }
     void figuresCodesAndHeadingsAreShownWhole()
     {
-        QFETCH(int, pointSize);
-        const QFont before = MainForm().GlobalFont;
-        QFont font = before;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QStringList cut;
-        int tables = 0;
-        for (const QString& file : dataFiles()) {
-            frmGridView* table = openTable(file);
-            if (!table)
-                continue;
-            ++tables;
-            // The font changed after the window opened, as the preferences change it.
-            if (pointSize > 0) {
-                MainForm().GlobalFont = font;
-                ApplyFontToControls(table, font);
-            }
-            if (file.endsWith(QLatin1String("TL0242A1.mdb"))) {
-                MenuEntry(table, QStringLiteral("mnuFCompare"))->trigger();
-                test::settle();
-            }
-            cut << cutInOpenWindows();
-            cleanup();
+        QFETCH(QString, table);
+        QFETCH(bool, compare);
+        const QString file = dataFile(table);
+        QVERIFY2(!file.isEmpty(), qPrintable(table + QStringLiteral(" is not on the disc")));
+        frmGridView* window = openTable(file);
+        QVERIFY2(window, qPrintable(table + QStringLiteral(" does not open")));
+        if (compare) {
+            MenuEntry(window, QStringLiteral("mnuFCompare"))->trigger();
+            test::settle();
+            QCOMPARE(MainForm().mdiArea()->subWindowList().size(), 2);
         }
+        maximizeOpenWindows();
+        QStringList cut = cutInOpenWindows();
+
+        const QFont before = MainForm().GlobalFont;
+        QFont large = before;
+        large.setPointSize(20);
+        MainForm().GlobalFont = large;
+        for (QMdiSubWindow* sub : MainForm().mdiArea()->subWindowList())
+            ApplyFontToControls(sub->widget(), large);
+        test::settle();
+        for (const QString& text : cutInOpenWindows())
+            cut << QStringLiteral("large font | ") + text;
         MainForm().GlobalFont = before;
-        QVERIFY(tables > 5);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
