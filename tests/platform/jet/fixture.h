@@ -3,24 +3,11 @@
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
+#include "vberrorcheck.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-#include "platform/win/vberror.h"
-
-// Checks that `expr` raises a VbError with the number `expected`.
-#define QVERIFY_VBERROR(expr, expected)                                                                                \
-    do {                                                                                                               \
-        long got_ = 0;                                                                                                 \
-        try {                                                                                                          \
-            expr;                                                                                                      \
-        } catch (const nelbo::VbError& e_) {                                                                           \
-            got_ = e_.number();                                                                                        \
-        }                                                                                                              \
-        QCOMPARE(got_, long(expected));                                                                                \
-    } while (0)
 
 namespace nelbo::test {
 

@@ -6,21 +6,9 @@
 #include "platform/jet/connection.h"
 #include "platform/report/reportdesign.h"
 #include "platform/report/reportpages.h"
-#include "platform/win/vberror.h"
+#include "vberrorcheck.h"
 
 #include <QStringList>
-
-// Checks that `expr` raises a VbError with the number `expected`.
-#define QVERIFY_VBERROR(expr, expected)                                                                                \
-    do {                                                                                                               \
-        long got_ = 0;                                                                                                 \
-        try {                                                                                                          \
-            expr;                                                                                                      \
-        } catch (const nelbo::VbError& e_) {                                                                           \
-            got_ = e_.number();                                                                                        \
-        }                                                                                                              \
-        QCOMPARE(got_, long(expected));                                                                                \
-    } while (0)
 
 namespace nelbo::test {
 
