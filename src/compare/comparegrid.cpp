@@ -143,18 +143,9 @@ void frmCompare::explainCell(const QPoint& point)
 
 void frmCompare::SetPrefs(TDBGrid& grid, const QString&)
 {
-    // The map key has no tip of the preference's own and keeps its own.
-    static const QHash<QString, QString> tips{
-        {QStringLiteral("OPEN"), QStringLiteral("Open New File")},
-        {QStringLiteral("SAVE"), QStringLiteral("Save current grid")},
-        {QStringLiteral("PRINT"), QStringLiteral("Print current grid")},
-        {QStringLiteral("SORT"), QStringLiteral("Sort current grid")},
-        {QStringLiteral("GRIDSEP"), QStringLiteral("Expand/Collapse filter pane")},
-        {QStringLiteral("STOP"), QStringLiteral("Stop")},
-    };
     try {
         FootNotes = 0;
-        ApplyDisplayPrefs(this, grid, tbGridView, tips);
+        ApplyDisplayPrefs(this, grid, tbGridView);
     } catch (const VbError& error) {
         ShowError(error);
     }

@@ -18,6 +18,24 @@ namespace nelbo {
 
 namespace {
 
+// The grid windows' toolbar tips while tips are on, by key in upper case; a key not named
+// here (the compare window's map key) keeps its own.
+const QHash<QString, QString>& gridToolbarTips()
+{
+    static const QHash<QString, QString> tips{
+        {QStringLiteral("OPEN"), QStringLiteral("Open New File")},
+        {QStringLiteral("SAVE"), QStringLiteral("Save current grid")},
+        {QStringLiteral("PRINT"), QStringLiteral("Print current grid")},
+        {QStringLiteral("SORT"), QStringLiteral("Sort current grid")},
+        {QStringLiteral("GRIDSEP"), QStringLiteral("Expand/Collapse filter pane")},
+        {QStringLiteral("EXPAND"), QStringLiteral("Expand")},
+        {QStringLiteral("FOOTNOTE"), QStringLiteral("Toggle Footnotes Description Window")},
+        {QStringLiteral("COMPARE"), QStringLiteral("Compare Geographic level")},
+        {QStringLiteral("STOP"), QStringLiteral("Stop")},
+    };
+    return tips;
+}
+
 constexpr long ApproxCountFrom = 250000;
 
 double gridFontSize()
@@ -130,7 +148,7 @@ void SetAlternatingRowColours(TDBGrid& grid)
     grid.setOddRowStyle(odd);
 }
 
-void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const QHash<QString, QString>& tips)
+void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar)
 {
     const PreferencesState& p = frmPreferencesState;
     if (MainFormLoaded())
@@ -139,7 +157,7 @@ void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const 
     grid.setRowDividerStyle(p.GridLineFlag);
     const bool tipsShown = p.ToolTipsFlag == 1;
     grid.setCellTips(tipsShown ? CellTipsFloating : CellTipsNone);
-    SetToolbarTips(toolbar, tipsShown, tips);
+    SetToolbarTips(toolbar, tipsShown, gridToolbarTips());
     Columns& columns = grid.Columns();
     // A table whose load stopped early has no row-number column yet: its error is told already.
     if (const int rowNumbers = columns.IndexOf(QStringLiteral("ROW #")); rowNumbers >= 0) {

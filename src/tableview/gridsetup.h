@@ -44,10 +44,10 @@ void ApplyFontToControls(QWidget* window, const QFont& font);
 void SetAlternatingRowColours(TDBGrid& grid);
 
 // The display preferences on a grid window: the program font on every control, alternating
-// rows, grid lines, cell tips and the toolbar's tips (`tips` as SetToolbarTips takes them),
-// the row-number column, merged and vertically centred cells; then the grid is redrawn.
-// Failures reach the caller.
-void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar, const QHash<QString, QString>& tips);
+// rows, grid lines, cell tips and the toolbar's tips (the grid windows' own tips, by key), the
+// row-number column, merged and vertically centred cells; then the grid is redrawn. Failures
+// reach the caller.
+void ApplyDisplayPrefs(QWidget* window, TDBGrid& grid, QToolBar* toolbar);
 
 // Every row of the grid selected, the recordset's first row current; nothing without rows.
 // Failures are reported with ShowError.

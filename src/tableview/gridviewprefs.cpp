@@ -14,32 +14,11 @@
 
 namespace nelbo {
 
-namespace {
-
-// The toolbar's tips while tips are on, by key in upper case.
-const QHash<QString, QString>& preferredToolTips()
-{
-    static const QHash<QString, QString> tips{
-        {QStringLiteral("OPEN"), QStringLiteral("Open New File")},
-        {QStringLiteral("SAVE"), QStringLiteral("Save current grid")},
-        {QStringLiteral("PRINT"), QStringLiteral("Print current grid")},
-        {QStringLiteral("SORT"), QStringLiteral("Sort current grid")},
-        {QStringLiteral("GRIDSEP"), QStringLiteral("Expand/Collapse filter pane")},
-        {QStringLiteral("EXPAND"), QStringLiteral("Expand")},
-        {QStringLiteral("FOOTNOTE"), QStringLiteral("Toggle Footnotes Description Window")},
-        {QStringLiteral("COMPARE"), QStringLiteral("Compare Geographic level")},
-        {QStringLiteral("STOP"), QStringLiteral("Stop")},
-    };
-    return tips;
-}
-
-} // namespace
-
 void frmGridView::SetPrefs(TDBGrid& grid, const QString&)
 {
     try {
         FootNotes = 0;
-        ApplyDisplayPrefs(this, grid, tbGridView, preferredToolTips());
+        ApplyDisplayPrefs(this, grid, tbGridView);
         if (VKDFlag) {
             for (const char* name : {"mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps", "mnuIMNAICSCodes"})
                 if (QAction* action = MenuEntry(this, QLatin1String(name)))
