@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -90,10 +89,6 @@ void frmGridView::buildPane()
     sssDataView->addWidget(TDBGGridView);
     sssDataView->setStretchFactor(1, 1);
 
-    cmdArrow = new QToolButton(this);
-    cmdArrow->setObjectName(QStringLiteral("cmdArrow"));
-    cmdArrow->setToolTip(QStringLiteral("Collapse filter tree"));
-    cmdArrow->hide();
     tmrMsgBar = new QTimer(this);
     tmrMsgBar->setObjectName(QStringLiteral("tmrMsgBar"));
     tmrMsgBar->setInterval(500);

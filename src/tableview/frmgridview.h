@@ -29,7 +29,6 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 class QToolBar;
-class QToolButton;
 
 namespace nelbo {
 
@@ -55,7 +54,6 @@ public:
 
     // Commands.
     void cboCategory_Click();
-    void cmdArrow_Click();
     void mnuFCCol_Click();
     void mnuFCompare_Click();
     void mnuFGFirst_Click();
@@ -118,7 +116,6 @@ public:
     QPushButton* sscmdReset = nullptr;
     QListWidget* lstShop = nullptr;
     QToolBar* tbGridView = nullptr;
-    QToolButton* cmdArrow = nullptr;
     QTimer* tmrMsgBar = nullptr;
     QMenuBar* menuBar = nullptr;
     // A toolbar button by its key ("Open", "GridSep", "Compare", ...).

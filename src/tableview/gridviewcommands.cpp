@@ -33,7 +33,6 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace nelbo {
 
@@ -112,19 +111,6 @@ void frmGridView::FillDataItems()
         } catch (const VbError&) {
         }
     }
-}
-
-void frmGridView::cmdArrow_Click()
-{
-    QAction* gridSep = toolButton(QStringLiteral("GridSep"));
-    if (gridSep->isChecked()) {
-        gridSep->setChecked(false);
-        cmdArrow->setToolTip(QStringLiteral("Hide filter tree"));
-    } else {
-        gridSep->setChecked(true);
-        cmdArrow->setToolTip(QStringLiteral("View filter tree"));
-    }
-    tbGridSep_Click();
 }
 
 void frmGridView::tbGridSep_Click()
