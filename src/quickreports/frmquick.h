@@ -38,7 +38,6 @@ public:
     QString ReportTitle() const { return m_fill.ReportTitle; }
     void setReportTitle(const QString& title) { m_fill.ReportTitle = title; }
     QString CRRptName() const { return m_fill.CRRptName; }
-    void setCRRptName(const QString& name) { m_fill.CRRptName = name; }
     QString DirName() const { return m_fill.DirName; }
     QString NodeResult;
     // The designer bound to the embedded viewer.

@@ -145,15 +145,6 @@ void CProgres::setForeColor(const QColor& colour)
     }
 }
 
-void CProgres::setBackColor(const QColor& colour)
-{
-    m_backColor = colour;
-    if (m_client) {
-        applyColours();
-        Refresh(false);
-    }
-}
-
 void CProgres::applyColours()
 {
     m_client->foreColor = m_foreColor;

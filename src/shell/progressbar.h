@@ -68,7 +68,6 @@ public:
     // The status bar that shows the bar; anything but a StatusBar raises 13.
     QWidget* Host() const;
     void setHost(QWidget* host);
-    const QString& PanelKey() const { return m_panelKey; }
     void setPanelKey(const QString& key) { m_panelKey = key; }
 
     long Value() const { return m_value; }
@@ -80,7 +79,6 @@ public:
     QColor ForeColor() const { return m_foreColor; }
     void setForeColor(const QColor& colour);
     QColor BackColor() const { return m_backColor; }
-    void setBackColor(const QColor& colour);
 
     void Refresh(bool clearFirst = false);
     // Recomputes the blocks for the surface's present size and redraws.

@@ -60,7 +60,6 @@ public:
     void setDisplayGroupTree(bool on);
     bool EnableGroupTree() const { return m_enableGroupTree; }
     void setEnableGroupTree(bool on);
-    bool DisplayToolbar() const { return m_displayToolbar; }
     void setDisplayToolbar(bool on);
 
     // The toolbar's Print and Export: the report's print-out and export, asking the user.
@@ -85,7 +84,6 @@ private:
     void goToTypedPage();
     void zoomChosen(int index);
     void groupChosen(QTreeWidgetItem* item);
-    void syncGroupTree();
 
     std::shared_ptr<ReportDesign> m_source;
     std::shared_ptr<const ReportPages> m_pages;

@@ -143,7 +143,6 @@ public:
     // ending) follows the name. Cancel exports nothing.
     void Export(bool promptUser = true);
     QString exportPath() const { return m_exportPath; }
-    void setExportPath(const QString& path) { m_exportPath = path; }
 
     QPrinter& printer();
 
@@ -170,7 +169,6 @@ public:
     // Width between the margins, in points: the room sections have.
     double bodyWidth() const;
     QString fontFamily() const { return m_fontFamily; }
-    void setFontFamily(const QString& family) { m_fontFamily = family; }
 
     const std::deque<Group>& groups() const { return m_groups; }
     const QList<SortField>& sortFields() const { return m_sort; }

@@ -56,7 +56,6 @@ private:
     void join(const ReportDesign& design);
     void select(const ReportDesign& design);
     void order(const ReportDesign& design);
-    void findGroups(const ReportDesign& design);
     FieldRef resolve(const QString& ref) const;
     QVariant fieldAt(int record, const FieldRef& ref) const;
     QVariant aggregate(Summary kind, const QString& ref, int first, int last) const;

@@ -31,7 +31,6 @@ struct Style {
     Style& withAlign(Align a) { align = a; return *this; }
     Style& withVAlign(VAlign a) { valign = a; return *this; }
     Style& withColor(const QColor& c) { color = c; return *this; }
-    Style& withBackground(const QColor& c) { background = c; return *this; }
 };
 
 // The font of a style; a family left empty takes `designFamily`. Hinting is off so that text

@@ -35,7 +35,6 @@ public:
     double number(const QString& ref) const;  // Null and text that is no number as 0
     // Over the group of `level` (1 the outermost group, 0 the whole report) holding this record.
     QVariant summary(Summary kind, const QString& ref, int level = 0) const;
-    int recordNumber() const { return m_record + 1; }
     QString reportTitle() const;
 
 private:

@@ -187,7 +187,7 @@ void SSTreeModel::setImageList(const QList<QIcon>& images)
 
 // ---- the protocol ------------------------------------------------------------------------
 
-bool SSTreeModel::raiseEvent(TreeNode* holder, const std::function<void()>& raise)
+bool SSTreeModel::raiseEvent(const std::function<void()>& raise)
 {
     try {
         raise();
@@ -214,13 +214,13 @@ bool SSTreeModel::fetchBatch(TreeNode* node)
         holder->m_prepared = true;
         bool answer = true;
         TreeNode* parentNode = holder == m_root.get() ? nullptr : holder;
-        if (!raiseEvent(holder, [&] { emit TreePrepare(parentNode, answer); }) || !answer)
+        if (!raiseEvent([&] { emit TreePrepare(parentNode, answer); }) || !answer)
             ended = true;
     }
     if (!ended) {
         TreeNode* last = holder->m_children.empty() ? nullptr : holder->m_children.back().get();
         FetchBuffer buffer(this, holder, last, m_batchCount, m_fetchBackwards);
-        const bool ok = raiseEvent(holder, [&] { emit TreeFetch(buffer); });
+        const bool ok = raiseEvent([&] { emit TreeFetch(buffer); });
         ended = !ok || buffer.m_added.empty();
         insertNodes(holder, std::move(buffer.m_added));
         if (!ended) {

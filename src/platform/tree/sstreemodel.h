@@ -123,7 +123,7 @@ private:
     void endList(TreeNode* holder);
     void drainOpenList(TreeNode* except);
     void unloadList(TreeNode* holder);
-    bool raiseEvent(TreeNode* holder, const std::function<void()>& raise);
+    bool raiseEvent(const std::function<void()>& raise);
     void nodeChanged(TreeNode* node);
     void nodeExpansionSet(TreeNode* node, bool expanded);
     void nodeSelectionSet(TreeNode* node, bool selected);

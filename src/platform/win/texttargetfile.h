@@ -21,8 +21,6 @@ public:
     void write(QStringView text);
     // The same for text in UTF-8, which goes to the file as it is while it is plain ASCII.
     void writeUtf8(QByteArrayView text);
-    // True once the file has turned to UTF-8.
-    bool isUtf8() const { return m_utf8; }
     void commit();
 
 private:
