@@ -1,8 +1,7 @@
 #pragma once
-// The export object: saves a grid window's table into an Access database (MDB: a database
-// file of the data layer under the chosen name, which the program opens like any other) or,
-// through the foreign-format library, into a DBF, WK1 or WB1 file, with the record-layout
-// file beside it when asked.
+// The export object: saves a grid window's table into an Access database (MDB: a Jet 4 file
+// that Access and mdbtools read) or, through the foreign-format library, into a DBF, WK1 or
+// WB1 file, with the record-layout file beside it when asked.
 //
 // Use: make one object per save, set DataStyles, DataFormat, MainGrid, Action, filename,
 // WYSIWYG, RecordLayout and NumberOfRows, call Save once, read Cancel. Cancel set after Save

@@ -30,7 +30,8 @@ void openIndTree(const QString& sql, const jet::ConnectionPtr& connection, bool&
         PrepareAnswer = false;
 }
 
-// The root's children: the sectors, less the codes `exclusions` names ("" for none).
+// The end of the query of the root's children (the sectors) after the level: what else they
+// must meet, and their order.
 using RootCondition = QString (*)(const QString& codeColumn, const TreeNode* root, bool flag);
 
 void prepareNaics(TreeNode* ParentNode, bool& PrepareAnswer, const QString& CodeColumn, const QString& NaicsTable,
