@@ -17,9 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace nelbo::oex {
 namespace {
@@ -292,16 +290,14 @@ Failure DbfWriter::close(const CarryOn& carryOn)
     if (const Failure failure = writeCodePageFile())
         return failure;
 
-    if (const int syncError = SyncFileToDisk(m_pending))
-        return {OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
-                                   .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(std::strerror(syncError)))};
-    if (QFileInfo::exists(m_target))
-        QFile::setPermissions(m_pending, QFile::permissions(m_target));
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(m_pending).toStdString(), QFile::encodeName(m_target).toStdString(), error);
-    if (error)
+    if (const ReplaceFailure failure = ReplaceWithWrittenFile(m_pending, m_target)) {
+        const QString target = QDir::toNativeSeparators(m_target);
+        if (failure.sync != 0)
+            return {OEX_ERR_WRITE, QStringLiteral("Cannot write the file %1: %2.")
+                                       .arg(target, QString::fromLocal8Bit(std::strerror(failure.sync)))};
         return {OEX_ERR_WRITE, QStringLiteral("Cannot put the new file in place of %1: %2.")
-                                   .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(error.message()))};
+                                   .arg(target, QString::fromLocal8Bit(std::strerror(failure.rename)))};
+    }
     ForgetScratch(m_pending);
     m_pending.clear();
     discard();

@@ -6,14 +6,12 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/targetfile.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryFile>
 
 #include <cmath>
-#include <cstdio>
 
 namespace nelbo {
 
@@ -59,9 +57,7 @@ public:
     {
         if (!redirected())
             return true;
-        const QString partial = m_partial.fileName();
-        if (SyncFileToDisk(partial) != 0 ||
-            std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(m_target).constData()) != 0)
+        if (ReplaceWithWrittenFile(m_partial.fileName(), m_target))
             return false;
         m_partial.setAutoRemove(false);
         return true;

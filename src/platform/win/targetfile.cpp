@@ -50,6 +50,19 @@ int SyncFileToDisk(const QString& path)
     return error;
 }
 
+ReplaceFailure ReplaceWithWrittenFile(const QString& written, const QString& target)
+{
+    ReplaceFailure failure;
+    failure.sync = SyncFileToDisk(written);
+    if (failure.sync != 0)
+        return failure;
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(written, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) != 0)
+        failure.rename = errno;
+    return failure;
+}
+
 TargetFile::TargetFile(const QString& target, ReadOnlyTarget readOnly)
 {
     QFileInfo info(target);
@@ -128,14 +141,10 @@ void TargetFile::writeAt(qint64 offset, const QByteArray& bytes)
 
 void TargetFile::commit()
 {
-    if (::fsync(m_fd) != 0)
-        fail(errno);
     ::close(m_fd);
     m_fd = -1;
-    if (QFileInfo::exists(m_target))
-        QFile::setPermissions(m_scratch, QFile::permissions(m_target) | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(m_scratch).constData(), QFile::encodeName(m_target).constData()) != 0)
-        fail(errno);
+    if (const ReplaceFailure failure = ReplaceWithWrittenFile(m_scratch, m_target))
+        fail(failure.sync != 0 ? failure.sync : failure.rename);
     ForgetScratch(m_scratch);
     m_done = true;
 }

@@ -18,6 +18,20 @@ VbError fileWriteError(const QString& path, const QString& reason);
 // cannot leave a short one after a crash; returns 0 or the system's error number.
 int SyncFileToDisk(const QString& path);
 
+// What kept a written file from taking its target's place: the system's error number of the
+// sync or of the rename (both 0 when it took its place).
+struct ReplaceFailure {
+    int sync = 0;
+    int rename = 0;
+    explicit operator bool() const { return sync != 0 || rename != 0; }
+};
+
+// The one way a file written aside (closed, beside its target) takes the target's place: made
+// whole on disk, given the target's permissions when there is one, then renamed over it in one
+// step, so that a crash leaves the old file or the new one, never a short one. On a failure the
+// target is as it was and the written file stays for the caller to remove.
+ReplaceFailure ReplaceWithWrittenFile(const QString& written, const QString& target);
+
 class TargetFile {
 public:
     enum ReadOnlyTarget { KeepReadOnly, ReplaceReadOnly };
