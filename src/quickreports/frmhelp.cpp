@@ -3,6 +3,7 @@
 #include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/documentkeys.h"
 #include "platform/win/files.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/vberror.h"
@@ -51,20 +52,11 @@ void frmHelp::buildControls()
     tbHelp = new QToolBar;
     tbHelp->setObjectName(QStringLiteral("tbHelp"));
     tbHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const struct {
-        const char* key;
-        const char* tip;
-        int image;
-    } buttons[] = {{"Save", "Save the document", imgSave},
-                   {"Print", "Print the document", imgPrint},
-                   {"PrintPreview", "Preview the printed document", imgPrintPreview}};
-    for (const auto& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action = tbHelp->addAction(RefDocImage(button.image), key);
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { tbHelp_ButtonClick(key); });
-    }
+    AddDocumentKeys(tbHelp,
+                    {{"Save", "Save the document", RefDocImage(imgSave)},
+                     {"Print", "Print the document", RefDocImage(imgPrint)},
+                     {"PrintPreview", "Preview the printed document", RefDocImage(imgPrintPreview)}},
+                    this, [this](const QString& key) { tbHelp_ButtonClick(key); });
 
     ssHelp = new SSTree;
     ssHelp->setObjectName(QStringLiteral("ssHelp"));
@@ -195,13 +187,7 @@ void frmHelp::ssHelp_NodeClick(TreeNode* node)
 
 void frmHelp::tbHelp_ButtonClick(const QString& key)
 {
-    const QString upper = key.toUpper();
-    if (upper == QLatin1String("SAVE"))
-        wbHelp->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT);
-    else if (upper == QLatin1String("PRINT"))
-        wbHelp->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT);
-    else if (upper == QLatin1String("PRINTPREVIEW"))
-        wbHelp->ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_PROMPTUSER);
+    wbHelp->RunDocumentKey(key);
 }
 
 void frmHelp::Activate()

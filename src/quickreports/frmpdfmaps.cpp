@@ -2,6 +2,7 @@
 
 #include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
+#include "platform/win/documentkeys.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
@@ -129,20 +130,11 @@ QWidget* frmPDFMaps::buildNotesPane()
     tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
     tbFileDesc->setOrientation(Qt::Vertical);
     tbFileDesc->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const struct {
-        const char* key;
-        const char* tip;
-        int image;
-    } buttons[] = {{"Save", "Save the geographic notes", imgSave},
-                   {"Print", "Print the geographic notes", imgPrint},
-                   {"Preview", "Preview the geographic notes", imgPrintPreview}};
-    for (const auto& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action = tbFileDesc->addAction(RefDocImage(button.image), key);
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { tbFileDesc_ButtonClick(key); });
-    }
+    AddDocumentKeys(tbFileDesc,
+                    {{"Save", "Save the geographic notes", RefDocImage(imgSave)},
+                     {"Print", "Print the geographic notes", RefDocImage(imgPrint)},
+                     {"Preview", "Preview the geographic notes", RefDocImage(imgPrintPreview)}},
+                    this, [this](const QString& key) { tbFileDesc_ButtonClick(key); });
 
     wbFileDesc = new WebBrowser;
     wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
@@ -246,13 +238,7 @@ void frmPDFMaps::ssDispGeo_DblClick()
 
 void frmPDFMaps::tbFileDesc_ButtonClick(const QString& key)
 {
-    const QString upper = key.toUpper();
-    if (upper == QLatin1String("SAVE"))
-        wbFileDesc->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT);
-    else if (upper == QLatin1String("PRINT"))
-        wbFileDesc->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT);
-    else if (upper == QLatin1String("PREVIEW") || upper == QLatin1String("PRINTPREVIEW"))
-        wbFileDesc->ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_PROMPTUSER);
+    wbFileDesc->RunDocumentKey(key);
 }
 
 void frmPDFMaps::sizePanes()

@@ -63,20 +63,6 @@ void frmDataSet02::ssFileNames_NodeClick(TreeNode* node)
         setFileButtons(false, true);
 }
 
-void frmDataSet02::ssFileNames_MouseDown(Qt::MouseButton button, const QPoint& point)
-{
-    if (button != Qt::RightButton)
-        return;
-    if (TreeNode* node = ssFileNames->HitTest(point))
-        ShowStatus(node->Key(), false);
-}
-
-void frmDataSet02::ssFileNames_MouseMove(const QPoint& point)
-{
-    if (TreeNode* node = ssFileNames->HitTest(point))
-        ssFileNames->setToolTip(FileNodeTip(*node, sstabAvail->currentIndex()));
-}
-
 void frmDataSet02::cmdDataSet_Click(int Index)
 {
     switch (Index) {
@@ -114,13 +100,7 @@ void frmDataSet02::ShowFileDesc(const QString&, const QString& key)
 
 void frmDataSet02::tbFileDesc_ButtonClick(const QString& key)
 {
-    const QString command = key.toUpper();
-    if (command == QLatin1String("SAVE"))
-        wbFileDesc->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT);
-    else if (command == QLatin1String("PRINT"))
-        wbFileDesc->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT);
-    else if (command == QLatin1String("PREVIEW") || command == QLatin1String("PRINTPREVIEW"))
-        wbFileDesc->ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_PROMPTUSER);
+    wbFileDesc->RunDocumentKey(key);
 }
 
 } // namespace nelbo

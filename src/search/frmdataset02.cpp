@@ -2,10 +2,13 @@
 
 #include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
+#include "platform/win/documentkeys.h"
 #include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "refdata/shellhooks.h"
+#include "search/filelist.h"
+#include "search/filelistpointer.h"
 #include "search/imagelist.h"
 #include "search/searchselection.h"
 #include "shell/helpservices.h"
@@ -232,10 +235,8 @@ void frmDataSet02::buildLowerPanes()
         if (key == 13 && cmdDataSet[0]->isEnabled())
             cmdDataSet_Click(0);
     });
-    connect(ssFileNames, &SSTree::MouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p) { ssFileNames_MouseDown(b, p); });
-    connect(ssFileNames, &SSTree::MouseMove, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& p) { ssFileNames_MouseMove(p); });
+    FollowFileListPointer(ssFileNames, this,
+                          [this](const TreeNode& node) { return FileNodeTip(node, sstabAvail->currentIndex()); });
 
     // Pane 3: the description toolbar and browser.
     m_descPane = new QWidget(this);
@@ -244,16 +245,11 @@ void frmDataSet02::buildLowerPanes()
     tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
     tbFileDesc->setOrientation(Qt::Vertical);
     const QList<QIcon> images = DataSetImages();
-    const std::tuple<const char*, int, const char*> tools[] = {
-        {"save", imgSave, "Save current file description"},
-        {"print", imgPrint, "print current file description"},
-        {"preview", imgPreview, "Print preview of current file description"}};
-    for (const auto& [key, image, tip] : tools) {
-        QAction* action = tbFileDesc->addAction(images.at(image - 1), QString());
-        action->setObjectName(QLatin1String(key));
-        action->setToolTip(QLatin1String(tip));
-        connect(action, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { tbFileDesc_ButtonClick(k); });
-    }
+    AddDocumentKeys(tbFileDesc,
+                    {{"save", "Save current file description", images.value(imgSave - 1)},
+                     {"print", "print current file description", images.value(imgPrint - 1)},
+                     {"preview", "Print preview of current file description", images.value(imgPreview - 1)}},
+                    this, [this](const QString& key) { tbFileDesc_ButtonClick(key); });
     wbFileDesc = new WebBrowser(m_descPane);
     wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
     auto* descLayout = new QHBoxLayout(m_descPane);

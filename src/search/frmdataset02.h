@@ -116,8 +116,6 @@ private:
     void loadFileNames(TreeNode* node, int tab);
     void showNoFiles();
     void ssFileNames_NodeClick(TreeNode* node);
-    void ssFileNames_MouseDown(Qt::MouseButton button, const QPoint& point);
-    void ssFileNames_MouseMove(const QPoint& point);
     void ssSearchTree_MouseDown(Qt::MouseButton button, const QPoint& point);
     void setFileButtons(bool view, bool others);
     bool reportErrors(const std::function<void()>& command);

@@ -3,6 +3,7 @@
 #include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/documentkeys.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "refdata/datafile.h"
@@ -10,6 +11,7 @@
 #include "refdata/shellhooks.h"
 #include "search/datasetvkdstate.h"
 #include "search/filedesc.h"
+#include "search/filelistpointer.h"
 #include "search/imagelist.h"
 #include "search/programtree.h"
 #include "search/vkdfilelist.h"
@@ -133,20 +135,11 @@ void frmDataSetVKD::buildControls()
     tbFileDesc = new QToolBar(sssFileDesc);
     tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
     tbFileDesc->setOrientation(Qt::Vertical);
-    const struct {
-        const char* key;
-        const char* tip;
-        int image;
-    } buttons[] = {{"save", "Save current file description", imgSave},
-                   {"print", "print current file description", imgPrint},
-                   {"preview", "Print preview of current file description", imgPreview}};
-    for (const auto& b : buttons) {
-        QAction* action = tbFileDesc->addAction(images.value(b.image - 1), QString());
-        action->setObjectName(QLatin1String(b.key));
-        action->setToolTip(QLatin1String(b.tip));
-        const QString key = QLatin1String(b.key);
-        connect(action, &QAction::triggered, this, [this, key] { tbFileDesc_ButtonClick(key); });
-    }
+    AddDocumentKeys(tbFileDesc,
+                    {{"save", "Save current file description", images.value(imgSave - 1)},
+                     {"print", "print current file description", images.value(imgPrint - 1)},
+                     {"preview", "Print preview of current file description", images.value(imgPreview - 1)}},
+                    this, [this](const QString& key) { tbFileDesc_ButtonClick(key); });
     wbFileDesc = new WebBrowser(sssFileDesc);
     wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
     sssFileDesc->setStretchFactor(1, 1);
@@ -197,12 +190,7 @@ void frmDataSetVKD::connectEvents()
     connect(ssFileNames, &SSTree::NodeClick, this, &frmDataSetVKD::ssFileNames_NodeClick);
     connect(ssFileNames, &SSTree::DblClick, this, &frmDataSetVKD::ssFileNames_DblClick);
     connect(ssFileNames, &SSTree::KeyPress, this, &frmDataSetVKD::ssFileNames_KeyPress);
-    connect(ssFileNames, &SSTree::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& point) {
-                ssFileNames_MouseDown(button, point);
-            });
-    connect(ssFileNames, &SSTree::MouseMove, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& point) { ssFileNames_MouseMove(point); });
+    FollowFileListPointer(ssFileNames, this, VkdFileNodeTip);
     if (MainFormLoaded()) {
         connect(MainForm().mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (sub && sub == WindowFrame(this))
@@ -364,14 +352,7 @@ void frmDataSetVKD::ShowTabPage(const QString& page)
 void frmDataSetVKD::tbFileDesc_ButtonClick(const QString& key)
 {
     guarded([this, key] {
-        const QString command = key.toUpper();
-        if (command == QLatin1String("SAVE"))
-            wbFileDesc->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT);
-        else if (command == QLatin1String("PRINT"))
-            wbFileDesc->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT);
-        else if (command == QLatin1String("PREVIEW") || command == QLatin1String("PRINTPREVIEW"))
-            wbFileDesc->ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_PROMPTUSER);
-        else
+        if (!wbFileDesc->RunDocumentKey(key))
             MsgBox(QStringLiteral("nothing"));
     });
 }
@@ -399,23 +380,6 @@ void frmDataSetVKD::ssFileNames_KeyPress(int KeyAscii)
 {
     if (KeyAscii == 13)
         ssFileNames_DblClick();
-}
-
-void frmDataSetVKD::ssFileNames_MouseDown(Qt::MouseButton Button, const QPoint& point)
-{
-    if (Button != Qt::RightButton)
-        return;
-    if (TreeNode* node = ssFileNames->HitTest(point))
-        ShowStatus(node->Key(), false);
-}
-
-void frmDataSetVKD::ssFileNames_MouseMove(const QPoint& point)
-{
-    if (TreeNode* node = ssFileNames->HitTest(point)) {
-        const QString tip = VkdFileNodeTip(*node);
-        if (!tip.isEmpty())
-            ssFileNames->setToolTip(tip);
-    }
 }
 
 bool frmDataSetVKD::eventFilter(QObject* watched, QEvent* event)

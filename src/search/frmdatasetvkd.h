@@ -52,8 +52,6 @@ public:
     void ssFileNames_NodeClick(TreeNode* Node);
     void ssFileNames_DblClick();
     void ssFileNames_KeyPress(int KeyAscii);
-    void ssFileNames_MouseDown(Qt::MouseButton Button, const QPoint& point);
-    void ssFileNames_MouseMove(const QPoint& point);
 
     // Controls, top to bottom in the splitter; ssSearchTree is hidden.
     QSplitter* sssDataSet = nullptr;

@@ -183,6 +183,20 @@ void WebBrowser::followLink(const QUrl& link)
     showLocalFile(path, link.fragment());
 }
 
+bool WebBrowser::RunDocumentKey(const QString& key)
+{
+    const QString command = key.toUpper();
+    if (command == QLatin1String("SAVE"))
+        ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT);
+    else if (command == QLatin1String("PRINT"))
+        ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT);
+    else if (command == QLatin1String("PREVIEW") || command == QLatin1String("PRINTPREVIEW"))
+        ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_PROMPTUSER);
+    else
+        return false;
+    return true;
+}
+
 bool WebBrowser::ExecWB(int cmdID, int cmdexecopt)
 {
     if (m_shown == Shown::Blank)

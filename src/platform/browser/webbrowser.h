@@ -53,6 +53,9 @@ public:
     // asking (2). Print Preview (7): the preview window. False when nothing was done
     // (a blank pane, a cancelled dialog, a failure, which is reported).
     bool ExecWB(int cmdID, int cmdexecopt);
+    // A document pane's key (documentkeys.h), in any case: Save, Print, and Preview or
+    // PrintPreview run the commands above with their usual options. False for any other key.
+    bool RunDocumentKey(const QString& key);
 
     // The printer that print and preview use; its settings carry from one print to the next.
     QPrinter& printer();
