@@ -2,6 +2,14 @@
 
 set(NELBO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Linking is a large share of the build: every test program links the libraries it uses. lld
+# does it in under half the time of the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld NELBO_HAVE_LLD)
+if(NELBO_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # The sanitizer build: memory errors, undefined behaviour and leaks stop the program that meets
 # them. -O1 and line tables keep it quick to build and run while stacks still name lines. What
 # the sanitizers report inside system libraries is suppressed in scripts/sanitizers/, with a reason.
@@ -82,7 +90,8 @@ endfunction()
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
 # to run offscreen; the test support library gives each a private settings folder.
 # A test of the sample disc runs twice: on the SQLite disc beside the program, and as
-# <name>_jetdisc (label "jetdisc") on the Jet disc of true Jet 4 files.
+# <name>_jetdisc (label "jetdisc") on the Jet disc of true Jet 4 files; the sanitizer build
+# makes no Jet disc and runs each such test once.
 function(nelbo_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -97,7 +106,7 @@ function(nelbo_tests)
       LABELS "${ARG_LABELS}"
       TIMEOUT ${NELBO_TEST_TIMEOUT})
     nelbo_uses_sample_disc(${src} disc)
-    if(disc)
+    if(disc AND NOT NELBO_SANITIZE)
       add_test(NAME ${name}_jetdisc COMMAND ${name})
       set_tests_properties(${name}_jetdisc PROPERTIES
         ENVIRONMENT "${NELBO_TEST_ENV};NELBO_DISC=${NELBO_JET_DISC_DIR}"

@@ -9,7 +9,7 @@ if [ "$NELBO_SANITIZE" = 1 ]; then
 fi
 
 NELBO_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 mdbtools mdbtools-dev libshp-dev libbenchmark-dev
   xvfb xauth
