@@ -16,6 +16,7 @@
 #include <cstring>
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -143,46 +144,84 @@ QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
     return bytes;
 }
 
-// Jet 4 text as UTF-16: either stored so, or "compressed" (after FF FE) in runs that a zero
-// byte switches between one byte a character and two.
-void jet4Text(const unsigned char* p, qsizetype size, std::vector<char16_t>& out)
+void appendUtf8(char32_t c, std::string& out)
 {
-    out.clear();
-    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
-        for (qsizetype i = 0; i + 1 < size; i += 2)
-            out.push_back(char16_t(p[i] | p[i + 1] << 8));
-        return;
-    }
-    bool oneByte = true;
-    for (qsizetype i = 2; i < size;) {
-        if (p[i] == 0) {
-            oneByte = !oneByte;
-            ++i;
-        } else if (oneByte) {
-            out.push_back(char16_t(p[i++]));
-        } else if (i + 1 < size) {
-            out.push_back(char16_t(p[i] | p[i + 1] << 8));
-            i += 2;
-        } else {
-            break;
-        }
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xc0 | c >> 6));
+        out.push_back(char(0x80 | (c & 0x3f)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xe0 | c >> 12));
+        out.push_back(char(0x80 | (c >> 6 & 0x3f)));
+        out.push_back(char(0x80 | (c & 0x3f)));
+    } else {
+        out.push_back(char(0xf0 | c >> 18));
+        out.push_back(char(0x80 | (c >> 12 & 0x3f)));
+        out.push_back(char(0x80 | (c >> 6 & 0x3f)));
+        out.push_back(char(0x80 | (c & 0x3f)));
     }
 }
 
-// Text as the file stores it: Jet 4 in UTF-16, Jet 3 in code page 1252 (whose five unassigned
-// bytes stand for the control characters of the same number).
-void storedText(bool jet4, const unsigned char* p, qsizetype size, std::vector<char16_t>& out)
+// Appends a UTF-16 code unit as UTF-8, pairing surrogates: `high` keeps a high one until its
+// low half comes; a half without its other is U+FFFD.
+void appendUnit(char16_t unit, char16_t& high, std::string& out)
 {
-    if (jet4) {
-        jet4Text(p, size, out);
+    if (high != 0 && QChar::isLowSurrogate(unit)) {
+        appendUtf8(QChar::surrogateToUcs4(high, unit), out);
+        high = 0;
         return;
     }
-    const QString text = fromAnsi(QByteArray::fromRawData(reinterpret_cast<const char*>(p), size));
-    out.assign(text.utf16(), text.utf16() + text.size());
+    if (high != 0)
+        appendUtf8(0xfffd, out);
+    high = QChar::isHighSurrogate(unit) ? unit : 0;
+    if (high == 0)
+        appendUtf8(QChar::isLowSurrogate(unit) ? 0xfffd : unit, out);
+}
+
+// Jet 4 text (as UTF-8): either stored as UTF-16, or "compressed" (after FF FE) in runs that a
+// zero byte switches between one byte a character and two.
+void jet4Text(const unsigned char* p, qsizetype size, std::string& out)
+{
+    out.clear();
+    char16_t high = 0;
+    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
+        for (qsizetype i = 0; i + 1 < size; i += 2)
+            appendUnit(char16_t(p[i] | p[i + 1] << 8), high, out);
+    } else {
+        bool oneByte = true;
+        for (qsizetype i = 2; i < size;) {
+            if (p[i] == 0) {
+                oneByte = !oneByte;
+                ++i;
+            } else if (oneByte && p[i] < 0x80 && high == 0) {
+                out.push_back(char(p[i++]));
+            } else if (oneByte) {
+                appendUnit(char16_t(p[i++]), high, out);
+            } else if (i + 1 < size) {
+                appendUnit(char16_t(p[i] | p[i + 1] << 8), high, out);
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    }
+    if (high != 0)
+        appendUtf8(0xfffd, out);
+}
+
+// Text as the file stores it, as UTF-8: Jet 4 in UTF-16, Jet 3 in code page 1252 (whose five
+// unassigned bytes stand for the control characters of the same number).
+void storedText(bool jet4, const unsigned char* p, qsizetype size, std::string& out)
+{
+    if (jet4)
+        jet4Text(p, size, out);
+    else
+        out = fromAnsi(QByteArray::fromRawData(reinterpret_cast<const char*>(p), size)).toStdString();
 }
 
 // The text of a text or memo field of the current row; false when its bytes lie outside the page.
-bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std::vector<char16_t>& out)
+bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std::string& out)
 {
     const int start = field.start;
     const int size = field.siz;
@@ -250,10 +289,10 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
         return fits(17) ? numericValue(p, numericScale(col)) : QVariant();
     case MDB_TEXT:
     case MDB_MEMO: {
-        std::vector<char16_t> text;
+        std::string text;
         if (!textField(mdb, col, field, text))
             return {};
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     case MDB_BINARY:
         return fits(1) ? QVariant(QByteArray(reinterpret_cast<const char*>(p), size)) : QVariant(QByteArray());
@@ -267,9 +306,10 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
 }
 
 // Binds the values that need no conversion beyond their bytes (numbers and text)
-// straight to the insert; false leaves the field to fieldValue.
+// straight to the insert; false leaves the field to fieldValue. Text is bound from `text`,
+// which must stay as it is until the insert has run.
 bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn* col, const MdbField& field,
-                    std::vector<char16_t>& text)
+                    std::string& text)
 {
     if (col->col_type == MDB_BOOL) {
         sqlite3_bind_int(st, index, field.is_null ? 0 : -1); // a yes/no value lives in the null mask
@@ -319,9 +359,8 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn
     case MDB_MEMO:
         if (!textField(mdb, col, field, text))
             return false;
-        text.push_back(u'\0'); // so that empty text has an address, and is not taken for Null
-        sqlite3_bind_text64(st, index, reinterpret_cast<const char*>(text.data()), (text.size() - 1) * 2,
-                            SQLITE_TRANSIENT, SQLITE_UTF16);
+        // data() of an empty string is an address too: empty text is not taken for Null.
+        sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         return true;
     default:
         return false;
@@ -428,7 +467,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
     exec(out, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
     Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
 
-    std::vector<char16_t> textBuffer;
+    std::vector<std::string> texts(table->num_cols); // each text column's value of the row
     sqlite3_stmt* st = insert.get();
     forEachRow(table, &meter, [&](MdbField* fields, int count) {
         sqlite3_clear_bindings(st); // a column the row lacks is Null
@@ -437,7 +476,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
             if (colnum < 0 || colnum >= int(table->num_cols))
                 continue;
             MdbColumn* col = plan[colnum].column;
-            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], textBuffer))
+            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], texts[size_t(colnum)]))
                 insert.bind(colnum + 1, fieldValue(mdb, col, fields[f]));
         }
         insert.step();
