@@ -1,5 +1,6 @@
 #include "platform/jet/cacherecord.h"
 
+#include "platform/jet/database.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -16,27 +17,7 @@ namespace nelbo::jet {
 namespace {
 
 constexpr char kRecordTable[] = "nelbo_source";
-
-// Which file is there, and when its content or state last changed: a write, even one that
-// puts the size and time back, moves the change time.
-struct FileIdentity {
-    qint64 inode = -1;
-    qint64 changed = -1; // nanoseconds
-};
-
-FileIdentity identityOf(const QString& path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {qint64(st.st_ino), qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
-
-QString canonicalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-}
+constexpr char kTableCount[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table'";
 
 class Handle {
 public:
@@ -54,12 +35,17 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-qint64 tableCount(sqlite3* db)
-{
-    return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLongLong();
-}
-
 } // namespace
+
+FileIdentity fileIdentity(const QString& path, bool followLinks)
+{
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
+        return {};
+    auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {qint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
 
 QByteArray contentFingerprint(const QString& path)
 {
@@ -70,7 +56,7 @@ QByteArray contentFingerprint(const QString& path)
     return hash.result();
 }
 
-void recordSource(const QString& cacheFile, const QString& jetPath, const QByteArray& fingerprint)
+void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath, const QByteArray& fingerprint)
 {
     const qint64 made = QDateTime::currentSecsSinceEpoch();
     try {
@@ -78,13 +64,13 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QByteA
         exec(db.get(), QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
                                       "tables INTEGER, made INTEGER)")
                            .arg(QLatin1String(kRecordTable)));
-        const FileIdentity source = identityOf(jetPath);
+        const FileIdentity source = fileIdentity(jetPath);
         Statement insert(db.get(), QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
-        insert.bind(1, canonicalPath(jetPath));
+        insert.bind(1, canonicalJetPath);
         insert.bind(2, fingerprint);
         insert.bindInt64(3, source.inode);
         insert.bindInt64(4, source.changed);
-        insert.bindInt64(5, tableCount(db.get()));
+        insert.bindInt64(5, scalar(db.get(), QLatin1String(kTableCount)).toLongLong());
         insert.bindInt64(6, made);
         insert.step();
     } catch (const VbError& e) {
@@ -97,27 +83,41 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QByteA
         throw VbError(err::PathFileAccessError, QStringLiteral("The cache file '%1' cannot be written: %2").arg(cacheFile, file.errorString()));
 }
 
-bool cacheServes(const QString& cacheFile, const QString& jetPath)
+namespace {
+
+// Whether the open cache file records the Jet file as it is now, holds its tables, and (when it
+// was changed after it was made) passes SQLite's check. Throws VbError when it cannot be read.
+bool recordMatches(sqlite3* db, const QFileInfo& cache, const QString& jetPath, const QString& canonicalJetPath)
+{
+    Statement record(db, QStringLiteral("SELECT path, fingerprint, inode, changed, tables, made, (%2) FROM %1")
+                             .arg(QLatin1String(kRecordTable), QLatin1String(kTableCount)));
+    if (!record.step() || record.text(0) != canonicalJetPath || record.int64(4) != record.int64(6))
+        return false;
+    const FileIdentity source = fileIdentity(jetPath);
+    if ((source.inode != record.int64(2) || source.changed != record.int64(3)) &&
+        contentFingerprint(jetPath) != record.value(1).toByteArray())
+        return false;
+    if (cache.lastModified().toSecsSinceEpoch() != record.int64(5))
+        return scalar(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    return true;
+}
+
+} // namespace
+
+sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath)
 {
     const QFileInfo cache(cacheFile);
     if (cache.isSymLink() || !cache.isFile())
-        return false;
+        return nullptr;
+    sqlite3* db = nullptr;
     try {
-        const Handle db(cacheFile, SQLITE_OPEN_READONLY);
-        Statement record(db.get(), QStringLiteral("SELECT path, fingerprint, inode, changed, tables, made FROM %1")
-                                       .arg(QLatin1String(kRecordTable)));
-        if (!record.step() || record.text(0) != canonicalPath(jetPath) || record.int64(4) != tableCount(db.get()))
-            return false;
-        const FileIdentity source = identityOf(jetPath);
-        if ((source.inode != record.int64(2) || source.changed != record.int64(3)) &&
-            contentFingerprint(jetPath) != record.value(1).toByteArray())
-            return false;
-        if (cache.lastModified().toSecsSinceEpoch() != record.int64(5))
-            return scalar(db.get(), QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
-        return true;
+        db = openSqliteHandle(cacheFile, true);
+        if (recordMatches(db, cache, jetPath, canonicalJetPath))
+            return db;
     } catch (const VbError&) {
-        return false;
     }
+    sqlite3_close_v2(db);
+    return nullptr;
 }
 
 } // namespace nelbo::jet

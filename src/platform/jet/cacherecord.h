@@ -7,20 +7,37 @@
 #include <QByteArray>
 #include <QString>
 
+struct sqlite3;
+
 namespace nelbo::jet {
+
+// Which file a path names, and when its content or state last changed (a write, even one that
+// puts the size and time back, moves the change time).
+struct FileIdentity {
+    qint64 inode = -1;
+    qint64 size = -1;
+    qint64 modified = -1; // nanoseconds
+    qint64 changed = -1;  // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+// Of the file the path names, or (followLinks false) of the path itself, a link or not.
+FileIdentity fileIdentity(const QString& path, bool followLinks = true);
 
 // A fingerprint of the file's whole content; empty when it cannot be read.
 QByteArray contentFingerprint(const QString& path);
 
-// Records in the new cache file `cacheFile` that it was made from `jetPath`, whose content has
-// the fingerprint given, and marks the file so that a later change to it is seen. Throws VbError
-// 75 naming the cache file and the system's reason when it cannot be written.
-void recordSource(const QString& cacheFile, const QString& jetPath, const QByteArray& fingerprint);
+// Records in the new cache file `cacheFile` that it was made from `jetPath` (whose path with
+// links resolved is `canonicalJetPath`), whose content has the fingerprint given, and marks the
+// file so that a later change to it is seen. Throws VbError 75 naming the cache file and the
+// system's reason when it cannot be written.
+void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath,
+                  const QByteArray& fingerprint);
 
-// Whether `cacheFile` is a sound cache of `jetPath` as the Jet file is now. The content is
-// compared only when the file's identity or change time says it may have changed, and the
-// cache file is read through only when it was changed after it was made, so that a sound
-// cache costs a few small reads.
-bool cacheServes(const QString& cacheFile, const QString& jetPath);
+// `cacheFile` opened read-only for the layer (as openSqliteHandle opens it) when it is a sound
+// cache of `jetPath` as the Jet file is now; nullptr when it is not. The content is compared
+// only when the Jet file's identity or change time says it may have changed, and the cache file
+// is read through only when it was changed after it was made, so that a sound cache costs a
+// few small reads.
+sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath);
 
 } // namespace nelbo::jet

@@ -72,9 +72,9 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
         throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' %2.").arg(path, probe.problem));
 
     const bool jet = probe.format != FileFormat::SQLite;
-    const QString enginePath = jet ? jetCacheFile(path) : info.absoluteFilePath();
     const bool ro = jet || readOnly || !info.isWritable();
-    sqlite3* handle = openSqliteHandle(enginePath, ro);
+    QString enginePath = info.absoluteFilePath();
+    sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
     auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
     // A file with SQLite's header but damaged inside fails here rather than at the first query.
     try {

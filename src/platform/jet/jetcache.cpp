@@ -1,6 +1,7 @@
 #include "platform/jet/jetcache.h"
 
 #include "platform/jet/cacherecord.h"
+#include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
 #include "platform/win/settings.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace nelbo::jet {
@@ -112,7 +116,61 @@ void trimCache(qint64 limit, const QString& keep)
     }
 }
 
+namespace {
+
+// The cache files this process has found sound, by the path they were asked for, with the
+// Jet file and the cache file as they were then: while both are as they were, the cache file
+// serves without a look inside. Guarded, as connections may open on other threads.
+struct Served {
+    FileIdentity source;
+    FileIdentity cache;
+    QString file;
+};
+QMutex servedLock;
+QHash<QString, Served> served;
+
+QString servedBefore(const QString& jetPath)
+{
+    const QMutexLocker lock(&servedLock);
+    const auto it = served.find(jetPath);
+    if (it == served.end() || it->source != fileIdentity(jetPath) || it->cache != fileIdentity(it->file, false))
+        return {};
+    markUsed(it->file);
+    it->cache = fileIdentity(it->file, false); // the use moved its change time
+    return it->file;
+}
+
+QString remember(const QString& jetPath, const QString& file)
+{
+    const QMutexLocker lock(&servedLock);
+    served.insert(jetPath, Served{fileIdentity(jetPath), fileIdentity(file, false), file});
+    return file;
+}
+
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked);
+
+} // namespace
+
 QString jetCacheFile(const QString& jetPath)
+{
+    const QString before = servedBefore(jetPath);
+    return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr)) : before;
+}
+
+sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
+{
+    sqlite3* checked = nullptr;
+    *cacheFile = servedBefore(jetPath);
+    if (cacheFile->isEmpty())
+        *cacheFile = remember(jetPath, jetCacheFileOnce(jetPath, &checked));
+    return checked ? checked : openSqliteHandle(*cacheFile, true);
+}
+
+namespace {
+
+// The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
+// found sound is left open there (as openJetCache gives it), to save opening it again.
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
 {
     const QFileInfo info(jetPath);
     const QString canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
@@ -123,7 +181,11 @@ QString jetCacheFile(const QString& jetPath)
                                      .arg(kCacheFormat));
     const QDir folder(cacheFolder());
     const QString file = folder.filePath(pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
-    if (cacheServes(file, jetPath)) {
+    if (sqlite3* sound = openSoundCache(file, jetPath, canonical)) {
+        if (checked)
+            *checked = sound;
+        else
+            sqlite3_close_v2(sound);
         markUsed(file);
         return file;
     }
@@ -138,7 +200,7 @@ QString jetCacheFile(const QString& jetPath)
         // The fingerprint is taken while the child reads the file.
         auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath);
         importJetFileGuarded(jetPath, part);
-        recordSource(part, jetPath, fingerprint.get());
+        recordSource(part, jetPath, canonical, fingerprint.get());
     } catch (...) {
         QFile::remove(part);
         throw;
@@ -157,5 +219,7 @@ QString jetCacheFile(const QString& jetPath)
     trimCache(cacheLimit(), file);
     return file;
 }
+
+} // namespace
 
 } // namespace nelbo::jet

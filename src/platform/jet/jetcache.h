@@ -7,6 +7,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace nelbo::jet {
 
 QString cacheFolder();
@@ -17,6 +19,10 @@ QString cacheFolder();
 // naming the cache folder and the system's reason when the cache cannot be written there, and
 // 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
+
+// The same cache file, opened read-only for the layer (as openSqliteHandle opens it); its name
+// in `cacheFile`. Throws as jetCacheFile does.
+sqlite3* openJetCache(const QString& jetPath, QString* cacheFile);
 
 // The most the cache may hold, in bytes, from the setting.
 qint64 cacheLimit();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,6 +53,13 @@ bool putBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool servesAsCache(const QString& cacheFile, const QString& jetFile)
+{
+    sqlite3* db = openSoundCache(cacheFile, jetFile, QFileInfo(jetFile).canonicalFilePath());
+    sqlite3_close_v2(db);
+    return db != nullptr;
 }
 
 // The ways a cache file goes wrong: in its bytes, or by being another file's cache.
@@ -258,8 +266,8 @@ private slots:
         QCOMPARE(firstValue(file, query), QStringLiteral("1"));
         QCOMPARE(jetCacheFile(file), cache);
         QVERIFY(!QFileInfo(cache).isSymLink());
-        QVERIFY(cacheServes(cache, file));
-        QVERIFY(cacheServes(otherCache, other));
+        QVERIFY(servesAsCache(cache, file));
+        QVERIFY(servesAsCache(otherCache, other));
     }
 
     // A change that keeps the file's size and time is still seen.
