@@ -17,15 +17,23 @@ namespace nelbo::bench {
 
 class BigDisc {
 public:
-    // False when the disc could not be made (the reason is printed).
+    // Arguments: [DISC_FOLDER] [--jet]; without a folder mkdisc makes the disc, of Jet files with
+    // --jet. False when the disc could not be made (the reason is printed).
     bool load(int argc, char** argv)
     {
-        const QString disc = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : m_made.path();
-        if (argc < 2) {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        const bool jet = args.removeAll(QStringLiteral("--jet")) > 0;
+        const QString disc = args.isEmpty() ? m_made.path() : args.first();
+        if (args.isEmpty()) {
             QProcess mkdisc;
             mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            mkdisc.start(QStringLiteral(NELBO_MKDISC), {disc, QStringLiteral("--edition"), QStringLiteral("first"),
-                                                        QStringLiteral("--rows"), QStringLiteral("1000000")});
+            QStringList options{disc, QStringLiteral("--edition"), QStringLiteral("first"), QStringLiteral("--rows"),
+                                QStringLiteral("1000000")};
+            if (jet)
+                options << QStringLiteral("--jet");
+            mkdisc.start(QStringLiteral(NELBO_MKDISC), options);
             if (!mkdisc.waitForFinished(1800000) || mkdisc.exitCode() != 0) {
                 std::fprintf(stderr, "mkdisc could not make the disc\n");
                 return false;

@@ -1,0 +1,115 @@
+// The program's warm start, from its launch until the main window shows, on the disc of Jet
+// files against the disc of SQLite files: each disc is started once to fill the cache and the
+// settings, then three times, taking turns, and the best of the three counts. One line:
+// "warm start ...: program X s, engine Y s, ratio Z" (the Jet disc's time, the SQLite disc's,
+// and their ratio; target: at most 1.10). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
+// default the two sample discs the build makes. Each start runs offscreen, as the program does
+// with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
+
+#include "app/programwindows.h"
+#include "platform/win/dialogresponder.h"
+#include "platform/win/drives.h"
+#include "shell/folderrules.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace nelbo;
+
+namespace {
+
+constexpr int Runs = 3;
+constexpr char StartOption[] = "--start";
+
+// In a child process: starts the program on the disc and ends as soon as the main window shows.
+int startOn(int argc, char** argv, const QString& disc)
+{
+    QApplication app(argc, argv);
+    TakeProgramArguments({disc + QStringLiteral("/nelbo02"), QStringLiteral("MAX")}, disc);
+    QApplication::setApplicationName(QStringLiteral("Nelbo02"));
+    InstallProgramWindows();
+    const QList<Volume> volumes{Volume{disc + QLatin1Char('/'), QStringLiteral("ext4"), qint64(1) << 34, {}}};
+    setVolumeSource([volumes] { return volumes; });
+    // Nothing should ask anything at a start of a sound disc.
+    DialogResponder::instance().activate(
+        [](const QString& failure) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(failure)); });
+    const bool started = Main();
+    std::fflush(stderr);
+    ::_exit(started ? 0 : 2); // the time of the shutdown is not the start's
+}
+
+// Starts the program on a disc, with folders of its own for the settings and the cache that
+// are kept from one start to the next.
+class Starter {
+public:
+    Starter(const QString& self, const QString& disc) : m_self(self), m_disc(QFileInfo(disc).absoluteFilePath())
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            m_environment.insert(QLatin1String(variable), m_home.path() + QLatin1Char('/') + QLatin1String(variable));
+    }
+
+    // The seconds from the launch until the main window shows; negative when the start failed.
+    double start() const
+    {
+        QProcess program;
+        program.setProcessEnvironment(m_environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        program.start(m_self, {QLatin1String(StartOption), m_disc});
+        if (!program.waitForFinished(600000) || program.exitCode() != 0)
+            return -1;
+        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+
+private:
+    QString m_self;
+    QString m_disc;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], StartOption) == 0)
+        return startOn(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString sqliteDisc = argc >= 3 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(NELBO_SQLITE_DISC);
+    const QString jetDisc = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(NELBO_JET_DISC);
+    for (const QString& disc : {sqliteDisc, jetDisc})
+        if (!QFileInfo::exists(disc + QStringLiteral("/Nelbo02.txt"))) {
+            std::fprintf(stderr, "no disc in %s\n", qPrintable(disc));
+            return 1;
+        }
+    const Starter sqlite(self, sqliteDisc), jet(self, jetDisc);
+    // A first start of each fills the cache and the settings; then the two take turns, so
+    // that the machine's load weighs on both alike.
+    double engine = 1e9, program = 1e9;
+    for (int run = 0; run <= Runs; ++run) {
+        const double onSqlite = sqlite.start(), onJet = jet.start();
+        if (onSqlite < 0 || onJet < 0) {
+            std::fprintf(stderr, "a start failed\n");
+            return 1;
+        }
+        if (run > 0) {
+            engine = std::min(engine, onSqlite);
+            program = std::min(program, onJet);
+        }
+    }
+    std::printf("warm start on the Jet disc against the SQLite disc (best of %d): program %.3f s, engine %.3f s, "
+                "ratio %.2f (target at most 1.10)\n",
+                Runs, program, engine, program / engine);
+    return 0;
+}
