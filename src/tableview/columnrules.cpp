@@ -15,12 +15,14 @@ namespace {
 constexpr int Missing = -1;
 constexpr int NoFlag = -2;
 
+// A flag field that the dictionary names but the table lacks flags nothing: the figure shows.
 int flagFieldOf(const jet::Recordset& source, const QString& valueField, const DescriptorLookup& describe)
 {
     const HeadColPtr descriptor = describe(valueField.toUpper());
     if (!descriptor || descriptor->FldFlag.isEmpty())
         return NoFlag;
-    return source.fieldIndex(descriptor->FldFlag);
+    const int field = source.fieldIndex(descriptor->FldFlag);
+    return field == Missing ? NoFlag : field;
 }
 
 QString flagText(const UnboundRow& row, int flag)
@@ -60,9 +62,8 @@ UnboundRule createdColumnRule(const QString& tag, const jet::Recordset& source, 
         return emptyCells();
     const QString op = parts.at(1);
     const QString multiplier = parts.at(3);
-    const bool flagMissing = firstFlag == Missing || secondFlag == Missing;
     return [=](const UnboundRow& row) -> UnboundCell {
-        if (row.isNull(first) || row.isNull(second) || flagMissing)
+        if (row.isNull(first) || row.isNull(second))
             return {};
         const QString flag = CreatedColumnFlag(flagText(row, firstFlag), flagText(row, secondFlag));
         if (!flag.isEmpty())
@@ -96,7 +97,7 @@ UnboundRule valueRule(const Columns& columns, const QString& key, const jet::Rec
     const QString valueField = columns.Item(twin).DataField();
     const int value = source.fieldIndex(valueField);
     const int flag = flagFieldOf(source, valueField, describe);
-    if (value == Missing || flag == Missing)
+    if (value == Missing)
         return emptyCells();
     // A value without a flag shows its text.
     return [value, flag](const UnboundRow& row) -> UnboundCell {

@@ -5,6 +5,8 @@
 
 #include "tablefixture.h"
 
+#include "discdatabase.h"
+
 #include "platform/grid/gridmodel.h"
 #include "platform/jet/functions.h"
 #include "refdata/datalocation.h"
@@ -82,6 +84,7 @@ private slots:
     void aSingleShowsItsDecimals();
     void rowNumbersCountTheRowsAsShown();
     void createdColumnsWorkRowByRow();
+    void aFigureWithoutItsFlagFieldShowsItself();
     void codesShowTheirTitles();
     void sectorCodesAreBoldAndBlue();
     void tipsExplainCellsAndHeadings();
@@ -225,6 +228,36 @@ void TestTableCells::createdColumnsWorkRowByRow()
     TreeNode* root = w->ssGridTree->Nodes()->FirstNode();
     for (int i = 0; i < root->Children(); ++i)
         QVERIFY(!root->Child(i)->Tag().contains(QLatin1Char(',')));
+}
+
+// A copy of a table without the flag field that the dictionary names for Employees: the
+// figures show as they are, in their own column and in a column made from them.
+void TestTableCells::aFigureWithoutItsFlagFieldShowsItself()
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("TL0200A1.mdb"));
+    QVERIFY(QFile::copy(sampleDataFile(QStringLiteral("TL0200A1")), path));
+    auto table = jet::Connection::create();
+    table->Open(makeChangeable(path), jet::adModeReadWrite);
+    table->Execute(QStringLiteral("ALTER TABLE TL0200A1 DROP COLUMN EMP_F"));
+    table->Close();
+
+    QPointer<frmGridView> w = openSampleWindow(path);
+    QVERIFY(w);
+    TDBGrid& grid = *w->TDBGGridView;
+    Column& created = grid.Columns().Add(grid.Columns().Count());
+    created.setCaption(QStringLiteral("Pay per head"));
+    created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
+    created.setComputed(true);
+    created.setNumberFormat(QStringLiteral("#,##0.00"));
+    const jet::Bookmark us = rowWhere(*w, QStringLiteral("GEO_ID = '01000US'"));
+    const double heads = fieldOf(*w, us, QStringLiteral("EMP")).toDouble();
+    const float pay = fieldOf(*w, us, QStringLiteral("PAYANT")).toFloat();
+    QVERIFY(heads > 0);
+    QCOMPARE(cell(*w, QStringLiteral("Employees"), us), jet::formatNumber(heads, QStringLiteral("#,##0")));
+    QCOMPARE(cell(*w, created.Caption(), us),
+             jet::formatNumber(1000.0 * double(pay / float(heads)), QStringLiteral("#,##0.00")));
+    closeWindow(w);
 }
 
 void TestTableCells::codesShowTheirTitles()
