@@ -6,6 +6,7 @@
 
 #include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/tree/sstree.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
@@ -62,9 +63,13 @@ void frmGridView::Form_Load()
         } catch (const VbError&) {
         }
 
-        if (MainFormLoaded())
+        if (MainFormLoaded()) {
             if (QAction* recent = MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)")))
                 recent->setVisible(true);
+            // The filter tree takes the shared font before it is filled, so that its nodes are
+            // sized against that font, not shifted to it afterwards.
+            ssGridTree->setFont(MainForm().GlobalFont);
+        }
         setCurrentTblName(CurrentTable);
 
         QString where;

@@ -16,6 +16,7 @@
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
 #include "tableview/sortdialog.h"
+#include "trees/treefont.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -89,6 +90,7 @@ private slots:
     void sectorCodesAreBoldAndBlue();
     void tipsExplainCellsAndHeadings();
     void scrollTipsAndThePositionOnTheStatusBar();
+    void theFilterTreeIsSizedInTheSharedFont();
     void ctrlASelectsEveryRow();
     void theFootnoteFollowsThePointer();
     void aRightClickExplainsWhatIsUnderThePointer();
@@ -332,6 +334,29 @@ void TestTableCells::scrollTipsAndThePositionOnTheStatusBar()
     w->TDBGGridView_RowColChange();
     QCOMPARE(MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("230 of %1").arg(rowCount));
     closeWindow(w);
+    delete &MainForm();
+}
+
+// The filter tree's nodes are sized against the shared font from the start: the root, which
+// has no size of its own, is as large as the groups below it.
+void TestTableCells::theFilterTreeIsSizedInTheSharedFont()
+{
+    const auto sizeBefore = GlobalFontSize;
+    MainForm().GlobalFont.setPointSize(QApplication::font().pointSize() + 5);
+    GlobalFontSize = [] { return MainForm().GlobalFont.pointSizeF(); };
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    w->Form_Activate();
+    SSTreeModel& nodes = *w->ssGridTree->Nodes();
+    TreeNode* root = nodes.FirstNode();
+    QVERIFY(root && root->Children() > 0);
+    const auto pointsOf = [&](TreeNode* node) {
+        const QVariant font = nodes.indexOf(node).data(Qt::FontRole);
+        return font.isNull() ? w->ssGridTree->font().pointSizeF() : font.value<QFont>().pointSizeF();
+    };
+    QCOMPARE(pointsOf(root), MainForm().GlobalFont.pointSizeF());
+    QCOMPARE(pointsOf(root->Child(0)), pointsOf(root));
+    closeWindow(w);
+    GlobalFontSize = sizeBefore;
     delete &MainForm();
 }
 
