@@ -9,15 +9,13 @@
 #include "platform/win/mousepointer.h"
 #include "quickreports/frmpdfmaps.h"
 #include "refdata/shellhooks.h"
-#include "shell/mainform.h"
-#include "shell/statusbar.h"
+#include "shell/statusline.h"
 #include "tableview/celldisplay.h"
 #include "tableview/cellinfo.h"
 #include "tableview/columnrules.h"
 #include "tableview/displayprefs.h"
 #include "tableview/gridsetup.h"
 
-#include <QLabel>
 
 namespace nelbo {
 
@@ -97,11 +95,10 @@ void frmCompare::TDBGCompare_FetchScrollTips(int col, jet::Bookmark bookmark, in
 
 void frmCompare::TDBGCompare_RowColChange()
 {
-    if (!MainFormLoaded() || !m_rs)
+    if (!m_rs)
         return;
     try {
-        if (QLabel* records = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs")))
-            records->setText(QString::number(m_rs->AbsolutePosition()) + QStringLiteral(" of ") + MaxRow());
+        ShowRecordPosition(this, QString::number(m_rs->AbsolutePosition()) + QStringLiteral(" of ") + MaxRow());
     } catch (const VbError&) {
     }
 }

@@ -165,6 +165,7 @@ void frmCompare::Form_QueryUnload(bool byUserOrCode)
     if (m_unloading)
         return;
     m_unloading = true;
+    ClearRecordPosition(this);
     try {
         // The connection stays open: it is the opener's, and the opener may still use it.
         ReleaseGridRecordsets(*TDBGCompare, m_rs, m_clone);

@@ -67,6 +67,32 @@ void InstallShellHooks()
     setSettingsFailureHandler([](const QString& text) { MsgBox(text, vbExclamation + vbOKOnly); });
 }
 
+namespace {
+
+const char* const RecordsOwner = "nelboRecordsOwner";
+
+QLabel* recordPanel()
+{
+    return MainFormLoaded() ? MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs")) : nullptr;
+}
+
+} // namespace
+
+void ShowRecordPosition(const QWidget* owner, const QString& text)
+{
+    if (QLabel* panel = recordPanel()) {
+        panel->setText(text);
+        panel->setProperty(RecordsOwner, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+    }
+}
+
+void ClearRecordPosition(const QWidget* owner)
+{
+    QLabel* panel = recordPanel();
+    if (panel && panel->property(RecordsOwner).value<quintptr>() == reinterpret_cast<quintptr>(owner))
+        ShowRecordPosition(nullptr, QString());
+}
+
 bool CheckPrinter(QPrinter& printer)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())

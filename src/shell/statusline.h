@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
 namespace nelbo {
 
@@ -24,6 +25,11 @@ void MainShowStatus(const QString& text, bool busy);
 // The standard error box: default pointer, office text, then an OK box without a title of
 // its own.
 void MainShowError(long number, const QString& description);
+
+// The record panel of the status bar ("12 of 7944"), written for the window `owner`; the
+// window clears it when it closes, unless another window has written it since.
+void ShowRecordPosition(const QWidget* owner, const QString& text);
+void ClearRecordPosition(const QWidget* owner);
 
 // Points refdata's ShowStatus, ShowError, InitProgram and AddRecentFile at the shell's, and
 // shows the data layer's first reading of a Jet file (importprogress.h).

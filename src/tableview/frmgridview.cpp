@@ -171,6 +171,7 @@ void frmGridView::Form_QueryUnload(bool byUserOrCode)
     if (m_unloading)
         return;
     m_unloading = true;
+    ClearRecordPosition(this);
     const MousePointerGuard hourglass;
     try {
         if (!Cancelled()) {

@@ -8,15 +8,13 @@
 #include "platform/win/mousepointer.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
-#include "shell/mainform.h"
-#include "shell/statusbar.h"
+#include "shell/statusline.h"
 #include "tableview/celldisplay.h"
 #include "tableview/columnrules.h"
 #include "tableview/displayprefs.h"
 #include "tableview/gridsetup.h"
 #include "tableview/headcols.h"
 
-#include <QLabel>
 
 namespace nelbo {
 
@@ -118,11 +116,10 @@ void frmGridView::TDBGGridView_RowColChange()
 void frmGridView::showRecordPosition()
 {
     const jet::RecordsetPtr& rs = m_state.rsData;
-    if (!MainFormLoaded() || !rs || rs->State() == jet::adStateClosed)
+    if (!rs || rs->State() == jet::adStateClosed)
         return;
     try {
-        if (QLabel* records = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs")))
-            records->setText(QString::number(std::max(rs->AbsolutePosition(), 0L)) + QStringLiteral(" of ") + MaxRow());
+        ShowRecordPosition(this, QString::number(std::max(rs->AbsolutePosition(), 0L)) + QStringLiteral(" of ") + MaxRow());
     } catch (const VbError&) {
     }
 }

@@ -332,8 +332,17 @@ void TestTableCells::scrollTipsAndThePositionOnTheStatusBar()
     QCOMPARE(across.ForeColor, QColor(0, 0, 255));
     rs->setAbsolutePosition(230);
     w->TDBGGridView_RowColChange();
-    QCOMPARE(MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("230 of %1").arg(rowCount));
+    QLabel* records = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"));
+    QCOMPARE(records->text(), QStringLiteral("230 of %1").arg(rowCount));
+    // A window closing leaves its position to the window that wrote one since, or nothing.
+    QPointer<frmGridView> other = open(QStringLiteral("TL0244A1"));
+    other->TDBGGridView_RowColChange();
+    const QString others = records->text();
+    QVERIFY(others.endsWith(QStringLiteral(" of ") + other->MaxRow()));
     closeWindow(w);
+    QCOMPARE(records->text(), others);
+    closeWindow(other);
+    QCOMPARE(records->text(), QString());
     delete &MainForm();
 }
 
