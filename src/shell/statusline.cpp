@@ -102,7 +102,8 @@ bool CheckPrinter(QPrinter& printer)
         const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
         printer.setOutputFileName(QDir::homePath() + QLatin1Char('/') + name + QStringLiteral(".pdf"));
     }
-    return PrinterSetup(printer, QStringLiteral("No default printer is set up: print to a PDF file, or choose a printer"));
+    // Short enough for the dialog's title bar: the dialog itself offers the printers.
+    return PrinterSetup(printer, NoPrinterTitle);
 }
 
 } // namespace nelbo

@@ -39,5 +39,7 @@ void InstallShellHooks();
 // print dialog opens on `printer` with its PDF printer chosen, and the answer is whether the
 // user confirmed it.
 bool CheckPrinter(QPrinter& printer);
+// The title of that print dialog.
+inline const QString NoPrinterTitle = QStringLiteral("Print to a PDF file");
 
 } // namespace nelbo

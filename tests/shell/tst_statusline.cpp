@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -124,10 +125,16 @@ private slots:
             QVERIFY(responder.shown().isEmpty());
             return;
         }
-        responder.answer(DialogKind::PrinterSetup, DialogReply{confirmed});
+        DialogReply reply;
+        reply.accepted = confirmed;
+        responder.answer(DialogKind::PrinterSetup, reply);
         QCOMPARE(CheckPrinter(printer), confirmed);
         QCOMPARE(responder.shown().size(), 1);
-        QCOMPARE(responder.shown()[0].title, QStringLiteral("No default printer is set up: print to a PDF file, or choose a printer"));
+        // The title fits the dialog's title bar beside its buttons.
+        const QString title = responder.shown()[0].title;
+        QCOMPARE(title, NoPrinterTitle);
+        QPrintDialog dialog(&printer);
+        QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(title) < dialog.sizeHint().width() / 2);
         QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
         QTEST(printer.outputFileName(), "file");
     }
