@@ -3,6 +3,7 @@
 #include "platform/jet/recordset.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
+#include "refdata/lookups.h"
 #include "refdata/sqltext.h"
 
 #include <QStringList>
@@ -24,9 +25,20 @@ QString WherePartOf(const QString& sql)
     return at < 0 ? QString() : sql.mid(at);
 }
 
-QString CompareCaptionOf(const QString& wherePart)
+QString CompareFilterWords(const QString& industryCode, const QString& geotype)
 {
-    return QStringLiteral("Compare View ") + wherePart;
+    const auto titled = [](const Lookup& titles, const QString& code, bool withCode) {
+        if (!titles.Contains(code))
+            return code;
+        return withCode ? code + QLatin1Char(' ') + titles.Item(code) : titles.Item(code);
+    };
+    return titled(Naics2002Hash, industryCode.trimmed(), true) + QStringLiteral(", ") +
+           titled(GeoTypeHash, geotype.trimmed(), false);
+}
+
+QString CompareCaptionOf(const QString& industryCode, const QString& geotype)
+{
+    return QStringLiteral("Compare View: ") + CompareFilterWords(industryCode, geotype);
 }
 
 FieldDescription DescribeCompareField(const QString& fieldName, const QString& tableName, bool format)

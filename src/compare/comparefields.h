@@ -1,6 +1,6 @@
 #pragma once
 // What a compare window makes of its query and of each field it shows: the where-part of
-// the query (caption suffix, grid title and row-count filter), and the column description of
+// the query (the row-count filter), its caption and grid title in words, and the column description of
 // one field from the field dictionary and the per-file field catalogue under the compare
 // window's own rules, with the grid columns that follow from it.
 
@@ -14,8 +14,12 @@ namespace nelbo {
 // included; empty when the query has none.
 QString WherePartOf(const QString& sql);
 
-// The window caption: "Compare View", a blank and the where-part.
-QString CompareCaptionOf(const QString& wherePart);
+// The rows compared in words, as the table window lists its filters: the industry code with
+// its title and the geographic level's name ("42 Wholesale trade, States"). A code without a
+// title shows as it is. The grid's title.
+QString CompareFilterWords(const QString& industryCode, const QString& geotype);
+// The window caption: "Compare View: " and those words.
+QString CompareCaptionOf(const QString& industryCode, const QString& geotype);
 
 // Reads the field's dictionary row and its per-file row of the table. No dictionary row
 // makes a flag field ("flag field", type "F"); a per-file row with a long name takes over the

@@ -61,7 +61,7 @@ void frmCompare::Form_Load()
     }
     try {
         m_wherePart = WherePartOf(SQLString);
-        setWindowTitle(CompareCaptionOf(m_wherePart));
+        setWindowTitle(CompareCaptionOf(IndustryCode, GeoType));
         TDBGrid& grid = *TDBGCompare;
         grid.setHoldFields(true);
         FetchGridAsync(grid, gCurrentDBRef, m_rs, m_clone, SQLString);
@@ -70,7 +70,7 @@ void frmCompare::Form_Load()
         // The opener's table name is its own file's (in the second edition the file's base
         // name), whichever file was opened since.
         GetFileInfo(*this, CurrentTblName);
-        GridTitle = m_wherePart;
+        GridTitle = CompareFilterWords(IndustryCode, GeoType);
         InitGrid(grid, MaxRow().toLong(), Program, GridTitle);
 
         const bool format = frmPreferencesState.FormatFlag != 0;
@@ -186,6 +186,8 @@ frmCompare* ShowCompareWindow(const CompareRequest& request)
     window->SQLString = request.SQLString;
     window->gCurrentDBRef = request.gCurrentDBRef;
     window->setCurrentTblName(request.CurrentTblName);
+    window->IndustryCode = request.IndustryCode;
+    window->GeoType = request.GeoType;
     ShowGridWindow(window, [window] { window->Form_Activate(); });
     window->Form_Load();
     window->Form_Activate();

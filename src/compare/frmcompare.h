@@ -37,8 +37,8 @@ public:
     explicit frmCompare(QWidget* parent = nullptr);
     ~frmCompare() override;
 
-    // Public members beside those of TableWindow. The opener sets SQLString, gCurrentDBRef
-    // and CurrentTblName before the window is shown.
+    // Public members beside those of TableWindow. The opener sets SQLString, gCurrentDBRef,
+    // CurrentTblName and the two codes compared before the window is shown.
     bool Cancelled() const { return m_cancelled; } // never set: Stop cancels the export itself
     bool Saving = false;                           // true while Save As writes
     const QString& MaxRow() const { return m_maxRow; } // the row count of the query, decimal text
@@ -46,6 +46,8 @@ public:
     short RowHeightFlag = 0;
     QString SQLString;
     jet::ConnectionPtr gCurrentDBRef; // the opener's connection, shared
+    QString IndustryCode;             // the rows' industry code and geographic level, for the caption
+    QString GeoType;
     void setCurrentTblName(const QString& name) { CurrentTblName = name; }
 
     // The where-part of SQLString, cut at load.

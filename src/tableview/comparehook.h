@@ -13,6 +13,8 @@ struct CompareRequest {
     QString SQLString;              // the SELECT to show
     jet::ConnectionPtr gCurrentDBRef; // the table window's own connection, shared
     QString CurrentTblName;
+    QString IndustryCode; // the codes the query compares on, for the window's caption
+    QString GeoType;
 };
 
 // A new compare window, shown modeless.

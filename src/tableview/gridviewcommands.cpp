@@ -145,12 +145,13 @@ void frmGridView::mnuFCompare_Click()
     const MousePointerGuard hourglass;
     try {
         const QString item = frmDataSet02State.FieldName;
+        const QString code = rs->text(item);
+        const QString geotype = rs->text(QStringLiteral("GEOTYPE"));
         m_state.WorkSQL = SelectAllFrom(CurrentTblName, QStringLiteral(" where ") + item + QStringLiteral(" = '") +
-                                                            SqlValue(rs->text(item)) +
-                                                            QStringLiteral("' and geotype = '") +
-                                                            SqlValue(rs->text(QStringLiteral("GEOTYPE"))) + QLatin1Char('\''));
+                                                            SqlValue(code) + QStringLiteral("' and geotype = '") +
+                                                            SqlValue(geotype) + QLatin1Char('\''));
         if (OpenCompareWindow)
-            OpenCompareWindow({m_state.WorkSQL, m_state.DataConn, CurrentTblName});
+            OpenCompareWindow({m_state.WorkSQL, m_state.DataConn, CurrentTblName, code, geotype});
     } catch (const VbError& error) {
         ShowError(error);
     }

@@ -221,7 +221,7 @@ void TestCompareCells::hoverShowsAProductFootnote()
                      sampleDataFile(QStringLiteral("TL0231I5")) + QLatin1Char(';'));
     QPointer<frmCompare> products = ShowCompareWindow(
         {QStringLiteral("select * from [TL0231I5] where NAICS2002 = '311111' and geotype = '01'"), connection,
-         QStringLiteral("TL0231I5")});
+         QStringLiteral("TL0231I5"), QStringLiteral("311111"), QStringLiteral("01")});
     const int col = products->TDBGCompare->Columns().IndexOf(QStringLiteral("Product class"));
     const QPoint point = cellPoint(*products->TDBGCompare, bookmarkOf(*products, QStringLiteral("NPC"), QStringLiteral("3111111")),
                                    col);

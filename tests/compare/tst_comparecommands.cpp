@@ -413,7 +413,7 @@ void TestCompareCommands::printingToPdf()
         return text;
     };
     const QString all = printed(QStringLiteral("all.pdf"));
-    QVERIFY(all.contains(m_window->wherePart()));
+    QVERIFY(all.contains(m_window->GridTitle));
     QVERIFY(all.contains(QStringLiteral("14,543")));
     QVERIFY(all.contains(QStringLiteral("30,084,806q")));
     QCOMPARE(m_shell->statuses.mid(0, 2), (QStringList{QStringLiteral("Printing grid, please wait..."), QString()}));

@@ -9,6 +9,8 @@
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
 
+#include <utility>
+
 using namespace nelbo;
 
 class TestCompareRules : public QObject {
@@ -50,7 +52,30 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, where);
         QCOMPARE(WherePartOf(sql), where);
-        QCOMPARE(CompareCaptionOf(where), QStringLiteral("Compare View ") + where);
+    }
+
+    // The caption words the rows compared as the table window lists its filters, not as SQL.
+    void caption_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("geotype");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("titled") << "42" << "02" << "Compare View: 42 Wholesale trade, States";
+        QTest::newRow("blanks around the codes") << " 42 " << "02 " << "Compare View: 42 Wholesale trade, States";
+        QTest::newRow("without titles") << "99" << "77" << "Compare View: 99, 77";
+    }
+    void caption()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, geotype);
+        const Lookup naics = std::exchange(Naics2002Hash, Lookup());
+        const Lookup levels = std::exchange(GeoTypeHash, Lookup());
+        Naics2002Hash.Add(QStringLiteral("Wholesale trade"), QStringLiteral("42"));
+        GeoTypeHash.Add(QStringLiteral("States"), QStringLiteral("02"));
+        const QString caption = CompareCaptionOf(code, geotype);
+        Naics2002Hash = naics;
+        GeoTypeHash = levels;
+        QTEST(caption, "caption");
     }
 
     void valueFormat_data()

@@ -79,7 +79,11 @@ void TestCompareWindow::oneIndustryAcrossTheLevel()
     QVERIFY(w);
     const QString where = QStringLiteral("where NAICS2002 = '42' and geotype = '02'");
     QCOMPARE(w->SQLString, QStringLiteral("select * from [TL0242A1] ") + where);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Compare View ") + where);
+    // The caption and the grid's title word the rows compared: the industry with its title,
+    // the level's name.
+    const QString words = QStringLiteral("42 ") + Naics2002Hash.Item(QStringLiteral("42")) + QStringLiteral(", ") +
+                          GeoTypeHash.Item(QStringLiteral("02"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Compare View: ") + words);
     QCOMPARE(w->wherePart(), where);
     QCOMPARE(w->gCurrentDBRef, table->state().DataConn);
     QCOMPARE(w->CurrentTblName, QStringLiteral("TL0242A1"));
@@ -89,13 +93,13 @@ void TestCompareWindow::oneIndustryAcrossTheLevel()
     QCOMPARE(w->recordset()->RecordCount(), 51L);
     QCOMPARE(fieldTexts(w->recordset(), QStringLiteral("NAICS2002")), QStringList(51, QStringLiteral("42")));
     QCOMPARE(fieldTexts(w->recordset(), QStringLiteral("GEOTYPE")), QStringList(51, QStringLiteral("02")));
-    // The catalogue row, then the where-part as the grid's title.
+    // The catalogue row, then the rows compared in words as the grid's title.
     QCOMPARE(w->Program, QStringLiteral("TL"));
     QCOMPARE(w->Sector, QStringLiteral("42"));
     QCOMPARE(w->PubSer, QStringLiteral("A"));
     QVERIFY(w->HasSt && w->HasUS && !w->HasCo);
-    QCOMPARE(w->GridTitle, where);
-    QCOMPARE(w->TDBGCompare->Splits().Item(0).Caption(), where);
+    QCOMPARE(w->GridTitle, words);
+    QCOMPARE(w->TDBGCompare->Splits().Item(0).Caption(), words);
     QCOMPARE(w->TDBGCompare->Caption(), ProgramHash.Item(QStringLiteral("TL")));
     QCOMPARE(m_shell->errors, QList<long>());
     QCOMPARE(m_shell->statuses.last(), QString());
@@ -229,7 +233,7 @@ void TestCompareWindow::aQueryWithoutRowsOpensEmpty()
     QPointer<frmGridView> table = openTable(QStringLiteral("TL0242A1"));
     QPointer<frmCompare> w = ShowCompareWindow(
         {QStringLiteral("select * from [TL0242A1] where NAICS2002 = '99' and geotype = '02'"), table->state().DataConn,
-         QStringLiteral("TL0242A1")});
+         QStringLiteral("TL0242A1"), QStringLiteral("99"), QStringLiteral("02")});
     m_compares << w;
     QCOMPARE(w->MaxRow(), QStringLiteral("0"));
     QCOMPARE(w->recordset()->RecordCount(), 0L);
