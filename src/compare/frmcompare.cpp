@@ -143,6 +143,10 @@ void frmCompare::Form_Activate()
     } catch (const VbError& error) {
         ShowError(error);
     }
+    // Help once: where the edition shows the Help-on submenu (all but the second), it stands
+    // in for the plain entry.
+    if (QAction* helpOn = MenuEntry(this, QStringLiteral("mnuHelpNelbo02")))
+        helpOn->setVisible(VKDFlag);
     // The load left the progress bar at 95; the window is ready.
     SetMainProgress(0);
 }

@@ -536,10 +536,11 @@ void TestCompareCommands::menuAndToolbarEntries()
     QCOMPARE(MenuEntry(&w, QStringLiteral("mnuTMain(2)"))->text(), QStringLiteral("PDF &Maps"));
     QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFileClose"))->isVisible());
     QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFCompare")));
-    // The edition's menus: the window's own Help-on entry stays; the accessible-help menu shows.
-    QVERIFY(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->isVisible());
-    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->text(), QStringLiteral("&Help on Nelbo02..."));
+    // The edition's menus offer Help once: in the first edition the Help-on submenu with both
+    // program helps, in the others the window's own entry.
+    QVERIFY(!MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->isVisible());
     QVERIFY(MenuEntry(&w, QStringLiteral("mnuHNelbo508"))->isVisible());
+    QCOMPARE(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->text(), QStringLiteral("&Help on Nelbo02..."));
     QVERIFY(!w.toolButton(QStringLiteral("Map"))->isEnabled());
     QVERIFY(!w.toolButton(QStringLiteral("Stop"))->isVisible());
     QVERIFY(w.toolButton(QStringLiteral("Open"))->isVisible());
@@ -549,6 +550,7 @@ void TestCompareCommands::menuAndToolbarEntries()
     VKDFlag = false;
     QVERIFY(!w.toolButton(QStringLiteral("Open"))->isVisible());
     QVERIFY(!MenuEntry(&w, QStringLiteral("mnuFileOpen"))->isVisible());
+    QVERIFY(MenuEntry(&w, QStringLiteral("mnuHelpNelbo02"))->isVisible());
     w.Form_Activate();
 
     answerMessage(QStringLiteral("Nothing"));
