@@ -80,10 +80,22 @@ void frmCompare::buildMenus()
     SetChildMenuBar(this, menuBar);
 
     ForwardToMainEntries(this, info);
-    for (const char* name : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuHIndex",
-                             "mnuIFAQ", "mnuHContacts", "mnuHMetadata", "mnuCSoftware", "mnuCData", "mnuHAdobe",
-                             "mnuHelpAbout", "mnuHNelboProg(0)", "mnuHNelboProg(1)"})
+    for (const char* name : {"mnuHIndex", "mnuIFAQ", "mnuHContacts", "mnuHMetadata", "mnuCSoftware", "mnuCData",
+                             "mnuHAdobe", "mnuHelpAbout", "mnuHNelboProg(0)", "mnuHNelboProg(1)"})
         ForwardToMainEntry(this, QLatin1String(name), QLatin1String(name));
+    // The Window entries arrange the work area as they are: search windows stay as they are.
+    const std::pair<const char*, frmMain::Arrangement> arrangements[] = {
+        {"mnuWindowCascade", frmMain::Arrangement::Cascade},
+        {"mnuWindowTileHorizontal", frmMain::Arrangement::TileHorizontal},
+        {"mnuWindowTileVertical", frmMain::Arrangement::TileVertical},
+    };
+    for (const auto& [name, how] : arrangements) {
+        if (QAction* action = MenuEntry(this, QLatin1String(name)))
+            connect(action, &QAction::triggered, this, [how] {
+                if (MainFormLoaded())
+                    MainForm().Arrange(how);
+            });
+    }
     ForwardToMainEntry(this, QStringLiteral("mnuHelpNelbo02"), QStringLiteral("mnuHNelbo"));
     ForwardToMainEntry(this, QStringLiteral("mnuHTollaby"), QStringLiteral("mnuCNelboHome"));
     for (int i = 0; i < 3; ++i) {

@@ -77,8 +77,13 @@ public:
     void lblMain_Click(int index);
     void mnuTMenu_Click(int index);
     void mnuWindowCascade_Click();
+    // Tiling from this window's menu first minimises the search windows.
     void mnuWindowTileHorizontal_Click();
     void mnuWindowTileVertical_Click();
+    // The work area's arrange operation, as the compare window calls it: no window is
+    // minimised first.
+    enum class Arrangement { Cascade, TileHorizontal, TileVertical };
+    void Arrange(Arrangement how);
     void mnuWhatThis_Click();
     // Right mouse button on a main button: looks up its help id and pops up mnuWhat at pos.
     void cmdMain_RightPressed(int index, const QPoint& globalPos);
@@ -139,6 +144,7 @@ private:
     void showProgramHelpContents();
     void runUpdater(bool software);
     void layoutStartPanel();
+    void arrange(Arrangement how, bool minimiseSearch);
     // Lists the open child windows below the commands of a Window menu.
     void fillWindowMenu(QMenu* menu);
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QToolButton>
 
 namespace nelbo {
@@ -49,12 +50,16 @@ bool toolInstalled(int index)
     }
 }
 
-void tile(frmMain& form, bool horizontal)
+void minimiseSearchWindows()
 {
     for (QWidget* window : LoadedWindows()) {
         if (WindowTag(window).toUpper() == QLatin1String("SEARCH"))
             WindowFrame(window)->showMinimized();
     }
+}
+
+void tile(frmMain& form, bool horizontal)
+{
     QMdiArea* area = form.mdiArea();
     QList<QMdiSubWindow*> tiles;
     int iconRow = 0;
@@ -161,17 +166,42 @@ void frmMain::mnuTMenu_Click(int index)
 
 void frmMain::mnuWindowCascade_Click()
 {
-    m_mdiArea->cascadeSubWindows();
+    arrange(Arrangement::Cascade, false);
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()
 {
-    tile(*this, true);
+    arrange(Arrangement::TileHorizontal, true);
 }
 
 void frmMain::mnuWindowTileVertical_Click()
 {
-    tile(*this, false);
+    arrange(Arrangement::TileVertical, true);
+}
+
+void frmMain::Arrange(Arrangement how)
+{
+    arrange(how, false);
+}
+
+void frmMain::arrange(Arrangement how, bool minimiseSearch)
+{
+    // Minimising and showing windows again moves the activation; the window the user worked
+    // in stays the active one, with its menus in the bar.
+    const QPointer<QMdiSubWindow> active = m_mdiArea->activeSubWindow();
+    if (minimiseSearch) {
+        // While a window is maximised the work area maximises whichever window it activates,
+        // and minimising a window activates it: the windows come out of that mode first.
+        if (active && active->isMaximized())
+            active->showNormal();
+        minimiseSearchWindows();
+    }
+    if (how == Arrangement::Cascade)
+        m_mdiArea->cascadeSubWindows();
+    else
+        tile(*this, how == Arrangement::TileHorizontal);
+    if (active && active->isVisible() && !active->isMinimized())
+        m_mdiArea->setActiveSubWindow(active);
 }
 
 } // namespace nelbo

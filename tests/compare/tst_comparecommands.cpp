@@ -6,6 +6,7 @@
 
 #include "platform/win/settings.h"
 #include "refdata/datalocation.h"
+#include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "tableview/columnchooser.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrinter>
@@ -114,6 +116,7 @@ private slots:
     void stopAbortsTheSave();
     void closingDuringASaveStopsItFirst();
     void menuAndToolbarEntries();
+    void tilingLeavesSearchWindowsAsTheyAre();
 
 private:
     QStringList order() const { return fieldTexts(m_window->recordset(), QStringLiteral("GEO_ID")); }
@@ -561,6 +564,30 @@ void TestCompareCommands::menuAndToolbarEntries()
     MenuEntry(&w, QStringLiteral("mnuFileExit"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_window);
+}
+
+// The compare window's Window entries arrange the work area without minimising the search
+// window first, as the main window's own entries do.
+void TestCompareCommands::tilingLeavesSearchWindowsAsTheyAre()
+{
+    MainForm().show();
+    closeCompare(m_window);
+    m_window = compareFrom(*m_table, QStringLiteral("42"), QStringLiteral("02"));
+    QVERIFY(qobject_cast<QMdiSubWindow*>(WindowFrame(m_window)));
+    auto* search = new QWidget;
+    RegisterLoadedWindow(search, QStringLiteral("SEARCH"));
+    QPointer<QMdiSubWindow> frame = MainForm().addChildWindow(search);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    for (const char* name : {"mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowCascade"}) {
+        MenuEntry(m_window, QLatin1String(name))->trigger();
+        QVERIFY2(!frame->isMinimized(), name);
+    }
+    MenuEntry(m_window, QStringLiteral("mnuWindowTileVertical"))->trigger();
+    QVERIFY(!frame->geometry().intersects(WindowFrame(m_window)->geometry()));
+    frame->close();
+    closeCompare(m_window);
+    delete &MainForm();
 }
 
 NELBO_TEST_MAIN(TestCompareCommands)

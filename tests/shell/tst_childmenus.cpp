@@ -4,6 +4,7 @@
 
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
+#include "shell/windowlist.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -85,6 +86,39 @@ private slots:
         delete plainFrame;
         QCoreApplication::processEvents();
         QCOMPARE(barMenus(), OwnMenus);
+    }
+
+    // Cascading or tiling leaves the child that was active active, its menus in the bar, with
+    // a search window open behind it.
+    void arrangingKeepsTheActiveChild_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("cascade") << 0;
+        QTest::newRow("tile horizontal") << 1;
+        QTest::newRow("tile vertical") << 2;
+    }
+    void arrangingKeepsTheActiveChild()
+    {
+        QFETCH(int, how);
+        frmMain& main = MainForm();
+        auto* search = new QWidget;
+        RegisterLoadedWindow(search, QStringLiteral("Search"));
+        QMdiSubWindow* searchFrame = main.addChildWindow(search);
+        searchFrame->showMaximized();
+        QMdiSubWindow* tableFrame = main.addChildWindow(childWithMenus(QStringLiteral("Table")));
+        tableFrame->showMaximized();
+        main.mdiArea()->setActiveSubWindow(tableFrame);
+        QCOMPARE(barMenus(), ChildMenus);
+        if (how == 0)
+            main.mnuWindowCascade_Click();
+        else if (how == 1)
+            main.mnuWindowTileHorizontal_Click();
+        else
+            main.mnuWindowTileVertical_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(main.mdiArea()->activeSubWindow(), tableFrame);
+        QCOMPARE(barMenus(), ChildMenus);
+        QCOMPARE(searchFrame->isMinimized(), how != 0); // tiling makes room for the others
     }
 
     void theLastChildGoneGivesTheFrameItsMenus()
