@@ -148,6 +148,8 @@ HelpSet::HelpSet(const DiscSources& sources)
 
     int mapId = 1001;
     for (const Record& record : readSource(QStringLiteral("helptopics.txt"), 4)) {
+        if (!record.at(4).trimmed().isEmpty())
+            mapId = record.at(4).trimmed().toInt();
         for (const QString& key : splitList(record.at(3))) {
             HelpTopic topic;
             topic.formname = record.at(1);

@@ -263,8 +263,8 @@ void frmGridView::mnuFTitle_Click()
     TDBGrid& grid = *TDBGGridView;
     const QString answer =
         InputBox(QStringLiteral("Enter a title for the grid."), QStringLiteral("Customize Title"), grid.Caption(), [this] {
-            HelpCSH().RH_ShowHelp(this, HelpPath + QStringLiteral("nelbo02_whatsthis.hlp"), RoboHelp_CSH::HH_HELP_CONTEXT,
-                                  TitleHelpTopic);
+            // The program help's map holds the topic (Windows help files are not read here).
+            HelpCSH().RH_ShowHelp(this, ProgramHelpFile, RoboHelp_CSH::HH_HELP_CONTEXT, TitleHelpTopic);
         });
     if (!answer.isEmpty())
         grid.setCaption(answer.trimmed());

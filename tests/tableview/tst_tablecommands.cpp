@@ -7,7 +7,11 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/settings.h"
 #include "refdata/datalocation.h"
+#include "platform/browser/webbrowser.h"
+#include "platform/help/helpviewer.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
+#include "shell/programhelp.h"
 #include "shell/mainsettings.h"
 #include "shell/stopshow.h"
 #include "shell/mainmenus.h"
@@ -42,6 +46,7 @@ private slots:
     void stopEndsAPrintAndTheWindowGoesOn();
     void customizeTitle_data();
     void customizeTitle();
+    void titleHelpShowsItsTopic();
     void invertTwiceIsTheNormalView();
     void gotoRecord();
     void compareForTheAreaSeries();
@@ -194,6 +199,25 @@ void TestTableCommands::customizeTitle()
     QCOMPARE(asked.initial, QStringLiteral("2002 Tollaby"));
     QCOMPARE(w->TDBGGridView->Caption(), caption);
     QCOMPARE(MenuEntry(w, QStringLiteral("mnuFInvert"))->isVisible(), invert);
+}
+
+// The title box's Help button shows its topic from the disc's program help, with no box.
+void TestTableCommands::titleHelpShowsItsTopic()
+{
+    HelpPath = sampleDisc() + QStringLiteral("/Help/");
+    SetProgramHelpFiles();
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    DialogResponder::instance().answer(DialogKind::Input, [](const DialogRequest& r) {
+        r.help();
+        return DialogReply{false, 0, {}, {}};
+    });
+    MenuEntry(w, QStringLiteral("mnuFTitle"))->trigger();
+    QCOMPARE(DialogResponder::instance().shown().size(), 1); // the input box alone
+    HelpViewer* viewer = HelpCSH().viewer();
+    QVERIFY(viewer && viewer->isVisible());
+    QVERIFY2(viewer->page()->LocationName().contains(QStringLiteral("Customize Title")),
+             qPrintable(viewer->page()->LocationName()));
+    viewer->close();
 }
 
 void TestTableCommands::invertTwiceIsTheNormalView()

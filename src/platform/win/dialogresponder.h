@@ -35,6 +35,7 @@ struct DialogRequest {
     FontChoice font;    // Font: the font the dialog starts from
     QDialog* dialog = nullptr;   // Modal: set its controls, click its buttons
     QPrinter* printer = nullptr; // PrinterSetup, PageSetup: change its settings
+    std::function<void()> help;  // Input: what its Help button does (empty without one)
 };
 
 // How the scripted user answered.

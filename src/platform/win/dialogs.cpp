@@ -213,6 +213,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     request.title = shownTitle(title);
     request.prompt = prompt;
     request.initial = defaultText;
+    request.help = help;
     if (const auto reply = scripted(request))
         return reply->accepted ? reply->text : QString();
     return realInputBox(request, help);
