@@ -69,6 +69,7 @@ public:
     void mnuFSort_Click();
     void mnuFTitle_Click();
     void mnuFInvert_Click();
+    void mnuHWhat_Click();
     void mnuFSelectCol_Click();
     void mnuFileSaveAs_Click();
     void mnuCData_Click();

@@ -279,6 +279,11 @@ void frmGridView::mnuFInvert_Click()
     grid.setDataView(grid.DataView() == DataViewNormal ? DataViewInverted : DataViewNormal);
 }
 
+void frmGridView::mnuHWhat_Click()
+{
+    MsgBox(QStringLiteral("Nothing"), vbOKOnly);
+}
+
 void frmGridView::mnuCData_Click()
 {
     if (MainFormLoaded())

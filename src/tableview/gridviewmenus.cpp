@@ -8,7 +8,10 @@
 #include "tableview/toolbarkeys.h"
 
 #include <QAction>
+#include <QHash>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace nelbo {
 
@@ -24,11 +27,26 @@ QList<MenuDef> ownMenus()
            };
 }
 
-// The main window's menus that a table window carries too, with every entry below them.
+// The main window's menus that a table window carries too, with every entry below them, in
+// the table window's own captions where they differ.
 QList<MenuDef> sharedMenus()
 {
-    return MainMenusUnder({QStringLiteral("mnuInfo"), QStringLiteral("mnuTools"), QStringLiteral("mnuWindow"),
-                           QStringLiteral("mnuHelp")});
+    QList<MenuDef> shared = MainMenusUnder({QStringLiteral("mnuInfo"), QStringLiteral("mnuTools"),
+                                            QStringLiteral("mnuWindow"), QStringLiteral("mnuHelp")});
+    const QHash<QString, QString> captions{
+        {QStringLiteral("mnuIMMaps"), QStringLiteral("US &Maps files")},
+        {QStringLiteral("mnuCSoftware"), QStringLiteral("&Software Update...")},
+        {QStringLiteral("mnuCData"), QStringLiteral("&Data files...")},
+    };
+    for (MenuDef& def : shared)
+        def.caption = captions.value(def.name, def.caption);
+    return shared;
+}
+
+// The hidden What's This entry, which has no counterpart in the main window.
+MenuDef whatsThisEntry()
+{
+    return MenuItemDef("mnuHWhat", "mnuHelp", "What's &This?", "Shift+F1", false);
 }
 
 } // namespace
@@ -36,7 +54,11 @@ QList<MenuDef> sharedMenus()
 void frmGridView::buildMenus()
 {
     const QList<MenuDef> shared = sharedMenus();
-    BuildMenus(menuBar, ownMenus() + shared);
+    QList<MenuDef> all = ownMenus() + shared;
+    const auto about = std::find_if(all.begin(), all.end(),
+                                    [](const MenuDef& def) { return def.name == QLatin1String("mnuHelpAbout"); });
+    all.insert(about, whatsThisEntry());
+    BuildMenus(menuBar, all);
     SetChildMenuBar(this, menuBar);
     // The shared entries run the main window's commands of the same name.
     ForwardToMainEntries(this, shared);
@@ -86,6 +108,7 @@ void frmGridView::connectCommands()
         {"mnuFInvert", &frmGridView::mnuFInvert_Click},
         {"mnuFSelectCol", &frmGridView::mnuFSelectCol_Click},
         {"mnuFileSaveAs", &frmGridView::mnuFileSaveAs_Click},
+        {"mnuHWhat", &frmGridView::mnuHWhat_Click},
         {"tbOpen", &frmGridView::mnuFileOpen_Click},
         {"tbSave", &frmGridView::mnuFileSaveAs_Click},
         {"tbStop", &frmGridView::tbStop_Click},

@@ -336,6 +336,19 @@ void TestTableCommands::theMenuBar()
                              "mnuIContacts", "mnuIMDatabase", "mnuWindowCascade", "mnuHNelbo", "mnuHelpAbout"})
         QVERIFY2(MenuEntry(&w, QLatin1String(name)), name);
     QCOMPARE(MenuEntry(&w, QStringLiteral("mnuFileSaveAs"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    // The window's own captions of entries that the main window words otherwise.
+    for (const auto& [name, caption] : {std::pair{"mnuIMMaps", "US &Maps files"},
+                                        std::pair{"mnuCSoftware", "&Software Update..."},
+                                        std::pair{"mnuCData", "&Data files..."}})
+        QCOMPARE(MenuEntry(&w, QLatin1String(name))->text(), QLatin1String(caption));
+    // The hidden What's This entry says "Nothing".
+    QAction* whatsThis = MenuEntry(&w, QStringLiteral("mnuHWhat"));
+    QVERIFY(whatsThis && !whatsThis->isVisible());
+    QCOMPARE(whatsThis->text(), QStringLiteral("What's &This?"));
+    QCOMPARE(whatsThis->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+    DialogResponder::instance().answerButton(vbOK);
+    whatsThis->trigger();
+    QCOMPARE(DialogResponder::instance().shown().last().prompt, QStringLiteral("Nothing"));
 }
 
 void TestTableCommands::gridPreferences()
