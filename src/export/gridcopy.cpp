@@ -139,8 +139,7 @@ bool ivrasave::SaveGridCopy()
         QString type = column.layoutType;
         if (memo)
             type.replace(QStringLiteral("dbText"), QStringLiteral("dbMemo"));
-        m_layoutLines.push_back({column.name, type,
-                                 column.layoutSized && !memo ? QString::number(column.size) : QString()});
+        m_layoutLines.push_back({column.name, type, memo ? QString() : column.layoutSize});
     }
     return written && !Cancel;
 }

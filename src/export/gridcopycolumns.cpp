@@ -125,25 +125,31 @@ void ivrasave::typeGridColumns()
             if (descriptor && hasField(*rsGrid, descriptor->fldname))
                 chosen.type = rsGrid->field(descriptor->fldname).Type();
             chosen.layoutType = LayoutTypeShort(FieldType(chosen.type));
-            chosen.layoutSized = false;
             break;
         }
         case CopyColumn::GridText: {
             const bool bound = !column.DataField().isEmpty();
             chosen.size = bound && showsNumbers(column) ? 40 : VirtualTextFieldWidth;
             chosen.layoutType = bound ? LayoutTypeFilled(dbText) : LayoutTypeShort(dbText);
+            // The layout gives a bound column the size of the field it shows, unless its codes
+            // show as titles.
+            const bool fieldSized = bound && !column.ValueItems().Translate() && hasField(*rsGrid, column.DataField());
+            chosen.layoutSize = QString::number(fieldSized ? rsGrid->field(column.DataField()).DefinedSize()
+                                                           : long(VirtualTextFieldWidth));
             break;
         }
         case CopyColumn::FlagField: {
             const long defined = rsGrid->field(chosen.field).DefinedSize();
             chosen.size = defined > 0 ? std::min<long>(defined, VirtualTextFieldWidth) : VirtualTextFieldWidth;
             chosen.layoutType = LayoutTypeFilled(dbText);
+            chosen.layoutSize = QString::number(chosen.size);
             chosen.fieldIndex = rsGrid->fieldIndex(chosen.field);
             break;
         }
         case CopyColumn::ShownFlag:
             chosen.size = ShownFlagSize;
             chosen.layoutType = LayoutTypeShort(dbText);
+            chosen.layoutSize = QString::number(chosen.size);
             break;
         }
     }

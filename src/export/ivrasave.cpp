@@ -180,17 +180,12 @@ QStringList ivrasave::fieldNames(const jet::Recordset& recordset)
     return DistinctNames(names);
 }
 
-// The layout describes the file beside it: a DBF's field widths are those its header gives.
 void ivrasave::writeLayout()
 {
     if (!m_layout.isOpen())
         return;
-    const QList<int> widths = DataFormat == DataFormatDBF ? DbfFieldWidths(filename) : QList<int>();
-    for (size_t i = 0; i < m_layoutLines.size(); ++i) {
-        const LayoutLine& line = m_layoutLines[i];
-        const QString size = qsizetype(i) < widths.size() ? QString::number(widths.at(qsizetype(i))) : line.size;
-        m_layout.writeLine(line.name, line.type, size);
-    }
+    for (const LayoutLine& line : m_layoutLines)
+        m_layout.writeLine(line.name, line.type, line.size);
     m_layout.commit();
 }
 

@@ -111,7 +111,7 @@ private:
         int type = jet::adVarWChar;
         long size = 0;          // a text column's size
         QString layoutType;     // the type column of its layout line
-        bool layoutSized = true; // the layout line gives a size
+        QString layoutSize;     // the size its layout line gives (none for a number)
     };
     // A line of the record layout, written once the saved file is complete.
     struct LayoutLine {
@@ -131,7 +131,7 @@ private:
     void fieldLines(const jet::Recordset& recordset, const QStringList& names);
     // A recordset's field names as the saved table's columns: upper case, valid, distinct.
     static QStringList fieldNames(const jet::Recordset& recordset);
-    // Writes the layout lines (a DBF's sizes as its header gives them) and puts the file in place.
+    // Writes the layout lines and puts the file in place.
     void writeLayout();
     // The library export of the copy, with FileProgress and Stop; false when it did not finish.
     bool writeLibraryFile();

@@ -5,7 +5,6 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
 
-#include <QFile>
 
 namespace nelbo {
 
@@ -167,18 +166,6 @@ bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::
         }
     }
     return file.finish(done, progress);
-}
-
-QList<int> DbfFieldWidths(const QString& path)
-{
-    // The header: 32 bytes, then 32 bytes per field (its width at byte 16) up to a 0x0D.
-    QFile file(path);
-    QList<int> widths;
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(32))
-        return widths;
-    for (QByteArray field = file.read(32); field.size() == 32 && field.at(0) != '\x0D'; field = file.read(32))
-        widths << static_cast<unsigned char>(field.at(16));
-    return widths;
 }
 
 } // namespace nelbo

@@ -68,7 +68,4 @@ private:
 bool WriteOEXFile(const jet::RecordsetPtr& recordset, const QString& path, std::int32_t formatCode,
                   const WriteProgress& progress = {});
 
-// The widths of a DBF file's fields, as its header gives them; empty when it cannot be read.
-QList<int> DbfFieldWidths(const QString& path);
-
 } // namespace nelbo

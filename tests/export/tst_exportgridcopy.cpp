@@ -98,9 +98,10 @@ private slots:
         QCOMPARE(saved.rows[2], QStringList({"04000US02", "3111", "7", "p", "12.50", "0.56", "", "none"}));
         QCOMPARE(saved.rows[3], QStringList({"04000US04", "3112", null, "e", "0.00", null, "N", "none"}));
         QCOMPARE(saved.rows.size(), 4);
-        // The layout describes the table beside it.
+        // A bound column's line gives its field's size (Geo_ID 12, PayAnn 8), a column whose
+        // codes show as titles the text width, a number none.
         QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
-                 gridLayout({"255", "255", "", "1", "40", "", "10", ""}));
+                 gridLayout({"12", "255", "", "1", "8", "", "10", ""}));
     }
 
     void rowsFollowTheGridOrderUpToNumberOfRows()
@@ -165,9 +166,10 @@ private slots:
                      QStringLiteral("1 text was cut to the 254 characters a DBF field holds; the first: REMARKS, record 1.")),
                  qPrintable(test::messagesShown().first()));
         QCOMPARE(shell.errors, QStringList());
-        // The fields as wide as the file's header makes them.
+        // The same lines as for a table: a number's line gives no size, whatever width the
+        // file gives its field.
         QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
-                 gridLayout({"9", "18", "4", "1", "8", "8", "1", "254"}));
+                 gridLayout({"12", "255", "", "1", "8", "", "10", "255"}));
         const test::DbfTable dbf = test::readDbf(path);
         QCOMPARE(dbf.fields.size(), 8);
         QCOMPARE(dbf.types[2], 'N');
@@ -201,7 +203,7 @@ private slots:
                  qPrintable(test::messagesShown().first()));
         QCOMPARE(save.VirtualTextFieldWidth, qint16(240));
         QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("shown_RL.txt"))),
-                 gridLayout({"240", "240", "", "1", "40", "", "10", "240"}));
+                 gridLayout({"12", "240", "", "1", "8", "", "10", "240"}));
         const QList<QStringList> sheet = test::readWithSsconvert(path);
         QCOMPARE(sheet.size(), 5);
         QCOMPARE(sheet[0][2], QStringLiteral("Number of establishments"));

@@ -34,8 +34,8 @@ private:
         return source;
     }
 
-    // The layout of the fixture's columns; `sizes`, when given, in place of the fields' sizes.
-    static QByteArray layoutOfFixture(const QList<int>& sizes = {})
+    // The layout of the fixture's columns.
+    static QByteArray layoutOfFixture()
     {
         const QList<std::tuple<const char*, const char*, int>> lines = {
             {"GEO_ID", "dbText", 12},   {"NAICS2002", "dbText", 6},   {"ESTAB", "dbInteger", 4},
@@ -47,7 +47,7 @@ private:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const auto& [name, type, size] = lines[i];
             text += QByteArray(name).leftJustified(60) + '\t' + QByteArray(type).leftJustified(15) + '\t' +
-                    QByteArray::number(sizes.value(i, size)) + "\r\n";
+                    QByteArray::number(size) + "\r\n";
         }
         return text;
     }
@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(test::messagesShown(), QStringList());
         if (name.endsWith(QLatin1String(".dbf"))) {
             const test::DbfTable dbf = test::readDbf(path);
-            // The layout gives the widths of the fields as the file's header holds them.
-            QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture(dbf.widths));
+            // The layout gives the fields' defined sizes, whatever widths the file gives them.
+            QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture());
             QCOMPARE(dbf.widths.mid(0, 2), QList<int>({9, 5})); // texts as wide as their longest value
             QCOMPARE(dbf.fields, QStringList({"GEO_ID", "NAICS2002", "ESTAB", "ESTAB_F", "PAYANN", "RATE", "OPTAX",
                                               "UPDATED", "TINY", "RATIO"}));
