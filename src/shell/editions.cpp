@@ -39,18 +39,20 @@ void SetEdition(const QString& edition)
         EditionName = QStringLiteral("VKD2002");
         EditionTitle = QStringLiteral("Pellivane");
     } else if (which == QLatin1String("ZIP")) {
+        EditionName = QStringLiteral("NelboZ");
+        EditionTitle = QStringLiteral("2002 Zipcode Tollaby");
         // The ZIP areas apart, and the other areas for the trees over the geography dictionary.
         ZipGeoRecs = std::make_unique<GeoRecCols>();
         LoadZipGeoRecs();
         LoadGeoRecs();
-        EditionName = QStringLiteral("NelboZ");
-        EditionTitle = QStringLiteral("2002 Zipcode Tollaby");
     } else {
-        LoadGeoRecs();
+        // The names and menus first: a geography dictionary that cannot be read takes the
+        // areas' titles away, not the edition's.
         EditionName = QStringLiteral("Nelbo02");
         EditionTitle = QStringLiteral("2002 Tollaby");
         hide(form, {"mnuHContacts", "mnuHNelbo"});
         form.menuEntry(QStringLiteral("mnuHNelbo508"))->setVisible(true);
+        LoadGeoRecs();
     }
 }
 

@@ -259,6 +259,39 @@ private slots:
         QVERIFY(ZipGeoRecs && ZipGeoRecs->Count() > 1);
     }
 
+    // A geography dictionary that is not there takes the areas' titles away, not the
+    // edition's names and menus.
+    void editionNamesWithoutTheGeographyDictionary_data()
+    {
+        QTest::addColumn<QString>("installDir");
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("editionTitle");
+        QTest::addColumn<QStringList>("menus");
+        QTest::newRow("first edition") << "" << "MAX" << "DD_GEOREF.mdb" << "2002 Tollaby" << firstEditionMenus();
+        QTest::newRow("zip-code edition") << "Nelbo02/" << "RADUVOZU" << "DD_ZIPREF.mdb" << "2002 Zipcode Tollaby"
+                                          << zipEditionMenus();
+    }
+    void editionNamesWithoutTheGeographyDictionary()
+    {
+        QFETCH(QString, installDir);
+        QFETCH(QString, commandLine);
+        QFETCH(QString, file);
+        test::DiscCopy disc(installDir);
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        QVERIFY(QFile::remove(disc.dataRoot() + QStringLiteral("Auxil/") + file));
+        disc.startAs(QStringLiteral("nelbo02"), commandLine);
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        QVERIFY(LoadMainForm());
+        QTEST(EditionTitle, "editionTitle");
+        QTEST(MainForm().windowTitle(), "editionTitle");
+        QTEST(test::shownMenuEntries(&MainForm()), "menus");
+        QVERIFY(!responder.shown().isEmpty());
+        QVERIFY(responder.shown().first().prompt.contains(file));
+        responder.clear();
+    }
+
     void unexpectedErrorStopsTheSetUp()
     {
         test::DiscCopy disc;
@@ -284,8 +317,8 @@ private slots:
         // Steps before the failure ran ...
         QVERIFY(DbFIELD);
         QVERIFY(!SymbolCodes[0].isEmpty());
-        // ... and none after it.
-        QVERIFY(EditionName.isEmpty());
+        // ... and none after it, but for the edition's names, set before its areas load.
+        QCOMPARE(EditionName, QStringLiteral("Nelbo02"));
         QCOMPARE(Naics2002Hash.Count(), 0);
         QCOMPARE(ProgramHash.Count(), 0);
         QVERIFY(DbSURVINSTPAR); // never closed
