@@ -51,9 +51,11 @@ bool FindDataDrive()
         QStringList roots;
         for (const Volume& volume : DriveList())
             roots << volume.root;
+        QStringList looked; // the marker files looked for, for the message below
 
         if (keyword == QLatin1String("MAX")) {
             const QString folder = ProgramFolderPath();
+            looked << withSlash(folder) + MarkerFileName;
             if (HasMarker(folder)) {
                 setDataRoot(folder);
                 DataDrives.Add(DataDrive, DataDrive);
@@ -61,6 +63,7 @@ bool FindDataDrive()
         } else {
             InstallDir = ProbeSubPath(keyword);
             for (const QString& root : roots) {
+                looked << root + InstallDir + MarkerFileName;
                 if (!DataDrives.Contains(root) && HasMarker(root, InstallDir))
                     DataDrives.Add(root, root);
             }
@@ -72,9 +75,13 @@ bool FindDataDrive()
             MousePointerGuard::restoreAll();
             FindFlag = false;
             const QString probe = InstallDir;
-            const QString list = roots.join(QStringLiteral("\r\n"));
+            // Where it was looked for: a bare list of volume roots ("/") would say nothing.
+            const QString where = looked.isEmpty() ? QStringLiteral("No disc or volume is there to look on.")
+                                                   : QStringLiteral("Looked for:\r\n") + looked.join(QStringLiteral("\r\n"));
             for (;;) {
-                MsgBox(QStringLiteral("Can't find the data.\r\n\r\n") + list, vbOKOnly);
+                MsgBox(QStringLiteral("Can't find the data.\r\n\r\n") + where +
+                           QStringLiteral("\r\n\r\nChoose the folder that holds the data."),
+                       vbOKOnly);
                 const QString chosen = BrowseForFolder(QStringLiteral("Select a Directory"));
                 if (chosen.isEmpty())
                     return false;

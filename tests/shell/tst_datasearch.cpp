@@ -35,9 +35,14 @@ class TestDataSearch : public QObject {
         folder->write(dataRoot.mid(folder->path().size() + 1) + MarkerFileName, "marker");
     }
 
+    // The message names the marker file as it was looked for on each volume.
     QString notFoundMessage() const
     {
-        return QStringLiteral("Can't find the data.\r\n\r\n") + roots.join(QStringLiteral("\r\n"));
+        QStringList looked;
+        for (const QString& root : roots)
+            looked << root + QStringLiteral("Nelbo02.txt");
+        return QStringLiteral("Can't find the data.\r\n\r\nLooked for:\r\n") + looked.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n\r\nChoose the folder that holds the data.");
     }
 
 private slots:
@@ -190,7 +195,9 @@ private slots:
         responder.answer(DialogKind::Message, DialogReply{});
         responder.answerText(DialogKind::Folder, chosen);
         QVERIFY(FindDataDrive());
-        QCOMPARE(responder.shown().first().prompt, QStringLiteral("Can't find the data.\r\n\r\n"));
+        QCOMPARE(responder.shown().first().prompt,
+                 QStringLiteral("Can't find the data.\r\n\r\nNo disc or volume is there to look on.\r\n\r\n"
+                                "Choose the folder that holds the data."));
         QCOMPARE(DataDrive + InstallDir, chosen);
     }
 

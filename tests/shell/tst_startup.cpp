@@ -252,6 +252,11 @@ private slots:
 
         QVERIFY(LoadMainForm());
         QCOMPARE(responder.shown().size(), 2); // the message and the browser, nothing after
+        // The message says where the data was looked for, not a bare list of volume roots.
+        const QString message = responder.shown().first().prompt;
+        QVERIFY2(message.startsWith(QStringLiteral("Can't find the data.")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Nelbo02/Nelbo02.txt")), qPrintable(message));
+        QVERIFY2(!message.split(QStringLiteral("\r\n")).contains(QStringLiteral("/")), qPrintable(message));
         QCOMPARE(EditionName, QStringLiteral("NelboZ"));
         QCOMPARE(DataPath, disc.dataRoot() + QStringLiteral("Data/"));
         QCOMPARE(AuxilPath, disc.dataRoot() + QStringLiteral("Auxil/"));
