@@ -15,6 +15,7 @@
 #include "refdata/sqltext.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 
@@ -263,8 +264,12 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
             description = e.description();
         }
 
-        if (number == err::OperationCancelled)
-            return failed(); // the user stopped the first reading of the file
+        if (number == err::OperationCancelled) {
+            // The user stopped the first reading of the file.
+            ShowStatus(QStringLiteral("Reading %1 was stopped; the file was not opened.").arg(QFileInfo(s.pathToOpen).fileName()),
+                       false);
+            return false;
+        }
         // A folder missing on a volume that is there is a file that is not there (a disc other
         // than the one in the drive); the drive is not ready only when its volume is gone.
         if (number == err::JetDriveNotReady && FolderExists(volumeRootOf(s.pathToOpen))) {

@@ -109,9 +109,14 @@ void frmMain::mnuFileOpen_Click()
                 return;
             CurrentFile = VKDFlag ? WithEditionLetter(chosen) : chosen;
         }
+        const bool panelShown = !m_picMain->isHidden();
+        const qsizetype windows = m_mdiArea->subWindowList().size();
         m_picMain->hide();
         childWindows().openTableWindow({});
         PendingOpenFile.clear();
+        // An open that failed or was stopped leaves the window as it was.
+        if (panelShown && m_mdiArea->subWindowList().size() <= windows)
+            m_picMain->show();
     } catch (const VbError& error) {
         if (error.number() != err::DialogCancelled)
             ShowError(error);

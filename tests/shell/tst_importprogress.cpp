@@ -1,6 +1,6 @@
 // The first reading of a Jet file as the main window shows it: the status line and the
 // progress bar follow the pages read, the Stop key and Esc stop it, other input waits, and a
-// stopped open of a data file ends quietly without a cache file.
+// stopped open of a data file says so on the status line and leaves no cache file.
 
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
-    void stoppedOpenOfADataFileIsQuiet()
+    void stoppedOpenOfADataFileSaysSo()
     {
         const QString source = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
         if (!QFileInfo::exists(source))
@@ -127,8 +127,8 @@ private slots:
         const bool opened = OpenDataFile(file, connection, QString());
         jet::importHooks() = shown;
         QVERIFY(!opened);
-        QVERIFY(responder.shown().isEmpty()); // no error box
-        QCOMPARE(statusText(), OfficeText());
+        QVERIFY(responder.shown().isEmpty()); // no error box, but the status line says so
+        QCOMPARE(statusText(), QStringLiteral("Reading TL0200A1.mdb was stopped; the file was not opened."));
         QCOMPARE(QDir(jet::cacheFolder()).entryList({QStringLiteral("*.sqlite*")}, QDir::Files), QStringList());
         // Left alone, it opens.
         QVERIFY(OpenDataFile(file, connection, QString()));

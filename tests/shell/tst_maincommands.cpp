@@ -52,6 +52,8 @@ struct TableWindows {
     void install()
     {
         childWindows().openTableWindow = [this](const QString&) {
+            if (CurrentFile.contains(QLatin1String("Stopped")))
+                return; // its reading was stopped: no window
             opened << CurrentFile;
             auto* window = new QWidget;
             window->setWindowTitle(CurrentFile);
@@ -172,6 +174,7 @@ private slots:
                                                          << "/media/cd/Data/ABCN.mdb" << false;
         QTest::newRow("second edition, no extension") << true << "/media/cd/Data/ABC" << "" << true;
         QTest::newRow("cancelled") << false << "" << "" << false;
+        QTest::newRow("reading stopped") << false << "/media/cd/Data/Stopped.mdb" << "" << false;
     }
 
     void fileOpen()
