@@ -254,10 +254,8 @@ void frmMain::mnuHNelbo_Click()
 void frmMain::mnuHNelboProg_Click(int index)
 {
     MousePointerGuard hourglass;
-    for (int i = 0; i < 2; ++i)
-        menuEntry(IndexedName(QStringLiteral("mnuHNelboProg"), i))->setChecked(false);
     ProgramHelpFile = index == 0 ? ProgramHelpFileStd : ProgramHelpFile508;
-    menuEntry(IndexedName(QStringLiteral("mnuHNelboProg"), index))->setChecked(true);
+    MarkProgramHelpInUse(this);
     showProgramHelpContents();
 }
 

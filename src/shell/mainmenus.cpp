@@ -3,8 +3,10 @@
 #include "refdata/datalocation.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
+#include "shell/programhelp.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
@@ -140,6 +142,7 @@ QString IndexedName(const QString& name, int index)
 void BuildMenus(QMenuBar* bar, const QList<MenuDef>& table)
 {
     QHash<QString, QMenu*> menus;
+    QHash<QString, QActionGroup*> choices;
     for (const MenuDef& def : table) {
         QMenu* parent = menus.value(def.parent);
         QAction* entry = nullptr;
@@ -155,6 +158,12 @@ void BuildMenus(QMenuBar* bar, const QList<MenuDef>& table)
             if (!def.shortcut.isEmpty())
                 entry->setShortcut(QKeySequence(def.shortcut));
             entry->setCheckable(def.checkable);
+            if (def.checkable) {
+                QActionGroup*& choice = choices[def.parent];
+                if (!choice)
+                    choice = new QActionGroup(parent);
+                choice->addAction(entry);
+            }
         }
         entry->setObjectName(def.name);
         entry->setVisible(def.visible);
@@ -185,6 +194,16 @@ void SetChildMenus(QWidget* window)
         setVisible(window, QStringLiteral("mnuHContacts"), false);
         setVisible(window, QStringLiteral("mnuHNelbo"), false);
         setVisible(window, QStringLiteral("mnuHNelbo508"), true);
+    }
+    MarkProgramHelpInUse(window);
+}
+
+void MarkProgramHelpInUse(QWidget* window)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (QAction* entry = MenuEntry(window, IndexedName(QStringLiteral("mnuHNelboProg"), i)))
+            entry->setChecked(!ProgramHelpFile.isEmpty() &&
+                              ProgramHelpFile == (i == 0 ? ProgramHelpFileStd : ProgramHelpFile508));
     }
 }
 

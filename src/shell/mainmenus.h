@@ -26,7 +26,8 @@ struct MenuDef {
 // The main window's menu bar in its designed order.
 const QList<MenuDef>& MainMenuTable();
 
-// Adds the table's menus and entries to a menu bar (their parents must come first).
+// Adds the table's menus and entries to a menu bar (their parents must come first). The
+// checkable entries of one menu are one choice: checking one unchecks the others.
 void BuildMenus(QMenuBar* bar, const QList<MenuDef>& table);
 
 // A window's menu entry by name; nullptr when the window has none of that name. The main
@@ -38,6 +39,8 @@ QString IndexedName(const QString& name, int index);
 // Gives a table or compare window the edition's entries and captions. A window without an
 // entry of a name skips that step.
 void SetChildMenus(QWidget* window);
+// Checks the Help-on entry of the program help in use (ProgramHelpFile).
+void MarkProgramHelpInUse(QWidget* window);
 // Shows or hides the window's Save As, Print Setup, Print and their separator.
 void ShowFileMenuItems(QWidget* window, bool visible);
 

@@ -22,6 +22,7 @@
 #include "shell/editions.h"
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "shell/programhelp.h"
 #include "shell/searchstate.h"
@@ -241,6 +242,7 @@ bool LoadMainForm()
     LoadRecentFiles();
     MainForm().SetMenuCaptions();
     SetProgramHelpFiles();
+    MarkProgramHelpInUse(&MainForm());
     const QString dataRoot = DataDrive + InstallDir;
     ShowStatus(VKDFlag ? dataRoot : QStringLiteral("US Zentrabel ") + dataRoot, false);
     return true;

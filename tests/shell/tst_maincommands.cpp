@@ -30,6 +30,9 @@
 #include "platform/jet/connection.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QMainWindow>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -319,7 +322,20 @@ private slots:
             form.mnuHContacts_Click(); // not in this edition
             QCOMPARE(page.DispFile(), before);
 
+            // The help in use is marked from the start, as one choice of two, here and in a
+            // child window's menus.
+            QAction* standard = form.menuEntry(QStringLiteral("mnuHNelboProg(0)"));
+            QVERIFY(standard->isChecked());
+            QVERIFY(standard->actionGroup() && standard->actionGroup()->isExclusive());
+            QMainWindow child;
+            BuildMenus(child.menuBar(), MainMenuTable());
+            SetChildMenus(&child);
+            QVERIFY(MenuEntry(&child, QStringLiteral("mnuHNelboProg(0)"))->isChecked());
+
             form.mnuHNelboProg_Click(1);
+            SetChildMenus(&child);
+            QVERIFY(MenuEntry(&child, QStringLiteral("mnuHNelboProg(1)"))->isChecked());
+            QVERIFY(!MenuEntry(&child, QStringLiteral("mnuHNelboProg(0)"))->isChecked());
             QCOMPARE(ProgramHelpFile, ProgramHelpFile508);
             QVERIFY(QFileInfo(ProgramHelpFile).isFile());
             QVERIFY(!form.menuEntry(QStringLiteral("mnuHNelboProg(0)"))->isChecked());
