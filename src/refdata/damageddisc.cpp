@@ -3,7 +3,9 @@
 #include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/dialogs.h"
+#include "refdata/datalocation.h"
 
+#include <QFileInfo>
 #include <QMap>
 
 namespace nelbo {
@@ -24,11 +26,18 @@ void ReportDamagedFile(const QString& fileName, const QString& reason)
     const QString key = fileName.toLower();
     if (damagedFiles().contains(key))
         return;
+    const QString goesOn =
+        QStringLiteral("\r\n\r\nThe program goes on without it; what needs it will say so when you use it.");
+    // A file that is not there at all is missing, not damaged.
+    if (!QFileInfo::exists(AuxilFile(fileName))) {
+        const QString text = QStringLiteral("%1 is missing: it is not in %2.").arg(fileName, AuxilPath);
+        damagedFiles().insert(key, text);
+        MsgBox(text + goesOn, vbOKOnly + vbExclamation, QStringLiteral("Missing file"));
+        return;
+    }
     const QString text = QStringLiteral("The disc looks damaged: %1 cannot be read.").arg(fileName);
     damagedFiles().insert(key, text + QLatin1Char(' ') + reason);
-    MsgBox(text + QStringLiteral("\r\n\r\n") + reason +
-               QStringLiteral("\r\n\r\nThe program goes on without it; what needs it will say so when you use it."),
-           vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
+    MsgBox(text + QStringLiteral("\r\n\r\n") + reason + goesOn, vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
 }
 
 QString DamagedFileText(const QString& fileName)

@@ -12,7 +12,7 @@
 namespace nelbo {
 
 // Shows, once per start-up, that `fileName` (a file of the auxiliary folder) cannot be read
-// and why.
+// and why, or that it is missing when it is not there at all.
 void ReportDamagedFile(const QString& fileName, const QString& reason);
 
 // What a feature that needs `fileName` says when it is used: empty when the file was not

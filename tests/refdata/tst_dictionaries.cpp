@@ -201,8 +201,8 @@ private slots:
         OpenDictionaries(); // reported once a start-up
         QCOMPARE(shell.errors, QList<long>{});
         QCOMPARE(responder.shown().size(), 1);
-        QCOMPARE(responder.shown().first().title, QStringLiteral("Damaged disc"));
-        QVERIFY(responder.shown().first().prompt.startsWith(QStringLiteral("The disc looks damaged: DD_GEOREF.mdb cannot be read.")));
+        QCOMPARE(responder.shown().first().title, QStringLiteral("Missing file"));
+        QVERIFY(responder.shown().first().prompt.startsWith(QStringLiteral("DD_GEOREF.mdb is missing: it is not in ") + AuxilPath));
         QVERIFY(DbGEOREF);
         QVERIFY(DbGEOREF->State() != jet::adStateOpen);
         QCOMPARE(DbFIELD->State(), jet::adStateOpen);
@@ -213,7 +213,7 @@ private slots:
             QFAIL("no error");
         } catch (const VbError& e) {
             QCOMPARE(e.number(), 3049L);
-            QVERIFY(e.description().contains(QStringLiteral("DD_GEOREF.mdb cannot be read")));
+            QVERIFY(e.description().contains(QStringLiteral("DD_GEOREF.mdb is missing")));
         }
         responder.answerButton(vbOK);
         QVERIFY(!DictionariesUsable(QStringLiteral("The table"), {&DbFIELD, &DbGEOREF}));
