@@ -78,9 +78,9 @@ bool ReadFieldDictionary(FieldDescription& f)
     return true;
 }
 
-QString StubCaptionOf(const QString& caption, bool vkd)
+QString StubCaptionOf(const QString& caption)
 {
-    return vkd ? caption + QLatin1Char('.') : QStringLiteral("Meaning of ") + caption;
+    return QStringLiteral("Meaning of ") + caption;
 }
 
 bool IsValueColumnType(int adoType)
@@ -119,7 +119,7 @@ FieldDescription DescribeField(const QString& fieldName, const ColumnContext& co
     f.fieldName = fieldName.trimmed();
     f.sortOrder = previousSortOrder;
     if (ReadFieldDictionary(f))
-        f.stubCaption = StubCaptionOf(f.caption, context.vkd);
+        f.stubCaption = StubCaptionOf(f.caption);
     if (f.showRow)
         f.categoryCaption = headingOf(f);
 
@@ -145,7 +145,7 @@ FieldDescription DescribeField(const QString& fieldName, const ColumnContext& co
             const QString colHead = trimmedText(*rows, QStringLiteral("ColHead"));
             if (!colHead.isEmpty())
                 f.caption = colHead;
-            f.stubCaption = StubCaptionOf(f.caption, context.vkd);
+            f.stubCaption = StubCaptionOf(f.caption);
             f.longName = longName;
             f.showCol = isSet(rows->value(QStringLiteral("ShowCol")));
             f.showRow = isSet(rows->value(QStringLiteral("ShowRow")));

@@ -51,9 +51,9 @@ bool ReadFieldDictionary(FieldDescription& field);
 // one gap in a dictionary does not stop the table. Query failures reach the caller.
 FieldDescription DescribeField(const QString& fieldName, const ColumnContext& context, long previousSortOrder);
 
-// The caption of a stub column: "Meaning of " and the caption; the second edition's is the
-// caption followed by ".".
-QString StubCaptionOf(const QString& caption, bool vkd);
+// The caption of a stub column: "Meaning of " and the caption, in every edition (a caption
+// ending in "." reads as a typing slip).
+QString StubCaptionOf(const QString& caption);
 
 // A field gets a value column only when it is a 4-byte integer, a single, a double or a
 // byte (ADO 3, 4, 5, 17).

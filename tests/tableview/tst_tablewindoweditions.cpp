@@ -58,22 +58,22 @@ void TestTableWindowEditions::aSecondEditionFamilyMember()
     QCOMPARE(w->CurrentTblName, QStringLiteral("AA0200A1"));
     QVERIFY(w->shopTexts().isEmpty());
     const QStringList captions = columnCaptions(*w->TDBGGridView);
-    QCOMPARE(captions.mid(0, 6), (QStringList{"-Row #", "Area", "Area.", "Mode", "Mode.", "Year"}));
+    QCOMPARE(captions.mid(0, 6), (QStringList{"-Row #", "Area", "Meaning of Area", "Mode", "Meaning of Mode", "Year"}));
     QCOMPARE(captions.mid(6, 2), (QStringList{"-Value ($ million)ish", "Value ($ million)"}));
     // PCTVAL belongs to the other member: its data column stays, hidden, without a stub,
     // category or shown value column.
     QCOMPARE(captions.mid(18, 3), (QStringList{"-Percent of valueish", "-Percent of value", "-Flag: Percent of value"}));
     const Columns& columns = w->TDBGGridView->Columns();
-    QVERIFY(columns.Item(QStringLiteral("Area.")).ValueItems().Translate());
+    QVERIFY(columns.Item(QStringLiteral("Meaning of Area")).ValueItems().Translate());
     // A numeric code shown by its title reads as text, to the left; a number shown as one stays right.
     const GridModel* model = w->TDBGGridView->gridModel();
     auto alignedRight = [model](int column) {
         return bool(model->data(model->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
     };
-    const int title = columns.IndexOf(QStringLiteral("Area."));
+    const int title = columns.IndexOf(QStringLiteral("Meaning of Area"));
     QVERIFY(!model->data(model->index(0, title), Qt::DisplayRole).toString().isEmpty());
     QVERIFY(!alignedRight(title));
-    QVERIFY(!alignedRight(columns.IndexOf(QStringLiteral("Mode."))));
+    QVERIFY(!alignedRight(columns.IndexOf(QStringLiteral("Meaning of Mode"))));
     QVERIFY(alignedRight(columns.IndexOf(QStringLiteral("Value ($ million)ish"))));
     // The title stays whole for the programme AA.
     QVERIFY(w->TDBGGridView->Splits().Item(0).Caption().startsWith(QStringLiteral("Geographic Tables:")));
