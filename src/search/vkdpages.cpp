@@ -27,8 +27,10 @@ QString VkdFileDescPath(const QString& key)
         return {};
     const QString shortName = FileKeyShortName(key);
     const QString filddesc = CatalogueDescPointer(shortName);
+    // A node that names no file (a programme of the hidden tree, a group of the file tree) has
+    // no description: the pane stays blank rather than saying a page is missing.
     if (!filddesc.isEmpty() && filddesc == NotFoundPagePath())
-        return filddesc; // no catalogue row, as for the programme codes of the hidden tree
+        return AuxilFile(QStringLiteral("Blank.htm"));
     const QString page = VkdDescPageName(filddesc, shortName);
     return LookupFilePath(QLatin1String("Select dirname, filename from ") + TblHTMLFile +
                               QLatin1String(" where idxname = '") + SqlValue(page) + QLatin1Char('\''),

@@ -13,7 +13,7 @@ QString VkdDescPageName(const QString& filddesc, const QString& shortName);
 
 // The path of a node's description page, for its Key (a file's short name, or a programme
 // code of the hidden tree; the part after a first "\" counts). A short name the catalogue
-// lacks gives the not-found page for an empty topic; a page the help database lacks the
+// lacks (a node that names no file) gives the blank page; a page the help database lacks the
 // not-found page "Can't find file description for: " and the page name. Empty for an empty
 // key: nothing is to be shown.
 QString VkdFileDescPath(const QString& key);

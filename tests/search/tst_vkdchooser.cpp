@@ -139,10 +139,11 @@ private slots:
         QVERIFY(chooser->lblDataSetCnt->alignment() & Qt::AlignLeft);
         QCOMPARE(chooser->ssFileNames->Nodes()->FirstNode()->Text(), QStringLiteral("Pellivane Geographic Tables"));
         QCOMPARE(frmDataSetVKDState.ProgCode, QStringLiteral("'AA'"));
-        // The working node is the second programme; the catalogue has no file of that name.
+        // The working node is the second programme; the catalogue has no file of that name,
+        // so the pane starts blank rather than saying a page is missing.
         QVERIFY(chooser->ssSearchTree->isHidden());
         QCOMPARE(chooser->ssSearchTree->SelectedItem()->Key(), QStringLiteral("BB"));
-        QCOMPARE(chooser->wbFileDesc->LocationPath(), NotFoundPagePath());
+        QCOMPARE(chooser->wbFileDesc->LocationPath(), AuxilFile(QStringLiteral("Blank.htm")));
         QCOMPARE(chooser->ssFileNames->font().family(), MainForm().GridFont);
         const QList<bool> shown{!chooser->cmdDataSet[0]->isHidden(), !chooser->cmdDataSet[1]->isHidden(),
                                 !chooser->cmdDataSet[2]->isHidden(), !chooser->cmdDataSet[3]->isHidden(),
@@ -215,7 +216,8 @@ private slots:
         QCOMPARE(chooser->cmdDataSet[0]->isEnabled(), viewData);
         QCOMPARE(chooser->cmdDataSet[1]->isEnabled(), hidden);
         QCOMPARE(chooser->cmdDataSet[2]->isEnabled(), hidden);
-        QCOMPARE(chooser->wbFileDesc->LocationPath(), page.isEmpty() ? NotFoundPagePath() : HtmlPath + page);
+        QCOMPARE(chooser->wbFileDesc->LocationPath(),
+                 page.isEmpty() ? AuxilFile(QStringLiteral("Blank.htm")) : HtmlPath + page);
         // Double click and Enter open only what View Data may open.
         QTest::mouseDClick(chooser->ssFileNames->viewport(), Qt::LeftButton, {},
                            pointOf(chooser->ssFileNames, chooser->ssFileNames->Nodes()->Item(key)));

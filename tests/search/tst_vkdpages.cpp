@@ -3,6 +3,7 @@
 
 #include "tst_vkdfixture.h"
 
+#include "refdata/datalocation.h"
 #include "shell/helpservicespages.h"
 #include "search/vkdpages.h"
 
@@ -70,10 +71,11 @@ private slots:
         QVERIFY(QFile::exists(path));
     }
 
+    // A file without its page says so; a node that names no file shows a blank pane.
     void notFoundPages_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("topic"); // empty: the blank page
         QTest::newRow("a programme code: no catalogue row") << "BB" << "";
         QTest::newRow("no page for the description name") << "AA0200A1" << "Can't find file description for: AA0200A1";
         QTest::newRow("no page for the short name") << "AA0200C1" << "Can't find file description for: AA0200C1";
@@ -90,8 +92,12 @@ private slots:
         folder.write(QStringLiteral("Auxil/errfooterVKD.htm"), "</p>");
         ShellRecorder shell;
         const QString path = VkdFileDescPath(key);
-        QCOMPARE(path, NotFoundPagePath());
-        QCOMPARE(readAll(path), "<p>" + topic.toHtmlEscaped() + "</p>");
+        if (topic.isEmpty()) {
+            QCOMPARE(path, AuxilFile(QStringLiteral("Blank.htm")));
+        } else {
+            QCOMPARE(path, NotFoundPagePath());
+            QCOMPARE(readAll(path), "<p>" + topic.toHtmlEscaped() + "</p>");
+        }
         QVERIFY(shell.errors.isEmpty());
     }
 
