@@ -12,11 +12,22 @@
 #include "tableview/headcols.h"
 #include "tableview/toolbarkeys.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 
 namespace nelbo {
 
 namespace {
+
+// Menus keep the desktop's font: the program font is for the window's controls.
+bool inMenus(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w))
+            return true;
+    return false;
+}
 
 // The grid windows' toolbar tips while tips are on, by key in upper case; a key not named
 // here (the compare window's map key) keeps its own.
@@ -128,8 +139,9 @@ void ApplyFontToControls(QWidget* window, const QFont& font)
 {
     if (!window)
         return;
-    window->setFont(font);
     for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (inMenus(control))
+            continue;
         control->setFont(font);
         if (auto* grid = qobject_cast<TDBGrid*>(control))
             grid->setHeadFont(font);

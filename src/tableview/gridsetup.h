@@ -37,7 +37,8 @@ void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QStrin
 // the part of the title after its first ":".
 QString SplitCaptionOf(const QString& title, const QString& program, bool vkd);
 
-// Gives every control of the window the font (a grid also as its heading font).
+// Gives every control of the window the font (a grid also as its heading font); its menus
+// keep theirs.
 void ApplyFontToControls(QWidget* window, const QFont& font);
 
 // The colours of alternating rows (the Computer Paper preference): aqua and the window colour.

@@ -10,6 +10,8 @@
 #include "refdata/shellhooks.h"
 #include "shell/windowlist.h"
 #include "shell/availability.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "tableview/comparehook.h"
 #include "tableview/createcolumn.h"
 #include "tableview/openingquery.h"
@@ -21,6 +23,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -51,6 +55,7 @@ private slots:
     void theCategoryChoiceLoadsItsTree();
     void compareOpensOnTheWindowsConnection();
     void activationAppliesThePreferences();
+    void theProgramFontSizesControlsButNotMenus();
     void escapeClosesTheWindow();
 
 private:
@@ -421,6 +426,23 @@ void TestTableWindow::activationAppliesThePreferences()
     w->setPubSer(QStringLiteral("c"));
     w->Form_Activate();
     QVERIFY(!w->toolButton(QStringLiteral("Compare"))->isVisible());
+}
+
+void TestTableWindow::theProgramFontSizesControlsButNotMenus()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    const QFont before = MainForm().GlobalFont;
+    MainForm().GlobalFont.setPointSizeF(21);
+    w->Form_Activate();
+    MainForm().GlobalFont = before;
+    QCOMPARE(w->TDBGGridView->font().pointSizeF(), 21.0);
+    QCOMPARE(w->ssGridTree->font().pointSizeF(), 21.0);
+    QCOMPARE(w->lblHeader->font().pointSizeF(), 21.0);
+    const QList<QMenu*> menus = w->findChildren<QMenu*>();
+    QVERIFY(!menus.isEmpty());
+    for (const QMenu* menu : menus)
+        QCOMPARE_NE(menu->font().pointSizeF(), 21.0);
+    QCOMPARE_NE(ChildMenuBar(w)->font().pointSizeF(), 21.0);
 }
 
 void TestTableWindow::escapeClosesTheWindow()
