@@ -158,12 +158,7 @@ QStringList TableNames(const ConnectionPtr& connection)
 {
     if (!connection || connection->State() != adStateOpen)
         throwClosed();
-    QStringList names;
-    Statement st(connection->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                                      "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
-    while (st.step())
-        names.append(st.text(0));
-    return names + connection->database()->linkNames();
+    return userTables(connection->handle()) + connection->database()->linkNames();
 }
 
 } // namespace nelbo::jet

@@ -1,23 +1,24 @@
 #include "platform/jet/jetimport.h"
 
 #include "platform/jet/importhooks.h"
-#include "platform/jet/sqlite.h"
+#include "platform/jet/jetreader.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <csignal>
-#include <fcntl.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
-#include <sqlite3.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace nelbo::jet {
 
@@ -27,92 +28,39 @@ namespace {
 constexpr int kSilenceLimitMs = 20000;
 // How often the hooks hear from a running import.
 constexpr int kHookIntervalMs = 25;
-// Memory the child may take beyond what it starts with: libmdb can allocate without end on
-// some damaged files, and the child must fail rather than starve the machine.
-constexpr rlim_t kChildMemory = rlim_t(1) << 30;
 
-void limitMemory()
+// The reading program: beside the running program, or where the build puts programs (the
+// tests run from folders of their own).
+QString jetReaderProgram()
 {
-    // The child starts as a copy of the program, so the limit counts from its present size.
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(f);
+    const QString name = QString::fromLatin1(kJetReaderName);
+    const QStringList folders{QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path(),
+                              QStringLiteral(NELBO_PROGRAM_DIR)};
+    for (const QString& folder : folders) {
+        const QFileInfo program(folder + QLatin1Char('/') + name);
+        if (program.isFile() && program.isExecutable())
+            return program.filePath();
     }
-    const rlim_t now = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
-    const rlimit limit{now + kChildMemory, now + kChildMemory};
-    ::setrlimit(RLIMIT_AS, &limit);
+    return {};
 }
 
-// A size from /proc/self/status ("VmPeak:  123 kB"), in bytes; 0 when not there.
-qint64 statusBytes(const QByteArray& status, const char* key)
+// Starts the reading program on one file, its reports written to `reportFd`. Returns its
+// process id, or -1 with errno set.
+pid_t startJetReader(const QString& program, const QString& jetPath, const QString& target, int reportFd)
 {
-    const qsizetype at = status.indexOf(QByteArray(key) + ':');
-    if (at < 0)
-        return 0;
-    const qsizetype end = status.indexOf('\n', at);
-    return status.mid(at + qstrlen(key) + 1, end - at - qstrlen(key) - 1).replace("kB", "").trimmed().toLongLong() * 1024;
-}
-
-QByteArray processStatus()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n <= 0)
-            return;
-        p += n;
-        left -= n;
+    QByteArray args[] = {QFile::encodeName(program), QFile::encodeName(jetPath), QFile::encodeName(target)};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, reportFd, STDOUT_FILENO);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        errno = failed;
+        return -1;
     }
-}
-
-// In the child: reads the Jet file into `target`, writing back "P<percent>\n" as it goes, then
-// "M<address space> <resident>\n" (its peak growth in bytes) and, when the import fails, "!"
-// and a message, or "W" and the system's reason when it is `target` that cannot be written.
-[[noreturn]] void runChild(const QString& jetPath, const QString& target, int fd)
-{
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        std::signal(sig, SIG_DFL);
-    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit fails the write, as a full disk does
-    limitMemory();
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0)
-        ::dup2(devNull, STDERR_FILENO); // libmdb reports what it skips on stderr
-    const QByteArray start = processStatus();
-    int code = 1;
-    QString error;
-    bool writeFailed = true;
-    sqlite3* out = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-        const ImportResult result =
-            importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
-        code = result.ok ? 0 : 1;
-        error = result.error;
-        writeFailed = result.writeFailed;
-    } else {
-        error = sqliteMessage(out);
-    }
-    if (sqlite3_close(out) != SQLITE_OK && code == 0) {
-        code = 1;
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        writeFailed = true;
-    }
-    const QByteArray end = processStatus();
-    writeAll(fd, 'M' + QByteArray::number(statusBytes(end, "VmPeak") - statusBytes(start, "VmSize")) + ' ' +
-                     QByteArray::number(statusBytes(end, "VmHWM") - statusBytes(start, "VmRSS")) + '\n');
-    if (code != 0)
-        writeAll(fd, (writeFailed ? "W" : "!") + error.toUtf8());
-    ::_exit(code);
+    return pid;
 }
 
 // The parent's side of one import: the child's process and the reading end of its pipe. A
@@ -224,18 +172,19 @@ ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
         throw VbError(number, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
     };
     const HookSpan span(jetPath);
+    const QString program = jetReaderProgram();
+    if (program.isEmpty())
+        fail(err::JetUnspecified, QStringLiteral("its reading program %1 is not installed beside this one")
+                                      .arg(QString::fromLatin1(kJetReaderName)));
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         fail(err::JetUnspecified, QStringLiteral("no process could be started to read it"));
-    const pid_t pid = ::fork();
+    const pid_t pid = startJetReader(program, jetPath, target, pipeFds[1]);
     if (pid < 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        fail(err::JetUnspecified, QStringLiteral("no process could be started to read it"));
-    }
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        runChild(jetPath, target, pipeFds[1]);
+        fail(err::JetUnspecified, QStringLiteral("its reading program %1 cannot be started: %2").arg(program, reason));
     }
     ::close(pipeFds[1]);
     ChildWatch child(pid, pipeFds[0]);

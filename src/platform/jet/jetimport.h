@@ -37,7 +37,7 @@ struct ImportMemory {
     qint64 resident = 0;
 };
 
-// Imports in a child process, so that a damaged file that crashes libmdb cannot take the
+// Imports in a child process (the reading program of jetreader.h), so that a damaged file that crashes libmdb cannot take the
 // program down, into a new SQLite file `target`, reporting to the installed import hooks
 // (importhooks.h) while it waits. Throws VbError 0x80004005 naming the file, or 3712 when a
 // hook stopped it; `target` is removed then. When it is `target` that cannot be written (its

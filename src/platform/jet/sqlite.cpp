@@ -202,6 +202,16 @@ QVariant Statement::value(int i) const
     }
 }
 
+QStringList userTables(sqlite3* db)
+{
+    QStringList names;
+    Statement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                                    "ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
+    while (st.step())
+        names.append(st.text(0));
+    return names;
+}
+
 void exec(sqlite3* db, const QString& sql)
 {
     char* message = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/win/vberror.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -67,6 +68,9 @@ private:
 void exec(sqlite3* db, const QString& sql);
 // The first column of the first row (a null QVariant when there is none).
 QVariant scalar(sqlite3* db, const QString& sql);
+// The tables of a database in the order they were made, without SQLite's own and the layer's
+// (named "nelbo_...": links, the source of a cache).
+QStringList userTables(sqlite3* db);
 
 QString quoteIdentifier(const QString& name); // "name" with " doubled
 QString bracketIdentifier(const QString& name); // [name] (as the dialect reads it), or "name" if it holds ]

@@ -44,14 +44,7 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
     if (created.isValid())
         writer.setCreated(created);
 
-    QStringList tables;
-    Statement list(source.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                                             "ESCAPE '!' AND name <> ? ORDER BY rowid"));
-    list.bind(1, QString::fromLatin1(kLinksTable));
-    while (list.step())
-        tables.append(list.text(0));
-
-    for (const QString& table : tables) {
+    for (const QString& table : userTables(source.db)) {
         QList<ColumnDef> columns;
         Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
         while (info.step())

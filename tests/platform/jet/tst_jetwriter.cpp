@@ -8,6 +8,7 @@
 #include "mdbtools.h"
 
 #include "platform/jet/adotypes.h"
+#include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/recordset.h"
@@ -440,6 +441,23 @@ private slots:
             bytes = f.readAll();
         }
         QCOMPARE(files[0], files[1]);
+    }
+
+    // A Jet file compacted into a SQLite file of the layer and written back as a Jet file holds
+    // its own tables only: none of the layer's.
+    void compactedJetFileCopiesBack()
+    {
+        const QString compacted = m_folder.file(QStringLiteral("compacted.sqlite"));
+        QFile::remove(compacted);
+        CompactDatabase(written("every column type"), compacted);
+        const QString target = m_folder.file(QStringLiteral("again.mdb"));
+        writeJetCopy(compacted, target);
+        auto conn = Connection::create();
+        conn->Open(target, adModeRead);
+        QCOMPARE(TableNames(conn), QStringList{QStringLiteral("Types")});
+        if (mdbtoolsPresent())
+            QCOMPARE(test::runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), target}).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                     QStringList{QStringLiteral("Types")});
     }
 
     // A SQLite database of the layer copies into a Jet file with its declared types, rows and links.
