@@ -286,6 +286,9 @@ void frmDataSet02::buildLowerPanes()
     m_rightSplit->addWidget(m_descPane);
     m_rightSplit->addWidget(sspnlButtons);
     m_rightSplit->setStretchFactor(1, 1);
+    // Its panes are shared out again whenever it changes height, once the tree beside it has
+    // its new height.
+    m_rightSplit->installEventFilter(this);
     m_lowerSplit = new QSplitter(Qt::Horizontal, this);
     m_lowerSplit->setChildrenCollapsible(false);
     m_lowerSplit->addWidget(ssSearchTree);
@@ -320,9 +323,17 @@ void frmDataSet02::setPaneHeight(int index, int height)
     } else if (index == 2) {
         const int total = m_rightSplit->height();
         const int buttons = twipsToPixels(ButtonPanelHeight);
-        const int files = qMin(height, qMax(0, total - buttons - 40));
-        m_rightSplit->setSizes({files, qMax(40, total - files - buttons), buttons});
+        // The description keeps two fifths of the room it shares with the file list, so that
+        // it opens with more than its heading in view.
+        const int shared = qMax(0, total - buttons);
+        const int files = qMin(height, shared - qMax(40, shared * 2 / 5));
+        m_rightSplit->setSizes({qMax(0, files), qMax(40, shared - files), buttons});
     }
+}
+
+void frmDataSet02::shareRightPanes()
+{
+    setPaneHeight(2, int(paneHeight(1) * 0.75));
 }
 
 void frmDataSet02::Load()
@@ -351,7 +362,7 @@ void frmDataSet02::Activate()
         if (MainFormLoaded())
             MainForm().sbStatusBar()->Panel(QStringLiteral("pnlRecs"))->clear();
         cmdSearch->setVisible(true);
-        setPaneHeight(2, int(paneHeight(1) * 0.75));
+        shareRightPanes();
         ToggleSearch(QStringLiteral("SHOW"));
     }
     raise();
@@ -387,6 +398,8 @@ bool frmDataSet02::eventFilter(QObject* watched, QEvent* event)
             layoutFilterFrame();
         else if (watched == sspnlButtons)
             layoutButtonPanel();
+        else if (watched == m_rightSplit)
+            shareRightPanes();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -395,7 +408,7 @@ void frmDataSet02::layoutControls()
 {
     layoutFilterFrame();
     layoutButtonPanel();
-    setPaneHeight(2, int(paneHeight(1) * 0.75));
+    shareRightPanes();
 }
 
 void frmDataSet02::layoutFilterFrame()

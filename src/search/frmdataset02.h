@@ -111,6 +111,8 @@ private:
     void layoutFilterFrame();
     void layoutButtonPanel();
     void setPaneHeight(int index, int height);
+    // The file list gets three quarters of the program tree's height.
+    void shareRightPanes();
     void runFilterChain();
     void finishFilterChain();
     void loadFileNames(TreeNode* node, int tab);

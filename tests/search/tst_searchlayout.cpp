@@ -7,6 +7,7 @@
 #include "searchwindowprobe.h"
 
 #include "platform/win/fonts.h"
+#include "platform/browser/webbrowser.h"
 #include "platform/win/runtime.h"
 
 #include <QCheckBox>
@@ -103,6 +104,42 @@ private slots:
             const QRect place(w.cmdDataSet[i]->mapTo(w.sspnlButtons, QPoint(0, 0)), w.cmdDataSet[i]->size());
             QVERIFY2(panel.contains(place), qPrintable(w.cmdDataSet[i]->text()));
         }
+    }
+
+    // Maximised or beside other windows, the file list, the description and the file buttons
+    // lie inside the window, and the description opens with room for more than its heading.
+    void lowerPanesShareTheirRoom_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QSize>("windowSize"); // empty: maximised
+        QTest::newRow("maximised, default size") << QSize(twipsToPixels(12000), twipsToPixels(10100)) << QSize();
+        QTest::newRow("maximised, 1024x768") << QSize(1024, 740) << QSize();
+        QTest::newRow("maximised, 1280x900") << QSize(1280, 870) << QSize();
+        QTest::newRow("tiled beside another") << QSize(1024, 740) << QSize(512, 660);
+        QTest::newRow("cascaded") << QSize(1024, 740) << QSize(705, 465);
+    }
+
+    void lowerPanesShareTheirRoom()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(QSize, windowSize);
+        useFace(false);
+        MainForm().resize(mainSize);
+        frmDataSet02& w = test::freshSearchWindow();
+        test::settle();
+        if (windowSize.isValid()) {
+            w.parentWidget()->showNormal();
+            w.parentWidget()->resize(windowSize);
+            test::settle();
+        }
+        const auto place = [&w](const QWidget* pane) { return QRect(pane->mapTo(&w, QPoint(0, 0)), pane->size()); };
+        const QWidget* description = w.wbFileDesc;
+        for (const QWidget* pane : {static_cast<const QWidget*>(w.ssFileNames), description,
+                                    static_cast<const QWidget*>(w.sspnlButtons)})
+            QVERIFY2(w.rect().contains(place(pane)), qPrintable(pane->objectName()));
+        const int shared = place(description).bottom() - place(w.ssFileNames).top();
+        QVERIFY2(description->height() >= shared / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(description->height()).arg(shared)));
     }
 
     // A click anywhere on the history box's band toggles it, also beyond its caption.
