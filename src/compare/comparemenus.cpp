@@ -18,7 +18,7 @@ namespace {
 // Invert.
 QList<MenuDef> ownMenus()
 {
-    return GridFileMenu(false) + GridFormatMenu("Customize Title", "mnuSelectCol");
+    return GridFileMenu(false) + GridFormatMenu("Customize &Title", "mnuSelectCol");
 }
 
 // The main window's Information menu, entry for entry.

@@ -134,7 +134,7 @@ void frmDataSet02::buildFilterFrame()
     cmdGeo = button(sssAdvSearch, "cmdGeo", QStringLiteral("Change &Geographic Area..."), twipsRect(120, 480, 2835, 375));
     cmdIndProd = button(sssAdvSearch, "cmdIndProd", QStringLiteral("Change Industr&y or Product..."),
                         twipsRect(120, 900, 2835, 375));
-    cmdFldType = button(sssAdvSearch, "cmdFldType", QStringLiteral("Change &Other Dimension..."),
+    cmdFldType = button(sssAdvSearch, "cmdFldType", QStringLiteral("Change Other Di&mension..."),
                         twipsRect(120, 1320, 2835, 375));
     cmdDataItem = button(sssAdvSearch, "cmdDataItem", QStringLiteral("Change &Data Item..."),
                          twipsRect(120, 1740, 2835, 375));

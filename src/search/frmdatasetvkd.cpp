@@ -150,8 +150,9 @@ void frmDataSetVKD::buildControls()
     sspnlBtnTable->setObjectName(QStringLiteral("sspnlBtnTable"));
     auto* row = new QHBoxLayout(sspnlBtnTable);
     row->setContentsMargins(4, 4, 4, 4);
+    // He&lp, as in the first edition's search window: Alt+H opens the Help menu.
     const char* captions[] = {"&View Data", "Print &File Description", "&Check Data Availability", "&Print File List",
-                              "&Help"};
+                              "He&lp"};
     for (int i = 0; i < 5; ++i) {
         cmdDataSet[i] = new QPushButton(QLatin1String(captions[i]), sspnlBtnTable);
         cmdDataSet[i]->setObjectName(QStringLiteral("cmdDataSet(%1)").arg(i));

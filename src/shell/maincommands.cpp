@@ -243,7 +243,7 @@ void frmMain::mnuHNelbo_Click()
     if (VKDFlag) {
         DocumentWindow& page = Footnote();
         page.setDispCanvas(QStringLiteral("WEB"));
-        page.setDispTitle(QStringLiteral("help for ") + menuEntry(QStringLiteral("mnuHNelbo"))->text());
+        page.setDispTitle(QStringLiteral("help for ") + ShownCaption(menuEntry(QStringLiteral("mnuHNelbo"))->text()));
         page.setDispFile(ProgramHelpFile);
         page.Show();
     } else {

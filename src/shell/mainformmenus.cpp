@@ -113,11 +113,10 @@ void frmMain::showActiveChildMenus()
 void frmMain::SetMenuCaptions()
 {
     setWindowTitle(EditionTitle);
-    const QString helpOn = QStringLiteral("Help on ") + EditionName + QStringLiteral("...");
-    menuEntry(QStringLiteral("mnuHNelbo"))->setText(helpOn);
-    menuEntry(QStringLiteral("mnuHNelbo508"))->setText(helpOn);
-    menuEntry(QStringLiteral("mnuHelpAbout"))->setText(QStringLiteral("About ") + EditionName);
-    menuEntry(QStringLiteral("mnuIAboutTollaby"))->setText(EditionTitle);
+    menuEntry(QStringLiteral("mnuHNelbo"))->setText(HelpOnCaption());
+    menuEntry(QStringLiteral("mnuHNelbo508"))->setText(HelpOnCaption());
+    menuEntry(QStringLiteral("mnuHelpAbout"))->setText(AboutCaption());
+    menuEntry(QStringLiteral("mnuIAboutTollaby"))->setText(EditionTitleCaption());
     if (VKDFlag) {
         m_lblMain[0]->setText(QStringLiteral("Introduction to Pellivane"));
         m_lblMain[2]->setText(QStringLiteral("Introduction to Pellivane"));

@@ -53,7 +53,7 @@ QList<MenuDef> makeMainMenuTable()
     t << item(QStringLiteral("mnuFileClose"), file, QStringLiteral("&Close"), {}, false);
     t << separator(QStringLiteral("mnuFileBar1"), file);
     t << item(QStringLiteral("mnuFileSaveAs"), file, QStringLiteral("Save &As..."), QStringLiteral("Ctrl+S"), false);
-    t << item(QStringLiteral("mnuFileProperties"), file, QStringLiteral("&Preferences..."));
+    t << item(QStringLiteral("mnuFileProperties"), file, QStringLiteral("Pr&eferences..."));
     t << separator(QStringLiteral("mnuFileBar3"), file);
     t << item(QStringLiteral("mnuFilePageSetup"), file, QStringLiteral("Print Set&up..."), {}, false);
     t << item(QStringLiteral("mnuFilePrint"), file, QStringLiteral("&Print..."), QStringLiteral("Ctrl+P"), false);
@@ -134,6 +134,35 @@ const QList<MenuDef>& MainMenuTable()
     return table;
 }
 
+QString HelpOnCaption()
+{
+    return QStringLiteral("&Help on ") + EditionName + QStringLiteral("...");
+}
+
+QString AboutCaption()
+{
+    return QStringLiteral("&About ") + EditionName;
+}
+
+QString EditionTitleCaption()
+{
+    QString caption = EditionTitle;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const qsizetype lastWord = caption.lastIndexOf(QLatin1Char(' ')) + 1;
+    return caption.insert(lastWord, QLatin1Char('&'));
+}
+
+QString ShownCaption(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i; // "&&" shows one "&"; "&x" shows "x"
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
 QString IndexedName(const QString& name, int index)
 {
     return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
@@ -182,9 +211,10 @@ void SetChildMenus(QWidget* window)
 {
     for (const char* name : {"mnuHContents", "mnuHIndex", "mnuHSearch"})
         setVisible(window, QLatin1String(name), false);
-    setCaption(window, QStringLiteral("mnuHNelbo"), QStringLiteral("Help on ") + EditionName + QStringLiteral("..."));
-    setCaption(window, QStringLiteral("mnuHelpAbout"), QStringLiteral("About ") + EditionName);
-    setCaption(window, QStringLiteral("mnuIAboutTollaby"), EditionTitle);
+    setCaption(window, QStringLiteral("mnuHNelbo"), HelpOnCaption());
+    setCaption(window, QStringLiteral("mnuHNelbo508"), HelpOnCaption());
+    setCaption(window, QStringLiteral("mnuHelpAbout"), AboutCaption());
+    setCaption(window, QStringLiteral("mnuIAboutTollaby"), EditionTitleCaption());
     if (VKDFlag) {
         for (const char* name : {"mnuTools", "mnuFileOpen", "mnuIDataAvail", "mnuIMGeoRef", "mnuIMMaps",
                                  "mnuIMNAICSCodes", "mnuIFAQ", "mnuSep4", "mnuHWebUpdate", "mnuHelpBar2", "mnuHWhat",

@@ -36,6 +36,15 @@ QAction* MenuEntry(const QWidget* window, const QString& name);
 // The name of an entry of an indexed group: "mnuFileMRU", 3 -> "mnuFileMRU(3)".
 QString IndexedName(const QString& name, int index);
 
+// The captions that the edition gives to entries of the Help and Information menus, each with
+// an access key of its own: "&Help on Nelbo02...", "&About Nelbo02", and the edition's title
+// with the key on its last word ("2002 &Tollaby").
+QString HelpOnCaption();
+QString AboutCaption();
+QString EditionTitleCaption();
+// A caption as the menu shows it: without the access-key marks.
+QString ShownCaption(const QString& caption);
+
 // Gives a table or compare window the edition's entries and captions. A window without an
 // entry of a name skips that step.
 void SetChildMenus(QWidget* window);

@@ -23,7 +23,7 @@ QList<MenuDef> GridFileMenu(bool closeVisible)
         MenuItemDef("mnuFileClose", "mnuFile", "&Close", "", closeVisible),
         MenuItemDef("mnuFileBar1", "mnuFile", "-"),
         MenuItemDef("mnuFileSaveAs", "mnuFile", "Save &As...", "Ctrl+S"),
-        MenuItemDef("mnuFileProperties", "mnuFile", "&Preferences..."),
+        MenuItemDef("mnuFileProperties", "mnuFile", "Pr&eferences..."),
         MenuItemDef("mnuFileBar3", "mnuFile", "-"),
         MenuItemDef("mnuFilePageSetup", "mnuFile", "Print Set&up..."),
         MenuItemDef("mnuFilePrintPreview", "mnuFile", "Print Pre&view..."),
@@ -36,12 +36,12 @@ QList<MenuDef> GridFileMenu(bool closeVisible)
 QList<MenuDef> GridFormatMenu(const char* titleCaption, const char* columnsEntry)
 {
     return {
-        SubmenuDef("mnuFormat", "", "Fo&rmat"),
+        SubmenuDef("mnuFormat", "", "For&mat"),
         MenuItemDef("mnuFTitle", "mnuFormat", titleCaption),
         MenuItemDef(columnsEntry, "mnuFormat", "Co&lumns..."),
         MenuItemDef("mnuFCCol", "mnuFormat", "&Create Column..."),
         MenuItemDef("mnuFSort", "mnuFormat", "&Sort..."),
-        SubmenuDef("mnuFGoto", "mnuFormat", "Goto"),
+        SubmenuDef("mnuFGoto", "mnuFormat", "G&oto"),
         MenuItemDef("mnuFGFirst", "mnuFGoto", "&First Record"),
         MenuItemDef("mnuFGRec", "mnuFGoto", "&Record n..."),
         MenuItemDef("mnuFGLast", "mnuFGoto", "&Last Record"),

@@ -60,7 +60,7 @@ frmPreferences::frmPreferences(QWidget* parent) : TableDialog(parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdFont = new QPushButton(QStringLiteral("Change Fon&t..."), this);
+    cmdFont = new QPushButton(QStringLiteral("Ch&ange Font..."), this);
     cmdFont->setObjectName(QStringLiteral("cmdFont"));
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));

@@ -69,9 +69,11 @@ frmSort::frmSort(QWidget* parent) : TableDialog(parent)
         cboFlds[i]->setObjectName(QStringLiteral("cboFlds(%1)").arg(i));
         cboFlds[i]->setMinimumWidth(320);
         DiscardKeys(cboFlds[i]);
-        Sort1Opt[i] = new QRadioButton(QStringLiteral("&Ascending"), frame);
+        // No access keys of their own: three levels would share them. The frame's key reaches
+        // the level, and the arrow keys choose its direction.
+        Sort1Opt[i] = new QRadioButton(QStringLiteral("Ascending"), frame);
         Sort1Opt[i]->setObjectName(QStringLiteral("Sort1Opt(%1)").arg(i));
-        Sort2Opt[i] = new QRadioButton(QStringLiteral("&Descending"), frame);
+        Sort2Opt[i] = new QRadioButton(QStringLiteral("Descending"), frame);
         Sort2Opt[i]->setObjectName(QStringLiteral("Sort2Opt(%1)").arg(i));
         Sort1Opt[i]->setChecked(true);
         lblFlds[i] = new QLabel(frame);

@@ -29,7 +29,7 @@ QWidget* childWithMenus(const QString& title)
     BuildMenus(bar, {{QStringLiteral("mnuFile"), {}, QStringLiteral("&File"), {}, true, true, false},
                      {QStringLiteral("mnuFileSaveAs"), QStringLiteral("mnuFile"), QStringLiteral("Save &As..."),
                       QStringLiteral("Ctrl+S"), false, true, false},
-                     {QStringLiteral("mnuFormat"), {}, QStringLiteral("Fo&rmat"), {}, true, true, false},
+                     {QStringLiteral("mnuFormat"), {}, QStringLiteral("For&mat"), {}, true, true, false},
                      {QStringLiteral("mnuWindow"), {}, QStringLiteral("&Window"), {}, true, true, false},
                      {QStringLiteral("mnuWindowCascade"), QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), {},
                       false, true, false}});
@@ -47,7 +47,7 @@ QStringList barMenus()
 }
 
 const QStringList OwnMenus{"&File", "&Information", "T&ools", "&Window", "&Help"};
-const QStringList ChildMenus{"&File", "Fo&rmat", "&Window"};
+const QStringList ChildMenus{"&File", "For&mat", "&Window"};
 
 } // namespace
 

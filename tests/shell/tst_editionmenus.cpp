@@ -79,9 +79,9 @@ private slots:
         const QStringList commonFile{"mnuFile=&File", "mnuFileBar4=", "mnuFilePageSetup=Print Set&up...",
                                      "mnuFilePrint=&Print...", "mnuFileSaveAs=Save &As...", "mnuHelp=&Help"};
         QStringList first = commonFile;
-        first << "mnuFileOpen=&Open..." << "mnuHNelbo508=Help on Nelbo02" << "mnuHWebUpdate=&Check online"
-              << "mnuHWhat=What's &This?" << "mnuHelpAbout=About Nelbo02" << "mnuHelpBar2="
-              << "mnuIAboutTollaby=2002 Tollaby" << "mnuIDataAvail=Data &Availability..."
+        first << "mnuFileOpen=&Open..." << "mnuHNelbo508=&Help on Nelbo02..." << "mnuHWebUpdate=&Check online"
+              << "mnuHWhat=What's &This?" << "mnuHelpAbout=&About Nelbo02" << "mnuHelpBar2="
+              << "mnuIAboutTollaby=2002 &Tollaby" << "mnuIDataAvail=Data &Availability..."
               << "mnuIFAQ=Frequently Asked &Questions(FAQs)" << "mnuIMGeoRef=&Geography Reference Files"
               << "mnuInfo=&Information" << "mnuTools=T&ools";
         first.sort();
@@ -89,13 +89,14 @@ private slots:
 
         QStringList zip = first;
         zip.replaceInStrings(QStringLiteral("About Nelbo02"), QStringLiteral("About NelboZ"));
-        zip.replaceInStrings(QStringLiteral("=2002 Tollaby"), QStringLiteral("=2002 Zipcode Tollaby"));
+        zip.replaceInStrings(QStringLiteral("Help on Nelbo02..."), QStringLiteral("Help on NelboZ..."));
+        zip.replaceInStrings(QStringLiteral("=2002 &Tollaby"), QStringLiteral("=2002 Zipcode &Tollaby"));
         QTest::newRow("table window, zip-code edition: as the first") << false << false << true << "NelboZ"
                                                                        << "2002 Zipcode Tollaby" << zip;
 
         QStringList second = commonFile;
-        second << "mnuHNelbo=Help on VKD2002..." << "mnuHContacts=Contacts for &Data Users..."
-               << "mnuHelpAbout=About VKD2002";
+        second << "mnuHNelbo=&Help on VKD2002..." << "mnuHContacts=Contacts for &Data Users..."
+               << "mnuHelpAbout=&About VKD2002";
         second.sort();
         QTest::newRow("table window, second edition") << false << true << false << "VKD2002" << "Pellivane" << second;
 
@@ -107,7 +108,7 @@ private slots:
         QTest::newRow("compare window, first edition") << true << false << false << "Nelbo02" << "2002 Tollaby"
                                                        << compareFirst;
         QStringList compareSecond = second;
-        compareSecond.removeAll(QStringLiteral("mnuHNelbo=Help on VKD2002..."));
+        compareSecond.removeAll(QStringLiteral("mnuHNelbo=&Help on VKD2002..."));
         compareSecond << "mnuHelpNelbo02=Help on Nelbo02";
         compareSecond.sort();
         QTest::newRow("compare window without Tools, second edition")

@@ -36,9 +36,9 @@ const QString Title = QStringLiteral("Nelbo02");
 
 QStringList firstEditionMenus()
 {
-    QStringList m{"mnuFile=&File", "mnuFileOpen=&Open...", "mnuFileBar1=", "mnuFileProperties=&Preferences...",
+    QStringList m{"mnuFile=&File", "mnuFileOpen=&Open...", "mnuFileBar1=", "mnuFileProperties=Pr&eferences...",
                   "mnuFileBar3=", "mnuFileBar6=", "mnuFileExit=E&xit",
-                  "mnuInfo=&Information", "mnuIAboutTollaby=2002 Tollaby", "mnuIDataAvail=Data &Availability...",
+                  "mnuInfo=&Information", "mnuIAboutTollaby=2002 &Tollaby", "mnuIDataAvail=Data &Availability...",
                   "mnuIContacts=Contacts for &Data Users...", "mnuSep5=", "mnuIMetadata=&Reference Materials",
                   "mnuIMDatabase=&Database Descriptions", "mnuIMField=&Field Descriptions",
                   "mnuIMGeoRef=&Geography Reference Files", "mnuIMMaps=US &Map files", "mnuIMNAICSCodes=&NAICS Codes",
@@ -46,12 +46,12 @@ QStringList firstEditionMenus()
                   "mnuTools=T&ools", "mnuTMenu(0)=Quick &Reports...", "mnuTMenu(1)=&Search...", "mnuTMenu(2)=PDF &Maps...",
                   "mnuWindow=&Window", "mnuWindowCascade=&Cascade", "mnuWindowTileHorizontal=Tile &Horizontal",
                   "mnuWindowTileVertical=Tile &Vertical",
-                  "mnuHelp=&Help", "mnuHNelbo508=Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
+                  "mnuHelp=&Help", "mnuHNelbo508=&Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
                   "mnuHNelboProg(1)=&Accessible Program Help...", "mnuHelpBar1=",
                   "mnuIFAQ=Frequently Asked &Questions(FAQs)", "mnuSep4=", "mnuHMetadata=&Reference Materials",
                   "mnuHWebUpdate=&Check online", "mnuCSoftware=&Software updates...", "mnuCData=&Data Files...",
                   "mnuCSep1=", "mnuCNelboHome=&Tollaby Home Page", "mnuHAdobe=&Get Adobe Acrobat Reader",
-                  "mnuHelpBar3=", "mnuHelpAbout=About Nelbo02"};
+                  "mnuHelpBar3=", "mnuHelpAbout=&About Nelbo02"};
     m.sort();
     return m;
 }
@@ -59,25 +59,25 @@ QStringList firstEditionMenus()
 QStringList zipEditionMenus()
 {
     QStringList m = firstEditionMenus();
-    for (const char* gone : {"mnuHNelbo508=Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
-                             "mnuHNelboProg(1)=&Accessible Program Help...", "mnuHelpAbout=About Nelbo02",
-                             "mnuIAboutTollaby=2002 Tollaby"})
+    for (const char* gone : {"mnuHNelbo508=&Help on Nelbo02...", "mnuHNelboProg(0)=&Program Help...",
+                             "mnuHNelboProg(1)=&Accessible Program Help...", "mnuHelpAbout=&About Nelbo02",
+                             "mnuIAboutTollaby=2002 &Tollaby"})
         m.removeAll(QLatin1String(gone));
-    m << "mnuHNelbo=Help on NelboZ..." << "mnuHContacts=Contacts for &Data Users..." << "mnuHelpAbout=About NelboZ"
-      << "mnuIAboutTollaby=2002 Zipcode Tollaby";
+    m << "mnuHNelbo=&Help on NelboZ..." << "mnuHContacts=Contacts for &Data Users..." << "mnuHelpAbout=&About NelboZ"
+      << "mnuIAboutTollaby=2002 Zipcode &Tollaby";
     m.sort();
     return m;
 }
 
 QStringList secondEditionMenus()
 {
-    QStringList m{"mnuFile=&File", "mnuFileBar1=", "mnuFileProperties=&Preferences...", "mnuFileBar3=",
+    QStringList m{"mnuFile=&File", "mnuFileBar1=", "mnuFileProperties=Pr&eferences...", "mnuFileBar3=",
                   "mnuFileBar6=", "mnuFileExit=E&xit",
                   "mnuWindow=&Window", "mnuWindowCascade=&Cascade", "mnuWindowTileHorizontal=Tile &Horizontal",
                   "mnuWindowTileVertical=Tile &Vertical",
-                  "mnuHelp=&Help", "mnuHNelbo=Help on VKD2002...", "mnuHelpBar1=",
+                  "mnuHelp=&Help", "mnuHNelbo=&Help on VKD2002...", "mnuHelpBar1=",
                   "mnuHContacts=Contacts for &Data Users...", "mnuHMetadata=&Reference Materials", "mnuHelpBar3=",
-                  "mnuHelpAbout=About VKD2002"};
+                  "mnuHelpAbout=&About VKD2002"};
     m.sort();
     return m;
 }

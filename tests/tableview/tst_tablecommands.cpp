@@ -324,7 +324,7 @@ void TestTableCommands::theMenuBar()
     QStringList menus;
     for (QAction* menu : w.menuBar->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"&File", "Fo&rmat", "&Information", "T&ools", "&Window", "&Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "For&mat", "&Information", "T&ools", "&Window", "&Help"}));
     QCOMPARE(ChildMenuBar(&w), w.menuBar);
     QStringList format;
     for (QAction* entry : MenuEntry(&w, QStringLiteral("mnuFormat"))->menu()->actions())

@@ -1,6 +1,7 @@
 // The table view's dialogs through the dialog responder: sort, column chooser, create
 // column, select rows and preferences, and the print settings kept in "PrtInfo".
 
+#include "keyaudit.h"
 #include "tablefixture.h"
 
 #include "platform/grid/tdbgrid.h"
@@ -96,6 +97,9 @@ private slots:
     void preferencesCancelAndCloseDropChanges();
     void preferencesFontSize();
     void printSettingsRoundTrip();
+
+    void dialogsAnswerTheKeyboard_data();
+    void dialogsAnswerTheKeyboard();
 
 private:
     jet::RecordsetPtr query(const QString& sql);
@@ -541,6 +545,47 @@ void TestTableDialogs::printSettingsRoundTrip()
     QCOMPARE(other.PrintInfo().PageOrientation, 2);
     SaveSetting(ProgramTitle(), QStringLiteral("PrtInfo"), QStringLiteral("MarginTop"), QStringLiteral("wide"));
     QCOMPARE(ReadPrintSettings().MarginTop, 720L);
+}
+
+// Every dialog: no access key serves two controls.
+void TestTableDialogs::dialogsAnswerTheKeyboard_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char* dialog : {"sort", "columns", "create column", "select rows", "preferences"})
+        QTest::newRow(dialog) << QString::fromLatin1(dialog);
+}
+
+void TestTableDialogs::dialogsAnswerTheKeyboard()
+{
+    QFETCH(QString, dialog);
+    TDBGrid grid;
+    grid.Columns().Add(0);
+    frmSortState.rsGrid = query(QStringLiteral("select GEO_ID, EMP, EMP_F from TL0200A1"));
+    frmCColState.rsGrid = frmSortState.rsGrid;
+    frmCColState.grid = &grid;
+    frmSelColState = SelColState();
+    frmSelColState.lstColList = {{"A", true}, {"B", true}};
+    frmSelRowState.DataItemsCaption = QStringLiteral("Employees");
+    frmSelRowState.DataItemsTag = QStringLiteral("EMP");
+    QStringList faults;
+    DialogResponder::instance().answer(DialogKind::Modal, [&faults](const DialogRequest& r) {
+        QApplication::setActiveWindow(r.dialog);
+        faults = test::keyClashes(r.dialog);
+        DialogReply reply;
+        reply.accepted = false;
+        return reply;
+    });
+    if (dialog == QLatin1String("sort"))
+        ShowSortDialog();
+    else if (dialog == QLatin1String("columns"))
+        ShowColumnChooser();
+    else if (dialog == QLatin1String("create column"))
+        ShowCreateColumn();
+    else if (dialog == QLatin1String("select rows"))
+        ShowSelectRows();
+    else
+        ShowPreferences();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 NELBO_TEST_MAIN(TestTableDialogs)
