@@ -101,15 +101,20 @@ frmSelCol::frmSelCol(QWidget* parent) : TableDialog(parent)
     cmdMove->setMouseTracking(true);
     cmdMove->installEventFilter(this);
     layout->addWidget(cmdMove, 2, 1, 1, 1, Qt::AlignTop);
-    // Each label beside the zone it names.
+    // Beside each zone a button that does what the zone does, for the keyboard.
     auto* zones = new QVBoxLayout;
     zones->setSpacing(0);
     zones->setContentsMargins(0, 0, 0, 0);
-    for (const char* name : {"First", "Up", "Down", "Last"}) {
-        auto* label = new QLabel(QLatin1String(name), this);
-        label->setFixedHeight(cmdMove->height() / 4);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        zones->addWidget(label);
+    for (const char* zone : {"FIRST", "UP", "DOWN", "LAST"}) {
+        const QString name = QLatin1String(zone);
+        auto* button = new QPushButton(QLatin1Char('&') + name.left(1) + name.mid(1).toLower(), this);
+        button->setObjectName(QStringLiteral("cmd") + name.left(1) + name.mid(1).toLower());
+        button->setFlat(true);
+        button->setAutoDefault(false);
+        button->setFixedHeight(cmdMove->height() / 4);
+        connect(button, &QPushButton::clicked, this, [this, name] { MoveCol(name); });
+        zones->addWidget(button);
+        cmdZones << button;
     }
     layout->addLayout(zones, 2, 2, Qt::AlignTop);
 
@@ -144,6 +149,8 @@ frmSelCol::frmSelCol(QWidget* parent) : TableDialog(parent)
     });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowContextHelp(GetHelpMapID(QStringLiteral("Columns_Help"))); });
     setHelpIds(QStringLiteral("COLUMNS"));
+    for (QPushButton* zone : cmdZones)
+        setWhatsThisHelpID(zone, WhatsThisHelpID(cmdMove));
     show_();
 }
 

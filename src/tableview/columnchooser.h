@@ -52,6 +52,8 @@ public:
 
     QListWidget* lstColList = nullptr;
     QLabel* cmdMove = nullptr;
+    // First, Up, Down and Last: the zones of cmdMove as buttons of their own.
+    QList<QPushButton*> cmdZones;
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdLockCol = nullptr;
     QPushButton* cmdOK = nullptr;

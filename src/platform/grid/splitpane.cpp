@@ -26,6 +26,8 @@ SplitPane::SplitPane(QWidget* parent)
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setMouseTracking(true);
     m_view->setCornerButtonEnabled(false);
+    // Tab goes on to the next control, as in a dialog; the arrow keys move among the cells.
+    m_view->setTabKeyNavigation(false);
     QHeaderView* rows = m_view->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setFixedWidth(19);

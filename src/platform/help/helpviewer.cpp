@@ -32,11 +32,12 @@ QListWidget* makeList(const QString& name, QWidget* parent)
 HelpViewer::HelpViewer(QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_tabs(new QTabWidget(this))
-    , m_page(new WebBrowser(this))
 {
     m_tabs->addTab(makeContentsTab(), QStringLiteral("Contents"));
     m_tabs->addTab(makeIndexTab(), QStringLiteral("Index"));
     m_tabs->addTab(makeSearchTab(), QStringLiteral("Search"));
+    // Made after the tabs' lists, so that Tab reaches it after them, as it is read.
+    m_page = new WebBrowser(this);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);

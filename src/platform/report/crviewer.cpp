@@ -111,7 +111,11 @@ CRViewer::CRViewer(QWidget* parent)
     m_splitter->setChildrenCollapsible(false);
     m_groupTree->setVisible(m_displayGroupTree);
 
-    setFocusProxy(m_view);
+    // Tab in reading order: the page and zoom fields of the toolbar, the group tree, the page.
+    // (The viewer is no focus proxy of its page: Tab would then pass over the tree.)
+    setTabOrder(m_pageBox, m_zoomBox);
+    setTabOrder(m_zoomBox, m_groupTree);
+    setTabOrder(m_groupTree, m_view);
     m_view->setZoom(100);
     updateControls();
 }

@@ -5,6 +5,7 @@
 #include "platform/help/helpproject.h"
 #include "platform/help/helpviewer.h"
 #include "platform/win/dialogresponder.h"
+#include "keyaudit.h"
 #include "testsupport.h"
 
 #include <QDialog>
@@ -187,6 +188,16 @@ private slots:
         QCOMPARE(help.popup()->page()->LocationPath(), disc.opening);
         QCOMPARE(help.popup()->parentWidget(), &owner);
         QVERIFY(!help.viewer());
+    }
+
+    // Tab goes from the tabs' lists to the page, as the help window is read.
+    void tabInTheHelpWindowGoesFromTheListsToThePage()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        const QStringList faults = test::tabFaults(help.viewer());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void popupFromAModalDialog()

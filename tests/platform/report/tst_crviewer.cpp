@@ -4,6 +4,7 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
 #include "reportfixture.h"
+#include "keyaudit.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -245,6 +246,20 @@ private slots:
         report->PrinterSetup();
         QVERIFY(viewer.pageCount() > before);
         QVERIFY(viewer.pageView()->widget()->width() > viewer.pageView()->widget()->height());
+    }
+
+    // Tab goes round the toolbar's fields, the group tree and the page, in reading order.
+    void tabReachesTheGroupTreeAndThePage()
+    {
+        CRViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(fileList());
+        viewer.ViewReport();
+        viewer.setDisplayGroupTree(true);
+        QApplication::setActiveWindow(&viewer);
+        const QStringList faults = test::tabFaults(&viewer);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void viewingWithoutAReportFails()
