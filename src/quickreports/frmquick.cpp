@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -124,15 +123,6 @@ void frmQuick::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sssQuickRpt);
-
-    // F1 reaches the window before its controls: the popup help of the control with the focus.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this, [this] {
-        QWidget* focused = focusWidget();
-        HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
-                              focused ? WhatsThisHelpID(focused) : 0);
-    });
 }
 
 QWidget* frmQuick::buildButtonPanel()

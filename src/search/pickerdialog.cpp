@@ -1,11 +1,9 @@
 #include "search/pickerdialog.h"
 
 #include "platform/win/runtime.h"
-#include "shell/helpservices.h"
 #include "shell/mainform.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -26,22 +24,6 @@ void PickerDialog::sizeFromMainWindow(double heightShare, double widthShare)
     resize(qMax(minimumWidth(), int(frame.width() * widthShare)), int(frame.height() * heightShare));
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     move(screen.center() - QPoint(width() / 2, height() / 2));
-}
-
-void PickerDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        ShowDialogContextHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void ShowDialogContextHelp(QWidget* dialog)
-{
-    QWidget* focused = dialog->focusWidget();
-    HelpCSH().RH_ShowHelp(dialog, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
-                          focused ? WhatsThisHelpID(focused) : 0);
 }
 
 QFont BoldSans(double points)

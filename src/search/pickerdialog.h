@@ -1,6 +1,6 @@
 #pragma once
-// What the search window's pickers share: a fixed dialog, centred over the main window,
-// sized from it, whose F1 shows the context-help pop-up of the focused control.
+// What the search window's pickers share: a fixed dialog, centred over the main window and
+// sized from it.
 
 #include <QDialog>
 #include <QFont>
@@ -21,11 +21,7 @@ public:
 protected:
     // Height and width as shares of the main window's size.
     void sizeFromMainWindow(double heightShare, double widthShare);
-    void keyPressEvent(QKeyEvent* event) override;
 };
-
-// The context-help pop-up of a dialog's focused control (F1).
-void ShowDialogContextHelp(QWidget* dialog);
 
 // The designed dialog font, "MS Sans Serif" in bold, at a size in points.
 QFont BoldSans(double points);

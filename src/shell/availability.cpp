@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -231,15 +230,6 @@ void frmAvail::cmdDataAvail_Click()
     } catch (const VbError& error) {
         ShowError(error);
     }
-}
-
-void frmAvail::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        ShowHelpPopup(WhatsThisHelpID(focusWidget()));
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmAvail::changeEvent(QEvent* event)

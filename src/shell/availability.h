@@ -73,7 +73,6 @@ public:
     QTimer* tmrWait = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void done(int result) override;
 

@@ -21,6 +21,7 @@
 #include "shell/datasearch.h"
 #include "shell/editions.h"
 #include "shell/folderrules.h"
+#include "shell/helpkey.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
@@ -243,6 +244,7 @@ bool LoadMainForm()
     MainForm().SetMenuCaptions();
     SetProgramHelpFiles();
     MarkProgramHelpInUse(&MainForm());
+    InstallF1Help();
     const QString dataRoot = DataDrive + InstallDir;
     ShowStatus(VKDFlag ? dataRoot : QStringLiteral("US Zentrabel ") + dataRoot, false);
     return true;

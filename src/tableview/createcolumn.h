@@ -63,7 +63,6 @@ public:
 
 protected:
     void reject() override;
-    bool f1ShowsContextPopup() const override { return false; }
 
 private:
     void load();

@@ -3,7 +3,6 @@
 #include "platform/win/vberror.h"
 #include "shell/helpservices.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace nelbo {
@@ -19,7 +18,11 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Tab still moves the focus on: a list that kept it would trap the keyboard.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        const QString text = key->text();
         return m_allKeys || (!text.isEmpty() && text.at(0).isPrint());
     }
 
@@ -37,19 +40,6 @@ void TableDialog::setHelpIds(const QString& formKey)
         SetHelpIDs(this, formKey);
     } catch (const VbError&) {
     }
-}
-
-void TableDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        const long id = WhatsThisHelpID(QApplication::focusWidget());
-        if (f1ShowsContextPopup())
-            HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, id);
-        else
-            ShowHelpPopup(id);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void DiscardKeys(QWidget* control, bool allKeys)

@@ -3,6 +3,7 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/runtime.h"
 #include "shell/availability.h"
+#include "shell/helpkey.h"
 #include "shell/helpservices.h"
 #include "testsupport.h"
 
@@ -277,6 +278,7 @@ private slots:
     // --- F1 ---
     void f1ShowsThePopupOfTheFocusedControl()
     {
+        InstallF1Help();
         TempFolder help;
         help.write(QStringLiteral("Program/Help.htm"), "<html>Help</html>");
         help.write(QStringLiteral("Program/cancel.htm"), "<html>Cancel closes the box</html>");

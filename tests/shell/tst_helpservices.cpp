@@ -2,6 +2,7 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/paths.h"
 #include "refdata/datalocation.h"
+#include "shell/helpkey.h"
 #include "shell/helpservices.h"
 #include "shell/helpserviceskeys.h"
 #include "shell/helpservicespages.h"
@@ -398,6 +399,48 @@ private slots:
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(ProgramHelpFile)});
         QVERIFY(!HelpCSH().popup()->isVisible());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // F1 anywhere: the pop-up of the focused control, or of the nearest control around it that
+    // has help, beside that control; where none has, the contents of the program help.
+    void f1ShowsTheHelpNearestTheFocus_data()
+    {
+        QTest::addColumn<bool>("ownId");
+        QTest::addColumn<bool>("parentId");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("the control's own") << true << false << "pop-up at the control";
+        QTest::newRow("the control's frame") << false << true << "pop-up at the frame";
+        QTest::newRow("none: the contents") << false << false << "contents";
+    }
+    void f1ShowsTheHelpNearestTheFocus()
+    {
+        QFETCH(bool, ownId);
+        QFETCH(bool, parentId);
+        QFETCH(QString, shows);
+        HelpDisc disc;
+        InstallF1Help();
+        QWidget window;
+        window.setGeometry(100, 100, 400, 300);
+        auto* frame = new QWidget(&window);
+        frame->setGeometry(20, 40, 300, 200);
+        auto* field = new QLineEdit(frame);
+        field->setGeometry(10, 100, 120, 22);
+        setWhatsThisHelpID(field, ownId ? 12 : 0);
+        setWhatsThisHelpID(frame, parentId ? 12 : 0);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        if (shows == QLatin1String("contents")) {
+            QVERIFY(HelpCSH().viewer() && HelpCSH().viewer()->isVisible());
+            HelpCSH().viewer()->close();
+        } else {
+            QVERIFY(HelpCSH().popup() && HelpCSH().popup()->isVisible());
+            const QWidget* at = ownId ? static_cast<QWidget*>(field) : frame;
+            QVERIFY(QRect(at->mapToGlobal(QPoint(0, 0)), at->size() + QSize(0, 4)).contains(HelpCSH().popup()->pos()));
+            HelpCSH().popup()->close();
+        }
+        QCOMPARE(DialogResponder::instance().shown().size(), 0);
     }
 
     void helpTopic()

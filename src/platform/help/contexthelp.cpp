@@ -38,7 +38,8 @@ RoboHelp_CSH::~RoboHelp_CSH()
     }
 }
 
-bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData)
+bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData,
+                               QWidget* control)
 {
     const HelpTarget target = parseHelpFile(a_pszHelpFile);
     if (!loadProject(target.file)) {
@@ -60,7 +61,7 @@ bool RoboHelp_CSH::RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, i
                 delete m_popup.data();
             if (!m_popup)
                 m_popup = new HelpPopup(owner);
-            m_popup->showPage(m_project.topics()[position].address);
+            m_popup->showPage(m_project.topics()[position].address, control);
         } else {
             shownViewer(hParent).showTopic(position);
         }

@@ -31,8 +31,10 @@ public:
     RoboHelp_CSH& operator=(const RoboHelp_CSH&) = delete;
 
     // HH_HELP_CONTEXT shows the topic of the map id dwData; HH_DISPLAY_TOC, _INDEX and _SEARCH
-    // show the help window on that page (dwData unused). True when something was shown.
-    bool RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData);
+    // show the help window on that page (dwData unused). True when something was shown. A
+    // pop-up shows beside `control`, the control it is about, or at the pointer without one.
+    bool RH_ShowHelp(QWidget* hParent, const QString& a_pszHelpFile, int uCommand, long dwData,
+                     QWidget* control = nullptr);
 
     // The windows made so far (null until first needed), for tests.
     HelpViewer* viewer() const { return m_viewer; }

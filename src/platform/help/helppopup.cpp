@@ -17,6 +17,8 @@ namespace {
 constexpr int kWidth = 380;
 constexpr int kMinHeight = 80;
 constexpr int kMaxHeight = 420;
+// A control taller than this (a list, a page) has the pop-up over its corner, not below it.
+constexpr int kBelowHeight = 60;
 
 int heightForText(const QString& path)
 {
@@ -38,12 +40,17 @@ HelpPopup::HelpPopup(QWidget* parent)
     layout->addWidget(m_page);
 }
 
-void HelpPopup::showPage(const QString& address)
+void HelpPopup::showPage(const QString& address, const QWidget* control)
 {
     m_page->Navigate(address);
     resize(kWidth, heightForText(m_page->LocationPath()));
 
-    setGeometry(keepOnScreen(QRect(QCursor::pos() + QPoint(8, 8), size())));
+    QPoint at = QCursor::pos() + QPoint(8, 8);
+    if (control) {
+        const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+        at = place.topLeft() + (place.height() <= kBelowHeight ? QPoint(0, place.height() + 2) : QPoint(8, 8));
+    }
+    setGeometry(keepOnScreen(QRect(at, size())));
     show();
     raise();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The pop-up of context help: a small frameless window at the pointer that shows one topic's
-// page and closes on a click outside it or on Esc.
+// The pop-up of context help: a small frameless window beside the control it is about (at the
+// pointer when it is about none) that shows one topic's page and closes on a click outside it
+// or on Esc.
 
 #include <QFrame>
 
@@ -13,8 +14,9 @@ class HelpPopup : public QFrame {
 public:
     explicit HelpPopup(QWidget* parent = nullptr);
 
-    // Shows the page at the pointer, sized to its text.
-    void showPage(const QString& address);
+    // Shows the page beside the control (below a small one, over the corner of a large one),
+    // or at the pointer without one; sized to its text.
+    void showPage(const QString& address, const QWidget* control = nullptr);
 
     WebBrowser* page() const { return m_page; }
 

@@ -8,6 +8,7 @@
 #include "keyaudit.h"
 #include "testsupport.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -188,6 +189,32 @@ private slots:
         QCOMPARE(help.popup()->page()->LocationPath(), disc.opening);
         QCOMPARE(help.popup()->parentWidget(), &owner);
         QVERIFY(!help.viewer());
+    }
+
+    // The pop-up about a control shows beside that control, wherever the pointer is: below a
+    // small one, over the corner of a large one.
+    void popupShowsBesideItsControl_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected"); // from the control's top left
+        QTest::newRow("a button: below it") << QSize(80, 24) << QPoint(0, 26);
+        QTest::newRow("a list: over its corner") << QSize(300, 300) << QPoint(8, 8);
+    }
+    void popupShowsBesideItsControl()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QWidget owner;
+        owner.setGeometry(200, 150, 500, 400);
+        auto* control = new QPushButton(QStringLiteral("Go"), &owner);
+        control->setGeometry(QRect(QPoint(40, 30), size));
+        owner.show();
+        QCursor::setPos(5, 5);
+        QVERIFY(help.RH_ShowHelp(&owner, disc.helpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, 1000,
+                                 control));
+        QCOMPARE(help.popup()->pos(), control->mapToGlobal(expected));
     }
 
     // Tab goes from the tabs' lists to the page, as the help window is read.
