@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -134,11 +135,24 @@ GridPreview::GridPreview(const TDBGrid& grid, const PrintInfo& info, int rowSele
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(m_scroll, 1);
-    resize(860, 900);
+    fitToScreen();
     relayout();
 }
 
 GridPreview::~GridPreview() = default;
+
+void GridPreview::fitToScreen()
+{
+    // A page's reading size, less where the screen is smaller, with room for the window's
+    // frame and title bar.
+    QSize size(860, 900);
+    if (const QScreen* shownOn = screen()) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        size = size.boundedTo(shownOn->availableGeometry().size() - QSize(2 * border, titleBar + 2 * border));
+    }
+    resize(size);
+}
 
 int GridPreview::pageCount() const
 {

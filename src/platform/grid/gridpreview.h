@@ -49,6 +49,7 @@ private:
     class PageView;
 
     void relayout();
+    void fitToScreen();
     void showPage();
     void zoomBy(double factor);
     void setFit(int fit);

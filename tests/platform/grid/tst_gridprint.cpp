@@ -368,6 +368,22 @@ private slots:
         QCOMPARE(pages, 1);
     }
 
+    // The preview opens at a page's reading size, but never taller or wider than the screen.
+    void previewFitsTheScreen()
+    {
+        TDBGrid grid;
+        bind(grid);
+        QRect area, placed;
+        previewWith([&](GridPreview& shown) {
+            area = shown.screen()->availableGeometry();
+            placed = shown.geometry();
+        });
+        grid.PrintInfo().PrintPreview(AllRows);
+        QVERIFY2(placed.width() <= area.width() && placed.height() < area.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(placed.width()).arg(placed.height()).arg(area.width()).arg(area.height())));
+        QVERIFY(placed.height() >= qMin(600, area.height() * 4 / 5));
+    }
+
     void previewPrintsWhenAsked()
     {
         TDBGrid grid;
