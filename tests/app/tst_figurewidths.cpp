@@ -13,6 +13,7 @@
 #include "shell/mainmenus.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"
+#include "tableview/displayprefs.h"
 #include "tableview/frmgridview.h"
 #include "tableview/gridsetup.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -37,7 +39,8 @@ bool isCode(const QString& text)
 // The figures (right-aligned cells) and codes that the grid shows cut, as "caption: text": each pane
 // shows its first page (rows the grid measures ahead), a page in the middle and its last page
 // (rows measured only as they are drawn, where a wider figure widens its column as it comes into
-// view), and the rows in view are checked once the page is drawn.
+// view), each from its left end to its right as the user scrolls, and the cells in view are
+// checked once they are drawn.
 QStringList cutFigures(const TDBGrid& grid)
 {
     QStringList cut;
@@ -46,6 +49,7 @@ QStringList cutFigures(const TDBGrid& grid)
             continue;
         const QAbstractItemModel* model = view->model();
         const QHeaderView* heads = view->horizontalHeader();
+        QScrollBar* across = view->horizontalScrollBar();
         // A cell's text has the view's focus margin and one pixel on each side, and the grid line.
         const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
         const int rows = model->rowCount();
@@ -54,25 +58,33 @@ QStringList cutFigures(const TDBGrid& grid)
                 break;
             view->scrollTo(model->index(first, 0), first == rows - 1 ? QAbstractItemView::PositionAtBottom
                                                                      : QAbstractItemView::PositionAtTop);
-            view->viewport()->repaint();
-            test::settle();
-            const int bottom = view->rowAt(view->viewport()->height() - 1);
-            const int last = bottom < 0 ? rows - 1 : bottom;
-            for (int column = 0; column < model->columnCount(); ++column) {
-                if (heads->isSectionHidden(column))
-                    continue;
-                const bool figures = grid.Columns().Item(column).Alignment() == CellAlignment::Right;
-                for (int row = view->rowAt(0); row <= last; ++row) {
-                    const QModelIndex index = model->index(row, column);
-                    const QString text = index.data().toString();
-                    if (!figures && !isCode(text))
+            for (int step = across->minimum();; step += qMax(1, across->pageStep())) {
+                across->setValue(qMin(step, across->maximum()));
+                view->viewport()->repaint();
+                test::settle();
+                const int bottom = view->rowAt(view->viewport()->height() - 1);
+                const int last = bottom < 0 ? rows - 1 : bottom;
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const int left = heads->sectionViewportPosition(column);
+                    if (heads->isSectionHidden(column) || left + heads->sectionSize(column) <= 0 ||
+                        left >= view->viewport()->width())
                         continue;
-                    const QVariant font = index.data(Qt::FontRole);
-                    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-                    if (metrics.horizontalAdvance(text) + margins > heads->sectionSize(column))
-                        cut << grid.Columns().Item(column).Caption().simplified() + QStringLiteral(": ") + text;
+                    const bool figures = grid.Columns().Item(column).Alignment() == CellAlignment::Right;
+                    for (int row = view->rowAt(0); row <= last; ++row) {
+                        const QModelIndex index = model->index(row, column);
+                        const QString text = index.data().toString();
+                        if (!figures && !isCode(text))
+                            continue;
+                        const QVariant font = index.data(Qt::FontRole);
+                        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                        if (metrics.horizontalAdvance(text) + margins > heads->sectionSize(column))
+                            cut << grid.Columns().Item(column).Caption().simplified() + QStringLiteral(": ") + text;
+                    }
                 }
+                if (step >= across->maximum())
+                    break;
             }
+            across->setValue(across->minimum());
         }
     }
     cut.removeDuplicates();
@@ -187,22 +199,26 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("compare");
-        QTest::newRow("area series, the longest table") << "TL0200A1" << false;
-        QTest::newRow("area series with its compare window") << "TL0242A1" << true;
-        QTest::newRow("company sizes") << "TL0200C1" << false;
-        QTest::newRow("establishment sizes") << "TL0200E1" << false;
-        QTest::newRow("sales lines") << "TL0200SL1" << false;
-        QTest::newRow("product lines") << "TL0221SX11" << false;
-        QTest::newRow("industry series") << "TL0223I1" << false;
-        QTest::newRow("industry series, the widest") << "TL0223I2" << false;
-        QTest::newRow("industry series with footnotes") << "TL0231I5" << false;
-        QTest::newRow("ZIP codes") << "TL0200Z1" << false;
+        QTest::addColumn<bool>("rowNumbers");
+        QTest::newRow("area series, the longest table") << "TL0200A1" << false << false;
+        QTest::newRow("area series with row numbers") << "TL0200A1" << false << true;
+        QTest::newRow("area series with its compare window") << "TL0242A1" << true << false;
+        QTest::newRow("company sizes") << "TL0200C1" << false << false;
+        QTest::newRow("establishment sizes") << "TL0200E1" << false << false;
+        QTest::newRow("sales lines") << "TL0200SL1" << false << false;
+        QTest::newRow("product lines") << "TL0221SX11" << false << false;
+        QTest::newRow("industry series") << "TL0223I1" << false << false;
+        QTest::newRow("industry series, the widest") << "TL0223I2" << false << false;
+        QTest::newRow("industry series with footnotes") << "TL0231I5" << false << false;
+        QTest::newRow("ZIP codes") << "TL0200Z1" << false << false;
     }
     void figuresCodesAndHeadingsAreShownWhole()
     {
         QFETCH(QString, table);
         QFETCH(bool, compare);
+        QFETCH(bool, rowNumbers);
         const QString file = dataFile(table);
+        frmPreferencesState.ShowRowFlag = rowNumbers ? 1 : 0;
         QVERIFY2(!file.isEmpty(), qPrintable(table + QStringLiteral(" is not on the disc")));
         frmGridView* window = openTable(file);
         QVERIFY2(window, qPrintable(table + QStringLiteral(" does not open")));
@@ -224,6 +240,7 @@ private slots:
         for (const QString& text : cutInOpenWindows())
             cut << QStringLiteral("large font | ") + text;
         MainForm().GlobalFont = before;
+        frmPreferencesState.ShowRowFlag = 0;
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
