@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QStringList>
+
+#include <optional>
 
 namespace nelbo {
 
@@ -19,6 +22,35 @@ QMap<QString, QString>& damagedFiles()
     return files;
 }
 
+// The missing files not yet told, while they are told together; nothing otherwise.
+std::optional<QStringList>& missingUntold()
+{
+    static std::optional<QStringList> files;
+    return files;
+}
+
+QString missingText(const QString& fileName)
+{
+    return QStringLiteral("%1 is missing: it is not in %2.").arg(fileName, AuxilPath);
+}
+
+QString goesOnWithout(const QString& what)
+{
+    return QStringLiteral("\r\n\r\nThe program goes on without %1; what needs %1 will say so when you use it.").arg(what);
+}
+
+void tellMissing(const QStringList& fileNames)
+{
+    if (fileNames.size() == 1)
+        MsgBox(missingText(fileNames.first()) + goesOnWithout(QStringLiteral("it")),
+               vbOKOnly + vbExclamation, QStringLiteral("Missing file"));
+    else if (fileNames.size() > 1)
+        MsgBox(QStringLiteral("These files are missing: they are not in %1.\r\n\r\n%2")
+                       .arg(AuxilPath, fileNames.join(QStringLiteral("\r\n"))) +
+                   goesOnWithout(QStringLiteral("them")),
+               vbOKOnly + vbExclamation, QStringLiteral("Missing files"));
+}
+
 } // namespace
 
 void ReportDamagedFile(const QString& fileName, const QString& reason)
@@ -26,18 +58,36 @@ void ReportDamagedFile(const QString& fileName, const QString& reason)
     const QString key = fileName.toLower();
     if (damagedFiles().contains(key))
         return;
-    const QString goesOn =
-        QStringLiteral("\r\n\r\nThe program goes on without it; what needs it will say so when you use it.");
     // A file that is not there at all is missing, not damaged.
     if (!QFileInfo::exists(AuxilFile(fileName))) {
-        const QString text = QStringLiteral("%1 is missing: it is not in %2.").arg(fileName, AuxilPath);
-        damagedFiles().insert(key, text);
-        MsgBox(text + goesOn, vbOKOnly + vbExclamation, QStringLiteral("Missing file"));
+        damagedFiles().insert(key, missingText(fileName));
+        if (missingUntold())
+            *missingUntold() << fileName;
+        else
+            tellMissing({fileName});
         return;
     }
     const QString text = QStringLiteral("The disc looks damaged: %1 cannot be read.").arg(fileName);
     damagedFiles().insert(key, text + QLatin1Char(' ') + reason);
-    MsgBox(text + QStringLiteral("\r\n\r\n") + reason + goesOn, vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
+    MsgBox(text + QStringLiteral("\r\n\r\n") + reason + goesOnWithout(QStringLiteral("it")), vbOKOnly + vbExclamation,
+           QStringLiteral("Damaged disc"));
+}
+
+MissingFilesTogether::MissingFilesTogether()
+{
+    missingUntold().emplace();
+}
+
+MissingFilesTogether::~MissingFilesTogether()
+{
+    missingUntold().reset();
+}
+
+void MissingFilesTogether::tell()
+{
+    const QStringList files = missingUntold().value_or(QStringList());
+    missingUntold().reset();
+    tellMissing(files);
 }
 
 QString DamagedFileText(const QString& fileName)

@@ -15,6 +15,19 @@ namespace nelbo {
 // and why, or that it is missing when it is not there at all.
 void ReportDamagedFile(const QString& fileName, const QString& reason);
 
+// While one lives, the files found missing wait to be named together in one box by `tell`,
+// not in a box each: a disc of another edition lacks many at once. Files left untold when it
+// ends (a start-up stopped by an error) are still known to `DamagedFileText`.
+class MissingFilesTogether {
+public:
+    MissingFilesTogether();
+    ~MissingFilesTogether();
+    MissingFilesTogether(const MissingFilesTogether&) = delete;
+    MissingFilesTogether& operator=(const MissingFilesTogether&) = delete;
+    // Names the files found missing so far, in one box; later ones are told as they are found.
+    void tell();
+};
+
 // What a feature that needs `fileName` says when it is used: empty when the file was not
 // reported as damaged.
 QString DamagedFileText(const QString& fileName);

@@ -151,6 +151,7 @@ void hideMenuEntry(const char* name)
 
 void InitProgram()
 {
+    MissingFilesTogether missingFiles;
     MousePointerGuard hourglass;
     SetupRun run;
 
@@ -224,6 +225,7 @@ void InitProgram()
         run(copyNewerUpdater);
     }
     run([] { copyToTemp(QStringLiteral("wyf_seal.png")); });
+    missingFiles.tell();
 }
 
 void SetProgramHelpFiles()

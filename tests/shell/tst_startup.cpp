@@ -297,6 +297,34 @@ private slots:
         responder.clear();
     }
 
+    // The zip-code edition started on a disc without its own dictionaries: one message names
+    // every file that is not there, and none calls the disc damaged.
+    void missingFilesAreNamedInOneMessage()
+    {
+        test::DiscCopy disc(QStringLiteral("Nelbo02/"));
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        const QStringList zipFiles{"DD_CDAFFFILEFLDZ.mdb", "DD_CDAFFFILEZ.mdb", "DD_FIELDZ.mdb",
+                                   "DD_PUBSERZ.mdb",        "DD_SYMBOLSZ.mdb",   "DD_ZIPREF.mdb"};
+        for (const QString& file : zipFiles)
+            QVERIFY(QFile::remove(disc.dataRoot() + QStringLiteral("Auxil/") + file));
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("RADUVOZU"));
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        QVERIFY(LoadMainForm());
+        QStringList missing;
+        for (const auto& shown : responder.shown()) {
+            QVERIFY2(!shown.prompt.contains(QStringLiteral("damaged")), qPrintable(shown.prompt));
+            if (shown.prompt.contains(QStringLiteral("missing")))
+                missing << shown.prompt;
+        }
+        QCOMPARE(missing.size(), 1);
+        for (const QString& file : zipFiles)
+            QVERIFY2(missing.first().contains(file), qPrintable(missing.first()));
+        QVERIFY2(missing.first().contains(AuxilPath), qPrintable(missing.first()));
+        QCOMPARE(EditionTitle, QStringLiteral("2002 Zipcode Tollaby"));
+        responder.clear();
+    }
+
     void unexpectedErrorStopsTheSetUp()
     {
         test::DiscCopy disc;
