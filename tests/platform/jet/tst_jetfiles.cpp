@@ -280,18 +280,21 @@ private slots:
         QCOMPARE(isoDateText(dateFromSerial(serial)), date);
     }
 
-    // Values mdb-export cannot show as they are: a memo goes on past a NUL, Currency to its
-    // last digit, a time to its millisecond.
+    // Values mdb-export cannot show as they are: a memo keeps characters beyond the basic plane
+    // and goes on past a NUL, Currency to its last digit, a time to its millisecond.
     void madeValuesReadExactly()
     {
         auto conn = Connection::create();
         conn->Open(connectionText(m_made), adModeRead);
         auto rs = Recordset::create();
         rs->Open(QStringLiteral("select Memo, Currency, [When] from [Every Type] order by Id"), conn, adOpenStatic);
+        const QString emoji = QStringLiteral("grin \U0001F600, party \U0001F389");
+        const QStringList memos{"00123", "1e5", " 42 ", emoji + emoji};
         const QStringList currencies{"922337203685477.5807", "-922337203685477.5807", "123456789012.3456", "12.5"};
         const QDateTime times[] = {at(2002, 12, 31, 23, 59, 59, 600), at(1999, 12, 31, 23, 59, 59, 999),
                                    at(1850, 4, 1, 23, 59, 59, 500), at(2002, 6, 30, 12, 0, 0, 1)};
         for (int r = 0; r < 4; ++r, rs->MoveNext()) {
+            QCOMPARE(rs->value(0), QVariant(memos[r]));
             QCOMPARE(rs->text(1), currencies[r]);
             QCOMPARE(rs->value(2).toDateTime(), times[r]);
         }
