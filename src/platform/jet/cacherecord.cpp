@@ -1,8 +1,8 @@
 #include "platform/jet/cacherecord.h"
 
 #include "platform/jet/database.h"
+#include "platform/jet/jetimport.h"
 #include "platform/jet/sqlite.h"
-#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <QCryptographicHash>
@@ -18,22 +18,6 @@ namespace {
 
 constexpr char kRecordTable[] = "nelbo_source";
 constexpr char kTableCount[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table'";
-
-class Handle {
-public:
-    Handle(const QString& file, int flags)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            throwSqlite(m_db);
-    }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    sqlite3* get() const { return m_db; }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 } // namespace
 
@@ -59,28 +43,35 @@ QByteArray contentFingerprint(const QString& path)
 void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath, const QByteArray& fingerprint)
 {
     const qint64 made = QDateTime::currentSecsSinceEpoch();
+    const QString folder = QFileInfo(cacheFile).absolutePath();
+    sqlite3* db = nullptr;
     try {
-        const Handle db(cacheFile, SQLITE_OPEN_READWRITE);
-        exec(db.get(), QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
+        if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
+            throwSqlite(db);
+        exec(db, QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
                                       "tables INTEGER, made INTEGER)")
                            .arg(QLatin1String(kRecordTable)));
         const FileIdentity source = fileIdentity(jetPath);
-        Statement insert(db.get(), QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
+        Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
         insert.bind(1, canonicalJetPath);
         insert.bind(2, fingerprint);
         insert.bindInt64(3, source.inode);
         insert.bindInt64(4, source.changed);
-        insert.bindInt64(5, scalar(db.get(), QLatin1String(kTableCount)).toLongLong());
+        insert.bindInt64(5, scalar(db, QLatin1String(kTableCount)).toLongLong());
         insert.bindInt64(6, made);
         insert.step();
-    } catch (const VbError& e) {
-        throw VbError(err::PathFileAccessError, QStringLiteral("The cache file '%1' cannot be written: %2").arg(cacheFile, e.description()));
+    } catch (const VbError&) {
+        const QString reason = sqliteMessage(db);
+        sqlite3_close_v2(db);
+        throw cacheWriteError(jetPath, folder, reason);
     }
+    sqlite3_close_v2(db);
     // Any later write to the cache file moves its time from this one.
     QFile file(cacheFile);
     if (!file.open(QIODevice::ReadOnly) ||
         !file.setFileTime(QDateTime::fromSecsSinceEpoch(made, Qt::UTC), QFileDevice::FileModificationTime))
-        throw VbError(err::PathFileAccessError, QStringLiteral("The cache file '%1' cannot be written: %2").arg(cacheFile, file.errorString()));
+        throw cacheWriteError(jetPath, folder, file.errorString());
 }
 
 namespace {

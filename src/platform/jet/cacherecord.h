@@ -28,8 +28,8 @@ QByteArray contentFingerprint(const QString& path);
 
 // Records in the new cache file `cacheFile` that it was made from `jetPath` (whose path with
 // links resolved is `canonicalJetPath`), whose content has the fingerprint given, and marks the
-// file so that a later change to it is seen. Throws VbError 75 naming the cache file and the
-// system's reason when it cannot be written.
+// file so that a later change to it is seen. Throws as cacheWriteError (jetimport.h) gives it
+// when the cache file cannot be written.
 void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath,
                   const QByteArray& fingerprint);
 

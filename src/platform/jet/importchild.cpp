@@ -165,26 +165,31 @@ public:
 
 } // namespace
 
+VbError cacheWriteError(const QString& jetPath, const QString& folder, const QString& reason)
+{
+    return VbError(err::PathFileAccessError,
+                   QStringLiteral("The file '%1' cannot be read: its copy in '%2' cannot be written: %3.").arg(jetPath, folder, reason));
+}
+
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
 {
-    auto fail = [&](long number, const QString& why) {
+    auto fail = [&](const QString& why) {
         QFile::remove(target);
-        throw VbError(number, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
+        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
     };
     const HookSpan span(jetPath);
     const QString program = jetReaderProgram();
     if (program.isEmpty())
-        fail(err::JetUnspecified, QStringLiteral("its reading program %1 is not installed beside this one")
-                                      .arg(QString::fromLatin1(kJetReaderName)));
+        fail(QStringLiteral("its reading program %1 is not installed beside this one").arg(QString::fromLatin1(kJetReaderName)));
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        fail(err::JetUnspecified, QStringLiteral("no process could be started to read it"));
+        fail(QStringLiteral("no process could be started to read it"));
     const pid_t pid = startJetReader(program, jetPath, target, pipeFds[1]);
     if (pid < 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        fail(err::JetUnspecified, QStringLiteral("its reading program %1 cannot be started: %2").arg(program, reason));
+        fail(QStringLiteral("its reading program %1 cannot be started: %2").arg(program, reason));
     }
     ::close(pipeFds[1]);
     ChildWatch child(pid, pipeFds[0]);
@@ -201,17 +206,18 @@ ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
             break; // the child has ended
         if (child.silentMs() > kSilenceLimitMs) {
             child.kill();
-            fail(err::JetUnspecified, QStringLiteral("reading it stopped making progress"));
+            fail(QStringLiteral("reading it stopped making progress"));
         }
     }
     const int status = child.reap();
     if (WIFSIGNALED(status))
-        fail(err::JetUnspecified, QStringLiteral("it is damaged (reading it failed)"));
-    if (child.writeFailed())
-        fail(err::PathFileAccessError,
-             QStringLiteral("its copy in '%1' cannot be written: %2").arg(QFileInfo(target).absolutePath(), child.error()));
+        fail(QStringLiteral("it is damaged (reading it failed)"));
+    if (child.writeFailed()) {
+        QFile::remove(target);
+        throw cacheWriteError(jetPath, QFileInfo(target).absolutePath(), child.error());
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail(err::JetUnspecified, child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
+        fail(child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
     if (progress)
         progress(100);
     return child.memory();

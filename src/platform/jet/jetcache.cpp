@@ -24,6 +24,7 @@
 #include <cstring>
 #include <future>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nelbo::jet {
@@ -63,6 +64,21 @@ void markUsed(const QString& file)
     QFile f(file);
     if (f.open(QIODevice::ReadOnly))
         f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileAccessTime);
+}
+
+// Makes the folder and those above it that are missing; the system's reason when it cannot.
+QString makeFolder(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString made;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        made += (i > 0 ? QStringLiteral("/") : QString()) + parts[i];
+        if (made.isEmpty() || QFileInfo(made).isDir())
+            continue;
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return QFileInfo(path).isDir() ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
 }
 
 QString newPartName(const QString& file)
@@ -191,8 +207,9 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
     }
     // A cache file that is damaged, or not this file's as it is now, is made anew.
     QFile::remove(file);
-    if (!QDir().mkpath(folder.path()))
-        throw VbError(err::PathFileAccessError, QStringLiteral("The cache folder '%1' cannot be made.").arg(folder.path()));
+    const QString unmade = makeFolder(folder.path());
+    if (!unmade.isEmpty())
+        throw cacheWriteError(jetPath, folder.path(), unmade);
 
     const QString part = newPartName(file);
     QFile::remove(part);
@@ -208,8 +225,7 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
         const int error = errno;
         QFile::remove(part);
-        throw VbError(err::PathFileAccessError, QStringLiteral("The cache of '%1' cannot be written in '%2': %3")
-                                                    .arg(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(error))));
+        throw cacheWriteError(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(error)));
     }
     markUsed(file);
     // Copies for earlier versions of the file are of no more use.

@@ -4,6 +4,8 @@
 // links to tables of other files. Values are decoded from their stored bytes here: dates from
 // the day number, currency from its scaled integer, numeric from its digits; memo fields whole.
 
+#include "platform/win/vberror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -43,5 +45,10 @@ struct ImportMemory {
 // hook stopped it; `target` is removed then. When it is `target` that cannot be written (its
 // disk is full, say), throws VbError 75 naming the file, target's folder and the system's reason.
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target);
+
+// Why the Jet file cannot be had when its copy cannot be written in `folder` (its disk is
+// full, say): VbError 75 naming the file, the folder and the system's reason, never calling
+// the file damaged.
+VbError cacheWriteError(const QString& jetPath, const QString& folder, const QString& reason);
 
 } // namespace nelbo::jet

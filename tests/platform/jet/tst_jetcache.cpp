@@ -294,17 +294,33 @@ private slots:
         QCOMPARE(QFileInfo(cache).lastModified(), made);
     }
 
-    // A cache that cannot be written (here a limit on the size of files stands for a full disk)
-    // is named as such, with the system's reason, and the Jet file is not called damaged.
+    // A cache that cannot be written is named as such, with the system's reason, and the Jet
+    // file is not called damaged: a limit on the size of files stands for a full disk, a file
+    // where a folder of the cache belongs for a folder that cannot be made.
+    void cacheThatCannotBeWrittenIsNamed_data()
+    {
+        QTest::addColumn<bool>("fileSizeLimit");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("no room for the copy") << true << EFBIG;
+        QTest::newRow("the cache folder cannot be made") << false << ENOTDIR;
+    }
     void cacheThatCannotBeWrittenIsNamed()
     {
+        QFETCH(bool, fileSizeLimit);
+        QFETCH(int, reason);
         const QString file = copyOfSource(QStringLiteral("nospace.mdb"));
+        const QString blocker = QFileInfo(cacheFolder()).path();
+        if (!fileSizeLimit) {
+            QVERIFY(QDir(blocker).removeRecursively());
+            QVERIFY(putBytes(blocker, "a file, not a folder"));
+        }
         rlimit before{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = before;
         small.rlim_cur = 4096;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        if (fileSizeLimit)
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         long number = 0;
         QString description;
         try {
@@ -315,9 +331,11 @@ private slots:
         }
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previous);
+        if (!fileSizeLimit)
+            QFile::remove(blocker);
         QCOMPARE(number, long(err::PathFileAccessError));
         QVERIFY2(description.contains(file) && description.contains(cacheFolder()) &&
-                     description.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) && !description.contains(QLatin1String("damaged")),
+                     description.contains(QString::fromLocal8Bit(std::strerror(reason))) && !description.contains(QLatin1String("damaged")),
                  qPrintable(description));
         QCOMPARE(cacheEntries(), QStringList());
         QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
