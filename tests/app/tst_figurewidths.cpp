@@ -30,10 +30,10 @@ using namespace nelbo;
 
 namespace {
 
-// A code: a short text of one word, such as "04000US01" or "31-33".
+// A code: a text of one word, such as "04000US01", "31-33" or "E6500US1904983910".
 bool isCode(const QString& text)
 {
-    return !text.isEmpty() && text.size() <= 12 && !text.contains(QLatin1Char(' '));
+    return !text.isEmpty() && !text.contains(QLatin1Char(' '));
 }
 
 // The figures (right-aligned cells) and codes that the grid shows cut, as "caption: text": each pane

@@ -23,14 +23,17 @@ namespace {
 // Rows measured ahead in a figure column, and in another (codes) only the first page, which is
 // read to be shown anyway; the rest are measured as they are drawn.
 constexpr qsizetype MeasuredRows = 500;
-// The longest text shown whole in a column that is not a figure column: codes are shorter,
-// titles mostly longer.
-constexpr qsizetype LongestCode = 16;
+// The longest text shown whole in a column that is not a figure column: short texts, and codes
+// (texts of one word, such as a place's 17-character geographic code); titles are mostly longer.
+constexpr qsizetype LongestShortText = 16;
+constexpr qsizetype LongestCode = 40;
 } // namespace
 
 bool TDBGrid::keptWhole(int column, const QString& text) const
 {
-    return m_columns.Item(column).Alignment() == CellAlignment::Right || text.size() <= LongestCode;
+    if (m_columns.Item(column).Alignment() == CellAlignment::Right || text.size() <= LongestShortText)
+        return true;
+    return text.size() <= LongestCode && !text.contains(QLatin1Char(' '));
 }
 
 int TDBGrid::cellTextMargin() const
