@@ -112,18 +112,23 @@ private slots:
     {
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<QSize>("windowSize"); // empty: maximised
-        QTest::newRow("maximised, default size") << QSize(twipsToPixels(12000), twipsToPixels(10100)) << QSize();
-        QTest::newRow("maximised, 1024x768") << QSize(1024, 740) << QSize();
-        QTest::newRow("maximised, 1280x900") << QSize(1280, 870) << QSize();
-        QTest::newRow("tiled beside another") << QSize(1024, 740) << QSize(512, 660);
-        QTest::newRow("cascaded") << QSize(1024, 740) << QSize(705, 465);
+        QTest::addColumn<bool>("wideFace");
+        const QSize defaultSize(twipsToPixels(12000), twipsToPixels(10100));
+        QTest::newRow("maximised, default size") << defaultSize << QSize() << false;
+        QTest::newRow("maximised, default size, wide face") << defaultSize << QSize() << true;
+        QTest::newRow("maximised, 1024x768") << QSize(1024, 740) << QSize() << false;
+        QTest::newRow("maximised, 1280x900") << QSize(1280, 870) << QSize() << false;
+        QTest::newRow("tiled beside another") << QSize(1024, 740) << QSize(512, 660) << false;
+        QTest::newRow("tiled beside another, wide face") << QSize(1024, 740) << QSize(512, 660) << true;
+        QTest::newRow("cascaded") << QSize(1024, 740) << QSize(705, 465) << false;
     }
 
     void lowerPanesShareTheirRoom()
     {
         QFETCH(QSize, mainSize);
         QFETCH(QSize, windowSize);
-        useFace(false);
+        QFETCH(bool, wideFace);
+        useFace(wideFace);
         MainForm().resize(mainSize);
         frmDataSet02& w = test::freshSearchWindow();
         test::settle();
