@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -76,21 +77,59 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
 
 namespace {
 
+// What the check of a cache file found.
+struct Check {
+    bool sound = false;
+    // The Jet file's identity had moved, but its content is what the cache was made from: the
+    // identity the file had before its content was read, and the time that marks the cache file
+    // as unchanged since it was made.
+    std::optional<FileIdentity> movedTo;
+    qint64 made = 0;
+};
+
 // Whether the open cache file records the Jet file as it is now, holds its tables, and (when it
 // was changed after it was made) passes SQLite's check. Throws VbError when it cannot be read.
-bool recordMatches(sqlite3* db, const QFileInfo& cache, const QString& jetPath, const QString& canonicalJetPath)
+Check checkRecord(sqlite3* db, const QFileInfo& cache, const QString& jetPath, const QString& canonicalJetPath)
 {
     Statement record(db, QStringLiteral("SELECT path, fingerprint, inode, changed, tables, made, (%2) FROM %1")
                              .arg(QLatin1String(kRecordTable), QLatin1String(kTableCount)));
     if (!record.step() || record.text(0) != canonicalJetPath || record.int64(4) != record.int64(6))
-        return false;
+        return {};
+    Check check;
+    check.made = record.int64(5);
     const FileIdentity source = fileIdentity(jetPath);
-    if ((source.inode != record.int64(2) || source.changed != record.int64(3)) &&
-        contentFingerprint(jetPath) != record.value(1).toByteArray())
-        return false;
-    if (cache.lastModified().toSecsSinceEpoch() != record.int64(5))
-        return scalar(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
-    return true;
+    if (source.inode != record.int64(2) || source.changed != record.int64(3)) {
+        if (contentFingerprint(jetPath) != record.value(1).toByteArray())
+            return {};
+        check.movedTo = source;
+    }
+    check.sound = cache.lastModified().toSecsSinceEpoch() == check.made ||
+                  scalar(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    return check;
+}
+
+// Records the Jet file's new identity in its sound cache file, so that its content is not read
+// again while the identity stays, and gives the cache file back the time it was made with. A
+// cache file busy elsewhere keeps its record: the content is read again next time.
+void takeIdentity(const QString& cacheFile, const FileIdentity& source, qint64 made)
+{
+    sqlite3* db = nullptr;
+    bool taken = false;
+    if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        try {
+            Statement update(db, QStringLiteral("UPDATE %1 SET inode = ?, changed = ?").arg(QLatin1String(kRecordTable)));
+            update.bindInt64(1, source.inode);
+            update.bindInt64(2, source.changed);
+            update.step();
+            taken = true;
+        } catch (const VbError&) {
+        }
+    }
+    sqlite3_close_v2(db);
+    QFile file(cacheFile);
+    if (taken && file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(made, Qt::UTC), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -103,8 +142,12 @@ sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const 
     sqlite3* db = nullptr;
     try {
         db = openSqliteHandle(cacheFile, true);
-        if (recordMatches(db, cache, jetPath, canonicalJetPath))
+        const Check check = checkRecord(db, cache, jetPath, canonicalJetPath);
+        if (check.sound) {
+            if (check.movedTo)
+                takeIdentity(cacheFile, *check.movedTo, check.made);
             return db;
+        }
     } catch (const VbError&) {
     }
     sqlite3_close_v2(db);

@@ -35,7 +35,8 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
 
 // `cacheFile` opened read-only for the layer (as openSqliteHandle opens it) when it is a sound
 // cache of `jetPath` as the Jet file is now; nullptr when it is not. The content is compared
-// only when the Jet file's identity or change time says it may have changed, and the cache file
+// only when the Jet file's identity or change time says it may have changed (and when it is the
+// same, the new identity is recorded, so that it is compared once), and the cache file
 // is read through only when it was changed after it was made, so that a sound cache costs a
 // few small reads.
 sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath);

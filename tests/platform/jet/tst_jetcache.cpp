@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <sqlite3.h>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -87,6 +89,22 @@ bool damage(Damage how, const QString& cache, const QString& otherCache)
         return QFile::remove(cache) && ::link(QFile::encodeName(otherCache).constData(), QFile::encodeName(cache).constData()) == 0;
     }
     return false;
+}
+
+// How many times `work` opens the file.
+int opensOf(const QString& file, const std::function<void()>& work)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(file).constData(), IN_OPEN) < 0)
+        return -1;
+    work();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n; at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event*>(buffer + at)->len)
+            ++opens;
+    ::close(fd);
+    return opens;
 }
 
 // Every file in the cache folder but the store of links.
@@ -292,6 +310,20 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly) && f.setFileTime(modified, QFileDevice::FileModificationTime));
         QCOMPARE(jetCacheFile(file), cache);
         QCOMPARE(QFileInfo(cache).lastModified(), made);
+    }
+
+    // A change of the file's state alone (its permissions) keeps its cache: the content is
+    // compared once, and the next check reads nothing of the file.
+    void changeOfStateAloneIsTakenIn()
+    {
+        const QString file = copyOfSource(QStringLiteral("state.mdb"));
+        const QString cache = jetCacheFile(file);
+        const QDateTime made = QFileInfo(cache).lastModified();
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+        QCOMPARE(opensOf(file, [&] { QVERIFY(servesAsCache(cache, file)); }), 1);
+        QCOMPARE(opensOf(file, [&] { QVERIFY(servesAsCache(cache, file)); }), 0);
+        QCOMPARE(QFileInfo(cache).lastModified(), made);
+        QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
 
     // A cache that cannot be written is named as such, with the system's reason, and the Jet
