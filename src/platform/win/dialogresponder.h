@@ -42,7 +42,7 @@ struct DialogRequest {
 struct DialogReply {
     bool accepted = true; // false: Cancel (or Esc, or the window's close button)
     int button = 0;       // Message: the MsgBoxResult chosen; 0 chooses the box's first button
-    QString text;         // Input: the text typed; Folder, OpenFile, SaveFile: the path chosen
+    QString text = {};    // Input: the text typed; Folder, OpenFile, SaveFile: the path chosen
     FontChoice font = {}; // Font: the font chosen
 };
 
