@@ -4,6 +4,7 @@
 #include "platform/jet/sqlite.h"
 #include "platform/win/dialogs.h"
 #include "refdata/datalocation.h"
+#include "refdata/dictionarycontents.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -103,15 +104,21 @@ void ForgetDamagedFiles()
 bool FollowsFromDamage(const VbError& error)
 {
     return error.number() == jet::jeterr::CannotOpenDatabase ||
-           (error.number() == jet::jeterr::TableNotFound && !damagedFiles().isEmpty());
+           ((error.number() == jet::jeterr::TableNotFound || error.number() == jet::jeterr::NoValue) &&
+            !damagedFiles().isEmpty());
+}
+
+QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary)
+{
+    return dictionary && dictionary->State() != jet::adStateOpen ? jet::OpenFailureOf(*dictionary) : QString();
 }
 
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries)
 {
     for (const jet::ConnectionPtr* dictionary : dictionaries) {
-        if (*dictionary && (*dictionary)->State() != jet::adStateOpen && !jet::OpenFailureOf(**dictionary).isEmpty()) {
-            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + jet::OpenFailureOf(**dictionary),
-                   vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
+        if (const QString why = UnreadableDictionaryText(*dictionary); !why.isEmpty()) {
+            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation,
+                   QStringLiteral("Damaged disc"));
             return false;
         }
     }
@@ -127,7 +134,7 @@ QString UnreadableReason(const QString& path)
     } catch (const VbError& e) {
         return e.description();
     }
-    return {};
+    return ContentsFault(QFileInfo(path).fileName(), probe);
 }
 
 } // namespace nelbo

@@ -36,14 +36,19 @@ QString DamagedFileText(const QString& fileName);
 void ForgetDamagedFiles();
 
 // An error that only follows from a file already reported as damaged: a query on a
-// dictionary that could not be opened, or on a table that a damaged file should have held.
+// dictionary that could not be opened, or on a table or column that a damaged file should
+// have held.
 bool FollowsFromDamage(const VbError& error);
+
+// What a feature that needs the dictionary says when it could not be opened; empty when it is open, or was never to be opened in this edition.
+QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary);
 
 // True when every dictionary connection of the list that this edition opens could be opened;
 // otherwise says that `feature` cannot be had, naming the first file that cannot be read.
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries);
 
-// Why the database at `path` cannot be opened or is damaged; empty when it opens whole.
+// Why the database at `path` cannot be opened, is damaged, or (a dictionary) does not hold
+// what the program reads from it (dictionarycontents.h); empty when it opens whole.
 QString UnreadableReason(const QString& path);
 
 } // namespace nelbo

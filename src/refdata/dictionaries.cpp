@@ -6,6 +6,7 @@
 #include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
+#include "refdata/dictionarycontents.h"
 #include "refdata/workfolder.h"
 #include "refdata/shellhooks.h"
 
@@ -91,11 +92,23 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         variable->Open(writable ? connectionText(QuickRptWorkFile()) : AuxilConnectionText(fileName),
                        writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
         jet::CheckIntegrity(*variable);
+        if (const QString fault = ContentsFault(fileName, variable); !fault.isEmpty())
+            throw VbError(err::JetUnspecified, fault);
     } catch (const VbError& e) {
         variable->Close();
         ReportDamagedFile(fileName, e.description());
         jet::SetOpenFailure(*variable, DamagedFileText(fileName));
     }
+}
+
+// Says once that the file at `path` cannot be read right; true when so.
+bool reportedUnreadable(const QString& path)
+{
+    const QString why = UnreadableReason(path);
+    if (why.isEmpty())
+        return false;
+    ReportDamagedFile(QFileInfo(path).fileName(), why);
+    return true;
 }
 
 void closeQuietly(jet::ConnectionPtr& variable)
@@ -110,6 +123,16 @@ void closeQuietly(jet::ConnectionPtr& variable)
 }
 
 } // namespace
+
+jet::ConnectionPtr DictionaryHolding(const QString& table)
+{
+    // A dictionary's table is named as its file's stem, with the edition's table suffix.
+    const QString suffix = VKDFlag ? QStringLiteral("VKD") : QString();
+    for (const DictionaryRow& row : dictionaryRows)
+        if (table.compare(QLatin1String(row.stem) + suffix, Qt::CaseInsensitive) == 0)
+            return *row.connection;
+    return {};
+}
 
 QString DictionaryFileSuffix()
 {
@@ -166,11 +189,10 @@ void CompactQuickRpt()
         work = QuickRptWorkFile();
         jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
-        if (const QString why = UnreadableReason(disc); !why.isEmpty()) {
+        if (reportedUnreadable(disc)) {
             // A work database made from an earlier disc must not stand in for this one.
             if (!work.isEmpty())
                 QFile::remove(work);
-            ReportDamagedFile(QStringLiteral("QuickRpt.mdb"), why);
         } else if (e.number() != err::JetUnspecified) {
             ShowError(e);
         }
@@ -192,16 +214,15 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
 {
     const QString holder = AuxilFile(database + QStringLiteral(".mdb"));
     const QString source = AuxilFile(sourceDatabase + QStringLiteral(".mdb"));
+    // A source that does not hold what is read through the link is not linked: the queries that
+    // need it find no table, and say so, rather than reading wrong columns.
+    if (reportedUnreadable(source))
+        return;
     try {
         jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
-        // A link kept from an earlier start says nothing of the source now: it may since be damaged.
-        for (const QString& file : {holder, source}) {
-            if (const QString why = UnreadableReason(file); !why.isEmpty()) {
-                ReportDamagedFile(QFileInfo(file).fileName(), why);
-                return;
-            }
-        }
+        if (reportedUnreadable(holder))
+            return;
         if (e.number() != err::LinkExists)
             ShowError(e);
     }

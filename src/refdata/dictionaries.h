@@ -35,14 +35,19 @@ inline jet::ConnectionPtr DbFIELD;
 // Open only during start-up, between OpenSurvInstPar and CloseSurvInstPar.
 inline jet::ConnectionPtr DbSURVINSTPAR;
 
+// The connection of the dictionary that holds `table` (a dictionary table as the running
+// edition names it: TblUNITS); none for any other table.
+jet::ConnectionPtr DictionaryHolding(const QString& table);
+
 // The suffix of the eight edition-specific dictionary files: "Z", "VKD" or "".
 QString DictionaryFileSuffix();
 
 // The connection text of a database file in AuxilPath ("DD_FIELD.mdb").
 QString AuxilConnectionText(const QString& fileName);
 
-// Opens the connections of the running edition; a dictionary that cannot be opened is
-// reported once as damaged (damageddisc.h) and the next connection is opened.
+// Opens the connections of the running edition; a dictionary that cannot be opened, or does
+// not hold what the program reads (dictionarycontents.h), is reported once as damaged
+// (damageddisc.h) and the next connection is opened.
 void OpenDictionaries();
 void OpenSurvInstPar();
 // Raises the error of a connection that never opened (to start-up's handler).
@@ -58,7 +63,8 @@ void CompactQuickRpt();
 
 // Links `table` of AuxilPath + sourceDatabase + ".mdb" into AuxilPath + database + ".mdb",
 // recording the link outside the disc's files. An existing link passes silently; a file that
-// cannot be read is reported as damaged; other failures show the error box.
+// cannot be read, or a source without what the program reads, is reported as damaged (and
+// not linked); other failures show the error box.
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table);
 
 // The links that start-up makes between dictionaries: outside the second edition both NAICS

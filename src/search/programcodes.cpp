@@ -3,6 +3,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/win/dialogs.h"
 #include "refdata/ddnames.h"
+#include "refdata/dictionarycontents.h"
 #include "refdata/dictionaries.h"
 #include "refdata/geocodes.h"
 #include "refdata/sqltext.h"
@@ -15,25 +16,6 @@ namespace nelbo {
 namespace {
 
 enum class Dictionary { None, GeoRef, ValidVal, Naics2002, Naics1997, Field, ProdServ };
-
-const QStringList& sectorColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("SECTOR21"), QStringLiteral("SECTOR22"), QStringLiteral("SECTOR23"), QStringLiteral("SECTOR31"),
-        QStringLiteral("SECTOR42"), QStringLiteral("SECTOR44"), QStringLiteral("SECTOR48"), QStringLiteral("SECTOR51"),
-        QStringLiteral("SECTOR52"), QStringLiteral("SECTOR53"), QStringLiteral("SECTOR54"), QStringLiteral("SECTOR55"),
-        QStringLiteral("SECTOR56"), QStringLiteral("SECTOR61"), QStringLiteral("SECTOR62"), QStringLiteral("SECTOR71"),
-        QStringLiteral("SECTOR72"), QStringLiteral("SECTOR81")};
-    return columns;
-}
-
-// The products dictionary has no construction column.
-QStringList productSectorColumns()
-{
-    QStringList columns = sectorColumns();
-    columns.removeOne(QStringLiteral("SECTOR23"));
-    return columns;
-}
 
 Dictionary dictionaryOf(const QString& table)
 {
@@ -67,14 +49,14 @@ QString programColumns(Dictionary dictionary)
 {
     const QString all = QStringLiteral("ADV, BDG, JXW, IA, Quodd, GRN, PVW");
     switch (dictionary) {
-    case Dictionary::ValidVal: return sectorColumns().join(QLatin1String(", ")) + QLatin1String(", ") + all;
+    case Dictionary::ValidVal: return SectorFlagColumns().join(QLatin1String(", ")) + QLatin1String(", ") + all;
     case Dictionary::Naics2002:
-        return QLatin1String("INDLEVEL, ") + sectorColumns().join(QLatin1String(", ")) + QLatin1String(", ") + all;
+        return QLatin1String("INDLEVEL, ") + SectorFlagColumns().join(QLatin1String(", ")) + QLatin1String(", ") + all;
     case Dictionary::Naics1997: return QStringLiteral("INDLEVEL, ADV, BDG, JXW, PVW");
     case Dictionary::Field:
-        return sectorColumns().join(QLatin1String(", ")) + QLatin1String(", JXW, IA, Quodd, GRN, PVW");
+        return SectorFlagColumns().join(QLatin1String(", ")) + QLatin1String(", JXW, IA, Quodd, GRN, PVW");
     case Dictionary::ProdServ:
-        return QLatin1String("PLEVEL as INDLEVEL, ") + productSectorColumns().join(QLatin1String(", ")) +
+        return QLatin1String("PLEVEL as INDLEVEL, ") + ProductSectorFlagColumns().join(QLatin1String(", ")) +
                QLatin1String(", IA, PVW");
     case Dictionary::GeoRef:
     case Dictionary::None: break;
@@ -126,7 +108,7 @@ QStringList flaggedPrograms(const jet::Recordset& rs, Dictionary dictionary, con
     case Dictionary::ValidVal:
     case Dictionary::Naics2002:
     case Dictionary::Field:
-        add(anySet(rs, sectorColumns()), "TL");
+        add(anySet(rs, SectorFlagColumns()), "TL");
         add(flagSet(rs, QStringLiteral("JXW")), "JX");
         add(flagSet(rs, QStringLiteral("IA")), "IA");
         add(flagSet(rs, QStringLiteral("GRN")), "GR");
@@ -142,7 +124,7 @@ QStringList flaggedPrograms(const jet::Recordset& rs, Dictionary dictionary, con
         add(flagSet(rs, QStringLiteral("PVW")), "PV");
         break;
     case Dictionary::ProdServ:
-        add(anySet(rs, productSectorColumns()), "TL");
+        add(anySet(rs, ProductSectorFlagColumns()), "TL");
         add(flagSet(rs, QStringLiteral("IA")), "IA");
         add(flagSet(rs, QStringLiteral("PVW")), "PV");
         break;
@@ -154,7 +136,7 @@ QStringList flaggedPrograms(const jet::Recordset& rs, Dictionary dictionary, con
 QString productSectors(const jet::Recordset& rs)
 {
     QStringList sectors;
-    for (const QString& column : productSectorColumns()) {
+    for (const QString& column : ProductSectorFlagColumns()) {
         if (flagSet(rs, column))
             sectors << quoted(column.right(2));
     }

@@ -16,6 +16,7 @@
 #include "tableview/gridviewstate.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -136,6 +137,8 @@ private:
     void connectCommands();
     void BuildColumns();
     void addFieldColumns(int index, int fieldCount, int& p, long& sortOrder, int& geoEntry);
+    // Says which stub columns show codes because their dictionary cannot be read.
+    void sayUnreadMeanings();
     QStringList columnFields() const;
     void Form_QueryUnload(bool byUserOrCode);
     void unloadNow();
@@ -155,6 +158,7 @@ private:
     GridViewState m_state;
     bool m_unloading = false;
     QHash<QString, QString> m_stubTables; // a field's stub table, looked up once
+    QMap<QString, QStringList> m_unreadMeanings; // why a dictionary cannot be read: its stub columns
     QString m_hoverCode;                  // the code last found without a footnote
     ExportEvents* m_export = nullptr;     // the running save's events (its Stop) while it saves
     bool m_closeAfterSave = false;        // closed while saving: close when the save ends

@@ -1,15 +1,19 @@
 // The table window's load: opening the data file, the opening query from the search
 // selection, the availability prompt for a selection without rows, the fetch, the filter
-// slots, the catalogue row, and the grid columns built from the data dictionary.
+// slots, the catalogue row, and the grid columns built from the data dictionary (saying which
+// meanings a damaged dictionary keeps from being shown).
 
 #include "tableview/frmgridview.h"
 
 #include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
+#include "refdata/dictionaries.h"
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
 #include "shell/availability.h"
@@ -135,9 +139,21 @@ void frmGridView::BuildColumns()
     }
     TDBGGridView->setHoldFields(true);
     TDBGGridView->ReBind();
+    sayUnreadMeanings();
     SetMainProgress(96);
     ShowStatus(QString());
     ShowStatus(CurrentFile);
+}
+
+void frmGridView::sayUnreadMeanings()
+{
+    if (m_unreadMeanings.isEmpty())
+        return;
+    QString text = QStringLiteral("Some meanings cannot be shown: these columns show the codes instead.");
+    for (auto it = m_unreadMeanings.cbegin(); it != m_unreadMeanings.cend(); ++it)
+        text += QStringLiteral("\r\n\r\n") + it.value().join(QStringLiteral(", ")) + QStringLiteral(": ") + it.key();
+    m_unreadMeanings.clear();
+    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
 }
 
 void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortOrder, int& geoEntry)
@@ -208,10 +224,14 @@ void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortO
         stub.setAlignment(CellAlignment::General);
         stub.setVerticalAlignment(CellVerticalAlignment::Center);
         stub.setWrapText(true);
-        if (c.stubValueList)
-            LoadValueItems(this, f.stubTable, f.fieldName, f.stubCaption, Sector, grid);
-        else
+        // Without its dictionary the column shows the codes, and the window says so once built.
+        const QString unreadable = UnreadableDictionaryText(DictionaryHolding(f.stubTable));
+        if (!unreadable.isEmpty())
+            m_unreadMeanings[unreadable] << f.stubCaption;
+        if (!c.stubValueList)
             stub.setNumberFormat(FormatTextEvent);
+        else if (unreadable.isEmpty())
+            LoadValueItems(this, f.stubTable, f.fieldName, f.stubCaption, Sector, grid);
     }
 
     const int pct = ColumnProgress(index, fieldCount);

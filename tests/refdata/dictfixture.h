@@ -3,6 +3,7 @@
 // error box and status line, and the reference-data part of the start-up set-up, for the
 // tests of the reference data (and its benchmark).
 
+#include "completedictionaries.h"
 #include "fixturetransaction.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
@@ -135,7 +136,7 @@ inline QString copyFolderFiles(const QString& source, const QString& target)
 }
 
 // A small but complete first-edition auxiliary folder: every dictionary of the edition,
-// with a few rows where the loaders read them.
+// with a few rows where the loaders read them, and every table and column the program reads.
 inline void makeSmallDictionaries(const QString& auxilFolder)
 {
     QDir().mkpath(auxilFolder);
@@ -200,6 +201,7 @@ inline void makeSmallDictionaries(const QString& auxilFolder)
     writeTable(a + "DD_VALSYN.mdb", "DD_VALSYN", {t("code"), t("val_synonym"), t("fldname")}, {});
     for (const char* empty : {"HelpFile.mdb", "DD_NAICS2002BDG.mdb", "DD_NAICS1997BDG.mdb"})
         jet::CreateDatabase(a + QLatin1String(empty));
+    completeDictionaries(auxilFolder);
 }
 
 // The edition flags and table names of an edition.

@@ -38,7 +38,8 @@ const QStringList plainStems = {"DD_FOOTNOTES", "DD_GEOREF",    "DD_ZIPREF",   "
                                 "DD_NAICS2002BDG", "DD_NAICS1997", "DD_NAICS1997BDG", "DD_NAICS2003", "DD_VALSYN",
                                 "DD_PRODSERV",  "QuickRpt",     "DD_UNITS",    "DD_SURVINSTPAR", "DD_SURVINSTPARVKD"};
 
-// An auxiliary folder holding an (empty) database for every file name of every edition.
+// An auxiliary folder holding a database for every file name of every edition, with the
+// tables the program reads (in any edition that reads the file) but no rows.
 void makeEveryDictionary(const QString& auxil)
 {
     QDir().mkpath(auxil);
@@ -48,6 +49,7 @@ void makeEveryDictionary(const QString& auxil)
     }
     for (const QString& stem : plainStems)
         jet::CreateDatabase(auxil + QLatin1Char('/') + stem + QStringLiteral(".mdb"));
+    completeDictionaries(auxil, true);
 }
 
 } // namespace
@@ -247,14 +249,6 @@ private slots:
         DialogResponder& responder = DialogResponder::instance();
         responder.clear();
         responder.answerButton(vbOK);
-        // The sources hold the tables linked.
-        for (const QString& source : {QStringLiteral("DD_VALIDVAL.mdb"), QStringLiteral("DD_NAICS2002.mdb")}) {
-            if (source == file)
-                continue;
-            auto connection = jet::Connection::create();
-            connection->Open(auxil + QLatin1Char('/') + source);
-            jet::CreateTable(connection, source.chopped(4), {{QStringLiteral("code"), jet::adVarWChar, 6}});
-        }
         CompactQuickRpt();
         LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002);
         LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
@@ -311,6 +305,7 @@ private slots:
                    {{QStringLiteral("GEOTYPE"), QStringLiteral("02")}});
         writeTable(AuxilPath + QStringLiteral("DD_FIELD.mdb"), QStringLiteral("DD_FIELD"),
                    {textColumn(QStringLiteral("fldname"))}, {{QStringLiteral("GEO_ID")}});
+        completeDictionaries(AuxilPath);
         ShellRecorder shell;
         LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
         LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
@@ -332,6 +327,9 @@ private slots:
         DialogResponder& responder = DialogResponder::instance();
         responder.clear();
         responder.answerButton(vbOK);
+        writeTable(AuxilPath + QStringLiteral("DD_VALIDVAL.mdb"), QStringLiteral("DD_VALIDVAL"),
+                   {textColumn(QStringLiteral("fldname"))}, {});
+        completeDictionaries(AuxilPath);
         LinkTable(QStringLiteral("DD_NOTHERE"), TblVALIDVAL, TblVALIDVAL);
         QCOMPARE(shell.errors, QList<long>{});
         QCOMPARE(responder.shown().size(), 1);
@@ -390,6 +388,7 @@ private slots:
         setEdition(Edition::First, folder.path());
         const QString quick = AuxilPath + QStringLiteral("QuickRpt.mdb");
         writeTable(quick, QStringLiteral("Struct"), {textColumn(QStringLiteral("name"))}, {{QStringLiteral("a")}});
+        completeDictionaries(AuxilPath);
         CompactQuickRpt();
         const QByteArray before = fileBytes(QuickRptWorkFile());
         // A folder where the compacted copy goes cannot be deleted as a file.

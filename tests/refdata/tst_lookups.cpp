@@ -26,13 +26,15 @@ class TestLookups : public QObject {
     QString m_pristine; // never loaded: start-up writes links into the folder it loads
     QString m_auxil;
 
-    // A fresh copy of the small dictionaries, with one table replaced.
+    // A fresh copy of the small dictionaries, with one table replaced (and the columns it does
+    // not name added, empty).
     QString variant(TempFolder& folder, const QString& file, const QString& table,
                     const QList<jet::ColumnDef>& columns, const QList<Row>& rows)
     {
         const QString auxil = copyFolderFiles(m_pristine, folder.file(QStringLiteral("Auxil")));
         QFile::remove(auxil + QLatin1Char('/') + file);
         writeTable(auxil + QLatin1Char('/') + file, table, columns, rows);
+        completeDictionaries(auxil);
         return auxil;
     }
 

@@ -1,11 +1,14 @@
-// A damaged or incomplete disc: a dictionary that cannot be read is named in one message and
-// the program goes on (a table that needs it says so rather than showing codes for titles); a
+// A damaged or incomplete disc: a dictionary that cannot be read, or does not hold the tables,
+// columns and kinds of value the program reads, is named in one message and the program goes
+// on; a table either shows what it shows on the whole disc or says which file it lacks. A
 // data file that cannot be read gives its real reason, with no disc prompt and no window left.
 
 #include "../shell/discfixture.h"
+#include "dictionarydamage.h"
 #include "filebytes.h"
 #include "testsupport.h"
 
+#include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
 #include "refdata/datafile.h"
@@ -13,13 +16,16 @@
 #include "refdata/dictionaries.h"
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
+#include "shell/childwindows.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"
 #include "tableview/frmgridview.h"
+#include "tableview/preferencesdialog.h"
 #include "trees/gridtree.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -29,10 +35,62 @@ using namespace nelbo;
 
 namespace {
 
-enum class Damage { Empty, Random, Truncated };
+// Whole files made unreadable, and readable files without what the program reads.
+enum class Damage { Empty, Random, Truncated, TableMissing, ColumnMissing, ColumnRetyped };
 
-void damage(const QString& path, Damage how)
+// Each dictionary of the first edition with a table the program reads, a column it reads there,
+// and a text column there that it reads as text.
+struct DictionaryParts {
+    const char* file;
+    const char* table;
+    const char* column;
+    const char* textColumn;
+};
+const DictionaryParts dictionaries[] = {
+    {"DD_CDAFFFILEFLD.mdb", "DD_CDAFFFILEFLD", "ColHead", "fldname"},
+    {"DD_CDAFFFILE.mdb", "DD_CDAFFFILE", "longname", "program"},
+    {"DD_FOOTNOTES.mdb", "DD_FOOTNOTES", "FootText", "FootID"},
+    {"DD_GEOREF.mdb", "DD_GEOREF", "TITLE1", "GEO_ID"},
+    {"HelpFile.mdb", "HELPFile", "MapId", "controlname"},
+    {"DD_VALIDVAL.mdb", "DD_VALIDVAL", "lscname", "fldvalue"},
+    {"DD_MATFUEL.mdb", "DD_MATFUEL", "LSCName", "MFCode"},
+    {"DD_NAICS2002.mdb", "DD_NAICS2002", "long_ttl", "NAICS2002"},
+    {"DD_NAICS2002BDG.mdb", "DD_NAICS2002BDG", "long_ttl", "NAICS02BDG"},
+    {"DD_NAICS1997.mdb", "DD_NAICS1997", "long_ttl", "NAICS1997"},
+    {"DD_NAICS1997BDG.mdb", "DD_NAICS1997BDG", "long_ttl", "NAICS97BDG"},
+    {"DD_NAICS2003.mdb", "DD_NAICS2003", "long_ttl", "NAICS2003"},
+    {"DD_VALSYN.mdb", "DD_VALSYN", "val_synonym", "code"},
+    {"DD_PRODSERV.mdb", "DD_PRODSERV", "LSCNAME", "PSCODE"},
+    {"QuickRpt.mdb", "GeoRpt", "GEOGRAPHY", "NAICSDesc"},
+    {"DD_UNITS.mdb", "DD_UNITS", "UOMText", "UOMCode"},
+    {"DD_SYMBOLS.mdb", "DD_SYMBOLS", "lscname", "symbol"},
+    {"DD_SURVINSTSECT.mdb", "DD_SURVINSTSECT", "INSTNAME", "SECTOR"},
+    {"DD_PUBSER.mdb", "DD_PUBSER", "LongTitl", "Series"},
+    {"DD_FIELD.mdb", "DD_FIELD", "stubfile", "colhead"},
+    {"DD_SURVINSTPAR.mdb", "DD_SURVINSTPAR", "SurvName", "Program"},
+    {"DD_SURVINST.mdb", "DD_SURVINST", "INSTNAME", "PARINSTNAME"},
+};
+
+// Tables whose cells read every dictionary that a table window reads: geography, industries of
+// both vintages with their bridges, coded values and flags, products, units, footnotes, materials.
+const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "Sector31/TL0231I5.mdb",
+                            "Sector31/TL0231I8.mdb"};
+constexpr int comparedRows = 40;
+
+bool damage(const QString& path, Damage how, const DictionaryParts& parts)
 {
+    switch (how) {
+    case Damage::TableMissing:
+        return test::writeDamagedDictionary(path, test::DictionaryFault::TableMissing, QLatin1String(parts.table), {});
+    case Damage::ColumnMissing:
+        return test::writeDamagedDictionary(path, test::DictionaryFault::ColumnMissing, QLatin1String(parts.table),
+                                            QLatin1String(parts.column));
+    case Damage::ColumnRetyped:
+        return test::writeDamagedDictionary(path, test::DictionaryFault::ColumnRetyped, QLatin1String(parts.table),
+                                            QLatin1String(parts.textColumn));
+    default:
+        break;
+    }
     QByteArray bytes = test::fileBytes(path);
     if (how == Damage::Empty) {
         bytes.clear();
@@ -44,15 +102,23 @@ void damage(const QString& path, Damage how)
         bytes.truncate(bytes.size() / 2);
     }
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-void restore(const QString& path, const QByteArray& bytes)
+void damage(const QString& path, Damage how)
 {
+    QVERIFY(damage(path, how, dictionaries[0]));
+}
+
+// The file as it was, with its time, so that a cache of it serves again.
+void restore(const QString& path, const QByteArray& bytes, const QDateTime& modified)
+{
+    QFile::remove(path);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         f.write(bytes);
+        f.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
 }
 
 int gridWindows()
@@ -63,9 +129,38 @@ int gridWindows()
     return grids;
 }
 
-// The dictionaries whose loss would put codes where a table shows titles.
-const QStringList tableDictionaries = {"DD_CDAFFFILE.mdb", "DD_CDAFFFILEFLD.mdb", "DD_FIELD.mdb", "DD_VALIDVAL.mdb",
-                                       "DD_SYMBOLS.mdb", "DD_GEOREF.mdb", "DD_NAICS2002.mdb"};
+// What a table window shows: its title, its columns' captions and the cells of its first rows.
+QStringList shownCells(frmGridView& window)
+{
+    const TDBGrid& grid = *window.TDBGGridView;
+    QList<int> shown;
+    QStringList captions;
+    for (int i = 0; i < grid.Columns().Count(); ++i) {
+        if (grid.Columns().Item(i).Visible()) {
+            shown << i;
+            captions << grid.Columns().Item(i).Caption();
+        }
+    }
+    QStringList cells{window.windowTitle(), captions.join(QLatin1Char('|'))};
+    const jet::RecordsetPtr& rows = window.state().rsData;
+    for (qsizetype r = 0; r < std::min<qsizetype>(rows->RecordCount(), comparedRows); ++r) {
+        const jet::Bookmark mark = rows->bookmarkAt(r);
+        QStringList line;
+        for (int i : shown)
+            line << grid.Columns().Item(i).CellText(mark);
+        cells << line.join(QLatin1Char('|'));
+    }
+    return cells;
+}
+
+// The first line where two shows differ, for the failure text.
+QString firstDifference(const QStringList& a, const QStringList& b)
+{
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return a.value(i) + QStringLiteral("  <>  ") + b.value(i);
+    return {};
+}
 
 } // namespace
 
@@ -74,8 +169,7 @@ class TestDamagedDisc : public QObject {
 
     DialogResponder& responder = DialogResponder::instance();
     std::unique_ptr<test::DiscCopy> m_disc;
-
-    QString dataFile() const { return DataPath + QStringLiteral("Sector00/TL0200A1.mdb"); }
+    QList<QStringList> m_whole; // what each table shows on the whole disc
 
     bool start()
     {
@@ -83,14 +177,46 @@ class TestDamagedDisc : public QObject {
         return LoadMainForm();
     }
 
+    // Opens each table in a window and gives what it shows (none for a table that did not open),
+    // and the messages that each shows on opening.
+    QList<QStringList> openTables(QList<QStringList>* messages = nullptr)
+    {
+        QList<QStringList> shown;
+        for (const QString& table : tables) {
+            const qsizetype before = responder.shown().size();
+            CurrentFile = DataPath + table;
+            QPointer<frmGridView> window = OpenTableWindow();
+            test::settle();
+            shown << (window ? shownCells(*window) : QStringList());
+            if (messages) {
+                QStringList said;
+                for (qsizetype i = before; i < responder.shown().size(); ++i)
+                    said << responder.shown().at(i).prompt;
+                *messages << said;
+            }
+            if (window)
+                WindowFrame(window)->close();
+            test::settle();
+        }
+        return shown;
+    }
+
 private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         InstallShellHooks();
+        childWindows().loadPreferences = [] { LoadPreferences(); }; // as the program does
         m_disc = std::make_unique<test::DiscCopy>();
         if (!m_disc->ready())
             QSKIP("the sample disc has not been made beside the program");
+        // What the whole disc shows, to hold each damaged disc against.
+        QVERIFY(start());
+        QCOMPARE(responder.shown().size(), 0);
+        m_whole = openTables();
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            QVERIFY2(m_whole[i].size() > 2, qPrintable(tables[i]));
+        cleanup();
     }
 
     void cleanup()
@@ -107,29 +233,30 @@ private slots:
 
     void damagedDictionary_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("dictionary");
         QTest::addColumn<int>("how");
-        const QStringList files = {"DD_CDAFFFILEFLD.mdb", "DD_CDAFFFILE.mdb", "DD_FOOTNOTES.mdb", "DD_GEOREF.mdb",
-                                   "HelpFile.mdb",        "DD_VALIDVAL.mdb",  "DD_MATFUEL.mdb",   "DD_NAICS2002.mdb",
-                                   "DD_NAICS2002BDG.mdb", "DD_NAICS1997.mdb", "DD_NAICS1997BDG.mdb", "DD_NAICS2003.mdb",
-                                   "DD_VALSYN.mdb",       "DD_PRODSERV.mdb",  "QuickRpt.mdb",     "DD_UNITS.mdb",
-                                   "DD_SYMBOLS.mdb",      "DD_SURVINSTSECT.mdb", "DD_PUBSER.mdb", "DD_FIELD.mdb",
-                                   "DD_SURVINSTPAR.mdb",  "DD_SURVINST.mdb"};
-        for (const QString& file : files) {
-            QTest::addRow("%s empty", qPrintable(file)) << file << int(Damage::Empty);
-            QTest::addRow("%s random", qPrintable(file)) << file << int(Damage::Random);
-            QTest::addRow("%s truncated", qPrintable(file)) << file << int(Damage::Truncated);
-        }
+        const std::pair<Damage, const char*> damages[] = {
+            {Damage::Empty, "empty"},
+            {Damage::Random, "random"},
+            {Damage::Truncated, "truncated"},
+            {Damage::TableMissing, "without its table"},
+            {Damage::ColumnMissing, "without a column"},
+            {Damage::ColumnRetyped, "with text as numbers"}};
+        for (int d = 0; d < int(std::size(dictionaries)); ++d)
+            for (const auto& [how, name] : damages)
+                QTest::addRow("%s %s", dictionaries[d].file, name) << d << int(how);
     }
     void damagedDictionary()
     {
-        QFETCH(QString, file);
+        QFETCH(int, dictionary);
         QFETCH(int, how);
+        const QString file = QLatin1String(dictionaries[dictionary].file);
         const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
         const QByteArray original = test::fileBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
         QVERIFY(!original.isEmpty());
-        const auto put = qScopeGuard([&] { restore(path, original); });
-        damage(path, Damage(how));
+        const auto put = qScopeGuard([&] { restore(path, original, modified); });
+        QVERIFY(damage(path, Damage(how), dictionaries[dictionary]));
 
         responder.answerButton(vbOK);
         QVERIFY(start());
@@ -143,23 +270,22 @@ private slots:
                 file == QLatin1String("DD_CDAFFFILEFLD.mdb"));
         QVERIFY(QFileInfo::exists(TempPath + QStringLiteral("wyf_seal.png")));
 
-        // A table either shows titles, or says which file it lacks and opens no window.
-        CurrentFile = dataFile();
-        const bool needed = tableDictionaries.contains(file);
-        if (needed)
-            responder.answerButton(vbOK);
-        QPointer<frmGridView> window = OpenTableWindow();
-        test::settle();
-        if (needed) {
-            QVERIFY(!window);
-            QCOMPARE(gridWindows(), 0);
-            QCOMPARE(responder.shown().size(), 2);
-            QVERIFY(responder.shown().last().prompt.contains(file));
-        } else {
-            QVERIFY(window);
-            QCOMPARE(GridGeoTitle(QStringLiteral("01000US"), true), QStringLiteral("United States"));
-            QVERIFY(Naics2002Hash.Count() > 0);
+        // Each table shows what it shows on the whole disc, or says which file it lacks.
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        QList<QStringList> messages;
+        const QList<QStringList> shown = openTables(&messages);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const bool said = std::any_of(messages[i].cbegin(), messages[i].cend(),
+                                          [&](const QString& message) { return message.contains(file); });
+            if (shown[i].isEmpty())
+                QVERIFY2(said, qPrintable(tables[i] + QStringLiteral(" did not open, saying: ") + messages[i].join(QLatin1Char('/'))));
+            else if (shown[i] != m_whole[i])
+                QVERIFY2(said, qPrintable(tables[i] + QStringLiteral(" shows without a word: ") +
+                                          firstDifference(shown[i], m_whole[i])));
+            else
+                QVERIFY2(messages[i].isEmpty(), qPrintable(tables[i] + QStringLiteral(": ") + messages[i].join(QLatin1Char('/'))));
         }
+        QCOMPARE(gridWindows(), 0);
         QVERIFY(responder.failures().isEmpty());
     }
 

@@ -1,0 +1,25 @@
+#pragma once
+// What each dictionary file must hold for the program to read it right: its tables, the
+// columns that the program reads from each, and the kind of value each column must hold. A
+// file that lacks one of them, or holds a column as another kind (codes as numbers, yes/no
+// flags as text), is damaged: read anyway it would give wrong titles and headings.
+
+#include "platform/jet/connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace nelbo {
+
+// The yes/no columns that mark the sectors of a field, value or industry, in their order.
+const QStringList& SectorFlagColumns();
+// The same for products and services, which have no construction sector.
+const QStringList& ProductSectorFlagColumns();
+
+// Why the dictionary file `fileName` ("DD_FIELD.mdb", or the edition's "DD_FIELDVKD.mdb"),
+// open on `connection`, cannot be read right: the first table or column it lacks or holds as
+// the wrong kind, in a sentence. Empty when it holds them all, and for a file that is none of
+// the dictionaries.
+QString ContentsFault(const QString& fileName, const jet::ConnectionPtr& connection);
+
+} // namespace nelbo
