@@ -22,7 +22,7 @@ const QString CRLF = QStringLiteral("\r\n");
 void openPage(const QString& address)
 {
     MousePointerGuard hourglass;
-    OpenWithDesktop(address); // a page that cannot be opened is not reported
+    OpenWithDesktop(address);
 }
 
 } // namespace

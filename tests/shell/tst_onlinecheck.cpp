@@ -208,6 +208,20 @@ private slots:
                                               "https://get.adobe.com/reader/", "https://census.example.net/tollaby/"}));
         QVERIFY(responder.shown().isEmpty());
     }
+
+    // Without a program that opens web pages (none answers here), each page says so.
+    void pageWithoutABrowserSaysSo()
+    {
+        for (auto click : {&frmMain::mnuCNelboHome_Click, &frmMain::mnuHAdobe_Click}) {
+            responder.clear();
+            responder.answerButton(vbOK);
+            (MainForm().*click)();
+            QCOMPARE(responder.shown().size(), 1);
+            const QString message = responder.shown().first().prompt;
+            QVERIFY2(message.contains(QLatin1String("https://")) && message.contains(QLatin1String("web browser")),
+                     qPrintable(message));
+        }
+    }
 };
 
 NELBO_TEST_MAIN(TestOnlineCheck)

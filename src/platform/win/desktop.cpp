@@ -1,5 +1,7 @@
 #include "platform/win/desktop.h"
 
+#include "platform/win/dialogs.h"
+
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
@@ -13,7 +15,14 @@ bool OpenWithDesktop(const QString& pathOrUrl)
     if (pathOrUrl.isEmpty())
         return false;
     const QUrl url = pathOrUrl.contains(scheme) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    const bool webPage = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    MsgBox((webPage ? QStringLiteral("No web browser on this computer could open the page:\r\n")
+                    : QStringLiteral("No program on this computer could open:\r\n")) +
+               pathOrUrl,
+           vbOKOnly + vbExclamation);
+    return false;
 }
 
 } // namespace nelbo

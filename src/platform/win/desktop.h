@@ -6,7 +6,8 @@
 namespace nelbo {
 
 // A text with a scheme ("https://...", "mailto:...") opens as an address, anything else as a
-// local file. False when the desktop has nothing to open it with. Tests catch the opening with
+// local file. False, after telling the user, when the desktop has nothing to open it with
+// (no web browser installed, say). Tests catch the opening with
 // QDesktopServices::setUrlHandler.
 bool OpenWithDesktop(const QString& pathOrUrl);
 
