@@ -4,6 +4,7 @@
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 #include "refdata/shellhooks.h"
+#include "shell/helpkey.h"
 #include "shell/windowlist.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,8 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& caption, co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CRViewer100);
+    // These windows have no help text of their own: Help answers as F1 does.
+    connect(CRViewer100, &report::CRViewer::HelpClicked, this, [this] { ShowFocusedHelp(CRViewer100); });
 }
 
 void ReportWindow::viewReport()

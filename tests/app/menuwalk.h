@@ -3,8 +3,15 @@
 // active child (or while none is), triggering each one as a user would, with every dialog
 // answered by Cancel (No where a box has no Cancel). What each entry did is read off the
 // program's windows, dialogs and opened addresses, as a line of effects a person would see.
+// On the way the keyboard is tried as a user without a mouse would: each entry is reached by
+// its access keys, and each window and dialog met is audited (unique access keys, Tab round
+// every control, F1 and Help buttons reaching a page).
 
+#include "keyaudit.h"
+#include "platform/browser/webbrowser.h"
+#include "platform/help/contexthelp.h"
 #include "platform/win/dialogresponder.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/windowlist.h"
 #include "testsupport.h"
@@ -14,11 +21,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <functional>
@@ -48,6 +59,7 @@ public slots:
 struct WalkEntry {
     QString name;
     QString path; // "Help > About Nelbo02"
+    QList<QChar> keys; // the access keys that reach it from the menu bar: Alt+first, then the rest
 };
 
 inline QString plainCaption(QString caption)
@@ -63,22 +75,24 @@ inline QString plainCaption(QString caption)
 inline QList<WalkEntry> shownEntries()
 {
     QList<WalkEntry> entries;
-    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+    std::function<void(QMenu*, const QString&, const QList<QChar>&)> walk = [&](QMenu* menu, const QString& path,
+                                                                                 const QList<QChar>& keys) {
         emit menu->aboutToShow();
         for (QAction* entry : menu->actions()) {
             if (!entry->isVisible() || !entry->isEnabled() || entry->isSeparator())
                 continue;
             const QString here = path + QStringLiteral(" > ") + plainCaption(entry->text());
+            const QList<QChar> reach = keys + QList<QChar>{accessKey(entry->text())};
             if (entry->menu())
-                walk(entry->menu(), here);
+                walk(entry->menu(), here, reach);
             else if (!entry->objectName().isEmpty())
-                entries << WalkEntry{entry->objectName(), here};
+                entries << WalkEntry{entry->objectName(), here, reach};
         }
         emit menu->aboutToHide();
     };
     for (QAction* menu : MainForm().menuBar()->actions()) {
         if (menu->isVisible() && menu->menu())
-            walk(menu->menu(), plainCaption(menu->text()));
+            walk(menu->menu(), plainCaption(menu->text()), {accessKey(menu->text())});
     }
     return entries;
 }
@@ -198,18 +212,143 @@ inline QStringList effectsBetween(const Scene& before, const Scene& after, const
     return effects;
 }
 
-// Cancel to every dialog (No where a message box has no Cancel), recorded as shown.
+// Presses the access keys of an entry as a user does: Alt and the menu's letter in the main
+// window, then the letter of each entry down to it in the menus that open. True when that
+// reached the entry.
+inline bool pressAccessKeys(QAction* entry, const QList<QChar>& keys)
+{
+    if (keys.contains(QChar()))
+        return false;
+    QSignalSpy triggered(entry, &QAction::triggered);
+    QApplication::setActiveWindow(&MainForm());
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == &MainForm() ? focused : &MainForm(),
+                    keys.first().toLower().toLatin1(), Qt::AltModifier);
+    for (qsizetype i = 1; i < keys.size() && triggered.isEmpty(); ++i) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            break;
+        QTest::keyClick(menu, keys.at(i).toLower().toLatin1());
+    }
+    while (QWidget* open = QApplication::activePopupWidget()) // a menu that a key left open
+        open->close();
+    return !triggered.isEmpty();
+}
+
+// The messages shown since the first `from` that say a file, page or topic is not there.
+inline QStringList notFoundSince(qsizetype from)
+{
+    QStringList found;
+    const QList<DialogResponder::Shown>& shown = DialogResponder::instance().shown();
+    for (qsizetype i = from; i < shown.size(); ++i) {
+        const QString& text = shown.at(i).prompt;
+        if (shown.at(i).kind == DialogKind::Message &&
+            (text.contains(QLatin1String("not found"), Qt::CaseInsensitive) ||
+             text.contains(QLatin1String("cannot be found"), Qt::CaseInsensitive) ||
+             text.contains(QLatin1String("No help Available"), Qt::CaseInsensitive)))
+            found << QLatin1Char('"') + text.simplified().left(90) + QLatin1Char('"');
+    }
+    return found;
+}
+
+inline QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !qobject_cast<QMenu*>(top) && !top->inherits("QTipLabel"))
+            shown << top;
+    return shown;
+}
+
+// What is wrong with the help that a press shows: a "not found" box, a help page that is not
+// there, or nothing shown at all (the help window counts when the press leaves it showing, as
+// F1 does in the help window itself). Windows the press opened are closed again.
+inline QStringList helpFaults(const QString& what, const std::function<void()>& press)
+{
+    const QList<QWidget*> before = shownWindows();
+    const qsizetype boxes = DialogResponder::instance().shown().size();
+    DesktopCatcher desktop;
+    press();
+    settle();
+    QStringList faults;
+    for (const QString& box : notFoundSince(boxes))
+        faults << what + QStringLiteral(" says ") + box;
+    bool answered = DialogResponder::instance().shown().size() > boxes || !desktop.opened.isEmpty();
+    for (const QString& address : desktop.opened)
+        if (QUrl(address).isLocalFile() && !QFileInfo(QUrl(address).toLocalFile()).isFile())
+            faults << what + QStringLiteral(" opens a file that is not there: ") + address;
+    for (QWidget* window : shownWindows()) {
+        const bool opened = !before.contains(window);
+        WebBrowser* page = nullptr;
+        if (auto* viewer = qobject_cast<HelpViewer*>(window))
+            page = viewer->page();
+        else if (auto* popup = qobject_cast<HelpPopup*>(window))
+            page = popup->page();
+        if (!opened && !page)
+            continue;
+        answered = true;
+        if (page && !QFileInfo(page->LocationPath()).isFile())
+            faults << what + QStringLiteral(" shows no page: ") + page->LocationPath();
+        if (opened)
+            window->close();
+    }
+    if (!answered)
+        faults << what + QStringLiteral(" does nothing");
+    settle();
+    return faults;
+}
+
+// A window or dialog as a keyboard user meets it: no access key that serves two controls, Tab
+// round every control, F1 and each Help button reaching a help page.
+inline QStringList keyboardFaults(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QStringList faults;
+    for (const QString& clash : keyClashes(window))
+        faults << QStringLiteral("access key ") + clash;
+    faults << tabFaults(window);
+    QWidget* focused = window->focusWidget();
+    faults << helpFaults(QStringLiteral("F1"), [&] { QTest::keyClick(focused ? focused : window, Qt::Key_F1); });
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->window() == window && takesKeys(button) && shownCaption(button->text()) == QLatin1String("Help"))
+            faults << helpFaults(QStringLiteral("its Help button"), [button] { button->click(); });
+    QApplication::setActiveWindow(window);
+    return faults;
+}
+
+// The windows and child windows shown now whose kind was not shown in `before`.
+inline QList<QWidget*> openedWindows(const Scene& before)
+{
+    QList<QWidget*> opened;
+    auto add = [&](QWidget* window) {
+        if (window->isVisible() && !before.windows.contains(Scene::describe(window)))
+            opened << window;
+    };
+    for (QMdiSubWindow* sub : MainForm().mdiArea()->subWindowList())
+        if (sub->widget())
+            add(sub->widget());
+    for (QWidget* top : shownWindows())
+        if (top != &MainForm())
+            add(top);
+    return opened;
+}
+
+// Cancel, or No where a message box has no Cancel.
+inline DialogReply cancelReply(const DialogRequest& request)
+{
+    DialogReply reply;
+    reply.accepted = false;
+    if (request.kind == DialogKind::Message && msgBoxEscapeButton(request.style) == 0) {
+        reply.accepted = true;
+        reply.button = msgBoxButtons(request.style).last();
+    }
+    return reply;
+}
+
+// Cancel to every dialog, recorded as shown.
 inline void answerEverythingWithCancel()
 {
-    DialogResponder::instance().answerAnyWith([](const DialogRequest& request) {
-        DialogReply reply;
-        reply.accepted = false;
-        if (request.kind == DialogKind::Message && msgBoxEscapeButton(request.style) == 0) {
-            reply.accepted = true;
-            reply.button = msgBoxButtons(request.style).last();
-        }
-        return reply;
-    });
+    DialogResponder::instance().answerAnyWith(cancelReply);
 }
 
 // Closes every window but the main window and `keep`.
@@ -233,14 +372,16 @@ public:
     // something, bar those named in `showsItself` (they show the window itself, already in
     // front), and an entry that the main window alone has too must do what it did there (the
     // walk of the main window alone comes first). The main window's File > Exit is left out.
+    // Each entry is reached by its access keys; the window, its menus and each dialog that an
+    // entry opens (once for all walks) must answer the keyboard.
     void run(const std::function<QWidget*()>& open, const QStringList& showsItself = {})
     {
         DialogResponder& responder = DialogResponder::instance();
         const bool alone = !open;
         QPointer<QWidget> start = alone ? nullptr : open();
         QVERIFY2(alone || start, "the window does not open");
-        QStringList seen, silent, differs;
-        for (const WalkEntry& entry : shownEntries()) {
+        // The start as each entry finds it.
+        auto prepare = [&] {
             closeAllBut(start);
             if (!alone && !start)
                 start = open();
@@ -258,18 +399,50 @@ public:
             settle();
             responder.clear();
             answerEverythingWithCancel();
+        };
+        QStringList seen, silent, differs, keyFaults;
+        QList<QPair<QString, QString>> dialogsToAudit; // dialog class, entry that opens it
+        prepare();
+        const QString where = start ? Scene::describe(start) : QStringLiteral("main window");
+        for (const QString& fault : menuKeyFaults(MainForm().menuBar()))
+            keyFaults << where + QStringLiteral(" menus: ") + fault;
+        for (const QString& fault : keyboardFaults(start ? start->window() : &MainForm()))
+            keyFaults << where + QStringLiteral(": ") + fault;
+        for (const WalkEntry& entry : shownEntries()) {
+            prepare();
             DesktopCatcher desktop;
             const Scene before = Scene::now();
             QAction* action = shownEntry(entry.name);
             QVERIFY2(action, qPrintable(entry.path));
             if (action == MainForm().menuEntry(QStringLiteral("mnuFileExit")))
                 continue; // ends the program
-            action->trigger();
+            if (listsFiles(action)) { // reached with the arrow keys: a path carries no letter
+                action->trigger();
+            } else if (!pressAccessKeys(action, entry.keys)) {
+                keyFaults << where + QStringLiteral(": its access keys do not reach ") + entry.path;
+                action->trigger();
+            }
             settle();
             QVERIFY2(MainFormLoaded() && MainForm().isVisible(), qPrintable(entry.path));
             QVERIFY2(responder.failures().isEmpty(), qPrintable(entry.path + responder.failures().join(QLatin1Char(' '))));
+            for (const DialogResponder::Shown& dialog : responder.shown())
+                if (dialog.kind == DialogKind::Modal && !m_audited.contains(dialog.prompt)) {
+                    m_audited.insert(dialog.prompt);
+                    dialogsToAudit.append({dialog.prompt, entry.name});
+                }
             const QStringList effects = effectsBetween(before, Scene::now(), desktop);
             seen << entry.path + QStringLiteral(": ") + effects.join(QStringLiteral("; "));
+            // Each window that an entry opens, tried with the keyboard once for all walks.
+            for (QWidget* window : openedWindows(before)) {
+                const QString name = Scene::describe(window);
+                if (!m_audited.contains(name)) {
+                    m_audited.insert(name);
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(WindowFrame(window)))
+                        MainForm().mdiArea()->setActiveSubWindow(sub);
+                    for (const QString& fault : keyboardFaults(window->window()))
+                        keyFaults << name + QStringLiteral(": ") + fault;
+                }
+            }
             if (alone)
                 m_effectsAlone.insert(entry.path, effects);
             for (const QString& effect : m_effectsAlone.value(entry.path)) {
@@ -289,15 +462,33 @@ public:
             if (effects.isEmpty() && !nothingToShow)
                 silent << entry.path;
         }
+        // Each dialog met, opened again by its entry and tried with the keyboard before Cancel.
+        for (const auto& [dialogClass, entryName] : dialogsToAudit) {
+            prepare();
+            responder.answerAnyWith([&, dialogClass](const DialogRequest& request) {
+                if (request.kind == DialogKind::Modal && request.prompt == dialogClass && request.dialog) {
+                    QString name = dialogClass;
+                    name.remove(QStringLiteral("nelbo::"));
+                    for (const QString& fault : keyboardFaults(request.dialog))
+                        keyFaults << name + QStringLiteral(": ") + fault;
+                }
+                return cancelReply(request);
+            });
+            shownEntry(entryName)->trigger();
+            settle();
+        }
         responder.clear();
         qInfo().noquote() << seen.join(QLatin1Char('\n'));
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("no visible effect: ") + silent.join(QStringLiteral(", "))));
         QVERIFY2(differs.isEmpty(), qPrintable(differs.join(QStringLiteral(", "))));
+        QVERIFY2(keyFaults.isEmpty(), qPrintable(QStringLiteral("keyboard:\n") + keyFaults.join(QLatin1Char('\n'))));
     }
 
 private:
     // What each entry did from the main window alone, by its place in the menus.
     QHash<QString, QStringList> m_effectsAlone;
+    // The dialogs tried with the keyboard so far, by class.
+    QSet<QString> m_audited;
 };
 
 } // namespace nelbo::test

@@ -9,6 +9,7 @@
 #include "shell/mainmenus.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"
+#include "quickreports/frmquick.h"
 #include "tableview/frmgridview.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace nelbo;
 
@@ -96,6 +98,12 @@ class TestMenuWalk : public QObject {
             window = throughMenu("mnuTMenu(1)", "frmDataSet02");
         if (which == QLatin1String("quick reports"))
             window = throughMenu("mnuTMenu(0)", "frmQuick");
+        if (which == QLatin1String("detached report") && throughMenu("mnuTMenu(0)", "frmQuick")) {
+            qobject_cast<frmQuick*>(loadedOf("frmQuick").last())->cmdMoreInfo->click();
+            test::settle();
+            const QList<QWidget*> found = loadedOf("frmCRView100");
+            window = found.isEmpty() ? nullptr : found.last();
+        }
         if (which == QLatin1String("maps"))
             window = throughMenu("mnuTMenu(2)", "frmPDFMaps");
         if (which == QLatin1String("reference browser"))
@@ -141,7 +149,8 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const char* window :
-             {"main", "table", "compare", "search", "quick reports", "maps", "reference browser", "document"})
+             {"main", "table", "compare", "search", "quick reports", "detached report", "maps", "reference browser",
+              "document"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
     void everyEntryDoesSomethingVisible()
