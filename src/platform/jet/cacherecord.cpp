@@ -32,13 +32,23 @@ FileIdentity fileIdentity(const QString& path, bool followLinks)
     return {qint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
-QByteArray contentFingerprint(const QString& path)
+QByteArray contentFingerprint(const QString& path, const std::atomic<bool>* stop)
 {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    return hash.result();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QByteArray part(1 << 20, Qt::Uninitialized);
+    while (true) {
+        if (stop && *stop)
+            return {};
+        const qint64 n = file.read(part.data(), part.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            return hash.result();
+        hash.addData(QByteArrayView(part.constData(), n));
+    }
 }
 
 void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath, const QByteArray& fingerprint)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 struct sqlite3;
 
@@ -23,8 +24,9 @@ struct FileIdentity {
 // Of the file the path names, or (followLinks false) of the path itself, a link or not.
 FileIdentity fileIdentity(const QString& path, bool followLinks = true);
 
-// A fingerprint of the file's whole content; empty when it cannot be read.
-QByteArray contentFingerprint(const QString& path);
+// A fingerprint of the file's whole content; empty when it cannot be read, or when `stop` is
+// set before the end (it is looked at between parts of the file).
+QByteArray contentFingerprint(const QString& path, const std::atomic<bool>* stop = nullptr);
 
 // Records in the new cache file `cacheFile` that it was made from `jetPath` (whose path with
 // links resolved is `canonicalJetPath`), whose content has the fingerprint given, and marks the

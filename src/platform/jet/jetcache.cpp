@@ -134,6 +134,12 @@ void trimCache(qint64 limit, const QString& keep)
 
 namespace {
 
+// Sets a flag when it goes, however the scope that holds it is left.
+struct StopOnExit {
+    std::atomic<bool>& flag;
+    ~StopOnExit() { flag = true; }
+};
+
 // The cache files this process has found sound, by the path they were asked for, with the
 // Jet file and the cache file as they were then: while both are as they were, the cache file
 // serves without a look inside. Guarded, as connections may open on other threads.
@@ -214,8 +220,11 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
     const QString part = newPartName(file);
     QFile::remove(part);
     try {
-        // The fingerprint is taken while the child reads the file.
-        auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath);
+        // The fingerprint is taken while the child reads the file. An import that fails or is
+        // stopped stops it too, rather than wait for the rest of a large file to be read.
+        std::atomic<bool> stopFingerprint{false};
+        auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
+        const StopOnExit stopWhenLeft(stopFingerprint);
         importJetFileGuarded(jetPath, part);
         recordSource(part, jetPath, canonical, fingerprint.get());
     } catch (...) {

@@ -107,6 +107,17 @@ int opensOf(const QString& file, const std::function<void()>& work)
     return opens;
 }
 
+// The bytes this process has read from files so far.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = io.readAll();
+    const qsizetype at = text.indexOf("rchar:");
+    return at < 0 ? 0 : text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+}
+
 // Every file in the cache folder but the store of links.
 QStringList cacheEntries()
 {
@@ -197,6 +208,24 @@ private slots:
         conn->Open(file);
         QCOMPARE(TableNames(conn).size(), 4);
         QCOMPARE(cacheEntries().size(), 1);
+    }
+
+    // The fingerprint taken while a file is read stops with the import: a stopped first open
+    // of a large file does not wait for the rest of it to be read.
+    void stoppedFirstOpenReadsNoMoreOfTheFile()
+    {
+        const QString file = copyOfSource(QStringLiteral("large.mdb"));
+        QFile grown(file);
+        constexpr qint64 kGrowth = qint64(8) << 30; // sparse: takes no room
+        QVERIFY(grown.resize(grown.size() + kGrowth));
+        const qint64 before = bytesReadSoFar();
+        {
+            RecordingHooks hooks(1);
+            auto conn = Connection::create();
+            QVERIFY_VBERROR(conn->Open(file), err::OperationCancelled);
+        }
+        const qint64 read = bytesReadSoFar() - before;
+        QVERIFY2(read < kGrowth / 2, qPrintable(QString::number(read)));
     }
 
     void failedFirstOpenEndsTheHooks()
