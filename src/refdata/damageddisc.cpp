@@ -10,16 +10,22 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace nelbo {
 
 namespace {
 
-// By file name in lower case: the text that says the file cannot be read.
-QMap<QString, QString>& damagedFiles()
+struct UnreadableFile {
+    QString text;         // what says that the file cannot be read
+    bool missing = false; // it is not there at all
+};
+
+// By file name in lower case.
+QMap<QString, UnreadableFile>& damagedFiles()
 {
-    static QMap<QString, QString> files;
+    static QMap<QString, UnreadableFile> files;
     return files;
 }
 
@@ -52,6 +58,14 @@ void tellMissing(const QStringList& fileNames)
                vbOKOnly + vbExclamation, QStringLiteral("Missing files"));
 }
 
+// Whether `text` is what was said of a file that is not there at all.
+bool toldMissing(const QString& text)
+{
+    const auto& files = damagedFiles();
+    return std::any_of(files.cbegin(), files.cend(),
+                       [&text](const UnreadableFile& file) { return file.missing && file.text == text; });
+}
+
 } // namespace
 
 void ReportDamagedFile(const QString& fileName, const QString& reason)
@@ -61,7 +75,7 @@ void ReportDamagedFile(const QString& fileName, const QString& reason)
         return;
     // A file that is not there at all is missing, not damaged.
     if (!QFileInfo::exists(AuxilFile(fileName))) {
-        damagedFiles().insert(key, missingText(fileName));
+        damagedFiles().insert(key, {missingText(fileName), true});
         if (missingUntold())
             *missingUntold() << fileName;
         else
@@ -69,7 +83,7 @@ void ReportDamagedFile(const QString& fileName, const QString& reason)
         return;
     }
     const QString text = QStringLiteral("The disc looks damaged: %1 cannot be read.").arg(fileName);
-    damagedFiles().insert(key, text + QLatin1Char(' ') + reason);
+    damagedFiles().insert(key, {text + QLatin1Char(' ') + reason});
     MsgBox(text + QStringLiteral("\r\n\r\n") + reason + goesOnWithout(QStringLiteral("it")), vbOKOnly + vbExclamation,
            QStringLiteral("Damaged disc"));
 }
@@ -93,7 +107,7 @@ void MissingFilesTogether::tell()
 
 QString DamagedFileText(const QString& fileName)
 {
-    return damagedFiles().value(fileName.toLower());
+    return damagedFiles().value(fileName.toLower()).text;
 }
 
 void ForgetDamagedFiles()
@@ -118,7 +132,7 @@ bool DictionariesUsable(const QString& feature, std::initializer_list<const jet:
     for (const jet::ConnectionPtr* dictionary : dictionaries) {
         if (const QString why = UnreadableDictionaryText(*dictionary); !why.isEmpty()) {
             MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation,
-                   QStringLiteral("Damaged disc"));
+                   toldMissing(why) ? QStringLiteral("Missing file") : QStringLiteral("Damaged disc"));
             return false;
         }
     }

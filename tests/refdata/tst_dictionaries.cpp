@@ -221,6 +221,7 @@ private slots:
         QVERIFY(!DictionariesUsable(QStringLiteral("The table"), {&DbFIELD, &DbGEOREF}));
         QCOMPARE(responder.shown().size(), 2);
         QVERIFY(responder.shown().last().prompt.contains(QStringLiteral("DD_GEOREF.mdb")));
+        QCOMPARE(responder.shown().last().title, QStringLiteral("Missing file"));
         QVERIFY(DictionariesUsable(QStringLiteral("The table"), {&DbFIELD, &DbZIPREF}));
         responder.clear();
     }
@@ -256,6 +257,12 @@ private slots:
         QVERIFY2(shell.errors.isEmpty(), qPrintable(shell.descriptions.join(QLatin1Char('\n'))));
         QCOMPARE(responder.shown().size(), 1);
         QVERIFY(responder.shown().first().prompt.contains(file));
+        // What needs the field dictionary says the disc is damaged, not that a file is missing.
+        if (file == QLatin1String("DD_FIELD.mdb")) {
+            responder.answerButton(vbOK);
+            QVERIFY(!DictionariesUsable(QStringLiteral("The table"), {&DbFIELD}));
+            QCOMPARE(responder.shown().last().title, QStringLiteral("Damaged disc"));
+        }
         responder.clear();
     }
 
