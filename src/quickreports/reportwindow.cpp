@@ -2,12 +2,14 @@
 
 #include "platform/report/crviewer.h"
 #include "platform/win/runtime.h"
+#include "platform/win/screenplace.h"
 #include "platform/win/vberror.h"
 #include "refdata/shellhooks.h"
 #include "shell/helpkey.h"
 #include "shell/windowlist.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace nelbo {
@@ -36,6 +38,18 @@ void ReportWindow::viewReport()
     } catch (const VbError& error) {
         ShowError(error);
     }
+}
+
+void ReportWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The design place can be larger than a small screen; the title bar is known only now.
+    const QRect frame = frameGeometry();
+    const QRect fitted = keepOnScreen(frame);
+    if (fitted == frame)
+        return;
+    resize(size() - (frame.size() - fitted.size()));
+    move(fitted.topLeft());
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)

@@ -28,6 +28,7 @@ protected:
     // Shows the window's report: view, then the first page. Failures go to the error box.
     void viewReport();
 
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QUrl>
@@ -298,6 +299,27 @@ inline QStringList helpFaults(const QString& what, const std::function<void()>& 
     return faults;
 }
 
+// Whether a window lies inside the screen it shows on (a child window: inside its work area).
+inline QStringList placeFaults(QWidget* window)
+{
+    QWidget* frame = WindowFrame(window);
+    QRect area;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    else if (frame->screen())
+        area = frame->screen()->availableGeometry();
+    const QRect placed = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+    if (area.isEmpty() || area.contains(placed))
+        return {};
+    return {QStringLiteral("%1x%2 at %3,%4 runs past the %5x%6 it shows in")
+                .arg(placed.width())
+                .arg(placed.height())
+                .arg(placed.x())
+                .arg(placed.y())
+                .arg(area.width())
+                .arg(area.height())};
+}
+
 // A window or dialog as a keyboard user meets it: no access key that serves two controls, Tab
 // round every control, F1 and each Help button reaching a help page.
 inline QStringList keyboardFaults(QWidget* window)
@@ -406,7 +428,8 @@ public:
         const QString where = start ? Scene::describe(start) : QStringLiteral("main window");
         for (const QString& fault : menuKeyFaults(MainForm().menuBar()))
             keyFaults << where + QStringLiteral(" menus: ") + fault;
-        for (const QString& fault : keyboardFaults(start ? start->window() : &MainForm()))
+        for (const QString& fault : keyboardFaults(start ? start->window() : &MainForm()) +
+                                        placeFaults(start ? start : &MainForm()))
             keyFaults << where + QStringLiteral(": ") + fault;
         for (const WalkEntry& entry : shownEntries()) {
             prepare();
@@ -439,7 +462,7 @@ public:
                     m_audited.insert(name);
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(WindowFrame(window)))
                         MainForm().mdiArea()->setActiveSubWindow(sub);
-                    for (const QString& fault : keyboardFaults(window->window()))
+                    for (const QString& fault : keyboardFaults(window->window()) + placeFaults(window))
                         keyFaults << name + QStringLiteral(": ") + fault;
                 }
             }
@@ -469,7 +492,7 @@ public:
                 if (request.kind == DialogKind::Modal && request.prompt == dialogClass && request.dialog) {
                     QString name = dialogClass;
                     name.remove(QStringLiteral("nelbo::"));
-                    for (const QString& fault : keyboardFaults(request.dialog))
+                    for (const QString& fault : placeFaults(request.dialog) + keyboardFaults(request.dialog))
                         keyFaults << name + QStringLiteral(": ") + fault;
                 }
                 return cancelReply(request);
@@ -481,7 +504,7 @@ public:
         qInfo().noquote() << seen.join(QLatin1Char('\n'));
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("no visible effect: ") + silent.join(QStringLiteral(", "))));
         QVERIFY2(differs.isEmpty(), qPrintable(differs.join(QStringLiteral(", "))));
-        QVERIFY2(keyFaults.isEmpty(), qPrintable(QStringLiteral("keyboard:\n") + keyFaults.join(QLatin1Char('\n'))));
+        QVERIFY2(keyFaults.isEmpty(), qPrintable(QStringLiteral("keyboard and place:\n") + keyFaults.join(QLatin1Char('\n'))));
     }
 
 private:
