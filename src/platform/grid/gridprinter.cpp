@@ -130,7 +130,7 @@ QString GridPrinter::splitCaption(int split) const
 }
 
 void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
-                            const QColor& fill, const Style& look, bool wrap) const
+                            const QColor& fill, const Style& look, Overflow overflow) const
 {
     static const QPen linePen(QColor(128, 128, 128), 0);
     if (fill.isValid())
@@ -147,8 +147,17 @@ void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString
     }
     painter.setPen(look.ForeColor.isValid() ? look.ForeColor : QColor(Qt::black));
     const QRectF inner = cell.adjusted(m_pad, m_pad, -m_pad, -m_pad);
-    if (wrap) {
+    if (overflow == Overflow::Wrap) {
         painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextWordWrap, text);
+    } else if (const double needed = overflow == Overflow::Narrow ? painter.fontMetrics().horizontalAdvance(text) : 0;
+               needed > inner.width() && !text.contains(QLatin1Char('\n'))) {
+        // Squeezed across to the cell's width, every character kept.
+        const double scale = inner.width() / needed;
+        painter.save();
+        painter.translate(inner.left(), inner.top());
+        painter.scale(scale, 1);
+        painter.drawText(QRectF(0, 0, needed, inner.height()), int(align | Qt::AlignVCenter), text);
+        painter.restore();
     } else {
         const QString shown = text.contains(QLatin1Char('\n'))
                                   ? text
@@ -176,7 +185,7 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
         double x = 0;
         for (const SplitRun& run : band.splits) {
             paintCell(painter, QRectF(x, y, run.width, m_splitHeight), splitCaption(run.split), Qt::AlignHCenter,
-                      HeadingFill, Style(), true);
+                      HeadingFill, Style(), Overflow::Wrap);
             x += run.width;
         }
         y += m_splitHeight;
@@ -186,7 +195,7 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
         double x = 0;
         for (size_t k = 0; k < band.columns.size(); ++k) {
             paintCell(painter, QRectF(x, y, band.widths[k], m_headingHeight), m_out.heading(band.columns[k]),
-                      Qt::AlignLeft, HeadingFill, Style(), true);
+                      Qt::AlignLeft, HeadingFill, Style(), Overflow::Wrap);
             x += band.widths[k];
         }
         y += m_headingHeight;
@@ -196,8 +205,10 @@ void GridPrinter::paintPage(QPainter& painter, int page) const
         double x = 0;
         for (size_t k = 0; k < band.columns.size(); ++k) {
             const int c = band.columns[k];
-            paintCell(painter, QRectF(x, y, band.widths[k], m_rowHeight), m_out.text(i, c),
-                      m_out.alignedRight(i, c) ? Qt::AlignRight : Qt::AlignLeft, QColor(), m_out.style(i, c));
+            const QString text = m_out.text(i, c);
+            paintCell(painter, QRectF(x, y, band.widths[k], m_rowHeight), text,
+                      m_out.alignedRight(i, c) ? Qt::AlignRight : Qt::AlignLeft, QColor(), m_out.style(i, c),
+                      m_grid.keptWhole(c, text) ? Overflow::Narrow : Overflow::Ellipsis);
             x += band.widths[k];
         }
         y += m_rowHeight;

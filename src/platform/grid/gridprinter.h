@@ -62,9 +62,12 @@ private:
     std::vector<SplitRun> splitRuns(const Band& band, const QFontMetricsF& metrics) const;
     QString splitCaption(int split) const;
 
-    // A cell's text on one line, cut short with an ellipsis, unless `wrap` breaks it at words.
+    // How a cell's text that is wider than its cell is drawn: on one line cut short with an
+    // ellipsis (a title), broken at words (a heading), or narrowed to fit whole (a figure or a
+    // code, which must never lose a character).
+    enum class Overflow { Ellipsis, Wrap, Narrow };
     void paintCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
-                   const QColor& fill, const Style& look, bool wrap = false) const;
+                   const QColor& fill, const Style& look, Overflow overflow) const;
 
     const TDBGrid& m_grid;
     const PrintInfo& m_info;

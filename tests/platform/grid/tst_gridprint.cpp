@@ -212,6 +212,22 @@ private slots:
         QVERIFY(bounds(QStringLiteral("Establishments")).right() < bounds(QStringLiteral("PAY")).left());
     }
 
+    // A code longer than those of the first rows, further down, still prints whole.
+    void aLongCodeFurtherDownPrintsWhole()
+    {
+        auto conn = test::makeEstablishments(m_folder.file(QStringLiteral("longcode.db")), 200);
+        conn->Execute(QStringLiteral("update Est set CODE = 'E6500US1904983910' where NAME = 'Name 180'"));
+        TDBGrid grid;
+        bind(grid, conn);
+        grid.Columns().Item(0).setWidth(300);
+        auto pdf = printToPdf(grid, AllRows);
+        QString text;
+        for (int page = 0; page < pdf->pageCount(); ++page)
+            text += pageText(*pdf, page);
+        QVERIFY2(text.contains(QStringLiteral("E6500US1904983910")), qPrintable(text.mid(text.indexOf(QStringLiteral("Name 179")), 200)));
+        QVERIFY(!text.contains(QChar(0x2026)));
+    }
+
     void pageBreaksOfAModerateTable_data()
     {
         QTest::addColumn<bool>("repeatHeadings");
