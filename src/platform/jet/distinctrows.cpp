@@ -1,5 +1,6 @@
 #include "platform/jet/distinctrows.h"
 
+#include "platform/jet/backgroundquery.h"
 #include "platform/jet/database.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/vberror.h"
@@ -32,46 +33,106 @@ struct KeyHash {
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
-// Reads the rows of `scan` once and inserts the first row of each distinct combination of its
-// values through `insert`. Text compares as the table's text columns do, with letters of either
-// case alike; one pass with a hash of what was seen is several times quicker on a large table
-// than SQLite's own DISTINCT, which keeps a sorted index of it.
-void copyDistinct(sqlite3* db, const QString& scanSql, const QString& insertSql)
-{
-    Statement scan(db, scanSql);
-    Statement insert(db, insertSql);
-    sqlite3_stmt* row = scan.get();
-    const int columns = scan.columnCount();
-    std::unordered_set<std::string, KeyHash, std::equal_to<>> seen;
-    std::string key;
-    while (scan.step()) {
-        key.clear();
+// Tells the first row of each distinct combination of a scan's values. Text compares as the
+// table's text columns do, with letters of either case alike; one pass with a hash of what was
+// seen is several times quicker on a large table than SQLite's own DISTINCT, which keeps a
+// sorted index of it.
+class FirstOfEach {
+public:
+    bool isFirst(sqlite3_stmt* row)
+    {
+        m_key.clear();
+        const int columns = sqlite3_column_count(row);
         for (int i = 0; i < columns; ++i) {
             const int type = sqlite3_column_type(row, i);
-            key.push_back(static_cast<char>(type));
+            m_key.push_back(static_cast<char>(type));
             if (type == SQLITE_INTEGER) {
                 const sqlite3_int64 value = sqlite3_column_int64(row, i);
-                key.append(reinterpret_cast<const char*>(&value), sizeof value);
+                m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
             } else if (type == SQLITE_FLOAT) {
                 const double value = sqlite3_column_double(row, i);
-                key.append(reinterpret_cast<const char*>(&value), sizeof value);
+                m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
             } else if (type != SQLITE_NULL) {
                 const auto* bytes = static_cast<const char*>(type == SQLITE_TEXT
                                                                  ? static_cast<const void*>(sqlite3_column_text(row, i))
                                                                  : sqlite3_column_blob(row, i));
                 const int size = sqlite3_column_bytes(row, i);
-                key.append(reinterpret_cast<const char*>(&size), sizeof size);
+                m_key.append(reinterpret_cast<const char*>(&size), sizeof size);
                 for (int b = 0; b < size; ++b) {
                     const char c = bytes[b];
-                    key.push_back(type == SQLITE_TEXT && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                    m_key.push_back(type == SQLITE_TEXT && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
                 }
             }
         }
-        if (seen.find(std::string_view(key)) != seen.end())
+        if (m_seen.find(std::string_view(m_key)) != m_seen.end())
+            return false;
+        m_seen.emplace(m_key);
+        return true;
+    }
+
+private:
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> m_seen;
+    std::string m_key;
+};
+
+// Values copied off a row, kept until they are written.
+class KeptValues {
+public:
+    KeptValues() = default;
+    ~KeptValues()
+    {
+        for (sqlite3_value* v : m_values)
+            sqlite3_value_free(v);
+    }
+    KeptValues(const KeptValues&) = delete;
+    KeptValues& operator=(const KeptValues&) = delete;
+
+    void keep(sqlite3_stmt* row)
+    {
+        for (int i = 0; i < sqlite3_column_count(row); ++i) {
+            sqlite3_value* copy = sqlite3_value_dup(sqlite3_column_value(row, i));
+            if (!copy)
+                throw std::bad_alloc();
+            m_values.push_back(copy);
+        }
+    }
+    const std::vector<sqlite3_value*>& values() const { return m_values; }
+
+private:
+    std::vector<sqlite3_value*> m_values;
+};
+
+// Reads the rows of `scanSql` once and inserts the first row of each distinct combination of
+// its values through `insertSql`. The reading runs in the background when asked and it can
+// (another connection does not see writes this one has not committed).
+void copyDistinct(const Database& database, const QString& scanSql, const QString& insertSql, int columns,
+                  bool inBackground)
+{
+    sqlite3* db = database.handle();
+    Statement insert(db, insertSql);
+    FirstOfEach distinct;
+    KeptValues kept;
+    const bool read = inBackground && runInBackground(database, QStringLiteral("Reading the values of the table"), scanSql,
+                                      [&](sqlite3_stmt* row) {
+                                          if (distinct.isFirst(row))
+                                              kept.keep(row);
+                                      });
+    if (read) {
+        const std::vector<sqlite3_value*>& values = kept.values();
+        for (size_t first = 0; first < values.size(); first += size_t(columns)) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(insert.get(), i + 1, values[first + size_t(i)]);
+            insert.step();
+            insert.reset();
+        }
+        return;
+    }
+    Statement scan(db, scanSql);
+    while (scan.step()) {
+        if (!distinct.isFirst(scan.get()))
             continue;
-        seen.emplace(key);
         for (int i = 0; i < columns; ++i)
-            sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(row, i));
+            sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(scan.get(), i));
         insert.step();
         insert.reset();
     }
@@ -132,8 +193,9 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
     try {
         if (ownTransaction)
             exec(db, QStringLiteral("BEGIN"));
-        copyDistinct(db, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), quoteIdentifier(table)),
-                     QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))));
+        copyDistinct(*database, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), quoteIdentifier(table)),
+                     QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))),
+                     int(names.size()), ownTransaction);
         if (ownTransaction)
             exec(db, QStringLiteral("COMMIT"));
     } catch (...) {

@@ -65,6 +65,23 @@ struct Recordset::Impl {
         }
     }
 
+    void close()
+    {
+        edit = None;
+        commitWrites();
+        editFields.clear();
+        editValues.clear();
+        source.reset();
+        connection.reset();
+        view.reset();
+        inverse.reset();
+        page.clear();
+        pageStart = -1;
+        filter.clear();
+        sort.clear();
+        pos = -1;
+    }
+
     void beginWrites()
     {
         sqlite3* db = source->database()->handle();
@@ -179,7 +196,11 @@ struct Recordset::Impl {
             return setView(nullptr);
         const QString condition = filter.isEmpty() ? QString() : criteriaSql(filter, source->fields());
         const QString order = sort.isEmpty() ? QString() : sortSql(sort, source->fields());
-        std::vector<int> rows = source->select(condition, order);
+        // Held: a query in the background lets other events run, which may close the recordset.
+        const std::shared_ptr<RowSource> rowsOf = source;
+        std::vector<int> rows = rowsOf->select(condition, order);
+        if (source != rowsOf)
+            throwClosed();
         setView(&rows);
     }
 
@@ -295,7 +316,6 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
     if (!connection || connection->State() != adStateOpen)
         throw VbError(jeterr::ObjectClosed, QStringLiteral("The connection cannot be used to perform this operation. "
                                                            "It is either closed or invalid in this context."));
-    Close();
     const DatabasePtr db = connection->database();
     const bool asTable = (options & adCmdTable) != 0;
     QString table;
@@ -308,32 +328,24 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
     } else {
         sql = dialect::translate(source);
     }
-    std::shared_ptr<RowSource> rows = RowSource::open(db, sql);
+    const bool writable = asTable && lock != adLockReadOnly && !db->isReadOnly();
+    const std::shared_ptr<Impl> self = d; // outlives this object if a wait closes it
+    // The rows are had before the rows shown so far go: a failed or stopped open leaves them.
+    std::shared_ptr<RowSource> rows = RowSource::open(db, sql, (options & adAsyncFetch) != 0 && !writable);
+    self->close();
     if (!rows)
         return; // a statement without rows leaves the recordset closed
     if (asTable)
         rows->setTable(table);
-    d->source = rows;
-    d->connection = connection;
-    d->writable = asTable && lock != adLockReadOnly && !db->isReadOnly();
-    d->pos = d->count() > 0 ? 0 : -1;
+    self->source = rows;
+    self->connection = connection;
+    self->writable = writable;
+    self->pos = self->count() > 0 ? 0 : -1;
 }
 
 void Recordset::Close()
 {
-    d->edit = Impl::None;
-    d->commitWrites();
-    d->editFields.clear();
-    d->editValues.clear();
-    d->source.reset();
-    d->connection.reset();
-    d->view.reset();
-    d->inverse.reset();
-    d->page.clear();
-    d->pageStart = -1;
-    d->filter.clear();
-    d->sort.clear();
-    d->pos = -1;
+    d->close();
 }
 
 int Recordset::State() const
@@ -535,14 +547,15 @@ QString Recordset::Filter() const
 
 void Recordset::setFilter(const QString& filter)
 {
-    d->requireOpen();
-    d->flushEdit();
-    const QString previous = d->filter;
-    d->filter = filter.trimmed();
+    const std::shared_ptr<Impl> self = d; // outlives this object if a wait closes it
+    self->requireOpen();
+    self->flushEdit();
+    const QString previous = self->filter;
+    self->filter = filter.trimmed();
     try {
-        d->refreshView();
+        self->refreshView();
     } catch (...) {
-        d->filter = previous;
+        self->filter = previous;
         throw;
     }
 }
@@ -554,14 +567,15 @@ QString Recordset::Sort() const
 
 void Recordset::setSort(const QString& sort)
 {
-    d->requireOpen();
-    d->flushEdit();
-    const QString previous = d->sort;
-    d->sort = sort.trimmed();
+    const std::shared_ptr<Impl> self = d; // outlives this object if a wait closes it
+    self->requireOpen();
+    self->flushEdit();
+    const QString previous = self->sort;
+    self->sort = sort.trimmed();
     try {
-        d->refreshView();
+        self->refreshView();
     } catch (...) {
-        d->sort = previous;
+        self->sort = previous;
         throw;
     }
 }

@@ -55,9 +55,11 @@ public:
 
     // Runs the program's Jet SQL on the connection. With options adCmdTable the source is a
     // table name, opened for writing (AddNew, Update) unless the lock is adLockReadOnly.
-    // adAsyncFetch is accepted: the keyset is complete when Open returns, so State reads
-    // adStateOpen at once and Cancel has nothing left to stop. A statement that returns no
-    // rows runs and leaves the recordset closed.
+    // adAsyncFetch reads the keyset, and later the sorts and filters, on a connection of their
+    // own while the program's thread waits through the query waiter (backgroundquery.h); the
+    // keyset is complete when Open returns, so State reads adStateOpen at once and Cancel has
+    // nothing left to stop. A user's stop throws 3712. A statement that returns no rows runs
+    // and leaves the recordset closed. A failed Open leaves an open recordset as it was.
     void Open(const QString& source, const ConnectionPtr& connection, CursorType cursor = adOpenForwardOnly,
               LockType lock = adLockReadOnly, int options = 0);
     void Close();

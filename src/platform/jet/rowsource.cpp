@@ -1,6 +1,8 @@
 #include "platform/jet/rowsource.h"
 
+#include "platform/jet/backgroundquery.h"
 #include "platform/jet/queryshape.h"
+#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <algorithm>
@@ -9,6 +11,27 @@
 namespace nelbo::jet {
 
 namespace {
+
+// The reads of one page share one transaction, as do the writes of a kept result: one file
+// lock for them all, not one a row.
+class BatchTransaction {
+public:
+    explicit BatchTransaction(sqlite3* db) : m_db(sqlite3_get_autocommit(db) ? db : nullptr)
+    {
+        if (m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            m_db = nullptr;
+    }
+    ~BatchTransaction()
+    {
+        if (m_db)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    BatchTransaction(const BatchTransaction&) = delete;
+    BatchTransaction& operator=(const BatchTransaction&) = delete;
+
+private:
+    sqlite3* m_db;
+};
 
 QString selectList(const QList<SelectItem>& items)
 {
@@ -20,10 +43,11 @@ QString selectList(const QList<SelectItem>& items)
 
 } // namespace
 
-std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString& sql)
+std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString& sql, bool inBackground)
 {
     std::shared_ptr<RowSource> source(new RowSource());
     source->m_db = db;
+    source->m_inBackground = inBackground;
     const QueryShape shape = analyseQuery(dialect::tokenize(sql));
     {
         Statement probe(db->handle(), sql);
@@ -38,10 +62,13 @@ std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString&
             source->buildOneTable(shape, sql);
             source->inferTypes();
             return source;
-        } catch (const VbError&) {
+        } catch (const VbError& e) {
+            if (e.number() == err::OperationCancelled)
+                throw;
             // A view or a table without row ids: keep the result instead.
             source.reset(new RowSource());
             source->m_db = db;
+            source->m_inBackground = inBackground;
         }
     }
     source->buildTemporary(sql);
@@ -126,14 +153,13 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     if (!m_where.isEmpty())
         keysSql += QStringLiteral(" WHERE ") + m_where;
     keysSql += QStringLiteral(" ORDER BY ") + m_order.join(QStringLiteral(", "));
-    Statement keys(m_db->handle(), keysSql);
     qint64 last = std::numeric_limits<qint64>::min();
-    while (keys.step()) {
-        const qint64 id = keys.int64(0);
+    runQuery(QStringLiteral("Reading the rows"), keysSql, [&](sqlite3_stmt* row) {
+        const qint64 id = sqlite3_column_int64(row, 0);
         m_keysAscending = m_keysAscending && id > last;
         last = id;
         m_keys.push_back(id);
-    }
+    });
 }
 
 void RowSource::buildTemporary(const QString& sql)
@@ -152,7 +178,7 @@ void RowSource::buildTemporary(const QString& sql)
     m_tempTable = m_db->newTempName();
     m_from = QStringLiteral("temp.") + bracketIdentifier(m_tempTable);
     exec(m_db->handle(), QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(bracketIdentifier(m_tempTable), columns.join(QStringLiteral(", "))));
-    exec(m_db->handle(), QStringLiteral("INSERT INTO %1 %2").arg(m_from, sql));
+    fillTemporary(sql, int(names.size()));
     m_rowid = QStringLiteral("rowid");
     m_order = QStringList{m_rowid};
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -211,24 +237,6 @@ qsizetype RowSource::baseIndexOf(qint64 rowid) const
 
 namespace {
 
-// Reads of one page share one read transaction: one file lock for the page, not one a row.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sqlite3* db) : m_db(sqlite3_get_autocommit(db) ? db : nullptr)
-    {
-        if (m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            m_db = nullptr;
-    }
-    ~ReadTransaction()
-    {
-        if (m_db)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3* m_db;
-};
-
 // Runs of at least this many rows with consecutive row ids are read with one range query.
 constexpr qsizetype kRangeRun = 8;
 
@@ -261,7 +269,7 @@ void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsize
                            const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take)
 {
     auto idAt = [&](qsizetype r) { return m_keys[size_t(order ? (*order)[size_t(first + r)] : first + r)]; };
-    ReadTransaction transaction(m_db->handle());
+    const BatchTransaction transaction(m_db->handle());
     qsizetype r = 0;
     while (r < count) {
         const qint64 id = idAt(r);
@@ -307,14 +315,66 @@ std::vector<int> RowSource::select(const QString& condition, const QString& orde
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += orderClause(orderBy);
-    Statement st(m_db->handle(), sql);
+    baseIndexOf(0); // makes the look-up that the query's thread reads
     std::vector<int> out;
-    while (st.step()) {
-        const qsizetype index = baseIndexOf(st.int64(0));
-        if (index >= 0)
-            out.push_back(int(index));
-    }
+    runQuery(orderBy.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"), sql,
+             [&](sqlite3_stmt* row) {
+                 const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
+                 if (index >= 0)
+                     out.push_back(int(index));
+             },
+             rowCount());
     return out;
+}
+
+void RowSource::runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
+                         qint64 expectedRows)
+{
+    // Writes this connection has not committed are not seen from another.
+    if (m_inBackground && sqlite3_get_autocommit(m_db->handle()) &&
+        runInBackground(*m_db, what, sql, take, expectedRows))
+        return;
+    Statement st(m_db->handle(), sql);
+    while (st.step())
+        take(st.get());
+}
+
+void RowSource::fillTemporary(const QString& sql, int columns)
+{
+    // A result read on a connection of its own is kept here, where its table is.
+    std::vector<sqlite3_value*> values;
+    struct Release {
+        std::vector<sqlite3_value*>& values;
+        ~Release()
+        {
+            for (sqlite3_value* v : values)
+                sqlite3_value_free(v);
+        }
+    } release{values};
+    const bool read = m_inBackground && sqlite3_get_autocommit(m_db->handle()) &&
+                      runInBackground(*m_db, QStringLiteral("Reading the rows"), sql, [&](sqlite3_stmt* row) {
+                          for (int c = 0; c < columns; ++c) {
+                              sqlite3_value* copy = sqlite3_value_dup(sqlite3_column_value(row, c));
+                              if (!copy)
+                                  throw std::bad_alloc();
+                              values.push_back(copy);
+                          }
+                      });
+    if (!read) {
+        exec(m_db->handle(), QStringLiteral("INSERT INTO %1 %2").arg(m_from, sql));
+        return;
+    }
+    QStringList marks;
+    for (int c = 0; c < columns; ++c)
+        marks.append(QStringLiteral("?"));
+    Statement insert(m_db->handle(), QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(m_from, marks.join(QLatin1Char(','))));
+    const BatchTransaction batch(m_db->handle());
+    for (size_t first = 0; first < values.size(); first += size_t(columns)) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_bind_value(insert.get(), c + 1, values[first + size_t(c)]);
+        insert.step();
+        insert.reset();
+    }
 }
 
 bool RowSource::rowMatches(qint64 rowid, const QString& condition)

@@ -28,9 +28,11 @@ struct FieldInfo {
 
 class RowSource {
 public:
-    // Runs `sqliteSql` (already translated) and keeps its keyset. `table` non-empty opens that
-    // table as a whole (for writing). A statement that returns no columns runs and gives null.
-    static std::shared_ptr<RowSource> open(const DatabasePtr& db, const QString& sqliteSql);
+    // Runs `sqliteSql` (already translated) and keeps its keyset. A statement that returns no
+    // columns runs and gives null. `inBackground` runs the long queries of the source (its
+    // keyset or result, its sorts and filters) on a connection of their own (backgroundquery.h),
+    // so a stop by the user throws 3712 and changes nothing; only for a source that is not written.
+    static std::shared_ptr<RowSource> open(const DatabasePtr& db, const QString& sqliteSql, bool inBackground = false);
     ~RowSource();
 
     const DatabasePtr& database() const { return m_db; }
@@ -66,10 +68,17 @@ private:
     void inferTypes();
     QString orderClause(const QString& first) const;
     // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
+    // Runs the query on a connection of its own when the source is read in the background and
+    // that connection can run it, else on the database's own; each row goes to `take`.
+    void runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
+                  qint64 expectedRows = 0);
+    // Fills the temporary table that keeps a result with the rows of `sql`.
+    void fillTemporary(const QString& sql, int columns);
     void forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
                     const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take);
 
     DatabasePtr m_db;
+    bool m_inBackground = false;
     QList<FieldInfo> m_fields;
     QHash<QString, int> m_byName; // lower-case name -> first field of that name
     std::vector<qint64> m_keys;

@@ -1,0 +1,177 @@
+// Queries in the background: a recordset opened with adAsyncFetch reads its keyset, its sorts,
+// filters and grouped results on a connection of its own and gets the rows it would get on
+// the caller's; a query of the caller's temporary table runs on the caller's connection; a
+// stop throws 3712 and changes nothing, and it reaches a query while the query runs.
+
+#include "testsupport.h"
+#include "fixture.h"
+
+#include "platform/jet/backgroundquery.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
+
+#include <sqlite3.h>
+
+using namespace nelbo;
+using namespace nelbo::jet;
+
+namespace {
+
+// Every row of the recordset, its fields' texts joined.
+QStringList rows(const RecordsetPtr& rs)
+{
+    QStringList out;
+    for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            fields << rs->text(i);
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_backgroundquery : public QObject {
+    Q_OBJECT
+
+    test::TempFolder m_folder;
+    ConnectionPtr m_conn;
+    int m_waits = 0;
+
+    RecordsetPtr open(const QString& sql, int options)
+    {
+        auto rs = Recordset::create();
+        rs->Open(sql, m_conn, adOpenStatic, adLockReadOnly, options);
+        return rs;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_conn = test::createDatabase(m_folder.file(QStringLiteral("fixture.mdb")));
+        CreateTable(m_conn, QStringLiteral("Big"),
+                    {{QStringLiteral("CODE"), adVarWChar, 8}, {QStringLiteral("Title"), adVarWChar, 30},
+                     {QStringLiteral("N"), adInteger, 0}});
+        QCOMPARE(sqlite3_exec(m_conn->handle(),
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                              "INSERT INTO Big SELECT printf('C%03d', i % 97), "
+                              "CASE i % 3 WHEN 0 THEN 'alpha' WHEN 1 THEN 'Beta' ELSE 'ALPHA' END, (i * 7919) % 1000 FROM n",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(m_conn->handle(), "CREATE TEMP TABLE Mine AS SELECT * FROM Big WHERE N < 50", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+    }
+
+    void init()
+    {
+        m_waits = 0;
+        setQueryWaiter([this](BackgroundQuery& query) {
+            ++m_waits;
+            return query.waitFor(-1);
+        });
+    }
+
+    void cleanup() { setQueryWaiter({}); }
+
+    void theRowsOfTheCallersConnection_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("one table") << "select * from Big where N > 500 order by Title, CODE desc" << "" << "";
+        QTest::newRow("filtered") << "select * from Big" << "Title like 'a*' AND N < 300" << "";
+        QTest::newRow("sorted, text without regard to case") << "select * from Big" << "" << "Title DESC, N ASC";
+        QTest::newRow("filtered and sorted") << "select CODE, N from Big where N < 900" << "CODE >= 'C050'"
+                                             << "N DESC";
+        QTest::newRow("grouped") << "select Title, count(*) as Rows, max(N) from Big group by Title" << "" << "Rows";
+        QTest::newRow("the caller's temporary table") << "select * from Mine" << "N > 10" << "CODE";
+    }
+    void theRowsOfTheCallersConnection()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, filter);
+        QFETCH(QString, sort);
+        const RecordsetPtr here = open(sql, 0);
+        const RecordsetPtr background = open(sql, adAsyncFetch);
+        for (const RecordsetPtr& rs : {here, background}) {
+            if (!filter.isEmpty())
+                rs->setFilter(filter);
+            if (!sort.isEmpty())
+                rs->setSort(sort);
+        }
+        QVERIFY(m_waits > 0);
+        QVERIFY(here->RecordCount() > 0);
+        QCOMPARE(background->RecordCount(), here->RecordCount());
+        QCOMPARE(rows(background), rows(here));
+    }
+
+    void aStoppedQueryChangesNothing()
+    {
+        const RecordsetPtr rs = open(QStringLiteral("select * from Big where N < 20"), adAsyncFetch);
+        rs->setSort(QStringLiteral("N DESC"));
+        const QStringList before = rows(rs);
+        rs->MoveLast();
+        const long position = rs->AbsolutePosition();
+        setQueryWaiter([](BackgroundQuery&) { return false; }); // the user stops at once
+        QVERIFY_VBERROR(rs->setSort(QStringLiteral("Title")), err::OperationCancelled);
+        QVERIFY_VBERROR(rs->setFilter(QStringLiteral("N > 5")), err::OperationCancelled);
+        QVERIFY_VBERROR(rs->Open(QStringLiteral("select * from Big"), m_conn, adOpenStatic, adLockReadOnly, adAsyncFetch),
+                        err::OperationCancelled);
+        QCOMPARE(rs->State(), int(adStateOpen));
+        QCOMPARE(rs->Sort(), QStringLiteral("N DESC"));
+        QCOMPARE(rs->Filter(), QString());
+        QCOMPARE(rs->AbsolutePosition(), position);
+        QCOMPARE(rows(rs), before);
+        const RecordsetPtr fresh = Recordset::create();
+        QVERIFY_VBERROR(fresh->Open(QStringLiteral("select count(*) from Big"), m_conn, adOpenStatic, adLockReadOnly,
+                                    adAsyncFetch),
+                        err::OperationCancelled);
+        QCOMPARE(fresh->State(), int(adStateClosed));
+    }
+
+    void aStopReachesARunningQuery()
+    {
+        // A query that would take many seconds; the user stops it once it has begun.
+        setQueryWaiter([](BackgroundQuery& query) {
+            query.waitFor(50);
+            return false;
+        });
+        int taken = 0;
+        QVERIFY_VBERROR(runInBackground(*m_conn->database(), QStringLiteral("Adding up"),
+                                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                       "WHERE i < 2000000000) SELECT sum(i) FROM n"),
+                                        [&taken](sqlite3_stmt*) { ++taken; }),
+                        err::OperationCancelled);
+        // Run to its end, the query would have handed over its one row before the wait ended.
+        QCOMPARE(taken, 0);
+    }
+
+    void aFaultyQueryFailsAsOnTheCallersConnection_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("unknown column") << "select * from Big where nosuch = 1";
+        QTest::newRow("fails while it runs") << "select * from Big where Mid(Title, N - 500) = 'x'";
+    }
+    void aFaultyQueryFailsAsOnTheCallersConnection()
+    {
+        QFETCH(QString, sql);
+        auto failure = [&](int options) {
+            try {
+                open(sql, options);
+            } catch (const VbError& e) {
+                // The statement quoted after the message is the one that failed, which may differ.
+                return QStringLiteral("%1 %2").arg(e.number()).arg(e.description().section(QStringLiteral(" (in: "), 0, 0));
+            }
+            return QString();
+        };
+        const QString here = failure(0);
+        QVERIFY(!here.isEmpty());
+        QCOMPARE(failure(adAsyncFetch), here);
+    }
+};
+
+NELBO_TEST_MAIN(tst_backgroundquery)
+#include "tst_backgroundquery.moc"
