@@ -8,6 +8,7 @@
 #include "shell/importprogress.h"
 #include "shell/mainform.h"
 #include "shell/mainsettings.h"
+#include "shell/querywait.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
 
@@ -64,6 +65,7 @@ void InstallShellHooks()
     hooks.initProgram = InitProgram;
     hooks.addRecentFile = AddRecentFile;
     InstallImportProgress();
+    InstallQueryWaiter();
     setSettingsFailureHandler([](const QString& text) { MsgBox(text, vbExclamation + vbOKOnly); });
 }
 

@@ -32,7 +32,8 @@ void ShowRecordPosition(const QWidget* owner, const QString& text);
 void ClearRecordPosition(const QWidget* owner);
 
 // Points refdata's ShowStatus, ShowError, InitProgram and AddRecentFile at the shell's, and
-// shows the data layer's first reading of a Jet file (importprogress.h).
+// shows the data layer's first reading of a Jet file (importprogress.h) and its queries that
+// run in the background (querywait.h).
 void InstallShellHooks();
 
 // True when a default printer exists. Without one, printing to a PDF file still works: the

@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace nelbo {
 
@@ -101,6 +104,10 @@ public:
                 m_status->setText(m_savedStatus);
             MainForm().setProgress(m_savedProgress);
         }
+        // The windows closed meanwhile close now, once the job's code has returned.
+        for (const QPointer<QWidget>& window : std::exchange(m_closing, {}))
+            if (window)
+                QTimer::singleShot(0, window, [window] { window->close(); });
     }
 
     QToolButton* shownStopKey() const { return m_stopKey; }
@@ -121,8 +128,14 @@ protected:
             return false;
         if (m_stopKey && watched == m_stopKey && event->type() != QEvent::Close)
             return false;
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
+            // A window closed while a job runs stops the job and closes once it has ended.
+            auto* window = static_cast<QWidget*>(watched);
+            if (!m_closing.contains(window))
+                m_closing.append(window);
+            m_stopped = true;
             event->ignore();
+        }
         return true;
     }
 
@@ -153,6 +166,7 @@ private:
     QString m_savedStatus;
     long m_savedProgress = 0;
     QPointer<QToolButton> m_stopKey;
+    QList<QPointer<QWidget>> m_closing;
 };
 
 StopShow& stopShow()

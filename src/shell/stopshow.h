@@ -1,8 +1,9 @@
 #pragma once
 // A long job that the user may stop from the status bar: while it runs, a Stop key beside the
 // progress bar (or Esc) stops it, the bar follows it, the windows keep painting and other input
-// is set aside until it ends, as under a modal dialog, so that nothing starts meanwhile. A job
-// that starts inside another joins it.
+// is set aside until it ends, as under a modal dialog, so that nothing starts meanwhile. A
+// window closed meanwhile stops the job too, and closes once the job has ended. A job that
+// starts inside another joins it.
 
 #include "platform/win/writeprogress.h"
 

@@ -100,13 +100,24 @@ private slots:
         connect(&probe, &QToolButton::clicked, this, [&clicks] { ++clicks; });
         hooks().started(QStringLiteral("big.mdb"));
         QTest::mouseClick(&probe, Qt::LeftButton);
-        QVERIFY(!MainForm().close()); // the window stays while a file is read
         QVERIFY(hooks().progress(50));
         hooks().ended();
         QCOMPARE(clicks, 0);
-        QVERIFY(MainForm().isVisible());
         QTest::mouseClick(&probe, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+    }
+
+    void aWindowClosedMeanwhileStopsTheReadingAndClosesAfter()
+    {
+        QWidget other;
+        other.show();
+        hooks().started(QStringLiteral("big.mdb"));
+        QVERIFY(!other.close()); // not while the reading runs
+        QVERIFY(other.isVisible());
+        QVERIFY(!hooks().progress(50));
+        hooks().ended();
+        QTRY_VERIFY(!other.isVisible());
+        QVERIFY(MainForm().isVisible());
     }
 
     void stoppedOpenOfADataFileSaysSo()

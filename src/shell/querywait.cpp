@@ -1,0 +1,42 @@
+#include "shell/querywait.h"
+
+#include "platform/jet/backgroundquery.h"
+#include "shell/stopshow.h"
+
+namespace nelbo {
+
+namespace {
+
+// A query that ends within this time is waited for without a word: most do.
+int showDelayMs = 40;
+// The longest the windows go without answering while a longer one runs.
+constexpr int AnswerMs = 15;
+
+bool waitShowingProgress(jet::BackgroundQuery& query)
+{
+    if (showDelayMs > 0 && query.waitFor(showDelayMs))
+        return true;
+    StopShowStart(QStringLiteral("Stop %1 (Esc)").arg(query.what().toLower()));
+    bool stopped = false;
+    do {
+        const int percent = query.percent();
+        const QString status = percent < 0 ? query.what() : QStringLiteral("%1: %2%").arg(query.what()).arg(percent);
+        stopped = !StopShowProgress(qMax(percent, 0), status);
+    } while (!stopped && !query.waitFor(AnswerMs));
+    StopShowEnd();
+    return !stopped;
+}
+
+} // namespace
+
+void InstallQueryWaiter()
+{
+    jet::setQueryWaiter(waitShowingProgress);
+}
+
+void SetQueryShowDelay(int ms)
+{
+    showDelayMs = ms;
+}
+
+} // namespace nelbo
