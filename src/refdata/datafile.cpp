@@ -364,9 +364,12 @@ void GetFileInfo(TableWindow& form, const QString& cshrtname)
 
 qint32 GetTableCount(const jet::ConnectionPtr& connection, const QString& table, const QString& where)
 {
-    auto rs = OpenDictionaryQuery(connection, QStringLiteral("Select count(*) from ") + SqlName(table) +
-                                                  QLatin1Char(' ') + where,
-                                  false);
+    if (!connection)
+        throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    // A large table takes a moment to count: it is counted in the background.
+    auto rs = jet::Recordset::create();
+    rs->Open(QStringLiteral("Select count(*) from ") + SqlName(table) + QLatin1Char(' ') + where, connection,
+             jet::adOpenForwardOnly, jet::adLockReadOnly, jet::adAsyncFetch);
     const qint32 count = rs->value(0).toInt();
     rs->Close();
     return count;

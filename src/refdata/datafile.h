@@ -30,6 +30,7 @@ void EjectCD();
 void GetFileInfo(TableWindow& form, const QString& cshrtname);
 
 // The count of "Select count(*) from [table] " + where; where is empty or begins with where.
+// It is counted in the background (platform/jet/backgroundquery.h): 3712 when the user stops it.
 qint32 GetTableCount(const jet::ConnectionPtr& connection, const QString& table, const QString& where);
 
 // The first column of the first row as text, "0" when there is no row; a failure shows the

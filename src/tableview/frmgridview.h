@@ -143,8 +143,14 @@ private:
     void Form_QueryUnload(bool byUserOrCode);
     void unloadNow();
     void connectGridEvents();
+    // A click in the filter tree; failures reach the caller.
+    void applyNodeClick(TreeNode* Node);
     // The table queried again with the slots' conditions.
     void requery();
+    // The filter conditions with what shows them, taken back when the user stops a requery.
+    struct FilterMemo;
+    FilterMemo rememberFilters() const;
+    void restoreFilters(const FilterMemo& memo);
     // Shows or hides the toolbar's Expand key; hiding it also releases it.
     void setExpandKeyVisible(bool visible);
     // The current record's place in the main window's record panel ("15 of 230").

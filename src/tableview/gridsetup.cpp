@@ -69,10 +69,9 @@ void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::Re
     const MousePointerGuard hourglass;
     if (recordset && (recordset->State() & jet::adStateFetching))
         recordset->Cancel();
-    if (recordset && recordset->State() != jet::adStateClosed)
-        recordset->Close();
     if (!recordset)
         recordset = jet::Recordset::create();
+    // Opening replaces the rows only once the new ones are had: a stopped fetch leaves them.
     recordset->Open(sql, connection, jet::adOpenStatic, jet::adLockReadOnly, jet::adAsyncFetch);
     clone = recordset->Clone();
     grid.setDataSource(recordset);

@@ -18,8 +18,10 @@ namespace nelbo {
 
 class TDBGrid;
 
-// Opens sql on the connection as a static, read-only recordset (closing the previous one),
-// makes the clone and binds the grid to the recordset. Failures reach the caller.
+// Opens sql on the connection as a static, read-only recordset (in place of the previous
+// one), makes the clone and binds the grid to the recordset. The rows are read in the
+// background (platform/jet/backgroundquery.h). Failures reach the caller, 3712 when the user
+// stopped the fetch; the recordset, its clone and the grid are then as they were.
 void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::RecordsetPtr& recordset,
                     jet::RecordsetPtr& clone, const QString& sql);
 

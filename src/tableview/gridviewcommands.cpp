@@ -8,6 +8,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
@@ -252,8 +253,11 @@ void frmGridView::mnuFSort_Click()
         m_state.rsDataClone = rs->Clone();
         TDBGGridView->ReBind();
     } catch (const VbError& error) {
-        ShowError(error);
-        return;
+        // A sort the user stopped leaves the rows in their order.
+        if (error.number() != err::OperationCancelled) {
+            ShowError(error);
+            return;
+        }
     }
     ShowStatus(QString());
 }

@@ -6,6 +6,7 @@
 
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
+#include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/shellhooks.h"
 #include "tableview/filterconditions.h"
@@ -28,51 +29,93 @@ constexpr int DataItemSlot = 35;
 
 } // namespace
 
+// What a filter change alters, kept so that a change the user stops can be taken back.
+struct frmGridView::FilterMemo {
+    FilterTexts FilterFld, strFilter, strShopText;
+    QStringList shop;
+    QString sql;
+    int category = -1;
+};
+
+frmGridView::FilterMemo frmGridView::rememberFilters() const
+{
+    const GridViewState& s = m_state;
+    return {s.FilterFld, s.strFilter, s.strShopText, shopTexts(), SQLString, cboCategory->currentIndex()};
+}
+
+void frmGridView::restoreFilters(const FilterMemo& memo)
+{
+    GridViewState& s = m_state;
+    s.FilterFld = memo.FilterFld;
+    s.strFilter = memo.strFilter;
+    s.strShopText = memo.strShopText;
+    setShopTexts(memo.shop);
+    SQLString = memo.sql;
+    if (cboCategory->currentIndex() != memo.category) {
+        cboCategory->setCurrentIndex(memo.category);
+        cboCategory_Click();
+        return;
+    }
+    // The tree marks the value filtered on, as it does when its category is chosen.
+    for (TreeNode* node : ssGridTree->SelectedNodes())
+        node->setSelected(false);
+    SetTreeSel();
+}
+
 void frmGridView::ssGridTree_NodeClick(TreeNode* Node)
 {
     if (!Node)
         return;
+    const FilterMemo before = rememberFilters();
+    try {
+        applyNodeClick(Node);
+    } catch (const VbError& error) {
+        if (error.number() == err::OperationCancelled)
+            restoreFilters(before);
+        else
+            ShowError(error);
+    }
+}
+
+void frmGridView::applyNodeClick(TreeNode* Node)
+{
     std::optional<MousePointerGuard> hourglass(std::in_place);
     GridViewState& s = m_state;
-    try {
-        // Group nodes gather areas and stand for none of their own.
-        if (Node->Group())
-            return;
-        QString key = Node->NodeKey();
-        const QString columnKey = Node->Root()->NodeKey();
-        if (key.isEmpty())
-            key = QStringLiteral(" ");
-        const auto current = static_cast<size_t>(s.CurrentSlot);
-        if (!Node->Parent()) {
-            s.strFilter[current].clear();
-            if (s.CurrentSlot == DataItemSlot)
-                s.FilterFld[DataItemSlot].clear();
-        } else if (Node->Parent()->Text().toUpper() == QLatin1String("DATA ITEM BY VALUE") &&
-                   s.CurrentSlot == DataItemSlot) {
-            hourglass.reset();
-            frmSelRowState.DataItemsCaption = Node->Text();
-            frmSelRowState.DataItemsTag = Node->Tag();
-            ShowSelectRows();
-            if (!frmSelRowState.Cancelled) {
-                s.strFilter[0] = Node->Tag();
-                s.FilterFld[DataItemSlot] = cboCategory->currentText().toUpper();
-                s.strFilter[DataItemSlot] = AddDataItemCondition(s.strFilter[DataItemSlot], Node->Tag(),
-                                                                 frmSelRowState.FldOp, frmSelRowState.FldVal);
-                s.strShopText[DataItemSlot] = QStringLiteral("   *") + s.strFilter[DataItemSlot];
-            }
-        } else if (const int slot = MatchFilterSlot(s, cboCategory->currentText(), s.LocalVKDFlag); slot > 0) {
-            QList<SelectedNode> selected;
-            for (const TreeNode* node : ssGridTree->SelectedNodes())
-                selected.append({node->NodeKey(), node->Text()});
-            const bool expand = toolButton(QStringLiteral("Expand"))->isChecked();
-            s.strFilter[0] = key;
-            s.strFilter[static_cast<size_t>(slot)] =
-                GetSelectedNodes(selected, LookupFldName(columnKey), slot, expand, s.LocalVKDFlag, s.strShopText);
+    // Group nodes gather areas and stand for none of their own.
+    if (Node->Group())
+        return;
+    QString key = Node->NodeKey();
+    const QString columnKey = Node->Root()->NodeKey();
+    if (key.isEmpty())
+        key = QStringLiteral(" ");
+    const auto current = static_cast<size_t>(s.CurrentSlot);
+    if (!Node->Parent()) {
+        s.strFilter[current].clear();
+        if (s.CurrentSlot == DataItemSlot)
+            s.FilterFld[DataItemSlot].clear();
+    } else if (Node->Parent()->Text().toUpper() == QLatin1String("DATA ITEM BY VALUE") &&
+               s.CurrentSlot == DataItemSlot) {
+        hourglass.reset();
+        frmSelRowState.DataItemsCaption = Node->Text();
+        frmSelRowState.DataItemsTag = Node->Tag();
+        ShowSelectRows();
+        if (!frmSelRowState.Cancelled) {
+            s.strFilter[0] = Node->Tag();
+            s.FilterFld[DataItemSlot] = cboCategory->currentText().toUpper();
+            s.strFilter[DataItemSlot] = AddDataItemCondition(s.strFilter[DataItemSlot], Node->Tag(),
+                                                             frmSelRowState.FldOp, frmSelRowState.FldVal);
+            s.strShopText[DataItemSlot] = QStringLiteral("   *") + s.strFilter[DataItemSlot];
         }
-        requery();
-    } catch (const VbError& error) {
-        ShowError(error);
+    } else if (const int slot = MatchFilterSlot(s, cboCategory->currentText(), s.LocalVKDFlag); slot > 0) {
+        QList<SelectedNode> selected;
+        for (const TreeNode* node : ssGridTree->SelectedNodes())
+            selected.append({node->NodeKey(), node->Text()});
+        const bool expand = toolButton(QStringLiteral("Expand"))->isChecked();
+        s.strFilter[0] = key;
+        s.strFilter[static_cast<size_t>(slot)] =
+            GetSelectedNodes(selected, LookupFldName(columnKey), slot, expand, s.LocalVKDFlag, s.strShopText);
     }
+    requery();
 }
 
 void frmGridView::requery()
@@ -94,6 +137,7 @@ void frmGridView::sscmdReset_Click()
 {
     MousePointerGuard hourglass;
     GridViewState& s = m_state;
+    const FilterMemo before = rememberFilters();
     try {
         for (QString& fragment : s.strFilter)
             fragment.clear();
@@ -108,11 +152,15 @@ void frmGridView::sscmdReset_Click()
         }
         TreeNode* first = ssGridTree->Nodes()->Count() > 0 ? ssGridTree->Nodes()->Item(1) : nullptr;
         if (first)
-            ssGridTree_NodeClick(first->Root());
+            applyNodeClick(first->Root());
         else
             requery();
     } catch (const VbError& error) {
-        ShowError(error);
+        if (error.number() != err::OperationCancelled) {
+            ShowError(error);
+            return;
+        }
+        restoreFilters(before);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/damageddisc.h"
 #include "refdata/datafile.h"
@@ -106,6 +107,12 @@ void frmGridView::Form_Load()
         InitGrid(*TDBGGridView, MaxRow().toLong(), Program, GridTitle);
         BuildColumns();
     } catch (const VbError& error) {
+        // An open the user stopped leaves no window.
+        if (error.number() == err::OperationCancelled) {
+            setCancelled(true);
+            SetMainProgress(0);
+            return;
+        }
         ShowError(error);
     }
 }

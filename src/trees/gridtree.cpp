@@ -1,6 +1,7 @@
 #include "trees/gridtree.h"
 
 #include "platform/jet/distinctrows.h"
+#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 #include "refdata/georecs.h"
 #include "refdata/shellhooks.h"
@@ -27,9 +28,11 @@ QString FilterTreeTable(const jet::ConnectionPtr& connection, const QString& tab
         if (told)
             ShowStatus(QString());
         return source;
-    } catch (const VbError&) {
+    } catch (const VbError& error) {
         if (told)
             ShowStatus(QString());
+        if (error.number() == err::OperationCancelled)
+            throw; // the user stopped the reading: the list is not loaded
         return table;
     }
 }

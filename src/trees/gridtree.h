@@ -26,7 +26,8 @@ void AddGridNode(TreeNode*& node, FetchBuffer& FetchBuffer, const QString& text,
 // the columns their queries name, read from the table once for the connection's life, so that
 // listing and counting the values of a category does not read a large table again for every
 // node. The trees only ask whether rows exist, which those rows answer as the table would. The
-// data table itself where they cannot be made (its queries then report what is wrong).
+// data table itself where they cannot be made (its queries then report what is wrong). The
+// table is read in the background; 3712 when the user stops it.
 QString FilterTreeTable(const jet::ConnectionPtr& connection, const QString& table, const QStringList& columns);
 
 // An area's title of the given kind from GeoRecs (the short one for captions), or from the

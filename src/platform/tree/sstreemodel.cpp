@@ -187,17 +187,32 @@ void SSTreeModel::setImageList(const QList<QIcon>& images)
 
 // ---- the protocol ------------------------------------------------------------------------
 
-bool SSTreeModel::raiseEvent(const std::function<void()>& raise)
+SSTreeModel::EventOutcome SSTreeModel::raiseEvent(const std::function<void()>& raise)
 {
     try {
         raise();
-        return true;
+        return EventOutcome::Done;
     } catch (const VbError& e) {
+        if (e.number() == err::OperationCancelled)
+            return EventOutcome::Stopped;
         errorReporter()(e);
     } catch (const std::exception& e) {
         errorReporter()(VbError(err::InvalidCall, QString::fromLocal8Bit(e.what())));
     }
-    return false;
+    return EventOutcome::Failed;
+}
+
+void SSTreeModel::stopLoading(TreeNode* holder)
+{
+    // The list is as it was before it was asked for: closed, and loaded when next opened.
+    holder->m_prepared = false;
+    m_fetching = false;
+    if (holder != m_root.get() && holder->m_children.empty() && holder->m_row >= 0) {
+        holder->m_expanded = false;
+        const QPersistentModelIndex at = indexOf(holder);
+        QMetaObject::invokeMethod(
+            this, [this, at] { if (at.isValid()) emit expansionRequested(at, false); }, Qt::QueuedConnection);
+    }
 }
 
 bool SSTreeModel::fetchBatch(TreeNode* node)
@@ -214,14 +229,26 @@ bool SSTreeModel::fetchBatch(TreeNode* node)
         holder->m_prepared = true;
         bool answer = true;
         TreeNode* parentNode = holder == m_root.get() ? nullptr : holder;
-        if (!raiseEvent([&] { emit TreePrepare(parentNode, answer); }) || !answer)
+        const EventOutcome prepared = raiseEvent([&] { emit TreePrepare(parentNode, answer); });
+        if (prepared == EventOutcome::Stopped) {
+            stopLoading(holder);
+            return false;
+        }
+        if (prepared == EventOutcome::Failed || !answer)
             ended = true;
     }
     if (!ended) {
         TreeNode* last = holder->m_children.empty() ? nullptr : holder->m_children.back().get();
         FetchBuffer buffer(this, holder, last, m_batchCount, m_fetchBackwards);
-        const bool ok = raiseEvent([&] { emit TreeFetch(buffer); });
-        ended = !ok || buffer.m_added.empty();
+        const EventOutcome fetched = raiseEvent([&] { emit TreeFetch(buffer); });
+        if (fetched == EventOutcome::Stopped) {
+            // A list already begun stays open, for its next batch to be asked for again.
+            if (holder->m_children.empty())
+                stopLoading(holder);
+            m_fetching = false;
+            return false;
+        }
+        ended = fetched != EventOutcome::Done || buffer.m_added.empty();
         insertNodes(holder, std::move(buffer.m_added));
         if (!ended) {
             g_openModel = this;

@@ -123,7 +123,11 @@ private:
     void endList(TreeNode* holder);
     void drainOpenList(TreeNode* except);
     void unloadList(TreeNode* holder);
-    bool raiseEvent(const std::function<void()>& raise);
+    // A loader's event: done, failed (its error reported), or stopped by the user (3712).
+    enum class EventOutcome { Done, Failed, Stopped };
+    EventOutcome raiseEvent(const std::function<void()>& raise);
+    // A list whose loading the user stopped is left unloaded, its node closed.
+    void stopLoading(TreeNode* holder);
     void nodeChanged(TreeNode* node);
     void nodeExpansionSet(TreeNode* node, bool expanded);
     void nodeSelectionSet(TreeNode* node, bool selected);

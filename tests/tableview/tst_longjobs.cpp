@@ -1,0 +1,342 @@
+// The table window's long jobs on a large table (a sample table grown to half a million rows):
+// an open, a sort and a filter run while the window keeps answering; the user who stops one
+// midway (Stop key or Esc) finds the window as it was, and a window closed midway closes once
+// its job has let go, without a fault.
+
+#include "tablefixture.h"
+
+#include "platform/tree/sstree.h"
+#include "shell/mainform.h"
+#include "shell/querywait.h"
+#include "shell/statusbar.h"
+#include "shell/statusline.h"
+#include "shell/stopshow.h"
+#include "shell/windowlist.h"
+#include "tableview/sortdialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <sqlite3.h>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+constexpr int LargeRows = 250000;
+
+// A copy of a sample table's file (its SQLite twin) with the table grown to at least `rows`
+// rows by copies of its own rows; empty when it cannot be made.
+QString grownTable(const TempFolder& folder, const QString& table, int rows)
+{
+    const QString copy = folder.file(table + QStringLiteral(".mdb"));
+    if (!QFile::copy(sqliteTwin(sampleDataFile(table)), copy))
+        return {};
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(copy).constData(), &db) == SQLITE_OK;
+    const QByteArray grow = "INSERT INTO \"" + table.toUtf8() + "\" SELECT * FROM \"" + table.toUtf8() + "\"";
+    while (ok) {
+        sqlite3_stmt* count = nullptr;
+        const QByteArray sql = "SELECT count(*) FROM \"" + table.toUtf8() + "\"";
+        ok = sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr) == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW;
+        const qint64 now = ok ? sqlite3_column_int64(count, 0) : 0;
+        sqlite3_finalize(count);
+        if (!ok || now >= rows || now == 0)
+            break;
+        ok = sqlite3_exec(db, grow.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return ok ? copy : QString();
+}
+
+// What the user does as soon as a job shows its Stop key: press it, press Esc, or close the
+// window. The window's events keep running meanwhile, or none of this happens.
+class UserDuringJob : public QObject {
+public:
+    enum Action { StopKey, Escape, CloseWindow };
+    UserDuringJob(Action action, std::function<QWidget*()> window = {}) : m_action(action), m_window(std::move(window))
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { act(); });
+        m_timer.start();
+    }
+    bool acted = false;
+    QString status; // the status line while the job showed
+
+private:
+    void act()
+    {
+        QToolButton* stop = StatusStopKey();
+        if (acted || !stop || !stop->isVisibleTo(&MainForm()))
+            return;
+        acted = true;
+        status = MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text();
+        switch (m_action) {
+        case StopKey:
+            QTest::mouseClick(stop, Qt::LeftButton);
+            break;
+        case Escape:
+            QTest::keyClick(&MainForm(), Qt::Key_Escape);
+            break;
+        case CloseWindow:
+            m_window()->close();
+            break;
+        }
+        m_timer.stop();
+    }
+
+    Action m_action;
+    std::function<QWidget*()> m_window;
+    QTimer m_timer;
+};
+
+// The rows a window shows at its top: the first column of the first rows, read through a clone.
+QStringList firstRows(const frmGridView& w)
+{
+    QStringList rows;
+    const jet::RecordsetPtr rs = w.state().rsData->Clone();
+    for (rs->MoveFirst(); !rs->EOF() && rows.size() < 20; rs->MoveNext())
+        rows << rs->text(0) + QLatin1Char('|') + rs->text(QStringLiteral("NAICS2002")) + QLatin1Char('|') +
+                    rs->text(QStringLiteral("YEAR"));
+    return rows;
+}
+
+// What the user sees of a table window's rows and filters, a line each.
+QStringList seen(const frmGridView& w)
+{
+    QStringList selected;
+    for (const TreeNode* node : w.ssGridTree->SelectedNodes())
+        selected << node->NodeKey();
+    QStringList filters;
+    for (const QString& filter : w.state().strFilter)
+        filters << filter;
+    return {QStringLiteral("query: ") + w.SQLString,
+            QStringLiteral("sort: ") + w.state().rsData->Sort(),
+            QStringLiteral("rows: %1 of %2").arg(w.state().rsData->RecordCount()).arg(w.MaxRow()),
+            QStringLiteral("first rows: ") + firstRows(w).join(QLatin1Char(',')),
+            QStringLiteral("category: ") + w.cboCategory->currentText(),
+            QStringLiteral("chosen: ") + w.shopTexts().join(QLatin1Char(',')),
+            QStringLiteral("selected: ") + selected.join(QLatin1Char(',')),
+            QStringLiteral("filters: ") + filters.join(QLatin1Char(','))};
+}
+
+// The first value listed under a filter category, the category chosen and its list loaded.
+TreeNode* firstValueOf(frmGridView& w, const QString& category)
+{
+    w.cboCategory->setCurrentText(category);
+    w.cboCategory_Click();
+    TreeNode* root = w.ssGridTree->Nodes()->FirstNode();
+    if (!root)
+        return nullptr;
+    root->setExpanded(true);
+    return root->Children() > 0 ? root->Child(0) : nullptr;
+}
+
+} // namespace
+
+class TestLongJobs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void aStoppedSortLeavesTheOrder_data();
+    void aStoppedSortLeavesTheOrder();
+    void aStoppedFilterLeavesTheRowsAndTheFilters();
+    void aStoppedOpenLeavesNoWindow();
+    void aWindowClosedMidJobClosesSafely_data();
+    void aWindowClosedMidJobClosesSafely();
+
+private:
+    QPointer<frmGridView> openLarge();
+    void answerThreeLevelSort();
+    TableWindowFixture m_fixture;
+    TempFolder m_folder;
+    QString m_large;
+    QList<QPointer<frmGridView>> m_windows; // closed after each test
+};
+
+void TestLongJobs::initTestCase()
+{
+    if (!m_fixture.load())
+        QSKIP("the sample disc has not been built");
+    m_large = grownTable(m_folder, QStringLiteral("TL0200A1"), LargeRows);
+    QVERIFY(!m_large.isEmpty());
+    QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+    MainForm().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+}
+
+void TestLongJobs::init()
+{
+    m_fixture.start();
+    // The program's own waiting, status line and Stop key, over the recorder's; every query
+    // shows at once, so that the user can act whatever the machine's speed.
+    InstallShellHooks();
+    SetQueryShowDelay(0);
+}
+
+void TestLongJobs::cleanup()
+{
+    for (QPointer<frmGridView>& window : m_windows)
+        closeWindow(window);
+    m_windows.clear();
+    QCOMPARE(m_fixture.finish(), QStringList());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongJobs::cleanupTestCase()
+{
+    m_fixture.unload();
+}
+
+QPointer<frmGridView> TestLongJobs::openLarge()
+{
+    QPointer<frmGridView> w = openSampleWindow(m_large);
+    m_windows << w;
+    settle();
+    return w;
+}
+
+void TestLongJobs::answerThreeLevelSort()
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        sort->cboFlds[0]->setCurrentText(SortEntryOf(QStringLiteral("NAICS2002")));
+        sort->cboFlds[1]->setCurrentText(SortEntryOf(QStringLiteral("EMP")));
+        sort->cboFlds[2]->setCurrentText(SortEntryOf(QStringLiteral("GEO_ID")));
+        sort->btnOK->click();
+        return DialogReply{};
+    });
+}
+
+void TestLongJobs::aStoppedSortLeavesTheOrder_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("Stop key") << int(UserDuringJob::StopKey);
+    QTest::newRow("Esc") << int(UserDuringJob::Escape);
+}
+
+void TestLongJobs::aStoppedSortLeavesTheOrder()
+{
+    QFETCH(int, action);
+    QPointer<frmGridView> w = openLarge();
+    QVERIFY(w);
+    QVERIFY(w->state().rsData->RecordCount() >= LargeRows);
+    const QStringList before = seen(*w);
+    answerThreeLevelSort();
+    {
+        UserDuringJob user{UserDuringJob::Action(action)};
+        w->mnuFSort_Click();
+        QVERIFY2(user.acted, "the sort never showed its Stop key");
+        QVERIFY2(user.status.startsWith(QLatin1String("Sorting the rows")), qPrintable(user.status));
+    }
+    QVERIFY(w);
+    QCOMPARE(seen(*w), before);
+    QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+    // Left alone, the same sort runs to its end.
+    answerThreeLevelSort();
+    w->mnuFSort_Click();
+    QVERIFY(w->state().rsData->Sort().startsWith(QLatin1String("NAICS2002 ASC,EMP ASC")));
+    QVERIFY(seen(*w) != before);
+}
+
+void TestLongJobs::aStoppedFilterLeavesTheRowsAndTheFilters()
+{
+    QPointer<frmGridView> w = openLarge();
+    QVERIFY(w);
+    TreeNode* node = firstValueOf(*w, QStringLiteral("Tax status"));
+    QVERIFY(node);
+    const QStringList before = seen(*w);
+    {
+        UserDuringJob user(UserDuringJob::StopKey);
+        w->ssGridTree->setSelectedItem(node);
+        w->ssGridTree_NodeClick(node);
+        QVERIFY2(user.acted, "the filter never showed its Stop key");
+    }
+    QVERIFY(w);
+    QCOMPARE(seen(*w), before);
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+    // Left alone, the same filter runs to its end.
+    w->ssGridTree->setSelectedItem(node);
+    w->ssGridTree_NodeClick(node);
+    QVERIFY(w->SQLString.contains(QLatin1String("where")));
+    QVERIFY(w->state().rsData->RecordCount() < LargeRows);
+}
+
+void TestLongJobs::aStoppedOpenLeavesNoWindow()
+{
+    QPointer<frmGridView> w;
+    {
+        UserDuringJob user(UserDuringJob::StopKey);
+        w = openSampleWindow(m_large);
+        m_windows << w;
+        QVERIFY2(user.acted, "the open never showed its Stop key");
+    }
+    QTRY_VERIFY(!w);
+    for (QWidget* window : LoadedWindows())
+        QVERIFY(WindowTag(window).toUpper() != QLatin1String("GRID"));
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+    // Opened again without a stop, it shows its rows.
+    w = openLarge();
+    QVERIFY(w);
+    QVERIFY(w->state().rsData->RecordCount() >= LargeRows);
+}
+
+void TestLongJobs::aWindowClosedMidJobClosesSafely_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("open") << QStringLiteral("open");
+    QTest::newRow("sort") << QStringLiteral("sort");
+    QTest::newRow("filter") << QStringLiteral("filter");
+}
+
+void TestLongJobs::aWindowClosedMidJobClosesSafely()
+{
+    QFETCH(QString, job);
+    QPointer<frmGridView> w;
+    auto frameOfWindow = [&w]() -> QWidget* {
+        QWidget* frame = w ? w->parentWidget() : nullptr;
+        return qobject_cast<QMdiSubWindow*>(frame) ? frame : w.data();
+    };
+    if (job == QLatin1String("open")) {
+        // The window of an open is there once the rows are being read.
+        UserDuringJob user(UserDuringJob::CloseWindow, [] {
+            for (QWidget* window : LoadedWindows())
+                if (WindowTag(window).toUpper() == QLatin1String("GRID"))
+                    return window->parentWidget() ? window->parentWidget() : window;
+            return static_cast<QWidget*>(nullptr);
+        });
+        w = openSampleWindow(m_large);
+        m_windows << w;
+        QVERIFY(user.acted);
+    } else {
+        w = openLarge();
+        QVERIFY(w);
+        TreeNode* node = job == QLatin1String("filter") ? firstValueOf(*w, QStringLiteral("Tax status")) : nullptr;
+        UserDuringJob user(UserDuringJob::CloseWindow, frameOfWindow);
+        if (node) {
+            w->ssGridTree_NodeClick(node);
+        } else {
+            answerThreeLevelSort();
+            w->mnuFSort_Click();
+        }
+        QVERIFY(user.acted);
+    }
+    QTRY_VERIFY(!w);
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+    QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
+}
+
+NELBO_TEST_MAIN(TestLongJobs)
+#include "tst_longjobs.moc"
