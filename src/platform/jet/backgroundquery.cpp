@@ -87,6 +87,10 @@ void BackgroundQuery::run()
         Database reader(openSqliteHandle(m_enginePath, true), m_path, m_enginePath, true, m_jet);
         attachLinks(reader);
         const Running running(*this, reader.handle());
+        // A stop asked for just before a step begins is not lost to that step's start.
+        sqlite3_progress_handler(
+            reader.handle(), 1000,
+            [](void* query) { return static_cast<BackgroundQuery*>(query)->m_stopping.load() ? 1 : 0; }, this);
         std::optional<Statement> statement;
         try {
             statement.emplace(reader.handle(), m_sql);

@@ -67,13 +67,13 @@ private:
     void nameFields(Statement& st, const struct QueryShape& shape);
     void inferTypes();
     QString orderClause(const QString& first) const;
-    // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
     // Runs the query on a connection of its own when the source is read in the background and
     // that connection can run it, else on the database's own; each row goes to `take`.
     void runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
                   qint64 expectedRows = 0);
     // Fills the temporary table that keeps a result with the rows of `sql`.
     void fillTemporary(const QString& sql, int columns);
+    // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
     void forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
                     const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take);
 
