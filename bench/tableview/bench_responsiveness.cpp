@@ -1,8 +1,8 @@
 // bench_responsiveness [DISC_FOLDER [JET_DISC_FOLDER]] [--runs N]: how long the program's
 // thread goes without handling an event during each job of a table window on the
 // 1,000,000-row table that `mkdisc --rows` makes: the open, a sort on three fields, each filter
-// category's list and a filter on its first value, Reset, Go To the last row, each Save As,
-// print preview, and the first open of the same table as a Jet file (read into an empty cache).
+// category's list and a filter on its first value, Reset, Go To the last row, each Save As of
+// a format that holds that many rows, print preview, and the first open of the same table as a Jet file (read into an empty cache).
 // A timer in the program's thread ticks every 10 ms; the longest gap between two of its ticks
 // during a job is the longest the windows went without answering. Target: at most 100 ms for
 // each job, and progress shown (the Stop key or the progress bar) during any job that takes
@@ -12,6 +12,8 @@
 
 #include "bigdisc.h"
 
+#include "export/ivrasave.h"
+#include "export/saveas.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/jetcache.h"
 #include "platform/tree/sstree.h"
@@ -19,6 +21,7 @@
 #include "shell/statusline.h"
 #include "shell/stopshow.h"
 #include "tableview/frmgridview.h"
+#include "tableview/gridsaver.h"
 #include "tableview/sortdialog.h"
 
 #include <QAction>
@@ -194,7 +197,8 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                     w->mnuFGLast_Click();
                     QApplication::processEvents();
                 }));
-    for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf", "wk1", "wb1"}) {
+    // WK1 and WB1 hold at most 8,191 rows: those saves refuse this table at once.
+    for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf"}) {
         const QString path = scratch.filePath(QStringLiteral("big.") + QLatin1String(type));
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
         DialogResponder::instance().answerButton(0); // the message that tells the save's outcome
@@ -257,6 +261,10 @@ int main(int argc, char** argv)
     const auto countErrors = shellHooks().showError;
     InstallShellHooks();
     shellHooks().showError = countErrors;
+    // Save As writes as the program's does.
+    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
+                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; }, SaveDirect,
+                 ExportObjectRoute<ivrasave>(PrepareExport), ShowSaveOutcome};
     MainForm().resize(1280, 900);
     MainForm().show();
     QApplication::processEvents();
@@ -274,6 +282,7 @@ int main(int argc, char** argv)
         runJobs(probe, results, jetTable, QDir(scratch.path()));
     }
     results.printBest();
+    GridSaver = GridSaverHooks();
     std::printf("%d errors\n", disc.errors);
     CloseDictionaries();
     return 0;
