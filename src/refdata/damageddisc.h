@@ -40,7 +40,8 @@ void ForgetDamagedFiles();
 // have held.
 bool FollowsFromDamage(const VbError& error);
 
-// What a feature that needs the dictionary says when it could not be opened; empty when it is open, or was never to be opened in this edition.
+// What a feature that needs the dictionary says when it could not be opened (a damaged file,
+// a full home folder); empty when it is open, or was never to be opened in this edition.
 QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary);
 
 // True when every dictionary connection of the list that this edition opens could be opened;

@@ -7,6 +7,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionarycontents.h"
+#include "refdata/homefolder.h"
 #include "refdata/workfolder.h"
 #include "refdata/shellhooks.h"
 
@@ -96,18 +97,26 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
             throw VbError(err::JetUnspecified, fault);
     } catch (const VbError& e) {
         variable->Close();
+        // What the program keeps in the user's folders (the work database, a Jet file's cache)
+        // cannot be written: the disc is not to blame.
+        if (ReportedHomeFull()) {
+            jet::SetOpenFailure(*variable, HomeFullText());
+            return;
+        }
         ReportDamagedFile(fileName, e.description());
         jet::SetOpenFailure(*variable, DamagedFileText(fileName));
     }
 }
 
-// Says once that the file at `path` cannot be read right; true when so.
+// Says once that the file at `path` cannot be read right, or that the home folder is full when
+// that is why it cannot be read; true when either.
 bool reportedUnreadable(const QString& path)
 {
     const QString why = UnreadableReason(path);
     if (why.isEmpty())
         return false;
-    ReportDamagedFile(QFileInfo(path).fileName(), why);
+    if (!ReportedHomeFull())
+        ReportDamagedFile(QFileInfo(path).fileName(), why);
     return true;
 }
 
@@ -179,6 +188,7 @@ void CloseDictionaries()
     for (const DictionaryRow& row : dictionaryRows)
         closeQuietly(*row.connection);
     ForgetDamagedFiles();
+    ForgetHomeFull();
 }
 
 void CompactQuickRpt()
@@ -189,6 +199,8 @@ void CompactQuickRpt()
         work = QuickRptWorkFile();
         jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
+        if (ReportedHomeFull())
+            return;
         if (reportedUnreadable(disc)) {
             // A work database made from an earlier disc must not stand in for this one.
             if (!work.isEmpty())
@@ -221,7 +233,7 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
     try {
         jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
-        if (reportedUnreadable(holder))
+        if (ReportedHomeFull() || reportedUnreadable(holder))
             return;
         if (e.number() != err::LinkExists)
             ShowError(e);

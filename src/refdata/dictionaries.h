@@ -47,13 +47,14 @@ QString AuxilConnectionText(const QString& fileName);
 
 // Opens the connections of the running edition; a dictionary that cannot be opened, or does
 // not hold what the program reads (dictionarycontents.h), is reported once as damaged
-// (damageddisc.h) and the next connection is opened.
+// (damageddisc.h) and the next connection is opened. A work database that the full home
+// folder keeps from being made is said once (homefolder.h).
 void OpenDictionaries();
 void OpenSurvInstPar();
 // Raises the error of a connection that never opened (to start-up's handler).
 void CloseSurvInstPar();
 // Closes and releases every dictionary connection, ignoring every error, and forgets the
-// damaged files reported since they opened.
+// damaged files and the full home folder reported since they opened.
 void CloseDictionaries();
 
 // Compacts the disc's QuickRpt.mdb into the quick-report work database (QuickRptWorkFile)
@@ -64,7 +65,7 @@ void CompactQuickRpt();
 // Links `table` of AuxilPath + sourceDatabase + ".mdb" into AuxilPath + database + ".mdb",
 // recording the link outside the disc's files. An existing link passes silently; a file that
 // cannot be read, or a source without what the program reads, is reported as damaged (and
-// not linked); other failures show the error box.
+// not linked); a full home folder is said once; other failures show the error box.
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table);
 
 // The links that start-up makes between dictionaries: outside the second edition both NAICS

@@ -26,6 +26,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A variable of the environment set to `value` until this goes out of scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() { qputenv(m_name, m_old); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
 // Copies the files of a folder into `target` (made when missing), with its sub-folders when
 // asked; gives `target`. Unlike QFile::copy it does not sync each file to disk, which made
 // copying the sample disc the slowest part of many tests.

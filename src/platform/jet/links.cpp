@@ -77,16 +77,27 @@ QString holderStamp(const QString& path)
     return QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
+// Links that the store could not take (its disk full), by holder and stamp: they serve this run.
+QList<std::pair<QString, Link>>& unstoredLinks()
+{
+    static QList<std::pair<QString, Link>> links;
+    return links;
+}
+
 QList<Link> storedLinks(const QString& holderPath)
 {
+    QList<Link> links;
+    const QString key = holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath);
+    for (const auto& [holder, link] : unstoredLinks())
+        if (holder == key)
+            links.append(link);
     sqlite3* store = nullptr;
     try {
         store = openLinkStore(false);
     } catch (const VbError&) {
     }
     if (!store)
-        return {};
-    QList<Link> links;
+        return links;
     try {
         Statement st(store, QStringLiteral("SELECT name, source, source_table FROM outside_links WHERE holder = ? "
                                            "AND holder_stamp = ? ORDER BY rowid"));
@@ -100,7 +111,7 @@ QList<Link> storedLinks(const QString& holderPath)
     return links;
 }
 
-void storeLink(const QString& holderPath, const Link& link)
+void writeLink(const QString& holderPath, const Link& link)
 {
     sqlite3* store = openLinkStore(true);
     try {
@@ -122,6 +133,18 @@ void storeLink(const QString& holderPath, const Link& link)
         throw;
     }
     sqlite3_close_v2(store);
+}
+
+// Records a link in the store; one that the store cannot take still serves this run, and the
+// failure is thrown all the same.
+void storeLink(const QString& holderPath, const Link& link)
+{
+    try {
+        writeLink(holderPath, link);
+    } catch (const VbError&) {
+        unstoredLinks().append({holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath), link});
+        throw;
+    }
 }
 
 QString engineFileOf(const QString& source)

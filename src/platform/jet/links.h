@@ -30,7 +30,9 @@ void requireFreeName(const QString& holderPath, const QString& name);
 // outside it, leaving the holder untouched. Links of a Jet holder are always kept outside.
 enum class LinkPlace { InHolder, Outside };
 
-// Records a link. Throws 3012 when the holder has a table or link of that name.
+// Records a link. Throws 3012 when the holder has a table or link of that name. A link to be
+// kept outside that the store cannot take (its disk full) still serves this run; the failure
+// is thrown all the same.
 void recordLink(const QString& holderPath, const Link& link, LinkPlace place);
 
 // Where a recorded source is now: the path itself, or a file of the same name (without regard

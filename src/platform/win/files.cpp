@@ -9,10 +9,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace nelbo {
 namespace {
 
-[[noreturn]] void fail(long number, const QString& path)
+[[noreturn]] void fail(long number, const QString& path, const QString& reason = {})
 {
     QString text;
     switch (number) {
@@ -22,7 +27,10 @@ namespace {
     case err::PathNotFound: text = QStringLiteral("Path not found"); break;
     default: text = QStringLiteral("Path/File access error"); break;
     }
-    throw VbError(number, text + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    text += QStringLiteral(": ") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    throw VbError(number, text);
 }
 
 // Read-only as Windows means it: the file's own write permission is off (whoever we run as).
@@ -69,14 +77,16 @@ void CopyFileOver(const QString& source, const QString& target)
         fail(err::PermissionDenied, source);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        fail(err::PermissionDenied, target);
+        fail(err::PermissionDenied, target, out.errorString());
     char buffer[64 * 1024];
     qint64 n;
     while ((n = in.read(buffer, sizeof buffer)) > 0)
         if (out.write(buffer, n) != n)
-            fail(err::PathFileAccessError, target);
-    if (n < 0 || !out.commit())
-        fail(err::PathFileAccessError, target);
+            fail(err::PathFileAccessError, target, out.errorString());
+    if (n < 0)
+        fail(err::PathFileAccessError, source, in.errorString());
+    if (!out.commit())
+        fail(err::PathFileAccessError, target, out.errorString());
 }
 
 void DeleteFile(const QString& path, bool force)
@@ -135,6 +145,29 @@ void AppendTextFile(const QString& path, const QString& text)
     const QByteArray bytes = toAnsi(text);
     if (file.write(bytes) != bytes.size())
         fail(err::PathFileAccessError, path);
+}
+
+QString DiskFullReason(const QString& folder)
+{
+    QFileInfo existing(folder);
+    while (!existing.isDir() && !existing.isRoot() && !existing.filePath().isEmpty())
+        existing = QFileInfo(existing.absolutePath());
+    const QByteArray probe =
+        QFile::encodeName(existing.absoluteFilePath() + QStringLiteral("/.nelbo-space-%1").arg(::getpid()));
+    int error = 0;
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        // One block written and made to reach the disk: some file systems only refuse it then.
+        const QByteArray block(4096, '\0');
+        errno = 0;
+        if (::write(fd, block.constData(), size_t(block.size())) != block.size() || ::fsync(fd) != 0)
+            error = errno == 0 ? ENOSPC : errno;
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    return error == ENOSPC || error == EDQUOT ? QString::fromLocal8Bit(std::strerror(error)) : QString();
 }
 
 } // namespace nelbo

@@ -12,7 +12,7 @@ bool FileExists(const QString& path);   // an ordinary file (or a link to one)
 bool FolderExists(const QString& path);
 
 // Copies source to target, replacing target. The target is written whole or not at all.
-// A read-only target is not replaced (70).
+// A read-only target is not replaced (70); a failed write gives the system's reason (75).
 void CopyFileOver(const QString& source, const QString& target);
 
 // Deletes a file. A read-only file is deleted only with force (70 otherwise).
@@ -33,5 +33,10 @@ QString ReadTextFile(const QString& path);
 
 // Appends text in the ANSI code page, making the file when missing; line ends are the caller's.
 void AppendTextFile(const QString& path, const QString& text);
+
+// The system's reason when a file cannot be written in `folder` (or in the nearest folder above
+// it that exists) because its disk, or the user's share of it, is full: "No space left on
+// device". Empty when a small file can be written there, or it fails for another reason.
+QString DiskFullReason(const QString& folder);
 
 } // namespace nelbo
