@@ -118,6 +118,8 @@ private slots:
         QTest::newRow("maximised, default size, wide face") << defaultSize << QSize() << true;
         QTest::newRow("maximised, 1024x768") << QSize(1024, 740) << QSize() << false;
         QTest::newRow("maximised, 1280x900") << QSize(1280, 870) << QSize() << false;
+        QTest::newRow("maximised, 1024x768 at 150%") << QSize(683, 490) << QSize() << false;
+        QTest::newRow("maximised, 1024x768 at 150%, wide face") << QSize(683, 490) << QSize() << true;
         QTest::newRow("tiled beside another") << QSize(1024, 740) << QSize(512, 660) << false;
         QTest::newRow("tiled beside another, wide face") << QSize(1024, 740) << QSize(512, 660) << true;
         QTest::newRow("cascaded") << QSize(1024, 740) << QSize(705, 465) << false;
