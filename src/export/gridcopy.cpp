@@ -205,8 +205,13 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
     QByteArray shown, stored, text;
     QElapsedTimer sinceYield;
     sinceYield.start();
+    qint64 reportedPercent = -1;
     for (qint64 r = 0; r < count; ++r) {
-        emit FileProgress(qint32(r));
+        // Reported as the whole percent done moves: a hundred reports or so, however many rows.
+        if (const qint64 percent = r * 100 / count; percent != reportedPercent) {
+            reportedPercent = percent;
+            emit FileProgress(qint32(r));
+        }
         if (Cancel || !MainGrid) {
             Cancel = true;
             return true;

@@ -243,6 +243,30 @@ private slots:
         QCOMPARE(shell.errors, QStringList());
     }
 
+    void aLargeSaveReportsAsItsPercentMoves()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        // 4 rows to the fifth power: 1,024.
+        test::bindCensusGrid(grid, m_conn,
+                             QStringLiteral("select a.* from CB0200A1 a, CB0200A1 b, CB0200A1 c, CB0200A1 d, CB0200A1 e"));
+        const QString path = m_folder.file(QStringLiteral("large.dbf"));
+        ivrasave save;
+        QList<qint32> reported;
+        QObject::connect(&save, &ivrasave::FileProgress, &save, [&reported](qint32 row) { reported << row; });
+        prepare(save, grid, path, false, 1024);
+        test::answerOk();
+        save.Save();
+        QVERIFY(!save.Cancel);
+        QCOMPARE(shell.errors, QStringList());
+        QCOMPARE(test::readDbf(path).rows.size(), 1024);
+        // Once for each whole percent: the first row, and then about every tenth.
+        QCOMPARE(reported.size(), 100);
+        QCOMPARE(reported.first(), 0);
+        QCOMPARE(reported.at(1), 11);
+        QCOMPARE(reported.last(), 1014);
+    }
+
     void closingTheWindowMidSaveAbortsIt()
     {
         test::ShellRecorder shell;
