@@ -208,6 +208,8 @@ void frmDataSet02::buildLowerPanes()
     lblDataSetCnt->setFont(sansSerif(12, true));
     auto* criteria = new QLabel(QStringLiteral("Files meeting above criteria"), countRow);
     criteria->setFont(sansSerif(12, true));
+    // In a narrow window the count stays whole and the words before it give way.
+    criteria->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     countLayout->addWidget(criteria);
     countLayout->addStretch();
     countLayout->addWidget(lblDataSetCnt);

@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("maximised, 1024x768 at 150%, wide face") << QSize(683, 490) << QSize() << true;
         QTest::newRow("tiled beside another") << QSize(1024, 740) << QSize(512, 660) << false;
         QTest::newRow("tiled beside another, wide face") << QSize(1024, 740) << QSize(512, 660) << true;
+        QTest::newRow("tiled beside two others") << QSize(1024, 740) << QSize(341, 660) << false;
         QTest::newRow("cascaded") << QSize(1024, 740) << QSize(705, 465) << false;
     }
 
@@ -144,6 +145,13 @@ private slots:
         for (const QWidget* pane : {static_cast<const QWidget*>(w.ssFileNames), description,
                                     static_cast<const QWidget*>(w.sspnlButtons)})
             QVERIFY2(w.rect().contains(place(pane)), qPrintable(pane->objectName()));
+        // The count of files shows whole inside its pane.
+        w.lblDataSetCnt->setText(QStringLiteral("4 files available and planned"));
+        test::settle();
+        QVERIFY2(w.ssFileNames->geometry().contains(QRect(w.lblDataSetCnt->mapTo(w.ssFileNames->parentWidget(), QPoint(0, 0)).x(),
+                                                          w.ssFileNames->y(), w.lblDataSetCnt->width(), 1)),
+                 qPrintable(w.lblDataSetCnt->text()));
+        QVERIFY(w.lblDataSetCnt->width() >= w.lblDataSetCnt->sizeHint().width());
         const int shared = place(description).bottom() - place(w.ssFileNames).top();
         QVERIFY2(description->height() >= shared / 3,
                  qPrintable(QStringLiteral("%1 of %2").arg(description->height()).arg(shared)));
