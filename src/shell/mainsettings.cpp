@@ -19,6 +19,8 @@ namespace {
 const QString Settings = QStringLiteral("Settings");
 const QString RecentFile = QStringLiteral("RecentFile");
 constexpr int RecentCount = 8;
+constexpr int DefaultWidthTwips = 12000;
+constexpr int DefaultHeightTwips = 10100;
 // Font sizes a tree or grid can draw legibly; a stored size beyond them is brought inside.
 constexpr int SmallestFontSize = 6;
 constexpr int LargestFontSize = 72;
@@ -51,10 +53,12 @@ void GetMainSettings()
     frmMain& form = MainForm();
     const long left = storedNumber(QStringLiteral("MainLeft"), 0);
     const long top = storedNumber(QStringLiteral("MainTop"), 0);
-    const long width = storedNumber(QStringLiteral("MainWidth"), 12000);
-    const long height = storedNumber(QStringLiteral("MainHeight"), 10100);
-    // A place stored on a screen that is gone, or a size larger than this one, is brought back onto it.
-    const QRect place = keepOnScreen(twipsRect(left, top, width, height));
+    const long width = storedNumber(QStringLiteral("MainWidth"), DefaultWidthTwips);
+    const long height = storedNumber(QStringLiteral("MainHeight"), DefaultHeightTwips);
+    // A place stored on a screen that is gone, or a size larger than this one or too small to
+    // use, is brought back onto it.
+    const QRect place = restoredPlace(twipsRect(left, top, width, height),
+                                      twipsRect(0, 0, DefaultWidthTwips, DefaultHeightTwips).size());
     form.move(place.topLeft());
     form.resize(place.size());
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -93,6 +94,9 @@ private slots:
         QTest::newRow("MainLeft on a monitor that is gone") << "MainLeft" << "200000" << QRect(480, 0, 800, 673) << "10";
         QTest::newRow("MainTop above the screen") << "MainTop" << "-9000" << defaults << "10";
         QTest::newRow("MainWidth wider than the screen") << "MainWidth" << "30000" << QRect(0, 0, 1280, 673) << "10";
+        // A size too small to use is brought up to a third of the default, as a place is brought on screen.
+        QTest::newRow("MainWidth 0") << "MainWidth" << "0" << QRect(0, 0, 267, 673) << "10";
+        QTest::newRow("MainHeight negative") << "MainHeight" << "-4000" << QRect(0, 0, 800, 224) << "10";
         QTest::newRow("MainWidth 1e300") << "MainWidth" << "1e300" << defaults << "10";
         QTest::newRow("MainHeight inf") << "MainHeight" << "inf" << defaults << "10";
         QTest::newRow("MainLeft nan") << "MainLeft" << "nan" << defaults << "10";
@@ -217,6 +221,56 @@ private slots:
         QVERIFY2(shown[0].prompt.startsWith(QStringLiteral("The settings cannot be saved in ") + blocked.path()),
                  qPrintable(shown[0].prompt));
         DialogResponder::instance().clear();
+    }
+
+    // A settings file of junk, or a link to one, is written again with the settings, and the
+    // message says so; a link to a good file is written through without a word.
+    void aDamagedOrLinkedFileIsSavedAndSaidSo_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QByteArray junk("[Prefs]\nMergeCol=1\n\x01\x02 ]]] [[[\n=== \n[Broken\n");
+        const QString rewritten = QStringLiteral("held text that is not settings. The settings are saved in it again");
+        QTest::newRow("junk") << false << junk << rewritten;
+        QTest::newRow("linked to junk") << true << junk << rewritten;
+        QTest::newRow("linked") << true << QByteArray("[Prefs]\nMergeCol=1\n") << QString();
+    }
+    void aDamagedOrLinkedFileIsSavedAndSaidSo()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        InstallShellHooks();
+        const QString file = settingsFolder() + QStringLiteral("/Nelbo02.ini");
+        test::TempFolder elsewhere;
+        const QString target = linked ? elsewhere.write(QStringLiteral("kept.ini"), content) : file;
+        QFile::remove(file);
+        const auto unlink = qScopeGuard([file] { QFile::remove(file); });
+        if (linked) {
+            QVERIFY(QFile::link(target, file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        if (!message.isEmpty())
+            DialogResponder::instance().answerButton(vbOK);
+        MainForm().resize(900, 600);
+        SaveMainSettings();
+        delete &MainForm();
+        setSettingsFailureHandler({});
+
+        const auto shown = DialogResponder::instance().shown();
+        DialogResponder::instance().clear();
+        QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(shown[0].prompt.contains(message), qPrintable(shown[0].prompt));
+        QCOMPARE(QFileInfo(file).isSymLink(), linked);
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY2(text.contains("MainWidth=13500") && text.contains("MergeCol=1"), text.constData());
     }
 
     void ampersandsInPathsAreShownAsTyped()

@@ -21,4 +21,9 @@ QRect keepOnScreen(const QRect& wanted)
     return {QPoint(x, y), size};
 }
 
+QRect restoredPlace(const QRect& stored, const QSize& defaultSize)
+{
+    return keepOnScreen(QRect(stored.topLeft(), stored.size().expandedTo(defaultSize / 3)));
+}
+
 } // namespace nelbo

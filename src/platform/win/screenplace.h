@@ -11,4 +11,9 @@ namespace nelbo {
 // place moves inside it.
 QRect keepOnScreen(const QRect& wanted);
 
+// The place of a window restored from the settings: its size is at least a third of the
+// window's default size (a damaged file may hold none, or less than none) and at most the
+// screen's, and the place is kept on the screen as above.
+QRect restoredPlace(const QRect& stored, const QSize& defaultSize);
+
 } // namespace nelbo

@@ -45,10 +45,17 @@ void writeSettings(const QString& appName, const std::function<void(QSettings&)>
     if (s.status() == QSettings::NoError || report.reported)
         return;
     report.reported = true;
-    const QString text = QStringLiteral("The settings cannot be saved in %1: the folder or the disk does not take "
-                                        "the file. Window places, fonts, preferences and the list of recent files "
-                                        "will not be kept after this run.")
-                             .arg(QDir::toNativeSeparators(file));
+    // A format error is the old file's: what could be read of it was kept and the file written
+    // again; only a failed write leaves the settings unsaved.
+    const QString text =
+        s.status() == QSettings::FormatError
+            ? QStringLiteral("The settings file %1 held text that is not settings. The settings are saved in it "
+                             "again; what could not be read of it is gone.")
+                  .arg(QDir::toNativeSeparators(file))
+            : QStringLiteral("The settings cannot be saved in %1: the folder or the disk does not take the file. "
+                             "Window places, fonts, preferences and the list of recent files will not be kept "
+                             "after this run.")
+                  .arg(QDir::toNativeSeparators(file));
     if (report.handler)
         report.handler(text);
     else
