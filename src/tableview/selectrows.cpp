@@ -18,6 +18,10 @@ namespace nelbo {
 namespace {
 
 const QString NumericOnly = QStringLiteral("Please enter only numeric characters and decimals");
+const QString TooManyDigits = QStringLiteral("The value has more digits than the table's figures can be compared to. "
+                                             "Please enter a number of at most %1 digits, leading zeros and zeros at "
+                                             "the end of the decimals not counted.")
+                                  .arg(MostValueDigits);
 
 } // namespace
 
@@ -49,6 +53,20 @@ bool IsAcceptedValue(const QString& value)
             return false;
     }
     return digit && points <= 1;
+}
+
+int ValueDigits(const QString& value)
+{
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? value : value.left(point);
+    const QString decimals = point < 0 ? QString() : value.mid(point + 1);
+    qsizetype first = 0;
+    while (first < whole.size() && whole.at(first) == QLatin1Char('0'))
+        ++first;
+    qsizetype end = decimals.size();
+    while (end > 0 && decimals.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return int(whole.size() - first + end);
 }
 
 frmSelRow::frmSelRow(QWidget* parent) : TableDialog(parent)
@@ -151,6 +169,12 @@ void frmSelRow::ok()
     // refused here rather than failing the query.
     if (!IsAcceptedValue(value)) {
         MsgBox(NumericOnly, vbOKOnly);
+        txtDataItems->setFocus();
+        return;
+    }
+    // A longer number would be rounded in the query, and a far longer one lost from it.
+    if (ValueDigits(value) > MostValueDigits) {
+        MsgBox(TooManyDigits, vbOKOnly | vbInformation);
         txtDataItems->setFocus();
         return;
     }

@@ -32,6 +32,10 @@ enum class TypedKey { Accept, Warn, Drop };
 TypedKey TypedKeyOf(QChar c);
 // A value the dialog hands on: digits with at most one point, at least one digit.
 bool IsAcceptedValue(const QString& value);
+// The digits of an accepted value that the comparison must keep: all but the leading zeros and
+// the zeros that end its decimals. A number keeps at most MostValueDigits of them exactly.
+int ValueDigits(const QString& value);
+inline constexpr int MostValueDigits = 15;
 
 class frmSelRow : public TableDialog {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "shell/mainsettings.h"
 #include "tableview/columnchooser.h"
 #include "tableview/createcolumn.h"
+#include "tableview/filterconditions.h"
 #include "tableview/gridcolumns.h"
 #include "tableview/preferencesdialog.h"
 #include "tableview/printsettings.h"
@@ -92,6 +93,8 @@ private slots:
     void selectRowsTypedKeys();
     void selectRowsRefusesAnEmptyOrMalformedValue();
     void selectRowsHandsBackOperatorAndValue();
+    void selectRowsTakesOnlyValuesItComparesExactly_data();
+    void selectRowsTakesOnlyValuesItComparesExactly();
 
     void preferencesDefaultsAndMerge();
     void preferencesCancelAndCloseDropChanges();
@@ -457,6 +460,57 @@ void TestTableDialogs::selectRowsHandsBackOperatorAndValue()
     QVERIFY(!frmSelRowState.Cancelled);
     QCOMPARE(frmSelRowState.FldOp, QStringLiteral(">="));
     QCOMPARE(frmSelRowState.FldVal, QStringLiteral("250.5"));
+}
+
+void TestTableDialogs::selectRowsTakesOnlyValuesItComparesExactly_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("condition"); // empty: refused
+    QTest::newRow("400 digits") << QString(400, QLatin1Char('7')) << QString();
+    QTest::newRow("5000 digits") << QString(5000, QLatin1Char('9')) << QString();
+    QTest::newRow("one and 400 zeros") << QStringLiteral("1") + QString(400, QLatin1Char('0')) << QString();
+    QTest::newRow("401 decimals") << QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")
+                                  << QString();
+    QTest::newRow("16 digits") << QStringLiteral("1234567890123456") << QString();
+    QTest::newRow("15 digits") << QStringLiteral("123456789012345") << QStringLiteral("(EMP > 123456789012345)");
+    QTest::newRow("15 decimals") << QStringLiteral("0.000000000000001") << QStringLiteral("(EMP > 1e-15)");
+    QTest::newRow("zeros around") << QString(300, QLatin1Char('0')) + QStringLiteral("250.5") + QString(300, QLatin1Char('0'))
+                                  << QStringLiteral("(EMP > 250.5)");
+}
+
+void TestTableDialogs::selectRowsTakesOnlyValuesItComparesExactly()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, condition);
+    DialogResponder& responder = DialogResponder::instance();
+    responder.clear();
+    bool stayedOpen = false;
+    onDialog<frmSelRow>([&](frmSelRow& d) {
+        d.cboOp->setCurrentText(QStringLiteral("Greater than ( > )"));
+        d.txtDataItems->setText(value);
+        d.cmdOk->click();
+        stayedOpen = d.isVisible();
+        if (stayedOpen)
+            d.cmdCancel->click();
+    });
+    if (condition.isEmpty())
+        responder.answerButton(vbOK);
+    ShowSelectRows();
+    QStringList messages;
+    for (const DialogResponder::Shown& shown : responder.shown())
+        if (shown.kind == DialogKind::Message)
+            messages << shown.prompt;
+    if (condition.isEmpty()) {
+        QVERIFY(stayedOpen);
+        QVERIFY(frmSelRowState.Cancelled);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("at most 15 digits")), qPrintable(messages.first()));
+    } else {
+        QVERIFY(!frmSelRowState.Cancelled);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(AddDataItemCondition(QString(), QStringLiteral("EMP"), frmSelRowState.FldOp, frmSelRowState.FldVal),
+                 condition);
+    }
 }
 
 void TestTableDialogs::preferencesDefaultsAndMerge()
