@@ -85,20 +85,20 @@ QString SystemTempFolder()
     return temp.endsWith(QLatin1Char('/')) ? temp : temp + QLatin1Char('/');
 }
 
-namespace {
-
-bool isPrivateFolder(const QByteArray& folder)
+bool IsPrivateFolder(const QString& folder)
 {
     struct stat st {};
-    return ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & 077) == 0;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
+
+namespace {
 
 QString makeUserTempFolder()
 {
     const QByteArray usual = QFile::encodeName(SystemTempFolder() + QStringLiteral("nelbo02-%1").arg(::geteuid()));
     ::mkdir(usual.constData(), 0700);
-    if (isPrivateFolder(usual))
+    if (IsPrivateFolder(QFile::decodeName(usual)))
         return QFile::decodeName(usual) + QLatin1Char('/');
     QByteArray fresh = QFile::encodeName(SystemTempFolder() + QStringLiteral("nelbo02-XXXXXX"));
     if (::mkdtemp(fresh.data()))
@@ -111,7 +111,7 @@ QString makeUserTempFolder()
 QString UserTempFolder()
 {
     static QString folder;
-    if (folder.isEmpty() || !isPrivateFolder(QFile::encodeName(folder.chopped(1))))
+    if (folder.isEmpty() || !IsPrivateFolder(folder.chopped(1)))
         folder = makeUserTempFolder();
     return folder;
 }

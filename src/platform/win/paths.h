@@ -18,6 +18,9 @@ QString ResolvePath(const QString& base, const QString& relative);
 // The system's temporary folder, ending with "/".
 QString SystemTempFolder();
 
+// True when `folder` is a folder (not a link to one) that this user owns and no one else may enter.
+bool IsPrivateFolder(const QString& folder);
+
 // A folder of the system's temporary folder that only this user can enter, ending with "/":
 // the shared folder is writable by everyone, and a file written there could follow a link that
 // another user planted. Made on first use; a fresh one when the usual one is not safely ours.

@@ -1,9 +1,9 @@
 #include "platform/win/singleinstance.h"
 
+#include "platform/win/paths.h"
 #include "platform/win/settings.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QStandardPaths>
@@ -29,13 +29,18 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName(const QString& programTitle)
 {
-    // The user's runtime folder is the user's alone; the settings folder in the name keeps runs
-    // with separate settings (another configuration home) apart.
+    // Only a folder that no one else can enter keeps another user from listening in our place;
+    // the settings folder in the name keeps runs with separate settings (another configuration
+    // home) apart.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !IsPrivateFolder(folder))
+        folder = UserTempFolder();
+    if (folder.isEmpty())
+        return {};
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
     QString title = programTitle;
     title.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     const QByteArray settings = QCryptographicHash::hash(QFile::encodeName(settingsFolder()), QCryptographicHash::Sha1);
     return QStringLiteral("%1/nelbo-%2-%3-%4")
         .arg(folder, title)
@@ -46,6 +51,9 @@ QString SingleInstance::serverName(const QString& programTitle)
 bool SingleInstance::claim()
 {
     if (m_server)
+        return true;
+    // Without a private folder for the socket the program runs unguarded rather than not at all.
+    if (m_name.isEmpty())
         return true;
     if (askRunningInstance())
         return false;

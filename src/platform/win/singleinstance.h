@@ -20,8 +20,10 @@ public:
     bool claim();
     bool isFirst() const { return m_server != nullptr; }
 
-    // The socket's full path for a program title: in the user's runtime folder, named by the
-    // title, the user and the settings folder, so neither users nor separate set-ups meet.
+    // The socket's full path for a program title: in the user's runtime folder, or else in the
+    // user's private temporary folder, named by the title, the user and the settings folder, so
+    // neither users nor separate set-ups meet. Empty when no folder is safely the user's: the
+    // program then runs without the guard.
     static QString serverName(const QString& programTitle);
 
 signals:

@@ -1,3 +1,4 @@
+#include "platform/win/paths.h"
 #include "platform/win/settings.h"
 #include "platform/win/singleinstance.h"
 #include "testsupport.h"
@@ -6,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QLocalServer>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace nelbo;
 
@@ -70,6 +76,49 @@ private slots:
         const bool claimed = separate.claim();
         setSettingsFolder(settings);
         QVERIFY(claimed);
+    }
+
+    // Without a runtime folder of its own (the one the system would make is another user's) the
+    // socket goes to the user's private temporary folder, not to a name in the shared one where
+    // that user may already listen.
+    void aStrangerInTheSharedFolderDoesNotStopTheStart()
+    {
+        test::TempFolder place;
+        const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(place.write(QStringLiteral("not-a-folder"))));
+        const QString strangers = QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+        QVERIFY(QDir().mkpath(strangers));
+        const auto gone = qScopeGuard([strangers] { QDir(strangers).removeRecursively(); });
+        if (::chown(QFile::encodeName(strangers).constData(), 12345, 12345) != 0)
+            QSKIP("only the superuser can give a folder to another user");
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QString());
+
+        const QString name = SingleInstance::serverName(QStringLiteral("Nelbo02"));
+        QVERIFY(!name.isEmpty());
+        QVERIFY2(IsPrivateFolder(QFileInfo(name).absolutePath()), qPrintable(name));
+        QLocalServer stranger;
+        const QString shared = QDir::tempPath() + QLatin1Char('/') + QFileInfo(name).fileName();
+        QLocalServer::removeServer(shared);
+        QVERIFY(stranger.listen(shared));
+        SingleInstance instance(QStringLiteral("Nelbo02"));
+        QVERIFY(instance.claim());
+        QVERIFY(instance.isFirst());
+    }
+
+    void withNoPrivateFolderTheProgramRunsUnguarded()
+    {
+        test::TempFolder place;
+        const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(place.write(QStringLiteral("not-a-folder"))));
+        // The private temporary folder made earlier is no longer private, and no folder can be
+        // made where the temporary folder now is.
+        const QString own = UserTempFolder().chopped(1);
+        QFile::setPermissions(own, QFile::permissions(own) | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        const auto mode = qScopeGuard([own] { QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const test::ScopedEnvironment temp("TMPDIR", "/proc");
+
+        QCOMPARE(SingleInstance::serverName(QStringLiteral("Nelbo02")), QString());
+        SingleInstance instance(QStringLiteral("Nelbo02"));
+        QVERIFY(instance.claim());
+        QVERIFY(!instance.isFirst());
     }
 };
 
