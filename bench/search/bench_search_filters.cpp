@@ -59,9 +59,10 @@ void chooseIndustry(const QString& code, const QString& table, const QString& co
 }
 
 // One change: its name and what the user does; each starts the clock as the change begins.
+// False when the change could not be made (what it clicks is missing): it is an error, not a time.
 struct Step {
     const char* name;
-    std::function<void(frmDataSet02&)> run;
+    std::function<bool(frmDataSet02&)> run;
 };
 
 } // namespace
@@ -116,12 +117,14 @@ int main(int argc, char** argv)
                 frmDataSet02Selection.GeoCodeLabel = QLatin1String(geoId);
             });
             w.sscmdGeo_Click();
+            return true;
         };
     };
     auto industry = [](const char* code, const char* table, const char* column, bool isIndustry) {
         return [=](frmDataSet02& w) {
             answerPicker([=] { chooseIndustry(QLatin1String(code), QLatin1String(table), QLatin1String(column), isIndustry); });
             w.sscmdIndProd_Click();
+            return true;
         };
     };
     auto field = [](bool dataItem, const char* name) {
@@ -131,40 +134,53 @@ int main(int argc, char** argv)
                 member = QLatin1String(name);
             });
             dataItem ? w.sscmdDataItem_Click() : w.sscmdFldType_Click();
+            return true;
         };
     };
-    auto clickProgrammeNode = [](const char* key) {
-        return [key](frmDataSet02& w) {
+    auto clickProgrammeNode = [&errors](const char* key) {
+        return [key, &errors](frmDataSet02& w) {
             TreeNode* node = w.ssSearchTree->Nodes()->find(QLatin1String(key));
-            if (!node)
-                return;
+            if (!node) {
+                ++errors;
+                std::fprintf(stderr, "%s: the programme tree has no node %s\n", stepName, key);
+                return false;
+            }
             timer.start();
             w.ssSearchTree->setSelectedItem(node);
             w.DoNodeClick();
+            return true;
+        };
+    };
+    // A change made by one call, the clock started just before it.
+    auto click = [](const std::function<void(frmDataSet02&)>& call) {
+        return [call](frmDataSet02& w) {
+            timer.start();
+            call(w);
+            return true;
         };
     };
     const QList<Step> steps = {
-        {"Reset all", [](frmDataSet02& w) { timer.start(); w.sscmdReset_Click(); }},
+        {"Reset all", click([](frmDataSet02& w) { w.sscmdReset_Click(); })},
         {"census programme node, no filter", clickProgrammeNode("TL")},
         {"area: a state", area("04000US06")},
         {"industry: a NAICS 2002 subsector", industry("336", "DD_NAICS2002", "NAICS2002", true)},
         {"census programme node", clickProgrammeNode("TL")},
         {"industry: a NAICS 2002 sector", industry("42", "DD_NAICS2002", "NAICS2002", true)},
-        {"history ticked", [](frmDataSet02& w) { timer.start(); w.chkHistory->setChecked(true); }},
-        {"tab: available files", [](frmDataSet02& w) { timer.start(); w.sstabAvail->setCurrentIndex(1); }},
-        {"history cleared", [](frmDataSet02& w) { timer.start(); w.chkHistory->setChecked(false); }},
-        {"tab: all files", [](frmDataSet02& w) { timer.start(); w.sstabAvail->setCurrentIndex(0); }},
+        {"history ticked", click([](frmDataSet02& w) { w.chkHistory->setChecked(true); })},
+        {"tab: available files", click([](frmDataSet02& w) { w.sstabAvail->setCurrentIndex(1); })},
+        {"history cleared", click([](frmDataSet02& w) { w.chkHistory->setChecked(false); })},
+        {"tab: all files", click([](frmDataSet02& w) { w.sstabAvail->setCurrentIndex(0); })},
         {"area: a county", area("05000US06001")},
         {"other dimension", field(false, "OPTAX")},
         {"data item held by many files", field(true, "EMP")},
-        {"Reset all again", [](frmDataSet02& w) { timer.start(); w.sscmdReset_Click(); }},
+        {"Reset all again", click([](frmDataSet02& w) { w.sscmdReset_Click(); })},
         {"data item alone", field(true, "RCPTOT")},
         {"product", industry("311111", "DD_PRODSERV", "PSCODE", false)},
         {"area: the nation", area("01000US")},
-        {"Reset all, last", [](frmDataSet02& w) { timer.start(); w.sscmdReset_Click(); }},
+        {"Reset all, last", click([](frmDataSet02& w) { w.sscmdReset_Click(); })},
     };
 
-    QList<QList<double>> times(steps.size());
+    QList<QList<double>> times(steps.size()); // the runs that made the change
     int listed = 0;
     for (int run = 0; run < runs; ++run) {
         if (frmDataSet02* open = DataSet02Window())
@@ -174,9 +190,18 @@ int main(int argc, char** argv)
         frmDataSet02& w = *DataSet02Window();
         for (int i = 0; i < steps.size(); ++i) {
             stepName = steps.at(i).name;
-            steps.at(i).run(w);
+            timer.invalidate(); // a change that never starts the clock is not timed
+            const bool made = steps.at(i).run(w);
             app.processEvents();
-            times[i].append(double(timer.nsecsElapsed()) / 1e9);
+            if (made && timer.isValid()) {
+                times[i].append(double(timer.nsecsElapsed()) / 1e9);
+            } else {
+                if (made) {
+                    ++errors;
+                    std::fprintf(stderr, "%s: the change never began (no picker was shown)\n", stepName);
+                }
+                DialogResponder::instance().clear();
+            }
             listed = std::max(listed, w.lblDataSetCnt->text().section(QLatin1Char(' '), 0, 0).toInt());
         }
     }
@@ -188,6 +213,10 @@ int main(int argc, char** argv)
     double worst = 0;
     for (int i = 0; i < steps.size(); ++i) {
         QList<double> t = times.at(i);
+        if (t.isEmpty()) {
+            std::printf("  %-36s not made (an error)\n", steps.at(i).name);
+            continue;
+        }
         std::sort(t.begin(), t.end());
         const double median = t.at(t.size() / 2);
         worst = std::max(worst, median);
