@@ -39,7 +39,10 @@ SSTree::SSTree(QWidget* parent) : QTreeView(parent), m_model(new SSTreeModel(thi
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model->viewExpanded(index, false); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SSTree::scheduleVisibleFetch);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SSTree::scheduleVisibleFetch);
-    const auto fitLater = [this] { QTimer::singleShot(0, this, &SSTree::fitNodeWidth); };
+    // The column fits the nodes in view, measured once after a batch of changes: measuring
+    // every node of a list of thousands, after each one was added, took most of a second.
+    header()->setResizeContentsPrecision(0);
+    const auto fitLater = [this] { scheduleFitNodeWidth(); };
     for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, changed, this, fitLater);
     connect(m_model, &QAbstractItemModel::modelReset, this, fitLater);
@@ -79,8 +82,17 @@ void SSTree::fitBatchToView()
 
 // The one column is as wide as the widest node in view, and never narrower than the pane, so
 // that a chosen node is marked across the whole pane.
+void SSTree::scheduleFitNodeWidth()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, &SSTree::fitNodeWidth);
+}
+
 void SSTree::fitNodeWidth()
 {
+    m_fitPending = false;
     header()->resizeSection(0, qMax(sizeHintForColumn(0), viewport()->width()));
 }
 
@@ -196,7 +208,7 @@ void SSTree::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() != QEvent::FontChange)
         return;
-    QTimer::singleShot(0, this, &SSTree::fitNodeWidth);
+    scheduleFitNodeWidth();
     // Nodes sized for the old font keep their place against the new one.
     const double points = font().pointSizeF();
     if (m_fontPoints > 0 && points > 0)

@@ -56,6 +56,7 @@ protected:
 
 private:
     void fitBatchToView();
+    void scheduleFitNodeWidth();
     void fitNodeWidth();
     void scheduleVisibleFetch();
     void fetchOpenListWhileVisible();
@@ -63,6 +64,7 @@ private:
 
     SSTreeModel* m_model;
     bool m_visibleFetchPending = false;
+    bool m_fitPending = false;
     double m_fontPoints = 0; // the size of the font the nodes' own sizes go with
     QPersistentModelIndex m_pressed; // the node a left button went down on, until it comes up
 };
