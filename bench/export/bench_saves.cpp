@@ -1,6 +1,9 @@
 // bench_saves [ROWS] [TYPES]: each save (or those of TYPES, such as "csv,dbf") of a grid bound to a generated table of ROWS rows (1,000,000
-// by default) and 12 columns, against `sqlite3 -csv` of the same rows. One line per format:
-// "save as X: program P s, engine E s, ratio R, peak memory M MB". It reports; it never fails.
+// by default) and 12 columns, against `sqlite3 -csv` of the same rows. Per format:
+// "save as X: program P s, … peak memory M MB", then sqlite3's time as the yardstick and the
+// ratio on lines of their own. It reports; it never fails.
+
+#include "../ratio.h"
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
@@ -105,11 +108,10 @@ int main(int argc, char** argv)
             continue;
         }
         const double program = t.elapsed() / 1000.0;
-        out << "save as " << type << ": program " << QString::number(program, 'f', 3) << " s, engine "
-            << QString::number(engine, 'f', 3) << " s, ratio "
-            << (engine > 0 ? QString::number(program / engine, 'f', 2) : QStringLiteral("-")) << ", "
+        out << "save as " << type << ": program " << QString::number(program, 'f', 3) << " s, "
             << QFileInfo(path).size() / 1000000 << " MB file, " << answered << " progress reports, peak memory "
             << QString::number(peakMb(), 'f', 1) << " MB" << Qt::endl;
+        bench::printRatio(QStringLiteral("sqlite3 -csv of the same table"), program, engine);
         QFile::remove(path);
     }
     return 0;

@@ -1,8 +1,10 @@
 // bench_jet [ROWS] [FOLDER]: the data layer against raw SQLite on a generated table of ROWS
 // rows (1,000,000 by default) and 20 columns, kept in FOLDER (a temporary folder by default).
-// One line per figure: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
+// Per figure: "name: program X s", then raw SQLite's time as the yardstick and the ratio on lines
+// of their own. It reports; it never fails.
 
 #include "../processmemory.h"
+#include "../ratio.h"
 #include "bigtable.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
@@ -35,8 +37,8 @@ constexpr int kPages = 1000;
 
 void line(const char* name, double program, double engine)
 {
-    QTextStream(stdout) << name << ": program " << QString::number(program, 'f', 3) << " s, engine "
-                        << QString::number(engine, 'f', 3) << " s, ratio " << QString::number(program / engine, 'f', 2) << Qt::endl;
+    QTextStream(stdout) << name << ": program " << QString::number(program, 'f', 3) << " s" << Qt::endl;
+    bench::printRatio(QStringLiteral("raw SQLite doing the same"), program, engine);
 }
 
 void resetPeak()

@@ -1,7 +1,10 @@
 // bench_jetopen FILE.mdb: the first open of a Jet file through the layer (read into an empty
 // cache) against mdb-export printing every table of it, and the longest time the program's
 // windows would go without answering meanwhile (the gap between two calls of the import's
-// progress hook). One line: "name: program X s, engine Y s, ratio Z". It reports; it never fails.
+// progress hook). "name: program X s", then mdb-export's time as the yardstick and the ratio
+// on lines of their own. It reports; it never fails.
+
+#include "../ratio.h"
 
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
@@ -77,10 +80,9 @@ int main(int argc, char** argv)
         auto conn = Connection::create();
         conn->Open(file);
         const double program = t.nsecsElapsed() / 1e9;
-        out << "first open of " << QFileInfo(file).fileName() << ": program " << QString::number(program, 'f', 3)
-            << " s, engine " << QString::number(engine, 'f', 3) << " s, ratio "
-            << (engine > 0 ? QString::number(program / engine, 'f', 2) : QStringLiteral("-")) << " (target 1.0)"
+        out << "first open of " << QFileInfo(file).fileName() << ": program " << QString::number(program, 'f', 3) << " s"
             << Qt::endl;
+        bench::printRatio(QStringLiteral("mdb-export of every table of the file"), program, engine, 1.0);
         out << "longest time without answering: " << QString::number(longestGap * 1000, 'f', 0) << " ms" << Qt::endl;
     } catch (const VbError& e) {
         out << "error " << e.number() << ": " << e.description() << Qt::endl;

@@ -2,6 +2,7 @@
 // whole numbers, 5 doubles) to a new Jet 4 file through the layer's writer, against SQLite
 // writing the same rows to a new file in one transaction. It reports; it never fails.
 
+#include "../ratio.h"
 #include "bigtable.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/jetwriter.h"
@@ -67,9 +68,9 @@ int main(int argc, char** argv)
         const double engine = writeSqlite(sqlite, rows);
         const double program = writeJet(jet, rows);
         out << "write " << rows << " rows x 20 columns to a new Jet file: program " << QString::number(program, 'f', 3)
-            << " s, engine " << QString::number(engine, 'f', 3) << " s, ratio " << QString::number(program / engine, 'f', 2)
-            << " (Jet file " << QFileInfo(jet).size() / (1024 * 1024) << " MB, SQLite file "
+            << " s (Jet file " << QFileInfo(jet).size() / (1024 * 1024) << " MB, SQLite file "
             << QFileInfo(sqlite).size() / (1024 * 1024) << " MB)" << Qt::endl;
+        bench::printRatio(QStringLiteral("SQLite writing the same rows"), program, engine);
     } catch (const VbError& e) {
         out << "error " << e.number() << ": " << e.description() << Qt::endl;
     }

@@ -1,10 +1,12 @@
 // The program's warm start, from its launch until the main window shows, on the disc of Jet
 // files against the disc of SQLite files: each disc is started once to fill the cache and the
-// settings, then three times, taking turns, and the best of the three counts. One line:
-// "warm start ...: program X s, engine Y s, ratio Z" (the Jet disc's time, the SQLite disc's,
-// and their ratio; target: at most 1.10). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
+// settings, then three times, taking turns, and the best of the three counts: the Jet disc's
+// time, then the SQLite disc's as the yardstick and the ratio on lines of their own (target: at
+// most 1.10). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
 // default the two sample discs the build makes. Each start runs offscreen, as the program does
 // with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
+
+#include "../ratio.h"
 
 #include "app/programwindows.h"
 #include "platform/win/dialogresponder.h"
@@ -108,8 +110,7 @@ int main(int argc, char** argv)
             program = std::min(program, onJet);
         }
     }
-    std::printf("warm start on the Jet disc against the SQLite disc (best of %d): program %.3f s, engine %.3f s, "
-                "ratio %.2f (target at most 1.10)\n",
-                Runs, program, engine, program / engine);
+    std::printf("warm start on the Jet disc (best of %d): %.3f s\n", Runs, program);
+    bench::printRatio(QStringLiteral("a warm start on the same disc of SQLite files"), program, engine, 1.10);
     return 0;
 }

@@ -2,12 +2,14 @@
 // does, and reports the time until the window shows its first rows, with how many pages of
 // rows the grid has read by then (it must not read the table through). On a disc of Jet files
 // the first open also reads the file into the data layer's cache: that open, from an empty
-// cache, is timed against mdb-export of the table, the best of three of each, in the line
-// "... program X s, engine Y s, ratio Z" (target: at most 1.0). Usage:
+// cache, is timed against mdb-export of the table, the best of three of each; the yardstick
+// and the ratio follow on lines of their own (target: at most 1.0). Usage:
 // bench_table_open [DISC_FOLDER] [--jet]; without a folder mkdisc makes the disc (of Jet files
 // with --jet) in a temporary folder. It runs offscreen, with a cache folder of its own.
 
 #include "bigdisc.h"
+
+#include "../ratio.h"
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/tdbgrid.h"
@@ -117,9 +119,9 @@ int main(int argc, char** argv)
         }
         const QString table = QFileInfo(bench::BigDisc::tableFile()).completeBaseName();
         const double engine = mdbExportSeconds(bench::BigDisc::tableFile(), table);
-        std::printf("first open of the Jet table to its first rows shown (from an empty cache, against mdb-export of "
-                    "it; best of %d): program %.3f s, engine %.3f s, ratio %s (target at most 1.0)\n",
-                    Runs, best, engine, engine > 0 ? qPrintable(QString::number(best / engine, 'f', 2)) : "-");
+        std::printf("first open of the Jet table to its first rows shown, from an empty cache (best of %d): %.3f s\n",
+                    Runs, best);
+        bench::printRatio(QStringLiteral("mdb-export of the table"), best, engine, 1.0);
     }
     CloseDictionaries();
     return 0;

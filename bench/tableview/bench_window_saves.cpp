@@ -2,15 +2,16 @@
 // `mkdisc --rows` makes in a table window and saves it through the window's own Save As, each
 // type of TYPES (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against
 // `sqlite3 -csv` of the same table run just before it; each 3 times, the fastest of each kept.
-// The table's value columns carry flags, so the window's unbound cells are written. One line
-// per format: "save as X: program P s, engine E s, ratio R, … peak memory M MB", with the
-// longest wait between two progress reports (of the last run). The saved files are kept in
+// The table's value columns carry flags, so the window's unbound cells are written. Per format:
+// "save as X: program P s, … peak memory M MB", with the longest wait between two progress
+// reports (of the last run), then the yardstick and the ratio (target at most 2.0). The saved files are kept in
 // KEEP_FOLDER when given (to compare them with another build's). It reports; it never fails.
 
 #include "bigdisc.h"
 
 #include "../enginecsv.h"
 #include "../processmemory.h"
+#include "../ratio.h"
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
@@ -30,6 +31,8 @@ using namespace nelbo;
 namespace {
 
 constexpr int Runs = 3;
+// A save may take at most twice as long as sqlite3 writing the table as CSV.
+constexpr double SaveRatioTarget = 2.0;
 
 // The longest time between two progress reports of a save, as the window hears them.
 struct ProgressGaps {
@@ -115,12 +118,12 @@ int main(int argc, char** argv)
             engine = run == 0 ? engineRun : std::min(engine, engineRun);
             program = run == 0 ? programRun : std::min(program, programRun);
         }
-        std::printf("save as %s: program %.3f s, engine %.3f s, ratio %s, %lld MB file, %d progress reports (longest "
-                    "gap %lld ms), peak memory %.1f MB\n",
-                    qPrintable(type), program, engine,
-                    engine > 0 ? qPrintable(QString::number(program / engine, 'f', 2)) : "-",
-                    static_cast<long long>(QFileInfo(path).size() / 1000000), gaps.reports,
+        std::printf("save as %s: program %.3f s (from the table open in its window, its row ids read), %lld MB "
+                    "file, %d progress reports (longest gap %lld ms), peak memory %.1f MB\n",
+                    qPrintable(type), program, static_cast<long long>(QFileInfo(path).size() / 1000000), gaps.reports,
                     static_cast<long long>(gaps.longest), bench::peakMb());
+        bench::printRatio(QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"), program, engine,
+                          SaveRatioTarget);
         if (argc <= 3)
             QFile::remove(path);
     }
