@@ -73,8 +73,8 @@ const DictionaryParts dictionaries[] = {
 
 // Tables whose cells read every dictionary that a table window reads: geography, industries of
 // both vintages with their bridges, coded values and flags, products, units, footnotes, materials.
-const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "Sector31/TL0231I5.mdb",
-                            "Sector31/TL0231I8.mdb"};
+const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "Sector00/TL0200SL1.mdb",
+                            "Sector31/TL0231I5.mdb", "Sector31/TL0231I8.mdb"};
 constexpr int comparedRows = 40;
 
 bool damage(const QString& path, Damage how, const DictionaryParts& parts)
