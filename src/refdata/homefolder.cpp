@@ -28,8 +28,9 @@ bool ReportedHomeFull()
         if (const QString reason = DiskFullReason(folder); !reason.isEmpty()) {
             fullText() = QStringLiteral("Your home folder is full: %1 cannot be written (%2).")
                              .arg(QDir::toNativeSeparators(folder), reason);
-            MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there; what needs "
-                                               "it will say so when you use it."),
+            MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there, and settings "
+                                               "changed in this run may not be kept; what needs it will say "
+                                               "so when you use it."),
                    vbOKOnly + vbExclamation, QStringLiteral("Home folder full"));
             return true;
         }

@@ -1,9 +1,11 @@
 #include "shell/statusline.h"
 
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/settings.h"
 #include "refdata/datalocation.h"
+#include "refdata/homefolder.h"
 #include "refdata/shellhooks.h"
 #include "shell/importprogress.h"
 #include "shell/mainform.h"
@@ -66,7 +68,12 @@ void InstallShellHooks()
     hooks.addRecentFile = AddRecentFile;
     InstallImportProgress();
     InstallQueryWaiter();
-    setSettingsFailureHandler([](const QString& text) { MsgBox(text, vbExclamation + vbOKOnly); });
+    setSettingsFailureHandler([](const QString& text) {
+        // The settings on a disk already said to be full are part of what it cannot keep.
+        if (!HomeFullText().isEmpty() && !DiskFullReason(settingsFolder()).isEmpty())
+            return;
+        MsgBox(text, vbExclamation + vbOKOnly);
+    });
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // once, naming the folder and the system's reason, never blamed on the disc, and the program
 // goes on with what can run; a full temporary folder gives the system's reason.
 
-#include "discfixture.h"
+#include "../shell/discfixture.h"
 #include "testsupport.h"
 
 #include "platform/win/dialogresponder.h"
@@ -10,15 +10,20 @@
 #include "platform/win/paths.h"
 #include "platform/win/settings.h"
 #include "refdata/damageddisc.h"
+#include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "refdata/lookups.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
+#include "shell/mainsettings.h"
 #include "shell/startup.h"
+#include "shell/windowlist.h"
+#include "tableview/frmgridview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <sys/mount.h>
@@ -111,6 +116,30 @@ private slots:
             // A Jet file read through a cache that cannot be written is not called damaged.
             QVERIFY(!UnreadableDictionaryText(DbFIELD).contains(QStringLiteral("damaged")));
         }
+
+        // A table opens from the SQLite disc; one on the Jet disc, which must be cached first,
+        // is refused for the full folder.
+        responder.clear();
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        CurrentFile = DataPath + QStringLiteral("Sector00/TL0200A1.mdb");
+        QPointer<frmGridView> window = OpenTableWindow();
+        test::settle();
+        if (test::sampleDisc() == test::appDir()) {
+            QVERIFY(window);
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('/'))));
+        } else {
+            QVERIFY(!window);
+            QCOMPARE(messages().size(), 1);
+            QVERIFY2(messages().first().contains(QStringLiteral("No space left on device")) &&
+                         !messages().first().contains(QStringLiteral("damaged")),
+                     qPrintable(messages().first()));
+        }
+        if (window)
+            WindowFrame(window)->close();
+        test::settle();
+        // The settings, on the same full disk, are not said again.
+        SaveMainSettings();
+        QVERIFY2(messages().size() <= 1, qPrintable(messages().join(QLatin1Char('/'))));
         QVERIFY(responder.failures().isEmpty());
     }
 
