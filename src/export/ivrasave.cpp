@@ -113,7 +113,7 @@ void ivrasave::Save()
         } else if (DataFormat == DataFormatMDB) {
             if (m_copy->State() != jet::adStateClosed)
                 m_copy->Close();
-            m_staged->commitTo(filename, false);
+            m_staged->commitTo(filename, false, answering());
         }
         if (Cancel)
             m_layout.discard();
@@ -140,6 +140,14 @@ WriteProgress ivrasave::libraryProgress()
 {
     return [this](qint64 done, qint64) {
         emit FileProgress(qint32(std::min<qint64>(done, std::numeric_limits<qint32>::max())));
+        yield();
+        return !Cancel;
+    };
+}
+
+WriteProgress ivrasave::answering()
+{
+    return [this](qint64, qint64) {
         yield();
         return !Cancel;
     };
@@ -193,7 +201,9 @@ void ivrasave::abort(const VbError& error)
 {
     Cancel = true;
     m_layout.discard();
-    ShowError(error);
+    // The user's stop is no error.
+    if (error.number() != err::UserInterrupt)
+        ShowError(error);
 }
 
 void ivrasave::yield()

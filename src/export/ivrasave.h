@@ -138,6 +138,8 @@ private:
     std::int32_t libraryFormat() const;
     // The library export's progress: FileProgress, window events, and Stop heard.
     WriteProgress libraryProgress();
+    // For a write after the rows are copied (an MDB's Jet file): window events, and Stop heard.
+    WriteProgress answering();
     void FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table);
     // What the grid shows, written into the target (an MDB's table is staged, then committed
     // by the caller); false when it was not written.

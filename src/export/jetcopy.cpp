@@ -29,7 +29,7 @@ void ivrasave::NewADOJetTable(const jet::RecordsetPtr& source, const QString& pa
         jet::CreateTable(connection, table, columns);
         FillADOTable(source, connection, table);
         if (!Cancel)
-            staged.commitTo(path, true);
+            staged.commitTo(path, true, answering());
     } catch (const VbError& error) {
         abort(error);
     }

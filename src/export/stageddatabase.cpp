@@ -21,13 +21,13 @@ jet::ConnectionPtr StagedDatabase::create()
     return m_connection;
 }
 
-void StagedDatabase::commitTo(const QString& target, bool replaceReadOnly)
+void StagedDatabase::commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress)
 {
     if (m_connection)
         m_connection->Close();
     // The Jet file is made whole beside the staged one, then takes the target's place in one step.
     const ScratchFile jetFile(QStringLiteral("save.mdb"));
-    jet::writeJetCopy(m_file.path(), jetFile.path());
+    jet::writeJetCopy(m_file.path(), jetFile.path(), {}, progress);
     jetFile.commitTo(target, replaceReadOnly);
 }
 

@@ -5,6 +5,7 @@
 
 #include "export/scratchfile.h"
 #include "platform/jet/connection.h"
+#include "platform/win/writeprogress.h"
 
 namespace nelbo {
 
@@ -18,9 +19,11 @@ public:
     // Creates the empty database and gives a connection open on it for writing.
     jet::ConnectionPtr create();
     // Closes the connection and writes the database at target as a Jet 4 file, replacing a
-    // file there in one step (a read-only one only when replaceReadOnly is set). Throws VbError
-    // 75 when the target cannot be written, and the writer's errors for values Jet cannot hold.
-    void commitTo(const QString& target, bool replaceReadOnly);
+    // file there in one step (a read-only one only when replaceReadOnly is set); `progress`
+    // follows the writing and may stop it (UserInterrupt), leaving the target as it was. Throws
+    // VbError 75 when the target cannot be written, and the writer's errors for values Jet
+    // cannot hold.
+    void commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress = {});
 
 private:
     ScratchFile m_file;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <unistd.h>
 
 using namespace nelbo;
@@ -265,6 +266,24 @@ private slots:
         QCOMPARE(reported.first(), 0);
         QCOMPARE(reported.at(1), 11);
         QCOMPARE(reported.last(), 1014);
+    }
+
+    void stopWhileTheJetFileIsWrittenKeepsTheEarlierFile()
+    {
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        test::bindCensusGrid(grid, m_conn);
+        const QString path = m_folder.file(QStringLiteral("stopped late.mdb"));
+        test::writeBytes(path, "the previous save");
+        ivrasave save;
+        // Stop is pressed once the rows are copied, while the Jet file is written.
+        QObject::connect(&save, &ivrasave::FileEnd, &save,
+                         [&save] { QTimer::singleShot(0, &save, [&save] { save.Cancel = true; }); });
+        prepare(save, grid, path, true);
+        save.Save();
+        QVERIFY(save.Cancel);
+        QCOMPARE(shell.errors, QStringList()); // a stop is no error
+        QCOMPARE(test::fileBytes(path), QByteArray("the previous save"));
     }
 
     void closingTheWindowMidSaveAbortsIt()

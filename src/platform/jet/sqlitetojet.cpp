@@ -6,6 +6,8 @@
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
 
 #include <QRegularExpression>
 #include <vector>
@@ -37,14 +39,22 @@ struct Handle {
 
 } // namespace
 
-void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created)
+void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created,
+                  const WriteProgress& progress)
 {
     const Handle source{openSqliteHandle(sqlitePath, true)};
+    const QStringList tables = userTables(source.db);
+    qint64 total = 0;
+    for (const QString& table : tables)
+        total += scalar(source.db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table))).toLongLong();
+    ProgressTicker ticker(progress, total);
+    const auto stopped = [] { return VbError(err::UserInterrupt, QStringLiteral("The save was stopped.")); };
+    qint64 written = 0;
     JetWriter writer(jetPath);
     if (created.isValid())
         writer.setCreated(created);
 
-    for (const QString& table : userTables(source.db)) {
+    for (const QString& table : tables) {
         QList<ColumnDef> columns;
         Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
         while (info.step())
@@ -56,6 +66,8 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
             for (int i = 0; i < columns.size(); ++i)
                 values[size_t(i)] = rows.value(i);
             writer.addRow(number, values.data());
+            if (!ticker.step(++written))
+                throw stopped();
         }
     }
 
@@ -66,6 +78,8 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
         while (links.step())
             writer.addLink(Link{links.text(0), links.text(1), links.text(2)});
     }
+    if (!ticker.finish())
+        throw stopped();
     writer.commit();
 }
 

@@ -2,6 +2,8 @@
 // A Jet 4 copy of a SQLite database that the layer wrote: every table with the types its
 // columns declare, every row in the order stored, and the links the database records.
 
+#include "platform/win/writeprogress.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -9,8 +11,11 @@ namespace nelbo::jet {
 
 // Writes the copy at `jetPath` (replacing a file there only once the copy is whole). With a
 // valid `created`, the copy carries that creation time, so that two copies are the same.
-// Throws VbError: 75 when a file cannot be read or written, and those of JetWriter for tables
-// or values a Jet file cannot hold.
-void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created = {});
+// `progress` is told of the rows written a few times a second and once at the end; when it
+// answers false the copy stops (UserInterrupt) and leaves no file. Throws VbError: 75 when a
+// file cannot be read or written, and those of JetWriter for tables or values a Jet file
+// cannot hold.
+void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDateTime& created = {},
+                  const WriteProgress& progress = {});
 
 } // namespace nelbo::jet

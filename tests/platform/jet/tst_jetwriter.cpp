@@ -460,6 +460,24 @@ private slots:
                      QStringList{QStringLiteral("Types")});
     }
 
+    // The copy asks its progress whether to go on; told to stop, it leaves no file at the target.
+    void stoppedSqliteCopyLeavesNoFile()
+    {
+        const QString source = m_folder.file(QStringLiteral("stopped.sqlite"));
+        auto conn = test::createDatabase(source);
+        CreateTable(conn, QStringLiteral("Rows"), {{QStringLiteral("A"), adInteger}});
+        test::run(conn, {QStringLiteral("insert into Rows values (1)"), QStringLiteral("insert into Rows values (2)")});
+        conn->Close();
+        const QString target = m_folder.file(QStringLiteral("stopped.mdb"));
+        int asked = 0;
+        QVERIFY_VBERROR(writeJetCopy(source, target, {}, [&asked](qint64, qint64) { return ++asked > 1; }),
+                        nelbo::err::UserInterrupt);
+        QCOMPARE(asked, 1);
+        QVERIFY(!QFile::exists(target));
+        writeJetCopy(source, target, {}, [](qint64, qint64) { return true; });
+        QVERIFY(QFile::exists(target));
+    }
+
     // A SQLite database of the layer copies into a Jet file with its declared types, rows and links.
     void sqliteCopy()
     {
