@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -355,6 +356,16 @@ inline QList<QWidget*> openedWindows(const Scene& before)
     return opened;
 }
 
+// Esc closes a dialog (tried last: the dialog is gone after it).
+inline QStringList escapeFaults(QDialog* dialog)
+{
+    QApplication::setActiveWindow(dialog);
+    QWidget* focused = dialog->focusWidget();
+    QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
+    settle();
+    return dialog->isVisible() ? QStringList{QStringLiteral("Esc does not close it")} : QStringList{};
+}
+
 // Cancel, or No where a message box has no Cancel.
 inline DialogReply cancelReply(const DialogRequest& request)
 {
@@ -422,15 +433,15 @@ public:
             responder.clear();
             answerEverythingWithCancel();
         };
-        QStringList seen, silent, differs, keyFaults;
-        QList<QPair<QString, QString>> dialogsToAudit; // dialog class, entry that opens it
+        QStringList seen, silent, differs;
+        m_keyFaults.clear();
+        QList<std::function<void()>> dialogOpeners; // entries that open a dialog not yet tried
+        QSet<QString> dialogsMet;
         prepare();
         const QString where = start ? Scene::describe(start) : QStringLiteral("main window");
         for (const QString& fault : menuKeyFaults(MainForm().menuBar()))
-            keyFaults << where + QStringLiteral(" menus: ") + fault;
-        for (const QString& fault : keyboardFaults(start ? start->window() : &MainForm()) +
-                                        placeFaults(start ? start : &MainForm()))
-            keyFaults << where + QStringLiteral(": ") + fault;
+            m_keyFaults << where + QStringLiteral(" menus: ") + fault;
+        audit(start ? start.data() : &MainForm(), where);
         for (const WalkEntry& entry : shownEntries()) {
             prepare();
             DesktopCatcher desktop;
@@ -442,30 +453,23 @@ public:
             if (listsFiles(action)) { // reached with the arrow keys: a path carries no letter
                 action->trigger();
             } else if (!pressAccessKeys(action, entry.keys)) {
-                keyFaults << where + QStringLiteral(": its access keys do not reach ") + entry.path;
+                m_keyFaults << where + QStringLiteral(": its access keys do not reach ") + entry.path;
                 action->trigger();
             }
             settle();
             QVERIFY2(MainFormLoaded() && MainForm().isVisible(), qPrintable(entry.path));
             QVERIFY2(responder.failures().isEmpty(), qPrintable(entry.path + responder.failures().join(QLatin1Char(' '))));
             for (const DialogResponder::Shown& dialog : responder.shown())
-                if (dialog.kind == DialogKind::Modal && !m_audited.contains(dialog.prompt)) {
-                    m_audited.insert(dialog.prompt);
-                    dialogsToAudit.append({dialog.prompt, entry.name});
+                if (dialog.kind == DialogKind::Modal && !m_audited.contains(dialog.prompt) &&
+                    !dialogsMet.contains(dialog.prompt)) {
+                    dialogsMet.insert(dialog.prompt);
+                    dialogOpeners << [name = entry.name] { shownEntry(name)->trigger(); };
                 }
             const QStringList effects = effectsBetween(before, Scene::now(), desktop);
             seen << entry.path + QStringLiteral(": ") + effects.join(QStringLiteral("; "));
             // Each window that an entry opens, tried with the keyboard once for all walks.
-            for (QWidget* window : openedWindows(before)) {
-                const QString name = Scene::describe(window);
-                if (!m_audited.contains(name)) {
-                    m_audited.insert(name);
-                    if (auto* sub = qobject_cast<QMdiSubWindow*>(WindowFrame(window)))
-                        MainForm().mdiArea()->setActiveSubWindow(sub);
-                    for (const QString& fault : keyboardFaults(window->window()) + placeFaults(window))
-                        keyFaults << name + QStringLiteral(": ") + fault;
-                }
-            }
+            for (QWidget* window : openedWindows(before))
+                audit(window, Scene::describe(window));
             if (alone)
                 m_effectsAlone.insert(entry.path, effects);
             for (const QString& effect : m_effectsAlone.value(entry.path)) {
@@ -485,32 +489,46 @@ public:
             if (effects.isEmpty() && !nothingToShow)
                 silent << entry.path;
         }
-        // Each dialog met, opened again by its entry and tried with the keyboard before Cancel.
-        for (const auto& [dialogClass, entryName] : dialogsToAudit) {
+        // Each dialog met, opened again and tried with the keyboard before Cancel.
+        for (const std::function<void()>& opener : dialogOpeners) {
             prepare();
-            responder.answerAnyWith([&, dialogClass](const DialogRequest& request) {
-                if (request.kind == DialogKind::Modal && request.prompt == dialogClass && request.dialog) {
-                    QString name = dialogClass;
-                    name.remove(QStringLiteral("nelbo::"));
-                    for (const QString& fault : placeFaults(request.dialog) + keyboardFaults(request.dialog))
-                        keyFaults << name + QStringLiteral(": ") + fault;
-                }
+            responder.answerAnyWith([this](const DialogRequest& request) {
+                if (request.kind == DialogKind::Modal && request.dialog)
+                    audit(request.dialog, request.prompt);
                 return cancelReply(request);
             });
-            shownEntry(entryName)->trigger();
+            opener();
             settle();
         }
         responder.clear();
         qInfo().noquote() << seen.join(QLatin1Char('\n'));
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("no visible effect: ") + silent.join(QStringLiteral(", "))));
         QVERIFY2(differs.isEmpty(), qPrintable(differs.join(QStringLiteral(", "))));
-        QVERIFY2(keyFaults.isEmpty(), qPrintable(QStringLiteral("keyboard and place:\n") + keyFaults.join(QLatin1Char('\n'))));
+        QVERIFY2(m_keyFaults.isEmpty(),
+                 qPrintable(QStringLiteral("keyboard and place:\n") + m_keyFaults.join(QLatin1Char('\n'))));
     }
 
 private:
+    // Tries a window or dialog with the keyboard and checks its place, once for all walks.
+    void audit(QWidget* window, QString name)
+    {
+        name.remove(QStringLiteral("nelbo::"));
+        if (m_audited.contains(name))
+            return;
+        m_audited.insert(name);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(WindowFrame(window)))
+            MainForm().mdiArea()->setActiveSubWindow(sub);
+        QStringList faults = placeFaults(window) + keyboardFaults(window->window());
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            faults << escapeFaults(dialog);
+        for (const QString& fault : faults)
+            m_keyFaults << name + QStringLiteral(": ") + fault;
+    }
+
+    QStringList m_keyFaults;
     // What each entry did from the main window alone, by its place in the menus.
     QHash<QString, QStringList> m_effectsAlone;
-    // The dialogs tried with the keyboard so far, by class.
+    // The windows and dialogs tried with the keyboard so far, by class.
     QSet<QString> m_audited;
 };
 
