@@ -4,6 +4,7 @@ namespace nelbo {
 
 void SetDDNames(const QString& suffix)
 {
+    TblSuffix = suffix;
     TblCDAFFFILEFLD = QStringLiteral("DD_CDAFFFILEFLD") + suffix;
     TblCDAFFFILEFLDZ = QStringLiteral("DD_CDAFFFILEFLDZ") + suffix;
     TblCDAFFFILE = QStringLiteral("DD_CDAFFFILE") + suffix;

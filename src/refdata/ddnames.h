@@ -6,6 +6,7 @@
 
 namespace nelbo {
 
+inline QString TblSuffix;        // the edition's table suffix itself
 inline QString TblCDAFFFILEFLD;  // the fields of each data file
 inline QString TblCDAFFFILEFLDZ; // the same for the zip-code edition
 inline QString TblCDAFFFILE;     // the catalogue of data files
@@ -32,7 +33,7 @@ inline QString TblSURVINSTCOMM;  // contacts
 inline QString TblSYMBOLS;       // flag symbols
 inline QString TblUNITS;         // units
 
-// Sets the 25 names to their base names followed by `suffix`.
+// Keeps `suffix` and sets the 25 names to their base names followed by it.
 void SetDDNames(const QString& suffix);
 
 } // namespace nelbo

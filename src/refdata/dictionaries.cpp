@@ -136,9 +136,8 @@ void closeQuietly(jet::ConnectionPtr& variable)
 jet::ConnectionPtr DictionaryHolding(const QString& table)
 {
     // A dictionary's table is named as its file's stem, with the edition's table suffix.
-    const QString suffix = VKDFlag ? QStringLiteral("VKD") : QString();
     for (const DictionaryRow& row : dictionaryRows)
-        if (table.compare(QLatin1String(row.stem) + suffix, Qt::CaseInsensitive) == 0)
+        if (table.compare(QLatin1String(row.stem) + TblSuffix, Qt::CaseInsensitive) == 0)
             return *row.connection;
     return {};
 }
