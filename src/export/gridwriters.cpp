@@ -44,13 +44,13 @@ void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path, const 
     const ScratchFile scratch(QStringLiteral("save.xml"));
     try {
         recordset->Save(scratch.path(), jet::adPersistXML, progress);
+        scratch.commitTo(path, false, progress);
     } catch (const VbError& error) {
         if (error.number() != err::UserInterrupt)
             throw;
         ShowSaveOutcome(true);
         return;
     }
-    scratch.commitTo(path, false);
     ShowSaveOutcome(false);
 }
 

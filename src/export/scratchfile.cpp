@@ -1,6 +1,8 @@
 #include "export/scratchfile.h"
 
+#include "platform/win/errnums.h"
 #include "platform/win/unfinishedsaves.h"
+#include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 
 #include <QDir>
@@ -30,19 +32,27 @@ ScratchFile::~ScratchFile()
     ForgetScratch(m_folder.path());
 }
 
-void ScratchFile::commitTo(const QString& target, bool replaceReadOnly) const
+void ScratchFile::commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress) const
 {
     QFile source(path());
     if (!source.open(QIODevice::ReadOnly))
         throw fileWriteError(path(), source.errorString());
     TargetFile file(target, replaceReadOnly ? TargetFile::ReplaceReadOnly : TargetFile::KeepReadOnly);
     constexpr qint64 Chunk = 1 << 20;
+    const auto stopped = [] { return VbError(err::UserInterrupt, QStringLiteral("The save was stopped.")); };
+    ProgressTicker ticker(progress, source.size());
+    qint64 copied = 0;
     while (!source.atEnd()) {
         const QByteArray bytes = source.read(Chunk);
         if (bytes.isEmpty())
             throw fileWriteError(path(), source.errorString());
         file.write(bytes);
+        copied += bytes.size();
+        if (!ticker.step(copied))
+            throw stopped();
     }
+    if (!ticker.finish())
+        throw stopped();
     file.commit();
 }
 

@@ -8,6 +8,7 @@
 // connection text.
 
 #include "platform/win/targetfile.h"
+#include "platform/win/writeprogress.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -25,8 +26,10 @@ public:
     QString path() const { return m_folder.filePath(m_name); }
     QString folder() const { return m_folder.path(); }
     // Copies the file to target, replacing a file there in one step (a read-only one only when
-    // replaceReadOnly is set); throws VbError when the target cannot be written.
-    void commitTo(const QString& target, bool replaceReadOnly) const;
+    // replaceReadOnly is set); throws VbError when the target cannot be written. `progress`
+    // follows the copy a few times a second and may stop it (UserInterrupt), leaving the target
+    // as it was.
+    void commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress = {}) const;
 
 private:
     QTemporaryDir m_folder;

@@ -28,7 +28,7 @@ void StagedDatabase::commitTo(const QString& target, bool replaceReadOnly, const
     // The Jet file is made whole beside the staged one, then takes the target's place in one step.
     const ScratchFile jetFile(QStringLiteral("save.mdb"));
     jet::writeJetCopy(m_file.path(), jetFile.path(), {}, progress);
-    jetFile.commitTo(target, replaceReadOnly);
+    jetFile.commitTo(target, replaceReadOnly, progress);
 }
 
 } // namespace nelbo

@@ -5,9 +5,11 @@
 #include "readback.h"
 #include "savefixture.h"
 #include "testsupport.h"
+#include "vberrorcheck.h"
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
+#include "export/scratchfile.h"
 #include "platform/win/unfinishedsaves.h"
 #include "tableview/displayprefs.h"
 
@@ -319,6 +321,19 @@ private slots:
         QVERIFY(QFile::exists(liveFolder));
         QVERIFY(QFile::exists(oldFolder)); // a day must pass first
         QCOMPARE(filesIn(out), QStringList({"table.csv"}));
+    }
+
+    // A save written aside and stopped while it is copied into place leaves the earlier file.
+    void stopWhileCopyingIntoPlaceKeepsTheEarlierFile()
+    {
+        const QString target = m_folder.write(QStringLiteral("placed/table.xml"), Earlier);
+        {
+            const ScratchFile scratch(QStringLiteral("save.xml"));
+            test::writeBytes(scratch.path(), "the new save");
+            QVERIFY_VBERROR(scratch.commitTo(target, false, [](qint64, qint64) { return false; }), err::UserInterrupt);
+        }
+        QCOMPARE(test::fileBytes(target), Earlier);
+        QCOMPARE(filesIn(m_folder.file(QStringLiteral("placed"))), QStringList({"table.xml"}));
     }
 
     // Control characters, which XML does not allow even as references, are left out; tabs and
