@@ -12,7 +12,6 @@
 
 #include "bigdisc.h"
 
-#include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/jetcache.h"
@@ -262,9 +261,7 @@ int main(int argc, char** argv)
     InstallShellHooks();
     shellHooks().showError = countErrors;
     // Save As writes as the program's does.
-    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
-                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; }, SaveDirect,
-                 ExportObjectRoute<ivrasave>(PrepareExport), ShowSaveOutcome};
+    InstallGridSaver();
     MainForm().resize(1280, 900);
     MainForm().show();
     QApplication::processEvents();

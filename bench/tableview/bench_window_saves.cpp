@@ -83,23 +83,23 @@ int main(int argc, char** argv)
                 int(frmPreferencesState.FormatFlag));
 
     ProgressGaps gaps;
-    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
-                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; },
-                 [&gaps](TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress) {
-                     SaveDirect(grid, path, type, [&gaps, progress](qint64 done, qint64 total) {
-                         gaps.report();
-                         return progress(done, total);
-                     });
-                 },
-                 [&gaps](TDBGrid& grid, const QString& path, const QString& type, long long count, ExportEvents& events) {
-                     const auto progress = events.FileProgress;
-                     events.FileProgress = [&gaps, progress](qint32 row) {
-                         gaps.report();
-                         progress(row);
-                     };
-                     return ExportObjectRoute<ivrasave>(PrepareExport)(grid, path, type, count, events);
-                 },
-                 ShowSaveOutcome};
+    InstallGridSaver();
+    GridSaver.SaveDirect = [&gaps](TDBGrid& grid, const QString& path, const QString& type,
+                                   const WriteProgress& progress) {
+        SaveDirect(grid, path, type, [&gaps, progress](qint64 done, qint64 total) {
+            gaps.report();
+            return progress(done, total);
+        });
+    };
+    GridSaver.SaveThroughExportObject = [&gaps](TDBGrid& grid, const QString& path, const QString& type,
+                                                long long count, ExportEvents& events) {
+        const auto progress = events.FileProgress;
+        events.FileProgress = [&gaps, progress](qint32 row) {
+            gaps.report();
+            progress(row);
+        };
+        return ExportObjectRoute<ivrasave>(PrepareExport)(grid, path, type, count, events);
+    };
     QTemporaryDir scratch;
     const QDir folder(argc > 3 ? QString::fromLocal8Bit(argv[3]) : scratch.path());
     for (const QString& type : types) {

@@ -1,7 +1,6 @@
 #include "app/programwindows.h"
 
 #include "compare/frmcompare.h"
-#include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "platform/tree/sstreemodel.h"
 #include "quickreports/frmhelp.h"
@@ -16,7 +15,6 @@
 #include "tableview/cellinfo.h"
 #include "tableview/comparehook.h"
 #include "tableview/frmgridview.h"
-#include "tableview/gridsaver.h"
 #include "tableview/preferencesdialog.h"
 #include "trees/treefont.h"
 
@@ -41,9 +39,7 @@ void InstallProgramWindows()
     childWindows().showReferenceDocuments = ShowReferenceDocuments;
     InstallQuickReportWindows();
     // The table window's Save As writes through the table export.
-    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
-                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; }, SaveDirect,
-                 ExportObjectRoute<ivrasave>(PrepareExport), ShowSaveOutcome};
+    InstallGridSaver();
     // A right-click on an area of a table shows its map.
     ShowAreaMap = [](const QString& geoId) {
         PDFMaps().DispMap = geoId;

@@ -7,6 +7,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 #include "tableview/displayprefs.h"
+#include "tableview/gridsaver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,6 +99,16 @@ void PrepareExport(ivrasave& save, TDBGrid& grid, const QString& path, const QSt
 void ShowSaveOutcome(bool aborted)
 {
     MsgBox(aborted ? QStringLiteral("Saving aborted") : QStringLiteral("Finished Saving!"), vbOKOnly);
+}
+
+void InstallGridSaver()
+{
+    GridSaver.DialogOptions = SaveAsDialogOptions;
+    GridSaver.TypeOf = SaveTypeOf;
+    GridSaver.SavesDirectly = [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; };
+    GridSaver.SaveDirect = SaveDirect;
+    GridSaver.SaveThroughExportObject = ExportObjectRoute<ivrasave>(PrepareExport);
+    GridSaver.ShowOutcome = ShowSaveOutcome;
 }
 
 } // namespace nelbo

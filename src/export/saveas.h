@@ -55,4 +55,7 @@ void PrepareExport(ivrasave& save, TDBGrid& grid, const QString& path, const QSt
 // The closing message box: "Saving aborted" or "Finished Saving!".
 void ShowSaveOutcome(bool aborted);
 
+// Installs the above as the table window's writers (GridSaver of tableview/gridsaver.h).
+void InstallGridSaver();
+
 } // namespace nelbo

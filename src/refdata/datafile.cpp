@@ -220,8 +220,7 @@ bool askForDisc(OpenState& s)
     if (answer != vbRetry)
         return false;
     CloseDictionaries();
-    if (shellHooks().initProgram)
-        shellHooks().initProgram();
+    shellHooks().initProgram();
     const QString moved = resolvedDataFile(s.pathToOpen); // the data folder may have moved with the drive
     if (!moved.isEmpty())
         s.pathToOpen = moved;
@@ -255,7 +254,7 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
             offerHardDiskCopy(s);
             openOn(connection, s.pathToOpen);
             CurrentTable = s.shortName;
-            if (!s.silent && shellHooks().addRecentFile)
+            if (!s.silent)
                 shellHooks().addRecentFile(CurrentFile);
             ShowStatus(QString(), false);
             return true;

@@ -1,7 +1,5 @@
 #include "refdata/shellhooks.h"
 
-#include <cstdio>
-
 namespace nelbo {
 
 ShellHooks& shellHooks()
@@ -12,11 +10,7 @@ ShellHooks& shellHooks()
 
 void ShowError(long number, const QString& description)
 {
-    if (shellHooks().showError) {
-        shellHooks().showError(number, description);
-        return;
-    }
-    std::fprintf(stderr, "Error %ld: %s\n", number, qPrintable(description));
+    shellHooks().showError(number, description);
 }
 
 void ShowError(const VbError& error)
@@ -26,8 +20,7 @@ void ShowError(const VbError& error)
 
 void ShowStatus(const QString& text, bool busy)
 {
-    if (shellHooks().showStatus)
-        shellHooks().showStatus(text, busy);
+    shellHooks().showStatus(text, busy);
 }
 
 } // namespace nelbo

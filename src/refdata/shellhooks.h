@@ -1,27 +1,26 @@
 #pragma once
 // Calls from the reference data up into the application shell. The shell installs the
-// real services at start-up; tests install their own. Until something is installed the
-// defaults are harmless: ShowError writes to standard error and the rest do nothing.
+// real services at start-up; tests install their own.
 
+#include "platform/win/hook.h"
 #include "platform/win/vberror.h"
 
 #include <QString>
-#include <functional>
 
 namespace nelbo {
 
 struct ShellHooks {
     // The standard error box for an error being handled.
-    std::function<void(long number, const QString& description)> showError;
+    Hook<void(long number, const QString& description)> showError{"showError"};
     // The status line; an empty text returns it to the office text.
-    std::function<void(const QString& text, bool busy)> showStatus;
+    Hook<void(const QString& text, bool busy)> showStatus{"showStatus"};
     // Runs the whole start-up set-up again (after a disc prompt is retried).
-    std::function<void()> initProgram;
+    Hook<void()> initProgram{"initProgram"};
     // Puts a data file on the recent-file list.
-    std::function<void(const QString& path)> addRecentFile;
+    Hook<void(const QString& path)> addRecentFile{"addRecentFile"};
 };
 
-// The installed hooks; assign members to install. An empty member uses the default.
+// The installed hooks; assign members to install.
 ShellHooks& shellHooks();
 
 void ShowError(long number, const QString& description);

@@ -72,14 +72,12 @@ void frmDataSet02::cmdDataSet_Click(int Index)
             return;
         CurrentFile = DataFilePath(DataPath, node->Tag(), node->Key());
         frmDataSet02State.GridTitle = node->Text();
-        if (childWindows().openTableWindow)
-            childWindows().openTableWindow(node->Text());
+        childWindows().openTableWindow(node->Text());
         cmdDataSet[0]->setEnabled(false);
         break;
     }
     case 3:
-        if (childWindows().showFileListReport)
-            childWindows().showFileListReport(frmDataSet02Selection.CRSQLWhere, frmDataSet02State.ProgCode);
+        childWindows().showFileListReport(frmDataSet02Selection.CRSQLWhere, frmDataSet02State.ProgCode);
         break;
     case 4:
         HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,

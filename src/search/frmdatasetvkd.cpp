@@ -73,8 +73,7 @@ void guarded(const std::function<void()>& action)
 // A new table window on CurrentFile, captioned with the file's title.
 void openTableWindow(const QString& caption)
 {
-    if (childWindows().openTableWindow)
-        childWindows().openTableWindow(caption);
+    childWindows().openTableWindow(caption);
 }
 
 } // namespace

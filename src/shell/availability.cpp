@@ -213,12 +213,10 @@ void frmAvail::cmdDataAvail_Click()
     try {
         switch (action) {
         case AvailAction::ReportByGeography:
-            if (availReports().showByGeography)
-                availReports().showByGeography();
+            availReports().showByGeography();
             break;
         case AvailAction::ReportByIndustry:
-            if (availReports().showByIndustry)
-                availReports().showByIndustry();
+            availReports().showByIndustry();
             break;
         case AvailAction::TutorialHelp:
             HelpCSH().RH_ShowHelp(MainFormLoaded() ? &MainForm() : nullptr, ProgramHelpFile,

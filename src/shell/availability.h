@@ -12,11 +12,11 @@
 //     prompt.Show();                           // modal
 //     if (!prompt.Cancelled()) ...             // the user chose the first button
 
+#include "platform/win/hook.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -43,10 +43,10 @@ enum class AvailAction { None, ReportByGeography, ReportByIndustry, TutorialHelp
 AvailAction AvailActionFor(const QString& pubSer);
 
 // The data-availability report windows, which live in a later folder; the program installs
-// them at start-up. A window not installed is not opened.
+// them at start-up.
 struct AvailReports {
-    std::function<void()> showByGeography; // frmCRAvailGeo
-    std::function<void()> showByIndustry;  // frmCRAvailInd
+    Hook<void()> showByGeography{"showByGeography"}; // frmCRAvailGeo
+    Hook<void()> showByIndustry{"showByIndustry"};   // frmCRAvailInd
 };
 AvailReports& availReports();
 

@@ -33,16 +33,8 @@ namespace {
 // The reference-documents browser on a folder below HtmlPath (found without regard to case).
 void showReferenceFolder(const QString& folder)
 {
-    if (!childWindows().showReferenceDocuments)
-        return;
     const QString resolved = folder.isEmpty() ? HtmlPath : ResolvePath(HtmlPath, folder);
     childWindows().showReferenceDocuments(resolved.isEmpty() ? HtmlPath + folder : resolved);
-}
-
-void run(const std::function<void()>& command)
-{
-    if (command)
-        command();
 }
 
 } // namespace
@@ -94,8 +86,6 @@ void frmMain::connectCommands()
 
 void frmMain::mnuFileOpen_Click()
 {
-    if (!childWindows().openTableWindow)
-        return; // the table window is not part of this build
     try {
         if (!PendingOpenFile.isEmpty()) {
             CurrentFile = PendingOpenFile;
@@ -131,22 +121,22 @@ void frmMain::mnuFileClose_Click()
 
 void frmMain::mnuFileSaveAs_Click()
 {
-    run(childWindows().quickReportSaveAs);
+    childWindows().quickReportSaveAs();
 }
 
 void frmMain::mnuFileProperties_Click()
 {
-    run(childWindows().showPreferences);
+    childWindows().showPreferences();
 }
 
 void frmMain::mnuFilePageSetup_Click()
 {
-    run(childWindows().quickReportPageSetup);
+    childWindows().quickReportPageSetup();
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    run(childWindows().quickReportPrint);
+    childWindows().quickReportPrint();
 }
 
 void frmMain::mnuFileMRU_Click(int index)
@@ -187,14 +177,13 @@ void frmMain::mnuIAboutTollaby_Click()
 
 void frmMain::mnuIDataAvail_Click()
 {
-    run(availReports().showByGeography);
-    run(availReports().showByIndustry);
+    availReports().showByGeography();
+    availReports().showByIndustry();
 }
 
 void frmMain::mnuIContacts_Click()
 {
-    if (childWindows().showFileInfoReport)
-        childWindows().showFileInfoReport(QStringLiteral("CONTACTS"), frmDataSet02State.ProgCode);
+    childWindows().showFileInfoReport(QStringLiteral("CONTACTS"), frmDataSet02State.ProgCode);
 }
 
 void frmMain::mnuIMDatabase_Click()

@@ -38,18 +38,6 @@ QWidget* loadedSearchWindow()
     return nullptr;
 }
 
-// Whether the window behind a main button or Tools entry is part of this build.
-bool toolInstalled(int index)
-{
-    const ChildWindowFactories& windows = childWindows();
-    switch (index) {
-    case 0: return VKDFlag || windows.showQuickReports != nullptr;
-    case 1: return windows.showSearch != nullptr;
-    case 2: return windows.showPdfMaps != nullptr;
-    default: return false;
-    }
-}
-
 void minimiseSearchWindows()
 {
     for (QWidget* window : LoadedWindows()) {
@@ -132,8 +120,6 @@ void CheckMainPanel(const QWidget* closing)
 void frmMain::cmdMain_Click(int index)
 {
     ShowStatus(QString(), false);
-    if (!toolInstalled(index))
-        return;
     ShowMainPanel(false);
     switch (index) {
     case 0:
@@ -158,8 +144,6 @@ void frmMain::lblMain_Click(int index)
 
 void frmMain::mnuTMenu_Click(int index)
 {
-    if (!toolInstalled(index))
-        return;
     menuEntry(IndexedName(QStringLiteral("mnuTMenu"), index))->setEnabled(false);
     cmdMain_Click(index);
 }

@@ -76,8 +76,7 @@ void GetMainSettings()
     font.setPointSize(int(points));
     form.GlobalFont = font;
 
-    if (childWindows().loadPreferences)
-        childWindows().loadPreferences();
+    childWindows().loadPreferences();
 }
 
 void SaveMainSettings()

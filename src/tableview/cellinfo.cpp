@@ -156,8 +156,10 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
         return;
     }
     if (is(upper, TblGEOREF)) {
-        if (const auto& showMap = rules.showMap ? rules.showMap : ShowAreaMap)
-            showMap(value);
+        if (rules.showMap)
+            rules.showMap(value);
+        else
+            ShowAreaMap(value);
         return;
     }
     if (value.isEmpty())

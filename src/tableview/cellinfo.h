@@ -3,6 +3,7 @@
 // for a cell the meaning of its code or flag symbol, shown in the program's document window
 // (Footnote()), or, for a geographic area, its map in the PDF-maps window (ShowAreaMap).
 
+#include "platform/win/hook.h"
 #include "tableview/headcols.h"
 
 #include <QString>
@@ -18,9 +19,8 @@ class TDBGrid;
 
 // The PDF-maps window lives in a later folder; the program installs this at start-up (tests
 // install their own). It shows the map of an area: DispMap and CurrentMap become the GEO_ID,
-// the window reloads its pages (Dirty) and comes forward. Without it a geography cell shows
-// nothing.
-inline std::function<void(const QString& geoId)> ShowAreaMap;
+// the window reloads its pages (Dirty) and comes forward.
+inline Hook<void(const QString& geoId)> ShowAreaMap{"ShowAreaMap"};
 
 // Where the compare window's explanations differ from the table window's.
 struct ExplainRules {

@@ -1,11 +1,11 @@
 #pragma once
 // The compare window lives in a later folder; the program installs its opener at start-up
-// (tests install their own). Without one, Compare does nothing.
+// (tests install their own).
 
 #include "platform/jet/connection.h"
+#include "platform/win/hook.h"
 
 #include <QString>
-#include <functional>
 
 namespace nelbo {
 
@@ -18,6 +18,6 @@ struct CompareRequest {
 };
 
 // A new compare window, shown modeless.
-inline std::function<void(const CompareRequest&)> OpenCompareWindow;
+inline Hook<void(const CompareRequest&)> OpenCompareWindow{"OpenCompareWindow"};
 
 } // namespace nelbo

@@ -1,9 +1,9 @@
 #pragma once
 // The table export lives in a later folder; the program installs its writers here at start-up
-// (tests install their own), and the table window's Save As drives them. Without them Save As
-// does nothing.
+// (tests install their own), and the table window's Save As drives them.
 
 #include "platform/win/dialogs.h"
+#include "platform/win/hook.h"
 #include "platform/win/writeprogress.h"
 
 #include <QObject>
@@ -27,24 +27,23 @@ struct ExportEvents {
 
 struct GridSaverHooks {
     // The save dialog's file types, default entry, folder and file name.
-    std::function<FileDialogOptions()> DialogOptions;
+    Hook<FileDialogOptions()> DialogOptions{"GridSaver.DialogOptions"};
     // The type of a chosen path, as typed.
-    std::function<QString(const QString& path)> TypeOf;
+    Hook<QString(const QString& path)> TypeOf{"GridSaver.TypeOf"};
     // True for the types the grid's own writers and the XML writer save; false for the
     // export object's.
-    std::function<bool(const QString& type)> SavesDirectly;
+    Hook<bool(const QString& type)> SavesDirectly{"GridSaver.SavesDirectly"};
     // The direct writers: all rows or the selected ones, telling `progress` how far they have
     // come and stopping when it answers false; they report their own outcome, and raise the
     // errors of the XML writer.
-    std::function<void(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)>
-        SaveDirect;
+    Hook<void(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)> SaveDirect{
+        "GridSaver.SaveDirect"};
     // The export object: made for the grid, path, type and row count, its events sent to
     // `events` (which also receives its Stop), saved; gives its Cancel after the save.
-    std::function<bool(TDBGrid& grid, const QString& path, const QString& type, long long rowCount,
-                       ExportEvents& events)>
-        SaveThroughExportObject;
+    Hook<bool(TDBGrid& grid, const QString& path, const QString& type, long long rowCount, ExportEvents& events)>
+        SaveThroughExportObject{"GridSaver.SaveThroughExportObject"};
     // The closing message of the export object's route: "Saving aborted" or "Finished Saving!".
-    std::function<void(bool aborted)> ShowOutcome;
+    Hook<void(bool aborted)> ShowOutcome{"GridSaver.ShowOutcome"};
 };
 
 inline GridSaverHooks GridSaver;

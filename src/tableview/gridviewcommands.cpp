@@ -151,8 +151,7 @@ void frmGridView::mnuFCompare_Click()
         m_state.WorkSQL = SelectAllFrom(CurrentTblName, QStringLiteral(" where ") + item + QStringLiteral(" = '") +
                                                             SqlValue(code) + QStringLiteral("' and geotype = '") +
                                                             SqlValue(geotype) + QLatin1Char('\''));
-        if (OpenCompareWindow)
-            OpenCompareWindow({m_state.WorkSQL, m_state.DataConn, CurrentTblName, code, geotype});
+        OpenCompareWindow({m_state.WorkSQL, m_state.DataConn, CurrentTblName, code, geotype});
     } catch (const VbError& error) {
         ShowError(error);
     }

@@ -60,8 +60,7 @@ void frmGridView::mnuFileSaveAs_Click()
 {
     const GridSaverHooks& saver = GridSaver;
     // One save at a time: a save lets other events run while it writes.
-    if (Saving || !saver.DialogOptions || !saver.TypeOf || !saver.SavesDirectly || !saver.SaveDirect ||
-        !saver.SaveThroughExportObject || !saver.ShowOutcome)
+    if (Saving)
         return;
     MousePointerGuard hourglass;
     try {

@@ -177,7 +177,7 @@ void ValidValPrepare(const QString& FieldName, TreeNode*, bool& PrepareAnswer)
                     + "' order by FLDVALUE",
                 DbVALIDVAL, PrepareAnswer);
     if (rsIndTree->RecordCount() > 0)
-        WriteSearchPRODFldName(FieldName);
+        SetSearchPRODFldName(FieldName);
 }
 
 void ValidValFetch(FetchBuffer& FetchBuffer, const QString& RootCaption)

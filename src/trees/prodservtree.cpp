@@ -53,7 +53,7 @@ void ProdServPrepare(TreeNode* ParentNode, bool& PrepareAnswer, QString& ColumnN
     }
     rsDynTree = OpenTreeQuery(sql, DbPRODSERV, jet::adOpenStatic, jet::adLockOptimistic);
     if (rsDynTree->RecordCount() > 0)
-        WriteSearchPRODFldName(QStringLiteral("PSCODE"));
+        SetSearchPRODFldName(QStringLiteral("PSCODE"));
     else
         PrepareAnswer = false;
 }

@@ -185,6 +185,7 @@ private slots:
     void windowRulesWriteWhatCellEventsWrite()
     {
         QFETCH(QString, type);
+        test::ShellRecorder shell; // the saves show their progress on the status line
         const jet::ConnectionPtr conn = test::makeSaveTable(m_folder.file(QStringLiteral("rules-%1.mdb").arg(type)));
         frmPreferencesState.FormatFlag = 1;
         frmPreferencesState.LayoutFlag = 0;

@@ -15,7 +15,7 @@
 #include "shell/folderrules.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
-#include "shell/statusline.h"
+#include "../shell/shellalone.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(::geteuid() != 0);
         QVERIFY(!QFileInfo(disc + QStringLiteral("Auxil")).isWritable());
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
-        InstallShellHooks();
+        test::InstallShellAlone();
         // The disc as a CD-ROM of its own.
         setVolumeSource([disc] { return QList<Volume>{Volume{disc, QStringLiteral("iso9660"), qint64(1) << 30, {}}}; });
         TakeProgramArguments({disc + QStringLiteral("nelbo02"), QStringLiteral("MAX")}, disc);

@@ -6,9 +6,11 @@
 
 #include "platform/grid/tdbgrid.h"
 #include "platform/tree/sstree.h"
+#include "platform/tree/sstreemodel.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/runtime.h"
 #include "refdata/georecs.h"
+#include "refdata/shellhooks.h"
 #include "search/frmflditems.h"
 #include "search/frmgeographysearch.h"
 #include "search/frmindprod.h"
@@ -31,6 +33,10 @@ class TestPickerSearch : public QObject {
 private slots:
     void initTestCase()
     {
+        // These dictionaries hold no help IDs, which each picker reports as it loads, nor the
+        // rows of every classification tree, which the tree loader reports.
+        shellHooks().showError = [](long, const QString&) {};
+        SSTreeModel::setErrorReporter([](const VbError&) {});
         const QString auxil = folder.file(QStringLiteral("Auxil"));
         test::installSearchDictionaries(auxil);
         // The synonyms with the NAICS 2002 table beside them, as start-up links it there.

@@ -6,7 +6,7 @@
 
 #include "platform/win/drives.h"
 #include "shell/folderrules.h"
-#include "shell/statusline.h"
+#include "shellalone.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -61,13 +61,13 @@ private:
     bool m_ready = false;
 };
 
-// The program named `title` with the shell's hooks, about to start as the executable `exe`
-// with "MAX" on a fresh copy of the disc; none when the build has not made the disc. The main
-// window is for the caller to load.
+// The program named `title` with the shell's hooks (InstallShellAlone), about to start as the
+// executable `exe` with "MAX" on a fresh copy of the disc; none when the build has not made the
+// disc. The main window is for the caller to load.
 inline std::unique_ptr<DiscCopy> startOnDiscCopy(const QString& title, const QString& exe)
 {
     QCoreApplication::setApplicationName(title);
-    InstallShellHooks();
+    InstallShellAlone();
     auto disc = std::make_unique<DiscCopy>();
     if (!disc->ready())
         return {};

@@ -109,7 +109,6 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(Title);
-        InstallShellHooks();
     }
 
     void init()
@@ -119,6 +118,7 @@ private slots:
         DeleteSetting(Title, QStringLiteral("Settings"));
         childWindows() = ChildWindowFactories();
         availReports() = AvailReports();
+        test::InstallShellAlone();
         VKDFlag = false;
         ZIPFlag = false;
         DataPath = QStringLiteral("/media/cd/Data/");
@@ -318,8 +318,12 @@ private slots:
             QCOMPARE(page.DispTitle(), QStringLiteral("Frequently Asked Questions"));
             shownPage();
 
+            // The contacts report, not a page.
             const QString before = page.DispFile();
-            form.mnuHContacts_Click(); // not in this edition
+            QStringList reports;
+            childWindows().showFileInfoReport = [&](const QString& report, const QString&) { reports << report; };
+            form.mnuHContacts_Click();
+            QCOMPARE(reports, QStringList{QStringLiteral("CONTACTS")});
             QCOMPARE(page.DispFile(), before);
 
             // The help in use is marked from the start, as one choice of two, here and in a

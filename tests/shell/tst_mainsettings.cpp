@@ -4,7 +4,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
-#include "shell/statusline.h"
+#include "shellalone.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -49,6 +49,7 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(title);
+        childWindows().loadPreferences = [] {}; // no preferences window here
     }
 
     void init()
@@ -204,7 +205,7 @@ private slots:
     // A store that cannot be written (here its folder cannot be made) is reported once.
     void aFailedWriteIsReportedOnce()
     {
-        InstallShellHooks();
+        test::InstallShellAlone();
         const QString folder = settingsFolder();
         test::TempFolder blocked;
         setSettingsFolder(blocked.write(QStringLiteral("a file")) + QStringLiteral("/nelbo02"));

@@ -6,6 +6,7 @@
 #include "shell/mainpanel.h"
 #include "shell/progressbar.h"
 #include "shell/startpanel.h"
+#include "shell/statusline.h"
 #include "shell/statusbar.h"
 #include "shell/windowlist.h"
 #include "testsupport.h"
@@ -60,6 +61,7 @@ private slots:
     {
         VKDFlag = false;
         childWindows() = ChildWindowFactories();
+        InstallShellHooks();
         MainForm().show();
     }
 
@@ -313,11 +315,8 @@ private slots:
     {
         frmMain& form = MainForm();
         QAction* search = form.menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1));
-        // Not part of this build: nothing happens.
-        form.mnuTMenu_Click(1);
         QVERIFY(search->isEnabled());
         QVERIFY(panelShown());
-
         int shown = 0;
         childWindows().showSearch = [&] { ++shown; };
         QString dispMap;

@@ -125,7 +125,7 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(Title);
-        InstallShellHooks();
+        test::InstallShellAlone();
     }
 
     void init()

@@ -35,6 +35,7 @@ private slots:
 
 void TestFilterConditions::init()
 {
+    shellHooks().showStatus = [](const QString&, bool) {}; // a choice clears the status line
     FieldHeadHash = Lookup();
     for (const auto& [field, heading] : {std::pair{"GEO_ID", "Geographic area"}, std::pair{"NAICS2002", "NAICS code"},
                                          std::pair{"OPTAX", "Tax status"}}) {

@@ -123,6 +123,7 @@ void TestTableDialogs::init()
 {
     DialogResponder::instance().clear();
     resetOpeningState();
+    shellHooks().showStatus = [](const QString&, bool) {}; // the dialogs clear the status line
 }
 
 void TestTableDialogs::cleanup()

@@ -31,17 +31,10 @@ QStringList messagesShown()
     return texts;
 }
 
-void installExport()
-{
-    GridSaver = {SaveAsDialogOptions, SaveTypeOf,
-                 [](const QString& type) { return SaveRouteOf(type) != SaveRoute::ExportObject; }, SaveDirect,
-                 ExportObjectRoute<ivrasave>(PrepareExport), ShowSaveOutcome};
-}
-
 // The export object's route with something done at one of its rows.
 void atRow(qint32 row, const std::function<void()>& action)
 {
-    installExport();
+    InstallGridSaver();
     auto route = GridSaver.SaveThroughExportObject;
     GridSaver.SaveThroughExportObject = [route, row, action](TDBGrid& grid, const QString& path, const QString& type,
                                                              long long rows, ExportEvents& events) {
@@ -96,7 +89,7 @@ void TestTableSave::init()
 {
     m_fixture.start();
     m_target = std::make_unique<TempFolder>();
-    installExport();
+    InstallGridSaver();
 }
 
 void TestTableSave::cleanup()
@@ -245,7 +238,7 @@ void TestTableSave::directSavesShowProgressAndAnswerStop()
     QFETCH(QString, name);
     frmMain& main = MainForm();
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
-    installExport();
+    InstallGridSaver();
     const auto direct = GridSaver.SaveDirect;
     long shownProgress = -1;
     bool stopShown = false;

@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
 
         QCoreApplication::setApplicationName(exe == QLatin1String("VKD2002") ? exe : QStringLiteral("Nelbo02"));
-        InstallShellHooks();
+        test::InstallShellAlone();
         test::DiscCopy disc(installDir, QStringLiteral("ext4"), made.path());
         QVERIFY(disc.ready());
         disc.startAs(exe, commandLine);

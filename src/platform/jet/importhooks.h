@@ -1,8 +1,10 @@
 #pragma once
 // Calls from the Jet import up into the program. The first open of a Jet file reads every page
 // of it into the cache, which takes seconds for a large file; the shell installs hooks that
-// show how far it has got and keep the windows answering, and tests install their own. With
-// nothing installed an import runs to its end without showing anything.
+// show how far it has got and keep the windows answering, and tests install their own. Unlike
+// the program's other hooks these are optional: the data layer also serves the disc builder,
+// benchmarks and tests, which show no progress, so with nothing installed an import runs to
+// its end without showing anything.
 
 #include <QString>
 #include <functional>

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "platform/win/errnums.h"
+#include "platform/win/hook.h"
 #include "platform/win/vberror.h"
 
-#include <QDebug>
 #include <QFont>
 #include <algorithm>
 #include <unordered_set>
@@ -22,11 +22,9 @@ TreeNode* g_openNode = nullptr;
 // A drained list is read in large batches: each one is a single call into the loader.
 constexpr int DrainBatch = 2048;
 
-std::function<void(const VbError&)>& errorReporter()
+Hook<void(const VbError&)>& errorReporter()
 {
-    static std::function<void(const VbError&)> reporter = [](const VbError& e) {
-        qWarning().noquote() << "Tree loader failed:" << e.number() << e.description();
-    };
+    static Hook<void(const VbError&)> reporter("SSTreeModel::setErrorReporter");
     return reporter;
 }
 

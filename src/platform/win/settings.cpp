@@ -1,5 +1,6 @@
 #include "platform/win/settings.h"
 
+#include "platform/win/hook.h"
 #include "platform/win/runtime.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ QString& folderOverride()
 }
 
 struct FailureReport {
-    std::function<void(const QString&)> handler;
+    Hook<void(const QString&)> handler{"setSettingsFailureHandler"};
     bool reported = false;
 };
 
@@ -56,10 +57,7 @@ void writeSettings(const QString& appName, const std::function<void(QSettings&)>
                              "Window places, fonts, preferences and the list of recent files will not be kept "
                              "after this run.")
                   .arg(QDir::toNativeSeparators(file));
-    if (report.handler)
-        report.handler(text);
-    else
-        qWarning("%s", qPrintable(text));
+    report.handler(text);
 }
 
 } // namespace
@@ -78,7 +76,8 @@ void setSettingsFolder(const QString& folder)
 
 void setSettingsFailureHandler(std::function<void(const QString&)> handler)
 {
-    failureReport() = FailureReport{std::move(handler), false};
+    failureReport().handler = std::move(handler);
+    failureReport().reported = false;
 }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
