@@ -7,23 +7,15 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
-#include <QHash>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
 
 namespace {
 
-// Why each connection's last Open failed, by connection.
-QHash<const Connection*, QString>& openFailures()
+[[noreturn]] void throwNotOpen(const Connection& connection)
 {
-    static QHash<const Connection*, QString> failures;
-    return failures;
-}
-
-[[noreturn]] void throwNotOpen(const Connection* connection)
-{
-    const QString why = openFailures().value(connection);
+    const QString why = OpenFailureOf(connection);
     if (!why.isEmpty())
         throw VbError(jeterr::CannotOpenDatabase, why);
     throwClosed();
@@ -33,13 +25,13 @@ QHash<const Connection*, QString>& openFailures()
 
 struct Connection::Impl {
     DatabasePtr database;
+    // Why the last Open failed. Kept here rather than in a table of all connections: a
+    // connection that a long-lived object holds may go only as the program's statics do.
+    QString openFailure;
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
-Connection::~Connection()
-{
-    openFailures().remove(this);
-}
+Connection::~Connection() = default;
 
 ConnectionPtr Connection::create()
 {
@@ -52,7 +44,7 @@ void Connection::Open(const QString& connectionString, ConnectMode mode, int /*o
     try {
         d->database = openDatabase(dataSourceOf(connectionString), mode == adModeRead);
     } catch (const VbError& e) {
-        openFailures().insert(this, e.description());
+        d->openFailure = e.description();
         throw;
     }
 }
@@ -60,7 +52,7 @@ void Connection::Open(const QString& connectionString, ConnectMode mode, int /*o
 void Connection::Close()
 {
     d->database.reset();
-    openFailures().remove(this);
+    d->openFailure.clear();
 }
 
 ObjectState Connection::State() const
@@ -106,25 +98,25 @@ bool Connection::isReadOnly() const
 sqlite3* Connection::handle() const
 {
     if (!d->database)
-        throwNotOpen(this);
+        throwNotOpen(*this);
     return d->database->handle();
 }
 
 std::shared_ptr<Database> Connection::database() const
 {
     if (!d->database)
-        throwNotOpen(this);
+        throwNotOpen(*this);
     return d->database;
 }
 
 QString OpenFailureOf(const Connection& connection)
 {
-    return openFailures().value(&connection);
+    return connection.d->openFailure;
 }
 
 void SetOpenFailure(const Connection& connection, const QString& why)
 {
-    openFailures().insert(&connection, why);
+    connection.d->openFailure = why;
 }
 
 void CheckIntegrity(const Connection& connection)

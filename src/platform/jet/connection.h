@@ -48,6 +48,9 @@ public:
     std::shared_ptr<Database> database() const;
 
 private:
+    friend QString OpenFailureOf(const Connection& connection);
+    friend void SetOpenFailure(const Connection& connection, const QString& why);
+
     Connection();
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -35,6 +35,9 @@ ConnectionPtr openFile(const QString& path, ConnectMode mode = adModeUnknown)
     return conn;
 }
 
+// Let go only as the program's statics go, as the program's module recordsets let theirs go.
+ConnectionPtr heldToTheEnd;
+
 } // namespace
 
 class tst_catalog : public QObject {
@@ -144,6 +147,15 @@ private slots:
         conn->Open(b);
         QCOMPARE(conn->filePath(), QFileInfo(b).absoluteFilePath());
         QCOMPARE(firstValue(conn, QStringLiteral("select title from TB")), QStringLiteral("second"));
+    }
+
+    // A connection whose Open failed, let go only after the program's own statics have gone,
+    // goes without touching them.
+    void connectionLetGoAtExit()
+    {
+        heldToTheEnd = Connection::create();
+        QVERIFY_VBERROR(heldToTheEnd->Open(m_folder.file(QStringLiteral("missing.mdb"))), err::JetFileNotFound);
+        QVERIFY(!OpenFailureOf(*heldToTheEnd).isEmpty());
     }
 
     // SQLite gives a column its affinity by the name of its declared type: text must stay
