@@ -406,7 +406,8 @@ public:
     // front), and an entry that the main window alone has too must do what it did there (the
     // walk of the main window alone comes first). The main window's File > Exit is left out.
     // Each entry is reached by its access keys; the window, its menus and each dialog that an
-    // entry opens (once for all walks) must answer the keyboard.
+    // entry opens, or that a "..." button of the window opens (once for all walks), must answer
+    // the keyboard.
     void run(const std::function<QWidget*()>& open, const QStringList& showsItself = {})
     {
         DialogResponder& responder = DialogResponder::instance();
@@ -499,6 +500,28 @@ public:
             });
             opener();
             settle();
+        }
+        // Each window that a button of the start window opens ("..." on its caption: a
+        // picker), opened as a user clicks it and tried with the keyboard before Esc.
+        QStringList pickerButtons;
+        if (start)
+            for (QPushButton* button : start->findChildren<QPushButton*>())
+                if (button->isVisible() && button->isEnabled() && button->text().endsWith(QLatin1String("...")))
+                    pickerButtons << button->objectName();
+        for (const QString& name : pickerButtons) {
+            prepare();
+            auto* button = start ? start->findChild<QPushButton*>(name) : nullptr;
+            QVERIFY2(button, qPrintable(where + QStringLiteral(": no button ") + name));
+            responder.answerAnyWith([this](const DialogRequest& request) {
+                if (request.kind == DialogKind::Modal && request.dialog)
+                    audit(request.dialog, request.prompt);
+                return cancelReply(request);
+            });
+            const Scene before = Scene::now();
+            button->click();
+            settle();
+            for (QWidget* window : openedWindows(before))
+                audit(window, Scene::describe(window));
         }
         responder.clear();
         qInfo().noquote() << seen.join(QLatin1Char('\n'));
