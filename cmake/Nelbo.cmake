@@ -10,6 +10,12 @@ if(NELBO_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The default build keeps line tables only: enough for a stack to name its lines, and a quarter
+# to a third quicker to compile than full debug information. A Debug build keeps all of it.
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  add_compile_options(-g1)
+endif()
+
 # The sanitizer build: memory errors, undefined behaviour and leaks stop the program that meets
 # them. -O1 and line tables keep it quick to build and run while stacks still name lines. What
 # the sanitizers report inside system libraries is suppressed in scripts/sanitizers/, with a reason.
