@@ -71,7 +71,7 @@ void frmCompare::Form_Load()
         // name), whichever file was opened since.
         GetFileInfo(*this, CurrentTblName);
         GridTitle = CompareFilterWords(IndustryCode, GeoType);
-        InitGrid(grid, MaxRow().toLong(), Program, GridTitle);
+        InitGrid(grid, Program, GridTitle);
 
         const bool format = frmPreferencesState.FormatFlag != 0;
         const int fieldCount = m_rs->fieldCount();

@@ -47,8 +47,6 @@ const QHash<QString, QString>& gridToolbarTips()
     return tips;
 }
 
-constexpr long ApproxCountFrom = 250000;
-
 double gridFontSize()
 {
     bool ok = false;
@@ -96,7 +94,7 @@ void ReleaseGridRecordsets(TDBGrid& grid, jet::RecordsetPtr& recordset, jet::Rec
     clone.reset();
 }
 
-void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QString& title)
+void InitGrid(TDBGrid& grid, const QString& program, const QString& title)
 {
     while (grid.Columns().Count() > 0)
         grid.Columns().Remove(0);
@@ -113,8 +111,6 @@ void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QStrin
     grid.setRecordSelectors(true);
     if (!program.isEmpty() && ProgramHash.Contains(program))
         grid.setCaption(ProgramHash.Item(program));
-    if (rowCount > ApproxCountFrom)
-        grid.setApproxCount(rowCount);
     grid.setCellTips(CellTipsFloating);
 
     Style caption;

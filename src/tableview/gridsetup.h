@@ -33,7 +33,7 @@ void ReleaseGridRecordsets(TDBGrid& grid, jet::RecordsetPtr& recordset, jet::Rec
 // with its descriptor, and sets the caption bar (the survey's name on the main gradient) and
 // the data split's caption (the title). A programme the lookups do not know, or a missing
 // picture, leaves that part as it was and the rest is set up.
-void InitGrid(TDBGrid& grid, long rowCount, const QString& program, const QString& title);
+void InitGrid(TDBGrid& grid, const QString& program, const QString& title);
 
 // The caption of the data split: the second edition's tables other than programme AA show
 // the part of the title after its first ":".

@@ -104,7 +104,7 @@ void frmGridView::Form_Load()
         if (s.LocalVKDFlag)
             setCurrentTblName(fileKey);
         GetFileInfo(*this, CurrentTblName);
-        InitGrid(*TDBGGridView, MaxRow().toLong(), Program, GridTitle);
+        InitGrid(*TDBGGridView, Program, GridTitle);
         BuildColumns();
     } catch (const VbError& error) {
         // An open the user stopped leaves no window.

@@ -15,7 +15,6 @@ public:
 
     static constexpr int HeadingFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
-    bool filterBar() const { return m_filterBar; }
     void setFilterBar(bool on);
     // Where a section's filter button is drawn, in the header's viewport.
     QRect filterButtonRect(int logicalIndex) const;

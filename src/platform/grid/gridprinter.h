@@ -34,8 +34,6 @@ public:
         qsizetype count = 0;
     };
     Rows rowsOn(int page) const;
-    // The page's printable area in the printer's pixels, from the top left of the margins.
-    QSizeF pageArea() const { return m_area.size(); }
 
     // Paints one page; the painter's device resolves fonts at the printer's resolution.
     void paintPage(QPainter& painter, int page) const;

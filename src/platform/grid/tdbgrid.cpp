@@ -300,28 +300,9 @@ int TDBGrid::Row() const
     return current.isValid() ? current.row() - qMax(0, view->rowAt(0)) : -1;
 }
 
-void TDBGrid::setRow(int displayRow)
-{
-    QTableView* view = mainView();
-    const int row = qMax(0, view->rowAt(0)) + displayRow;
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    const int column = qMax(0, view->currentIndex().column());
-    view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
-}
-
 int TDBGrid::Col() const
 {
     return mainView()->currentIndex().column();
-}
-
-void TDBGrid::setCol(int column)
-{
-    QTableView* view = mainView();
-    if (column < 0 || column >= m_columns.Count() || m_model->rowCount() == 0)
-        return;
-    const int row = qMax(0, view->currentIndex().row());
-    view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
 jet::Bookmark TDBGrid::RowBookmark(int displayRow) const

@@ -88,11 +88,6 @@ public:
     // Redraws every cell, asking the events again, and follows the data source's current record.
     void Refresh();
 
-    // The row count the program reports for a result still being fetched (kept for the
-    // program; this grid always knows the exact count).
-    long ApproxCount() const { return m_approxCount; }
-    void setApproxCount(long count) { m_approxCount = count; }
-
     int CellTips() const { return m_cellTips; }
     void setCellTips(int mode) { m_cellTips = mode; }
     double CellTipsWidth() const { return m_cellTipsWidth; } // twips; 0: as wide as the text
@@ -114,7 +109,6 @@ public:
     void setRowDividerStyle(int style);
 
     // A filter button in every heading; a click on one raises FilterButtonClick.
-    bool FilterBar() const { return m_filterBar; }
     void setFilterBar(bool on);
 
     int DataView() const { return m_dataView; }
@@ -129,9 +123,7 @@ public:
     jet::Bookmark Bookmark() const;
     void setBookmark(jet::Bookmark bookmark);
     int Row() const;
-    void setRow(int displayRow);
     int Col() const;
-    void setCol(int column);
 
     // Display rows: 0 is the top row in view. RowBookmark gives 0 for a row past the last.
     jet::Bookmark RowBookmark(int displayRow) const;
@@ -262,7 +254,6 @@ private:
     QFont m_headFont;
     jet::RecordsetPtr m_dataSource;
     bool m_holdFields = false;
-    long m_approxCount = 0;
     int m_cellTips = CellTipsNone;
     double m_cellTipsWidth = 0;
     bool m_recordSelectors = true;

@@ -642,9 +642,4 @@ void Recordset::Save(const QString& path, PersistFormat format, const WriteProgr
     }, progress);
 }
 
-ConnectionPtr Recordset::ActiveConnection() const
-{
-    return d->connection;
-}
-
 } // namespace nelbo::jet

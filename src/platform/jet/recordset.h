@@ -118,8 +118,6 @@ public:
     // The persisted-recordset XML form (adPersistXML); `progress` may stop it (VbError 18).
     void Save(const QString& path, PersistFormat format = adPersistXML, const WriteProgress& progress = {}) const;
 
-    ConnectionPtr ActiveConnection() const;
-
 private:
     Recordset();
     friend class Field;

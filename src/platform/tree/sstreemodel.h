@@ -62,7 +62,6 @@ public:
     void setBatchCount(int count);
     // Lists are read from their end: every TreeFetch carries Backwards, and the nodes show
     // in the order they come (for rows of a query, the last first).
-    bool fetchBackwards() const { return m_fetchBackwards; }
     void setFetchBackwards(bool on) { m_fetchBackwards = on; }
 
     // Pictures that nodes name by index from 1.

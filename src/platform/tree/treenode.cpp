@@ -73,18 +73,6 @@ void TreeNode::EnsureVisible()
         emit m_model->ensureVisibleRequested(m_model->indexOf(this));
 }
 
-void TreeNode::setImage(int image)
-{
-    m_image = image;
-    changed();
-}
-
-void TreeNode::setSelectedImage(int image)
-{
-    m_selectedImage = image;
-    changed();
-}
-
 void TreeNode::setFontSize(double size)
 {
     m_fontSize = size;

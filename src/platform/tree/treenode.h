@@ -62,16 +62,13 @@ public:
 
     // Pictures are indexes from 1 into the tree's image list; 0 shows none.
     int Image() const { return m_image; }
-    void setImage(int image);
     int SelectedImage() const { return m_selectedImage; }
-    void setSelectedImage(int image);
 
     // Font: a size of 0 keeps the tree's own size.
     double FontSize() const { return m_fontSize; }
     void setFontSize(double size);
     bool FontBold() const { return m_bold; }
     void setFontBold(bool bold);
-    bool FontItalic() const { return m_italic; }
     void setFontItalic(bool italic);
     QColor ForeColor() const { return m_foreColor; } // invalid: the tree's colour
     void setForeColor(const QColor& color);
