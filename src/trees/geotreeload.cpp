@@ -7,6 +7,7 @@
 #include "trees/geotreefixed.h"
 #include "trees/treefont.h"
 #include "trees/treeload.h"
+#include "trees/treerows.h"
 
 namespace nelbo {
 
@@ -195,26 +196,14 @@ void GeoFetch(FetchBuffer& FetchBuffer, bool AllNodes)
         return;
     }
     jet::Recordset& rs = *rsGeoTree;
-    if (!FetchBuffer.LastNode() && rs.RecordCount() > 0) {
-        if (FetchBuffer.Backwards())
-            rs.MoveLast();
-        else
-            rs.MoveFirst();
-    }
     const int childState = expanded ? rowChildState(expanded) : 3;
-    for (int i = 0; i < FetchBuffer.Count(); ++i) {
-        if (rs.BOF() || rs.EOF())
-            return;
+    FetchBatch(rs, FetchBuffer, FetchBuffer.Count(), [&] {
         const QString geoId = rs.text(QStringLiteral("Geo_ID"));
         TreeNode* node = FetchBuffer.Add({}, GeoRecs.Item(geoId)->ID_Title3, 0, 0, geoId);
         node->setTag(geoId);
         node->setChildState(childState);
         node->setFontSize(fontSize);
-        if (FetchBuffer.Backwards())
-            rs.MovePrevious();
-        else
-            rs.MoveNext();
-    }
+    });
 }
 
 } // namespace nelbo

@@ -330,8 +330,7 @@ void GridGeoFetch(FetchBuffer& FetchBuffer, const QString& Caption, const QStrin
             return;
         }
         jet::Recordset& rs = *rsGridTree;
-        StartBatch(rs, FetchBuffer);
-        for (int i = 0; i < FetchBuffer.Count() && !AtListEnd(rs); ++i) {
+        FetchBatch(rs, FetchBuffer, FetchBuffer.Count(), [&] {
             geoId.clear();
             try {
                 addRowNode(FetchBuffer, rs, Window, Connection, size, geoId);
@@ -340,8 +339,7 @@ void GridGeoFetch(FetchBuffer& FetchBuffer, const QString& Caption, const QStrin
                     throw;
                 FetchBuffer.Add({}, geoId, 0, 0, geoId);
             }
-            StepBatch(rs, FetchBuffer);
-        }
+        });
     } catch (const VbError& e) {
         ShowError(e);
     }

@@ -7,6 +7,8 @@
 #include "trees/treefont.h"
 #include "trees/treerows.h"
 
+#include <limits>
+
 namespace nelbo {
 
 namespace {
@@ -83,8 +85,7 @@ void fetchNaics(FetchBuffer& buffer, const QString& rootCaption, const QString& 
     if (!rsIndTree)
         return;
     jet::Recordset& rs = *rsIndTree;
-    StartBatch(rs, buffer);
-    while (!AtListEnd(rs)) {
+    FetchBatch(rs, buffer, std::numeric_limits<int>::max(), [&] {
         const QString code = rs.text(QStringLiteral("naics"));
         TreeNode* node = buffer.Add({}, code + QLatin1Char(' ') + rs.text(QStringLiteral("short_ttl")), 0, 0, code);
         node->setTag(code);
@@ -94,8 +95,7 @@ void fetchNaics(FetchBuffer& buffer, const QString& rootCaption, const QString& 
                     naicsConnection(naicsTable))
             > 0)
             node->setChildState(ChildStateCounted);
-        StepBatch(rs, buffer);
-    }
+    });
 }
 
 // One level of lines: at most `limit` records, each a leaf without a child state.
@@ -109,12 +109,10 @@ void fetchLines(FetchBuffer& buffer, const QString& rootCaption, int limit)
     if (!rsIndTree)
         return;
     jet::Recordset& rs = *rsIndTree;
-    StartBatch(rs, buffer);
-    for (int i = 0; i < limit && !AtListEnd(rs); ++i) {
+    FetchBatch(rs, buffer, limit, [&] {
         const QString code = rs.text(QStringLiteral("PSCODE"));
         buffer.Add({}, code + QLatin1Char(' ') + rs.text(QStringLiteral("LSCNAME")), 0, 0, code)->setTag(code);
-        StepBatch(rs, buffer);
-    }
+    });
 }
 
 void prepareLines(TreeNode* ParentNode, bool& PrepareAnswer, const QString& sql)
@@ -190,18 +188,15 @@ void ValidValFetch(FetchBuffer& FetchBuffer, const QString& RootCaption)
     if (!rsIndTree)
         return;
     jet::Recordset& rs = *rsIndTree;
-    StartBatch(rs, FetchBuffer);
     // A "Title" row names the field itself: it gets no node but counts in the batch.
-    for (int i = 0; i < FetchBuffer.Count() + 5 && !AtListEnd(rs); ++i) {
+    FetchBatch(rs, FetchBuffer, FetchBuffer.Count() + 5, [&] {
         const QString value = rs.text(QStringLiteral("FLDVALUE"));
-        if (value.toUpper() != QLatin1String("TITLE")) {
-            TreeNode* node =
-                FetchBuffer.Add({}, value + QLatin1Char(' ') + rs.text(QStringLiteral("LSCNAME")), 0, 0, value);
-            node->setTag(value);
-            node->setChildState(ChildStateNone);
-        }
-        StepBatch(rs, FetchBuffer);
-    }
+        if (value.toUpper() == QLatin1String("TITLE"))
+            return;
+        TreeNode* node = FetchBuffer.Add({}, value + QLatin1Char(' ') + rs.text(QStringLiteral("LSCNAME")), 0, 0, value);
+        node->setTag(value);
+        node->setChildState(ChildStateNone);
+    });
 }
 
 } // namespace nelbo

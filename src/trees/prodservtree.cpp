@@ -74,16 +74,14 @@ void ProdServFetch(FetchBuffer& FetchBuffer, const QString& RootCaption)
     if (!rsDynTree)
         return;
     jet::Recordset& rs = *rsDynTree;
-    StartBatch(rs, FetchBuffer);
-    for (int i = 0; i < FetchBuffer.Count() && !AtListEnd(rs); ++i) {
+    FetchBatch(rs, FetchBuffer, FetchBuffer.Count(), [&] {
         const QString code = rs.text(QStringLiteral("PSCODE"));
         TreeNode* node = FetchBuffer.Add({}, code + QLatin1Char(' ') + ProdServHash.Item(code), 0, 0, code);
         node->setTag(code);
         const long children =
             CountOf("Select count(*) from " + TblPRODSERV + " where parent = '" + SqlValue(code) + "'", DbPRODSERV);
         node->setChildState(children > 0 ? ChildStateCounted : ChildStateNone);
-        StepBatch(rs, FetchBuffer);
-    }
+    });
 }
 
 } // namespace nelbo

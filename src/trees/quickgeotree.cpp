@@ -5,6 +5,7 @@
 #include "refdata/georecs.h"
 #include "trees/dyntree.h"
 #include "trees/treeload.h"
+#include "trees/treerows.h"
 
 namespace nelbo {
 
@@ -119,26 +120,14 @@ void QuickGeoFetch(FetchBuffer& FetchBuffer, const QString& RootCaption)
         return;
     }
     jet::Recordset& rs = *rsDynTree;
-    if (!FetchBuffer.LastNode() && rs.RecordCount() > 0) {
-        if (FetchBuffer.Backwards())
-            rs.MoveLast();
-        else
-            rs.MoveFirst();
-    }
     const QString parentCaption = captionOf(FetchBuffer.Parent());
     const int childState = is(parentCaption, "States") || is(parentCaption, "Counties") ? 2 : 3;
-    for (int i = 0; i < FetchBuffer.Count() + 5; ++i) {
-        if (rs.BOF() || rs.EOF())
-            return;
+    FetchBatch(rs, FetchBuffer, FetchBuffer.Count() + 5, [&] {
         const QString geoId = rs.text(QStringLiteral("GEO_ID"));
         TreeNode* node = FetchBuffer.Add({}, GeoRecs.Item(geoId)->ID_Title3, 0, 0, geoId);
         node->setTag(geoId);
         node->setChildState(childState);
-        if (FetchBuffer.Backwards())
-            rs.MovePrevious();
-        else
-            rs.MoveNext();
-    }
+    });
 }
 
 } // namespace nelbo

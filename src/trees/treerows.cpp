@@ -42,6 +42,15 @@ void StepBatch(jet::Recordset& rs, const FetchBuffer& buffer)
         rs.MoveNext();
 }
 
+void FetchBatch(jet::Recordset& rs, const FetchBuffer& buffer, int limit, const std::function<void()>& addRow)
+{
+    StartBatch(rs, buffer);
+    for (int i = 0; i < limit && !AtListEnd(rs); ++i) {
+        addRow();
+        StepBatch(rs, buffer);
+    }
+}
+
 QString SqlIdent(const QString& name)
 {
     bool ordinary = !name.isEmpty() && !name.front().isDigit();

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace nelbo {
 
 // Opens `sql` as a new recordset; raises 91 when the connection variable holds nothing.
@@ -24,6 +26,9 @@ void StartBatch(jet::Recordset& rs, const FetchBuffer& buffer);
 void StepBatch(jet::Recordset& rs, const FetchBuffer& buffer);
 // The cursor has run off either end.
 inline bool AtListEnd(const jet::Recordset& rs) { return rs.BOF() || rs.EOF(); }
+// One batch of a list: from where StartBatch puts the cursor, `addRow` for each of up to
+// `limit` records, stepping as StepBatch does, until the cursor runs off either end.
+void FetchBatch(jet::Recordset& rs, const FetchBuffer& buffer, int limit, const std::function<void()>& addRow);
 
 // A table or column name as it goes into SQL: an ordinary name (letters, digits and "_",
 // not starting with a digit) as it stands, any other bracketed so that it stays one name.
