@@ -1,6 +1,8 @@
 # Build helpers shared by every folder.
 
-set(NELBO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Every target builds with these warnings on, and the tree builds without any.
+set(NELBO_WARNINGS -Wall -Wextra -Wshadow)
+add_compile_options(${NELBO_WARNINGS})
 
 # Linking is a large share of the build: every test program links the libraries it uses. lld
 # does it in under half the time of the default linker.
@@ -50,13 +52,11 @@ function(nelbo_library name)
     list(REMOVE_ITEM sources ${ARG_CORE})
     add_library(${name}_core STATIC ${ARG_CORE})
     target_include_directories(${name}_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_compile_options(${name}_core PRIVATE ${NELBO_WARNINGS})
     target_link_libraries(${name}_core PUBLIC ${ARG_CORE_DEPS})
     list(PREPEND ARG_DEPS ${name}_core)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${NELBO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -104,7 +104,6 @@ function(nelbo_tests)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_compile_options(${name} PRIVATE ${NELBO_WARNINGS})
     target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -191,12 +191,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < steps.size(); ++i) {
             stepName = steps.at(i).name;
             timer.invalidate(); // a change that never starts the clock is not timed
-            const bool made = steps.at(i).run(w);
+            const bool changed = steps.at(i).run(w);
             app.processEvents();
-            if (made && timer.isValid()) {
+            if (changed && timer.isValid()) {
                 times[i].append(double(timer.nsecsElapsed()) / 1e9);
             } else {
-                if (made) {
+                if (changed) {
                     ++errors;
                     std::fprintf(stderr, "%s: the change never began (no picker was shown)\n", stepName);
                 }

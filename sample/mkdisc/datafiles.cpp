@@ -18,7 +18,10 @@ namespace {
 // One row of a data file before its figures: the area, the industry and the codes of the
 // file's other dimensions, with the share of the area's industry figures the row stands for.
 struct RowKey {
-    RowKey(const Area* area, QString naics, const Product* product = nullptr) : area(area), naics(std::move(naics)), product(product) {}
+    RowKey(const Area* rowArea, QString rowNaics, const Product* rowProduct = nullptr)
+        : area(rowArea), naics(std::move(rowNaics)), product(rowProduct)
+    {
+    }
 
     const Area* area = nullptr;
     QString naics;

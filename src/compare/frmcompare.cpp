@@ -98,20 +98,20 @@ void frmCompare::addFieldColumns(int index, int& position, bool format)
     const CompareFieldColumns c = PlanCompareColumns(f, field.Type(), format);
     m_heads.add(f);
 
-    Column& data = grid.Columns().Add(position++);
-    data.setDataField(field.Name());
-    data.setCaption(c.dataCaption);
+    Column& dataColumn = grid.Columns().Add(position++);
+    dataColumn.setDataField(field.Name());
+    dataColumn.setCaption(c.dataCaption);
     if (c.valueColumn) {
-        data.setVisible(false);
+        dataColumn.setVisible(false);
         Column& value = grid.Columns().Add(position++);
         FormatNumericCol(value, f.fieldName, f.caption, f.decimals, true);
         value.setNumberFormat(c.valueFormat);
     } else {
-        data.setWidth(1500);
-        data.setAlignment(CellAlignment::Left);
-        data.setVerticalAlignment(CellVerticalAlignment::Center);
-        data.setFetchStyle(c.dataStyled);
-        data.setVisible(c.dataVisible);
+        dataColumn.setWidth(1500);
+        dataColumn.setAlignment(CellAlignment::Left);
+        dataColumn.setVerticalAlignment(CellVerticalAlignment::Center);
+        dataColumn.setFetchStyle(c.dataStyled);
+        dataColumn.setVisible(c.dataVisible);
     }
 
     if (!c.stubColumn)

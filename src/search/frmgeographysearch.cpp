@@ -93,7 +93,7 @@ frmGeographySearch::frmGeographySearch(QWidget* parent) : PickerDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     connect(ssGeoSel, &SSTree::TreePrepare, this,
-            [](TreeNode* parent, bool& answer) { GeoPrepare(parent, answer, true); });
+            [](TreeNode* node, bool& answer) { GeoPrepare(node, answer, true); });
     connect(ssGeoSel, &SSTree::TreeFetch, this, [](FetchBuffer& buffer) { GeoFetch(buffer, true); });
     connect(ssGeoSel, &SSTree::NodeClick, this, [this](TreeNode* node) { ssGeoSel_NodeClick(node); });
     connect(ssGeoSel, &SSTree::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& p) {
@@ -102,9 +102,9 @@ frmGeographySearch::frmGeographySearch(QWidget* parent) : PickerDialog(parent)
         if (TreeNode* node = ssGeoSel->HitTest(p))
             MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->setText(node->Text() + QLatin1Char(' ') + node->Tag());
     });
-    connect(SSGeoSearch, &SSTree::TreePrepare, this, [this](TreeNode* parent, bool&) {
+    connect(SSGeoSearch, &SSTree::TreePrepare, this, [this](TreeNode* node, bool&) {
         try {
-            const QString label = m_results.Prepare(parent);
+            const QString label = m_results.Prepare(node);
             if (!label.isEmpty())
                 lblGeoSearchCnt->setText(label);
         } catch (const VbError& e) {

@@ -117,7 +117,7 @@ frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
-    connect(ssIndProd, &SSTree::TreePrepare, this, [this](TreeNode* parent, bool& answer) { treePrepare(parent, answer); });
+    connect(ssIndProd, &SSTree::TreePrepare, this, [this](TreeNode* node, bool& answer) { treePrepare(node, answer); });
     connect(ssIndProd, &SSTree::TreeFetch, this, [this](FetchBuffer& buffer) { treeFetch(buffer); });
     connect(ssIndProd, &SSTree::NodeClick, this, [this](TreeNode* node) {
         // A root and the sector nodes of the products tree name no code.

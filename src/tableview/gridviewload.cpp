@@ -183,15 +183,15 @@ void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortO
 
     if (context.vkd)
         p = GetColNum(columnFields(), CurrentTblName, sortOrder);
-    Column& data = grid.Columns().Add(p++);
-    data.setDataField(field.Name());
-    data.setCaption(c.dataCaption);
-    data.setMerge(merge);
+    Column& dataColumn = grid.Columns().Add(p++);
+    dataColumn.setDataField(field.Name());
+    dataColumn.setCaption(c.dataCaption);
+    dataColumn.setMerge(merge);
     if (c.dataIsText) {
-        data.setAlignment(CellAlignment::Left);
-        data.setVerticalAlignment(CellVerticalAlignment::Center);
-        data.setWidth(1500);
-        data.setFetchStyle(c.dataStyled);
+        dataColumn.setAlignment(CellAlignment::Left);
+        dataColumn.setVerticalAlignment(CellVerticalAlignment::Center);
+        dataColumn.setWidth(1500);
+        dataColumn.setFetchStyle(c.dataStyled);
     }
     if (c.valueColumn) {
         if (context.vkd)
@@ -200,7 +200,7 @@ void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortO
         FormatNumericCol(value, f.fieldName, f.caption, f.decimals, c.valueVisible);
         value.setMerge(merge);
     }
-    data.setVisible(c.dataVisible);
+    dataColumn.setVisible(c.dataVisible);
 
     if (c.category) {
         const QString heading = FieldHeadHash.Contains(f.fieldName) ? FieldHeadHash.Item(f.fieldName) : f.caption;

@@ -22,7 +22,7 @@ constexpr TypePrefix typePrefixes[] = {
 
 // The code parts of a tag, by character position from 1, quoted for SQL.
 struct Codes {
-    explicit Codes(const QString& tag) : tag(tag) {}
+    explicit Codes(const QString& code) : tag(code) {}
     QString state() const { return SqlValue(tag.mid(7, 2)); }
     QString county() const { return SqlValue(tag.mid(9, 3)); }
     QString cbsa() const { return SqlValue(tag.mid(7, 5)); }

@@ -226,8 +226,8 @@ private slots:
         QFETCH(QString, message);
         QString path;
         {
-            test::TempFolder disc;
-            path = disc.file(QStringLiteral("Data/Sector31/") + fileName);
+            test::TempFolder goneDisc;
+            path = goneDisc.file(QStringLiteral("Data/Sector31/") + fileName);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QVERIFY(QFile::copy(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")), path));
             // A copy under another name holds no table of its name: one error, then the window as built.

@@ -350,7 +350,7 @@ QVariant ReportRun::evaluate(const Value& value, int record) const
     switch (value.kind()) {
     case Value::Kind::None: return {};
     case Value::Kind::Field: return field(record, value.ref());
-    case Value::Kind::Formula: return value.formulaFunction()(Row(*this, record));
+    case Value::Kind::Computed: return value.formulaFunction()(Row(*this, record));
     case Value::Kind::Summary: return summary(value.summaryKind(), value.ref(), value.level(), record);
     case Value::Kind::Running: {
         const int level = std::clamp(value.level(), 0, groupLevels());

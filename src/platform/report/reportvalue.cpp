@@ -34,7 +34,7 @@ Value Value::field(const QString& ref)
 Value Value::formula(Formula formula)
 {
     Value v;
-    v.m_kind = Kind::Formula;
+    v.m_kind = Kind::Computed;
     v.m_formula = std::move(formula);
     return v;
 }

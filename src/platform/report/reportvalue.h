@@ -46,7 +46,7 @@ using Formula = std::function<QVariant(const Row&)>;
 
 class Value {
 public:
-    enum class Kind { None, Field, Formula, Summary, Running, Special };
+    enum class Kind { None, Field, Computed, Summary, Running, Special };
 
     Value() = default;
     static Value field(const QString& ref);

@@ -43,7 +43,7 @@ void TestSSTree::init()
 {
     tree = new SSTree;
     loader = new FakeLoader;
-    loader->childCount = [](const QString& text, int level) { return level == 0 ? 3 : 200; };
+    loader->childCount = [](const QString&, int level) { return level == 0 ? 3 : 200; };
     loader->maxLevel = 3;
     loader->connectTo(tree->Nodes());
     tree->resize(240, 300);

@@ -74,7 +74,7 @@ void TestSSTreeModel::batchesContinueFromTheLastNodeUntilOneAddsNothing()
     SSTreeModel model;
     FakeLoader loader;
     loader.extra = extra;
-    loader.childCount = [&](const QString& text, int level) { return level == 0 ? 1 : children; };
+    loader.childCount = [&](const QString&, int level) { return level == 0 ? 1 : children; };
     loader.connectTo(&model);
     model.setBatchCount(batch);
     model.Refresh();
@@ -136,7 +136,7 @@ void TestSSTreeModel::aNodeWithoutChildrenLosesItsExpandMark()
 {
     SSTreeModel model;
     FakeLoader loader;
-    loader.childCount = [](const QString& text, int level) { return text == "2" ? 0 : 2; };
+    loader.childCount = [](const QString& text, int) { return text == "2" ? 0 : 2; };
     loader.connectTo(&model);
     model.Refresh();
     fetchAll(model, nullptr);
@@ -181,7 +181,7 @@ void TestSSTreeModel::anOpenListIsFinishedBeforeAnotherNodeIsPrepared()
 {
     SSTreeModel model;
     FakeLoader loader;
-    loader.childCount = [](const QString& text, int level) { return level == 0 ? 2 : 40; };
+    loader.childCount = [](const QString&, int level) { return level == 0 ? 2 : 40; };
     loader.connectTo(&model);
     model.setBatchCount(3);
     model.Refresh();
@@ -423,7 +423,7 @@ void TestSSTreeModel::modelTesterWhileTheWholeTreeLoads()
     SSTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     FakeLoader loader;
-    loader.childCount = [](const QString& text, int level) { return text.endsWith('2') ? 0 : 7; };
+    loader.childCount = [](const QString& text, int) { return text.endsWith('2') ? 0 : 7; };
     loader.connectTo(&model);
     model.setBatchCount(2);
     model.Refresh();
