@@ -9,12 +9,9 @@
 
 #include "platform/tree/sstree.h"
 #include "tableview/frmgridview.h"
-#include "tableview/sortdialog.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 
@@ -107,14 +104,7 @@ int main(int argc, char** argv)
     allNodes.print("every node expanded");
 
     // Sort every row on three fields, as the Sort command does.
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        const char* fields[] = {"GEO_ID", "NAICS2002", "YEAR"};
-        for (int level = 0; level < 3; ++level)
-            sort->cboFlds[static_cast<size_t>(level)]->setCurrentText(SortEntryOf(QLatin1String(fields[level])));
-        sort->btnOK->click();
-        return DialogReply{};
-    });
+    bench::answerThreeLevelSort();
     const double sorted = secondsOf([&] { window->mnuFSort_Click(); });
     std::printf("  three-level sort of every row:      %.3f s (%s)\n", sorted,
                 qPrintable(window->state().rsData->Sort()));

@@ -21,14 +21,11 @@
 #include "shell/stopshow.h"
 #include "tableview/frmgridview.h"
 #include "tableview/gridsaver.h"
-#include "tableview/sortdialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -150,18 +147,6 @@ bool makeDisc(const QString& folder, bool jet)
     return mkdisc.waitForFinished(3600000) && mkdisc.exitCode() == 0;
 }
 
-void answerSort()
-{
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        const char* fields[] = {"GEO_ID", "NAICS2002", "YEAR"};
-        for (int level = 0; level < 3; ++level)
-            sort->cboFlds[static_cast<size_t>(level)]->setCurrentText(SortEntryOf(QLatin1String(fields[level])));
-        sort->btnOK->click();
-        return DialogReply{};
-    });
-}
-
 // One run of every job; the table window it opened is closed at the end.
 void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir& scratch)
 {
@@ -173,7 +158,7 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                 }));
     if (!w)
         return;
-    answerSort();
+    bench::answerThreeLevelSort();
     results.add(QStringLiteral("sort on three fields"), probe.measure(w, [&] { w->mnuFSort_Click(); }));
     for (int i = 0; i < w->cboCategory->count(); ++i) {
         const QString category = w->cboCategory->itemText(i);

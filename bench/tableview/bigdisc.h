@@ -8,8 +8,11 @@
 #include "platform/win/dialogresponder.h"
 #include "refdata/datafile.h"
 #include "tableview/displayprefs.h"
+#include "tableview/sortdialog.h"
 
+#include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -61,5 +64,18 @@ public:
 private:
     QTemporaryDir m_made;
 };
+
+// Answers the next Sort dialog as a user sorting every row on three fields would.
+inline void answerThreeLevelSort()
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        const char* fields[] = {"GEO_ID", "NAICS2002", "YEAR"};
+        for (int level = 0; level < 3; ++level)
+            sort->cboFlds[static_cast<size_t>(level)]->setCurrentText(SortEntryOf(QLatin1String(fields[level])));
+        sort->btnOK->click();
+        return DialogReply{};
+    });
+}
 
 } // namespace nelbo::bench

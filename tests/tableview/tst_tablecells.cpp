@@ -70,6 +70,17 @@ QPoint pointOf(frmGridView& w, int column, jet::Bookmark mark, int& displayRow)
     return {x + 2, grid.RowTop(displayRow) + 3};
 }
 
+// A created column at the end of the grid: payroll ($1,000) per employee, in dollars.
+Column& addPayPerHead(TDBGrid& grid)
+{
+    Column& created = grid.Columns().Add(grid.Columns().Count());
+    created.setCaption(QStringLiteral("Pay per head"));
+    created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
+    created.setComputed(true);
+    created.setNumberFormat(QStringLiteral("#,##0.00"));
+    return created;
+}
+
 } // namespace
 
 class TestTableCells : public QObject {
@@ -195,11 +206,7 @@ void TestTableCells::createdColumnsWorkRowByRow()
 {
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     TDBGrid& grid = *w->TDBGGridView;
-    Column& created = grid.Columns().Add(grid.Columns().Count());
-    created.setCaption(QStringLiteral("Pay per head"));
-    created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
-    created.setComputed(true);
-    created.setNumberFormat(QStringLiteral("#,##0.00"));
+    Column& created = addPayPerHead(grid);
     created.setVisible(true);
     const jet::Bookmark us = rowWhere(*w, QStringLiteral("GEO_ID = '01000US'"));
     const float pay = fieldOf(*w, us, QStringLiteral("PAYANT")).toFloat();
@@ -247,11 +254,7 @@ void TestTableCells::aFigureWithoutItsFlagFieldShowsItself()
     QPointer<frmGridView> w = openSampleWindow(path);
     QVERIFY(w);
     TDBGrid& grid = *w->TDBGGridView;
-    Column& created = grid.Columns().Add(grid.Columns().Count());
-    created.setCaption(QStringLiteral("Pay per head"));
-    created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
-    created.setComputed(true);
-    created.setNumberFormat(QStringLiteral("#,##0.00"));
+    Column& created = addPayPerHead(grid);
     const jet::Bookmark us = rowWhere(*w, QStringLiteral("GEO_ID = '01000US'"));
     const double heads = fieldOf(*w, us, QStringLiteral("EMP")).toDouble();
     const float pay = fieldOf(*w, us, QStringLiteral("PAYANT")).toFloat();

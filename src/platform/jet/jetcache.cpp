@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -134,12 +135,6 @@ void trimCache(qint64 limit, const QString& keep)
 
 namespace {
 
-// Sets a flag when it goes, however the scope that holds it is left.
-struct StopOnExit {
-    std::atomic<bool>& flag;
-    ~StopOnExit() { flag = true; }
-};
-
 // The cache files this process has found sound, by the path they were asked for, with the
 // Jet file and the cache file as they were then: while both are as they were, the cache file
 // serves without a look inside. Guarded, as connections may open on other threads.
@@ -224,7 +219,7 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
         // stopped stops it too, rather than wait for the rest of a large file to be read.
         std::atomic<bool> stopFingerprint{false};
         auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
-        const StopOnExit stopWhenLeft(stopFingerprint);
+        const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
         importJetFileGuarded(jetPath, part);
         recordSource(part, jetPath, canonical, fingerprint.get());
     } catch (...) {
