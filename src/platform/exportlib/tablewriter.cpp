@@ -1,10 +1,10 @@
 #include "platform/exportlib/tablewriter.h"
 
 #include "platform/exportlib/dbfwriter.h"
-#include "platform/exportlib/numbertext.h"
 #include "platform/exportlib/oex.h"
 #include "platform/exportlib/sheetformat.h"
 #include "platform/exportlib/sheetwriter.h"
+#include "platform/win/numberreading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ void Value::assign(QByteArrayView utf8, const Variable& variable)
     if (utf8.isEmpty())
         return;
     if (variable.numeric()) {
-        if (const auto parsed = parseNumber(utf8)) {
+        if (const auto parsed = ReadNumber(utf8, NumberForm::Stored)) {
             kind = Number;
             number = *parsed;
             return;

@@ -1,4 +1,4 @@
-// How the export library reads numbers and names DBF fields.
+// How the export library writes numbers and names DBF fields.
 #include "platform/exportlib/dbffieldnames.h"
 #include "platform/exportlib/numbertext.h"
 #include "testsupport.h"
@@ -12,72 +12,11 @@ using namespace nelbo::oex;
 class tst_oexvalues : public QObject {
     Q_OBJECT
 private slots:
-    void numbers_data();
-    void numbers();
-    void notNumbers_data();
-    void notNumbers();
     void fixedShapes();
     void fixedForms();
     void fieldNames_data();
     void fieldNames();
 };
-
-void tst_oexvalues::numbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("whole") << "12" << 12.0;
-    QTest::newRow("blanks and minus") << " -5 " << -5.0;
-    QTest::newRow("plus") << "+7" << 7.0;
-    QTest::newRow("exponent as text forms it") << "1.5E+20" << 1.5e20;
-    QTest::newRow("small exponent") << "2e-3" << 0.002;
-    QTest::newRow("no digit before the point") << ".5" << 0.5;
-    QTest::newRow("no digit after the point") << "5." << 5.0;
-    QTest::newRow("negative zero") << "-0" << -0.0;
-    QTest::newRow("leading zeros") << "007" << 7.0;
-    QTest::newRow("sixteen digits") << "1234567890123456" << 1234567890123456.0;
-    QTest::newRow("no-break blank") << QStringLiteral("\u00a012") << 12.0;
-}
-
-void tst_oexvalues::numbers()
-{
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    for (const auto number : {parseNumber(text), parseNumber(QByteArrayView(text.toUtf8()))}) {
-        QVERIFY(number);
-        QCOMPARE(*number, value);
-        QCOMPARE(std::signbit(*number), std::signbit(value));
-    }
-}
-
-void tst_oexvalues::notNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "";
-    QTest::newRow("blank") << "  ";
-    QTest::newRow("thousands separator") << "1,234";
-    QTest::newRow("decimal comma") << "1,5";
-    QTest::newRow("inner blank") << "1 234";
-    QTest::newRow("suppression flag") << "(D)";
-    QTest::newRow("inf") << "inf";
-    QTest::newRow("nan") << "nan";
-    QTest::newRow("lone sign") << "-";
-    QTest::newRow("lone point") << ".";
-    QTest::newRow("two signs") << "+-1";
-    QTest::newRow("exponent without digits") << "1e";
-    QTest::newRow("hexadecimal") << "0x10";
-    QTest::newRow("trailing letters") << "12abc";
-    QTest::newRow("two points") << "1.2.3";
-    QTest::newRow("beyond a double") << "1e400";
-    QTest::newRow("other digits") << QStringLiteral("\u0661\u0662");
-}
-
-void tst_oexvalues::notNumbers()
-{
-    QFETCH(QString, text);
-    QVERIFY(!parseNumber(text));
-    QVERIFY(!parseNumber(QByteArrayView(text.toUtf8())));
-}
 
 void tst_oexvalues::fixedShapes()
 {

@@ -1,0 +1,28 @@
+#pragma once
+// Reading a number back from the text the program wrote it as, in the C locale whatever the
+// user's: the one rule for every cell, filter, export and save that takes a text for a number.
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <optional>
+
+namespace nelbo {
+
+// The forms in which the program writes a number as text.
+enum class NumberForm {
+    // As a cell shows it: thousands separators allowed, in groups of three after the first
+    // one to three digits, and no exponent, so that a code such as "1E5" stays text.
+    Shown,
+    // As the text of a stored value gives it: an exponent allowed ("1.5E+20"), no separators.
+    Stored,
+};
+
+// The number a text reads as in that form: optional blanks around an optional sign, digits
+// with at most one ".", one digit at least. Anything else ("inf", "nan", a lone sign or
+// point, a flag such as "(D)", a number beyond the range of a double) is none.
+std::optional<double> ReadNumber(QStringView text, NumberForm form);
+// The same of text in UTF-8.
+std::optional<double> ReadNumber(QByteArrayView utf8, NumberForm form);
+
+} // namespace nelbo
