@@ -51,6 +51,19 @@ bool offerWholeTable(const QString& table)
     return !prompt.Cancelled();
 }
 
+// Holds a widget's painting while it is built piece by piece: each progress report repaints
+// the main window, and a half-built grid of many rows is slow to paint. It paints once, whole.
+class PaintHold {
+public:
+    explicit PaintHold(QWidget* widget) : m_widget(widget) { m_widget->setUpdatesEnabled(false); }
+    ~PaintHold() { m_widget->setUpdatesEnabled(true); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
 } // namespace
 
 void frmGridView::Form_Load()
@@ -134,8 +147,11 @@ void frmGridView::BuildColumns()
     int p = 1;
     long sortOrder = 0;
     int geoEntry = -1;
-    for (int i = 0; i < fieldCount; ++i)
-        addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
+    {
+        const PaintHold hold(TDBGGridView);
+        for (int i = 0; i < fieldCount; ++i)
+            addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
+    }
 
     if (frmPreferencesState.FormatFlag != 0) {
         cboCategory->addItem(QStringLiteral("Data item by Value"));
