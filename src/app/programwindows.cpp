@@ -16,14 +16,11 @@
 #include "tableview/comparehook.h"
 #include "tableview/frmgridview.h"
 #include "tableview/preferencesdialog.h"
-#include "trees/treefont.h"
 
 namespace nelbo {
 
 void InstallProgramWindows()
 {
-    // The trees take the size of the main window's shared font.
-    GlobalFontSize = [] { return MainFormLoaded() ? MainForm().GlobalFont.pointSizeF() : 10.0; };
     // A tree loader's failure is shown as every other error is.
     SSTreeModel::setErrorReporter([](const VbError& error) { ShowError(error); });
     childWindows().showSearch = [] {

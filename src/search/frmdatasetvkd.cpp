@@ -263,7 +263,7 @@ void frmDataSetVKD::SetFormFont()
         return;
     const frmMain& main = MainForm();
     QFont font(main.GridFont);
-    font.setPointSizeF(main.FontSize.toDouble() > 0 ? main.FontSize.toDouble() : 10.0);
+    font.setPointSizeF(main.FontSize.toDouble() > 0 ? main.FontSize.toDouble() : double(DefaultFontSize));
     ssFileNames->setFont(font);
 }
 

@@ -74,7 +74,7 @@ QFont captionFont()
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), GridFont(QStringLiteral("MS Sans Serif")),
-                                    FontSize(QStringLiteral("10")), GlobalFont(GridFont, 10)
+                                    FontSize(QString::number(DefaultFontSize)), GlobalFont(GridFont, DefaultFontSize)
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -30,6 +30,9 @@ class CProgres;
 class PictureBox;
 class StatusBar;
 
+// The size of the program-wide font where the settings give none.
+constexpr int DefaultFontSize = 10;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:

@@ -63,10 +63,10 @@ void GetMainSettings()
     form.resize(place.size());
 
     form.GridFont = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"));
-    form.FontSize = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), QStringLiteral("10"));
-    long points = GetWholeNumberSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), 10).value_or(0);
+    form.FontSize = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), QString::number(DefaultFontSize));
+    long points = GetWholeNumberSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), DefaultFontSize).value_or(0);
     if (points <= 0) {
-        points = 10;
+        points = DefaultFontSize;
         form.FontSize = QString::number(points); // also for an empty text
     } else if (points != std::clamp<long>(points, SmallestFontSize, LargestFontSize)) {
         points = std::clamp<long>(points, SmallestFontSize, LargestFontSize);

@@ -1,12 +1,14 @@
 #include "trees/treefont.h"
 
 #include "platform/win/runtime.h"
+#include "shell/mainform.h"
 
 namespace nelbo {
 
 int TreeFontSize()
 {
-    return static_cast<int>(roundHalfEven(GlobalFontSize()));
+    const double points = MainFormLoaded() ? MainForm().GlobalFont.pointSizeF() : double(DefaultFontSize);
+    return static_cast<int>(roundHalfEven(points));
 }
 
 } // namespace nelbo

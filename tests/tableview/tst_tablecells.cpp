@@ -353,9 +353,7 @@ void TestTableCells::scrollTipsAndThePositionOnTheStatusBar()
 // has no size of its own, is as large as the groups below it.
 void TestTableCells::theFilterTreeIsSizedInTheSharedFont()
 {
-    const auto sizeBefore = GlobalFontSize;
     MainForm().GlobalFont.setPointSize(QApplication::font().pointSize() + 5);
-    GlobalFontSize = [] { return MainForm().GlobalFont.pointSizeF(); };
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     w->Form_Activate();
     SSTreeModel& nodes = *w->ssGridTree->Nodes();
@@ -368,7 +366,6 @@ void TestTableCells::theFilterTreeIsSizedInTheSharedFont()
     QCOMPARE(pointsOf(root), MainForm().GlobalFont.pointSizeF());
     QCOMPARE(pointsOf(root->Child(0)), pointsOf(root));
     closeWindow(w);
-    GlobalFontSize = sizeBefore;
     delete &MainForm();
 }
 

@@ -6,7 +6,7 @@
 #include "testsupport.h"
 #include "treewalk.h"
 
-#include "trees/treefont.h"
+#include "shell/mainform.h"
 #include "trees/treeload.h"
 
 using namespace nelbo;
@@ -37,6 +37,7 @@ class TestGeoTree : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void fixedChildren_data();
     void fixedChildren();
     void rowsBelowGroups_data();
@@ -57,7 +58,7 @@ private:
 
 void TestGeoTree::initTestCase()
 {
-    GlobalFontSize = [] { return GlobalSize; };
+    MainForm().GlobalFont.setPointSizeF(GlobalSize);
     installGeoFixture(folder);
     ReportedErrors reported;
     all = std::make_unique<GeoTree>(true);
@@ -65,6 +66,11 @@ void TestGeoTree::initTestCase()
     loadWholeTree(all->model);
     loadWholeTree(plain->model);
     errors = reported.texts;
+}
+
+void TestGeoTree::cleanupTestCase()
+{
+    delete &MainForm();
 }
 
 void TestGeoTree::fixedChildren_data()
