@@ -1,5 +1,6 @@
 #include "refdata/dictionaries.h"
 
+#include "platform/jet/cachebatch.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/win/errnums.h"
@@ -69,6 +70,36 @@ bool opensInThisEdition(OpenedWhen when)
         return !VKDFlag;
     }
     return false;
+}
+
+QString fileNameOf(const DictionaryRow& row)
+{
+    return QLatin1String(row.stem) + (row.suffixed ? DictionaryFileSuffix() : QString()) + QStringLiteral(".mdb");
+}
+
+QString survInstParFileName()
+{
+    return QStringLiteral("DD_SURVINSTPAR") + (VKDFlag ? QStringLiteral("VKD") : QString()) + QStringLiteral(".mdb");
+}
+
+struct DictionaryLink {
+    QString database;
+    QString sourceDatabase;
+    QString table;
+};
+
+// The links that LinkDictionaryTables makes.
+QList<DictionaryLink> dictionaryLinks()
+{
+    QList<DictionaryLink> links;
+    if (!VKDFlag) {
+        links.append({TblVALSYN, TblNAICS2002, TblNAICS2002});
+        links.append({TblVALSYN, TblNAICS1997, TblNAICS1997});
+    }
+    links.append({TblFIELD, TblVALIDVAL, TblVALIDVAL});
+    links.append({TblSURVINSTSECT, TblSURVINST, TblSURVINST});
+    links.append({TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR});
+    return links;
 }
 
 QString connectionText(const QString& path)
@@ -156,22 +187,31 @@ QString AuxilConnectionText(const QString& fileName)
     return connectionText(AuxilFile(fileName));
 }
 
+void PrepareDictionaries()
+{
+    QStringList files;
+    if (!VKDFlag)
+        files << AuxilFile(QStringLiteral("QuickRpt.mdb")); // the work database is compacted from it
+    for (const DictionaryRow& row : dictionaryRows)
+        if (opensInThisEdition(row.when) && !row.writable)
+            files << AuxilFile(fileNameOf(row));
+    files << AuxilFile(survInstParFileName());
+    for (const DictionaryLink& link : dictionaryLinks())
+        files << AuxilFile(link.database + QStringLiteral(".mdb")) << AuxilFile(link.sourceDatabase + QStringLiteral(".mdb"));
+    files.removeDuplicates();
+    jet::prepareJetCaches(files);
+}
+
 void OpenDictionaries()
 {
-    const QString suffix = DictionaryFileSuffix();
-    for (const DictionaryRow& row : dictionaryRows) {
-        if (!opensInThisEdition(row.when))
-            continue;
-        const QString fileName = QLatin1String(row.stem) + (row.suffixed ? suffix : QString()) + QStringLiteral(".mdb");
-        openDictionary(*row.connection, fileName, row.async, row.writable);
-    }
+    for (const DictionaryRow& row : dictionaryRows)
+        if (opensInThisEdition(row.when))
+            openDictionary(*row.connection, fileNameOf(row), row.async, row.writable);
 }
 
 void OpenSurvInstPar()
 {
-    const QString fileName = QStringLiteral("DD_SURVINSTPAR") + (VKDFlag ? QStringLiteral("VKD") : QString()) +
-                             QStringLiteral(".mdb");
-    openDictionary(DbSURVINSTPAR, fileName, true, false);
+    openDictionary(DbSURVINSTPAR, survInstParFileName(), true, false);
 }
 
 void CloseSurvInstPar()
@@ -212,13 +252,8 @@ void CompactQuickRpt()
 
 void LinkDictionaryTables()
 {
-    if (!VKDFlag) {
-        LinkTable(TblVALSYN, TblNAICS2002, TblNAICS2002);
-        LinkTable(TblVALSYN, TblNAICS1997, TblNAICS1997);
-    }
-    LinkTable(TblFIELD, TblVALIDVAL, TblVALIDVAL);
-    LinkTable(TblSURVINSTSECT, TblSURVINST, TblSURVINST);
-    LinkTable(TblSURVINSTSECT, TblSURVINSTPAR, TblSURVINSTPAR);
+    for (const DictionaryLink& link : dictionaryLinks())
+        LinkTable(link.database, link.sourceDatabase, link.table);
 }
 
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table)

@@ -45,6 +45,12 @@ QString DictionaryFileSuffix();
 // The connection text of a database file in AuxilPath ("DD_FIELD.mdb").
 QString AuxilConnectionText(const QString& fileName);
 
+// Reads every dictionary file that the start-up set-up opens or links (CompactQuickRpt,
+// LinkDictionaryTables, OpenDictionaries, OpenSurvInstPar) into the cache, several at once, so
+// that a first start does not read them one after another. Reports nothing: a file that cannot
+// be read is read again, and reported, where the set-up opens it.
+void PrepareDictionaries();
+
 // Opens the connections of the running edition; a dictionary that cannot be opened, or does
 // not hold what the program reads (dictionarycontents.h), is reported once as damaged
 // (damageddisc.h) and the next connection is opened. A work database that the full home

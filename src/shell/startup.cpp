@@ -192,6 +192,7 @@ void InitProgram()
         run([] { hideMenuEntry("mnuCSep1"); });
     }
 
+    run(PrepareDictionaries);
     if (!VKDFlag)
         run(CompactQuickRpt);
     run(LinkDictionaryTables);

@@ -235,6 +235,7 @@ inline void loadReferenceData()
     UnitHash = Lookup();
     RaceHash = Lookup();
     ZipGeoRecs.reset();
+    PrepareDictionaries();
     if (!VKDFlag)
         CompactQuickRpt();
     LinkDictionaryTables();

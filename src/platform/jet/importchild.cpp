@@ -26,7 +26,7 @@ namespace {
 
 // A child that has not reported progress for this long is taken to be stuck.
 constexpr int kSilenceLimitMs = 20000;
-// How often the hooks hear from a running import.
+// How often a watcher (the hooks, or a side-by-side reading) hears from a running import.
 constexpr int kHookIntervalMs = 25;
 
 // The reading program: beside the running program, or where the build puts programs (the
@@ -171,13 +171,12 @@ VbError cacheWriteError(const QString& jetPath, const QString& folder, const QSt
                    QStringLiteral("The file '%1' cannot be read: its copy in '%2' cannot be written: %3.").arg(jetPath, folder, reason));
 }
 
-ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
+ImportMemory importJetFileWatched(const QString& jetPath, const QString& target, const std::function<bool(int percent)>& progress)
 {
     auto fail = [&](const QString& why) {
         QFile::remove(target);
         throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
     };
-    const HookSpan span(jetPath);
     const QString program = jetReaderProgram();
     if (program.isEmpty())
         fail(QStringLiteral("its reading program %1 is not installed beside this one").arg(QString::fromLatin1(kJetReaderName)));
@@ -193,7 +192,6 @@ ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
     }
     ::close(pipeFds[1]);
     ChildWatch child(pid, pipeFds[0]);
-    const auto& progress = importHooks().progress;
     // With someone watching, the wait is short, so that the windows keep answering.
     const int waitMs = progress ? kHookIntervalMs : 1000;
     while (true) {
@@ -221,6 +219,12 @@ ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
     if (progress)
         progress(100);
     return child.memory();
+}
+
+ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
+{
+    const HookSpan span(jetPath);
+    return importJetFileWatched(jetPath, target, importHooks().progress);
 }
 
 } // namespace nelbo::jet

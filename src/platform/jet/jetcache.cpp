@@ -19,10 +19,12 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -84,7 +86,7 @@ QString makeFolder(const QString& path)
 
 QString newPartName(const QString& file)
 {
-    static int counter = 0;
+    static std::atomic<int> counter = 0;
     return file + QStringLiteral(".part-%1-%2").arg(::getpid()).arg(++counter);
 }
 
@@ -164,14 +166,34 @@ QString remember(const QString& jetPath, const QString& file)
     return file;
 }
 
-QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked);
+// Reads a Jet file into a new cache file (its first argument, then its second).
+using Importer = std::function<void(const QString& jetPath, const QString& target)>;
+
+void importHeardByHooks(const QString& jetPath, const QString& target)
+{
+    importJetFileGuarded(jetPath, target);
+}
+
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked, const Importer& import);
+
+QString jetCacheFileWith(const QString& jetPath, const Importer& import)
+{
+    const QString before = servedBefore(jetPath);
+    return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr, import)) : before;
+}
 
 } // namespace
 
 QString jetCacheFile(const QString& jetPath)
 {
-    const QString before = servedBefore(jetPath);
-    return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr)) : before;
+    return jetCacheFileWith(jetPath, importHeardByHooks);
+}
+
+QString jetCacheFileWatched(const QString& jetPath, const std::function<bool(int percent)>& progress)
+{
+    return jetCacheFileWith(jetPath, [&progress](const QString& path, const QString& target) {
+        importJetFileWatched(path, target, progress);
+    });
 }
 
 sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
@@ -179,7 +201,7 @@ sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
     sqlite3* checked = nullptr;
     *cacheFile = servedBefore(jetPath);
     if (cacheFile->isEmpty())
-        *cacheFile = remember(jetPath, jetCacheFileOnce(jetPath, &checked));
+        *cacheFile = remember(jetPath, jetCacheFileOnce(jetPath, &checked, importHeardByHooks));
     return checked ? checked : openSqliteHandle(*cacheFile, true);
 }
 
@@ -187,7 +209,7 @@ namespace {
 
 // The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
 // found sound is left open there (as openJetCache gives it), to save opening it again.
-QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked, const Importer& import)
 {
     const QFileInfo info(jetPath);
     const QString canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
@@ -220,7 +242,7 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
         std::atomic<bool> stopFingerprint{false};
         auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
         const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
-        importJetFileGuarded(jetPath, part);
+        import(jetPath, part);
         recordSource(part, jetPath, canonical, fingerprint.get());
     } catch (...) {
         QFile::remove(part);

@@ -6,6 +6,7 @@
 // default); past it, the files used least recently go first.
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
@@ -19,6 +20,10 @@ QString cacheFolder();
 // naming the cache folder and the system's reason when the cache cannot be written there, and
 // 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
+
+// The same, where a file to be read is heard by no hooks: `progress` follows it, as
+// importJetFileWatched (jetimport.h) takes it. For reading on threads of their own.
+QString jetCacheFileWatched(const QString& jetPath, const std::function<bool(int percent)>& progress);
 
 // The same cache file, opened read-only for the layer (as openSqliteHandle opens it); its name
 // in `cacheFile`. Throws as jetCacheFile does.

@@ -46,6 +46,11 @@ struct ImportMemory {
 // disk is full, say), throws VbError 75 naming the file, target's folder and the system's reason.
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target);
 
+// The same, heard by no hooks: `progress`, when given, is called on the calling thread with the
+// share read, and stops the import by answering false. For imports on threads of their own.
+ImportMemory importJetFileWatched(const QString& jetPath, const QString& target,
+                                  const std::function<bool(int percent)>& progress);
+
 // Why the Jet file cannot be had when its copy cannot be written in `folder` (its disk is
 // full, say): VbError 75 naming the file, the folder and the system's reason, never calling
 // the file damaged.

@@ -1,11 +1,13 @@
 // The cache of imported Jet files: the first open reports its progress to the installed hooks
-// and can be stopped without leaving anything behind; the cache keeps to its bound, dropping
+// and can be stopped without leaving anything behind; several files read side by side make the
+// caches that reading them one at a time makes; the cache keeps to its bound, dropping
 // the files used least recently; a cache file that is damaged, or is not the file's as it is
 // now, is made anew, and a cache that cannot be written is named as such.
 
 #include "testsupport.h"
 #include "fixture.h"
 
+#include "platform/jet/cachebatch.h"
 #include "platform/jet/cacherecord.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
@@ -116,6 +118,55 @@ qint64 bytesReadSoFar()
     const QByteArray text = io.readAll();
     const qsizetype at = text.indexOf("rchar:");
     return at < 0 ? 0 : text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+}
+
+// The tables of a cache file with their rows, as text, leaving out the record of its source
+// (which holds the time it was made).
+QStringList cacheContent(const QString& cacheFile)
+{
+    QStringList content;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return {QStringLiteral("cannot be opened")};
+    }
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE name <> 'nelbo_source' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        content << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).startsWith(QLatin1String("CREATE TABLE")))
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    for (const QString& table : tables) {
+        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row{table};
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            content << row.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return content;
+}
+
+// The error that the work raised (number 0 when none).
+struct Raised {
+    long number = 0;
+    QString description;
+};
+Raised raisedBy(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const VbError& e) {
+        return {e.number(), e.description()};
+    }
+    return {};
 }
 
 // Every file in the cache folder but the store of links.
@@ -382,14 +433,7 @@ private slots:
         small.rlim_cur = 4096;
         if (fileSizeLimit)
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        long number = 0;
-        QString description;
-        try {
-            jetCacheFile(file);
-        } catch (const VbError& e) {
-            number = e.number();
-            description = e.description();
-        }
+        const auto [number, description] = raisedBy([&] { jetCacheFile(file); });
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previous);
         if (!fileSizeLimit)
@@ -400,6 +444,62 @@ private slots:
                  qPrintable(description));
         QCOMPARE(cacheEntries(), QStringList());
         QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+    }
+
+    // Files read side by side into the cache: each gets the cache that reading it alone gives,
+    // and is then served without being read again; a damaged one among them gets none, and its
+    // first open names it as before. The hooks hear of the whole as of one import.
+    void sideBySideReadingMakesTheSameCaches()
+    {
+        QStringList files;
+        for (int i = 0; i < 7; ++i) {
+            const QString file = m_folder.file(QStringLiteral("side%1.mdb").arg(i));
+            QFile::remove(file);
+            QVERIFY(QFile::copy(sourceFile(i % 2 ? "test2V2000.mdb" : "testV2000.mdb"), file));
+            files << file;
+        }
+        QHash<QString, QStringList> alone;
+        for (const QString& file : files)
+            alone.insert(file, cacheContent(jetCacheFile(file)));
+        emptyCache();
+        const QString damaged = m_folder.write(QStringLiteral("sidedamaged.mdb"),
+                                               QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01", 21) + QByteArray(8192, 'x'));
+        const QString notJet = m_folder.write(QStringLiteral("sidetext.mdb"), "not a database");
+        {
+            RecordingHooks hooks;
+            prepareJetCaches(QStringList(files) << damaged << notJet);
+            QCOMPARE(hooks.started.size(), 1);
+            QCOMPARE(hooks.ended, 1);
+        }
+        QCOMPARE(cacheEntries().size(), files.size());
+        RecordingHooks hooks;
+        for (const QString& file : files)
+            QCOMPARE(cacheContent(jetCacheFile(file)), alone.value(file));
+        QCOMPARE(hooks.started, QStringList());
+        const auto [number, description] = raisedBy([&] { jetCacheFile(damaged); });
+        QCOMPARE(number, long(err::JetUnspecified));
+        QVERIFY2(description.contains(damaged), qPrintable(description));
+        QCOMPARE(hooks.started, QStringList{damaged});
+    }
+
+    // A stop ends the side-by-side reading without partial files; what it left unread is read
+    // when it is first opened.
+    void stoppedSideBySideReadingLeavesNoPartialFiles()
+    {
+        QStringList files;
+        for (int i = 0; i < 12; ++i)
+            files << copyOfSource(QStringLiteral("stop%1.mdb").arg(i));
+        {
+            RecordingHooks hooks(1);
+            prepareJetCaches(files);
+            QCOMPARE(hooks.ended, 1);
+        }
+        QVERIFY(cacheEntries().size() < files.size());
+        for (const QString& entry : cacheEntries())
+            QVERIFY2(entry.endsWith(QLatin1String(".sqlite")), qPrintable(entry));
+        for (const QString& file : files)
+            QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        QCOMPARE(cacheEntries().size(), files.size());
     }
 
     void partialFilesOfEndedImportsGo()

@@ -1,0 +1,17 @@
+#pragma once
+// Reading several Jet files into the cache side by side, as many at once as there are cores
+// for, so that a start that finds none of its files cached (a new user's first) does not wait
+// for them one after another.
+
+#include <QStringList>
+
+namespace nelbo::jet {
+
+// Makes the cache files of those of the files that are Jet files and have no sound one, as
+// jetCacheFile does. Nothing is reported here: a file that cannot be read or cached is left
+// for its first open, which reads it again and says why. The import hooks hear of the whole
+// as of one import, named by the first file read, on the calling thread; a stop ends it, and
+// each file left unread is read when it is first opened.
+void prepareJetCaches(const QStringList& jetPaths);
+
+} // namespace nelbo::jet
