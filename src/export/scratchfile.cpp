@@ -1,12 +1,15 @@
 #include "export/scratchfile.h"
 
 #include "platform/win/errnums.h"
+#include "platform/win/runaside.h"
 #include "platform/win/unfinishedsaves.h"
 #include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <atomic>
 
 namespace nelbo {
 
@@ -24,11 +27,14 @@ ScratchFile::ScratchFile(const QString& name)
 {
     if (!m_folder.isValid())
         throw fileWriteError(temporaryFolder(), m_folder.errorString());
+    m_folder.setAutoRemove(false);
     RememberScratch(m_folder.path());
 }
 
 ScratchFile::~ScratchFile()
 {
+    // A large file takes a while to remove.
+    RunAside([this] { m_folder.remove(); });
     ForgetScratch(m_folder.path());
 }
 
@@ -38,20 +44,27 @@ void ScratchFile::commitTo(const QString& target, bool replaceReadOnly, const Wr
     if (!source.open(QIODevice::ReadOnly))
         throw fileWriteError(path(), source.errorString());
     TargetFile file(target, replaceReadOnly ? TargetFile::ReplaceReadOnly : TargetFile::KeepReadOnly);
-    constexpr qint64 Chunk = 1 << 20;
     const auto stopped = [] { return VbError(err::UserInterrupt, QStringLiteral("The save was stopped.")); };
     ProgressTicker ticker(progress, source.size());
-    qint64 copied = 0;
-    while (!source.atEnd()) {
-        const QByteArray bytes = source.read(Chunk);
-        if (bytes.isEmpty())
-            throw fileWriteError(path(), source.errorString());
-        file.write(bytes);
-        copied += bytes.size();
-        if (!ticker.step(copied))
-            throw stopped();
-    }
-    if (!ticker.finish())
+    std::atomic<qint64> copied = 0;
+    std::atomic<bool> stop = false;
+    // The copy waits on the disk: it runs aside while this thread tells its progress.
+    RunAside(
+        [&] {
+            constexpr qint64 Chunk = 1 << 20;
+            while (!source.atEnd() && !stop) {
+                const QByteArray bytes = source.read(Chunk);
+                if (bytes.isEmpty())
+                    throw fileWriteError(path(), source.errorString());
+                file.write(bytes);
+                copied += bytes.size();
+            }
+        },
+        [&] {
+            if (!ticker.step(copied))
+                stop = true;
+        });
+    if (stop || !ticker.finish())
         throw stopped();
     file.commit();
 }

@@ -1,6 +1,7 @@
 #include "export/stageddatabase.h"
 
 #include "platform/jet/catalog.h"
+#include "platform/jet/sqlite.h"
 #include "platform/jet/sqlitetojet.h"
 
 namespace nelbo {
@@ -18,6 +19,8 @@ jet::ConnectionPtr StagedDatabase::create()
     jet::CreateDatabase(m_file.path());
     m_connection = jet::Connection::create();
     m_connection->Open(m_file.path(), jet::adModeReadWrite);
+    // A scratch database goes with the save: waiting for the disk at each commit gains nothing.
+    jet::exec(m_connection->handle(), QStringLiteral("PRAGMA synchronous = OFF"));
     return m_connection;
 }
 

@@ -1,6 +1,7 @@
 // Saves that cannot be made as asked: each says why in plain words (the system's reason for
 // a full disk, the format's limits before any work) and leaves the earlier file as it was;
-// names Jet refuses are mended; what a killed save leaves behind goes at the next start.
+// names Jet refuses are mended; what a killed save leaves behind goes at the next start, and a
+// save that ends leaves nothing behind.
 
 #include "readback.h"
 #include "savefixture.h"
@@ -334,6 +335,34 @@ private slots:
         }
         QCOMPARE(test::fileBytes(target), Earlier);
         QCOMPARE(filesIn(m_folder.file(QStringLiteral("placed"))), QStringList({"table.xml"}));
+    }
+
+    // A save written aside comes into place whole, its progress told to the end, and leaves no
+    // scratch behind: neither its folder nor a line in this process's record of unfinished saves.
+    void copyIntoPlaceIsWholeAndLeavesNoScratch()
+    {
+        const QString target = m_folder.write(QStringLiteral("whole/table.xml"), Earlier);
+        QByteArray bytes;
+        for (int i = 0; bytes.size() < (9 << 20); ++i) // several chunks of the copy
+            bytes += QByteArray::number(i) + ' ';
+        QString folder;
+        qint64 told = 0;
+        {
+            const ScratchFile scratch(QStringLiteral("save.xml"));
+            folder = scratch.folder();
+            test::writeBytes(scratch.path(), bytes);
+            scratch.commitTo(target, false, [&told](qint64 done, qint64) {
+                told = done;
+                return true;
+            });
+        }
+        QCOMPARE(test::fileBytes(target), bytes);
+        QCOMPARE(told, qint64(bytes.size()));
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(filesIn(m_folder.file(QStringLiteral("whole"))), QStringList({"table.xml"}));
+        const QString record = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                               QStringLiteral("/unfinished-saves/") + QString::number(QCoreApplication::applicationPid());
+        QVERIFY(!QFile::exists(record));
     }
 
     // Control characters, which XML does not allow even as references, are left out; tabs and

@@ -8,6 +8,7 @@
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
+#include "platform/win/runaside.h"
 #include "platform/win/vberror.h"
 
 #include <QSaveFile>
@@ -52,7 +53,10 @@ public:
     }
     void commit()
     {
-        if (!m_file.commit())
+        // The commit syncs the whole file: the disk is waited for aside.
+        bool committed = false;
+        RunAside([this, &committed] { committed = m_file.commit(); });
+        if (!committed)
             throw writeError(m_file.fileName(), m_file.errorString());
     }
 

@@ -45,8 +45,9 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
     const Handle source{openSqliteHandle(sqlitePath, true)};
     const QStringList tables = userTables(source.db);
     qint64 total = 0;
+    // For the progress only: the largest row id is had at once, where a count reads every row.
     for (const QString& table : tables)
-        total += scalar(source.db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table))).toLongLong();
+        total += scalar(source.db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table))).toLongLong();
     ProgressTicker ticker(progress, total);
     const auto stopped = [] { return VbError(err::UserInterrupt, QStringLiteral("The save was stopped.")); };
     qint64 written = 0;

@@ -1,6 +1,7 @@
 #include "platform/win/targetfile.h"
 
 #include "platform/win/errnums.h"
+#include "platform/win/runaside.h"
 #include "platform/win/unfinishedsaves.h"
 #include "platform/win/vberror.h"
 
@@ -53,13 +54,15 @@ int SyncFileToDisk(const QString& path)
 ReplaceFailure ReplaceWithWrittenFile(const QString& written, const QString& target)
 {
     ReplaceFailure failure;
-    failure.sync = SyncFileToDisk(written);
-    if (failure.sync != 0)
-        return failure;
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(written, QFile::permissions(target) | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) != 0)
-        failure.rename = errno;
+    RunAside([&] {
+        failure.sync = SyncFileToDisk(written);
+        if (failure.sync != 0)
+            return;
+        if (QFileInfo::exists(target))
+            QFile::setPermissions(written, QFile::permissions(target) | QFileDevice::WriteOwner);
+        if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) != 0)
+            failure.rename = errno;
+    });
     return failure;
 }
 
@@ -157,7 +160,7 @@ void TargetFile::discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    QFile::remove(m_scratch);
+    RunAside([this] { QFile::remove(m_scratch); });
     ForgetScratch(m_scratch);
 }
 

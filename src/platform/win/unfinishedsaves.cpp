@@ -1,5 +1,7 @@
 #include "platform/win/unfinishedsaves.h"
 
+#include "platform/win/runaside.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,8 +25,11 @@ const QString ScratchFileMarker = QStringLiteral(".nelbo-part");
 const QString ScratchFolderStem = QStringLiteral("nelbo-save-");
 
 struct Record {
-    std::mutex mutex;
+    std::mutex mutex; // guards paths and changes
     QStringList paths;
+    quint64 changes = 0;
+    std::mutex writing; // one write at a time, and the change it holds
+    quint64 written = 0;
 };
 
 Record& record()
@@ -72,22 +77,48 @@ void removeScratch(const QString& path)
         QFile::remove(path);
 }
 
+// Writes the list as it stood at `change`, unless a later change is already written. The
+// write waits on the disk (the record is synced), so it runs aside, holding no list lock.
+void saveRecord(Record& r, quint64 change, const QStringList& paths)
+{
+    RunAside([&] {
+        const std::lock_guard lock(r.writing);
+        if (change <= r.written)
+            return;
+        writeRecord(paths);
+        r.written = change;
+    });
+}
+
 } // namespace
 
 void RememberScratch(const QString& path)
 {
     Record& r = record();
-    const std::lock_guard lock(r.mutex);
-    r.paths.append(path);
-    writeRecord(r.paths);
+    QStringList paths;
+    quint64 change = 0;
+    {
+        const std::lock_guard lock(r.mutex);
+        r.paths.append(path);
+        paths = r.paths;
+        change = ++r.changes;
+    }
+    saveRecord(r, change, paths);
 }
 
 void ForgetScratch(const QString& path)
 {
     Record& r = record();
-    const std::lock_guard lock(r.mutex);
-    if (r.paths.removeOne(path))
-        writeRecord(r.paths);
+    QStringList paths;
+    quint64 change = 0;
+    {
+        const std::lock_guard lock(r.mutex);
+        if (!r.paths.removeOne(path))
+            return;
+        paths = r.paths;
+        change = ++r.changes;
+    }
+    saveRecord(r, change, paths);
 }
 
 QString ScratchFolderPrefix()
