@@ -4,6 +4,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
+#include "platform/win/runaside.h"
 #include "platform/win/settings.h"
 #include "platform/win/vberror.h"
 
@@ -243,22 +244,28 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked, const Import
         auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
         const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
         import(jetPath, part);
-        recordSource(part, jetPath, canonical, fingerprint.get());
+        // The rest waits on the disk (the fingerprint's reads, the record's sync): aside.
+        RunAside([&] { recordSource(part, jetPath, canonical, fingerprint.get()); });
     } catch (...) {
         QFile::remove(part);
         throw;
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(part);
-        throw cacheWriteError(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(error)));
-    }
-    markUsed(file);
-    // Copies for earlier versions of the file are of no more use.
-    for (const QString& old : folder.entryList({pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
-        if (folder.filePath(old) != file)
-            QFile::remove(folder.filePath(old));
-    trimCache(cacheLimit(), file);
+    int renameError = 0;
+    RunAside([&] {
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+            renameError = errno;
+            QFile::remove(part);
+            return;
+        }
+        markUsed(file);
+        // Copies for earlier versions of the file are of no more use.
+        for (const QString& old : folder.entryList({pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
+            if (folder.filePath(old) != file)
+                QFile::remove(folder.filePath(old));
+        trimCache(cacheLimit(), file);
+    });
+    if (renameError != 0)
+        throw cacheWriteError(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(renameError)));
     return file;
 }
 
