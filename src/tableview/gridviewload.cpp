@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QCoreApplication>
 
 namespace nelbo {
 
@@ -51,8 +52,9 @@ bool offerWholeTable(const QString& table)
     return !prompt.Cancelled();
 }
 
-// Holds a widget's painting while it is built piece by piece: each progress report repaints
-// the main window, and a half-built grid of many rows is slow to paint. It paints once, whole.
+// Holds a widget's painting while it is built piece by piece: each status and progress report
+// repaints the main window, and a half-built grid of many rows is slow to paint. It paints
+// once, whole.
 class PaintHold {
 public:
     explicit PaintHold(QWidget* widget) : m_widget(widget) { m_widget->setUpdatesEnabled(false); }
@@ -110,7 +112,10 @@ void frmGridView::Form_Load()
             setShopTexts(shop);
         }
 
+        const PaintHold hold(TDBGGridView);
         FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
+        // Binding many rows takes a while: the windows answer once before the columns are built.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShowStatus(QStringLiteral("Loading table..."), true);
         const QString fileKey = QFileInfo(CurrentFile).completeBaseName();
         LoadTreeFlds(s, s.LocalVKDFlag ? fileKey : CurrentTblName);
@@ -147,11 +152,8 @@ void frmGridView::BuildColumns()
     int p = 1;
     long sortOrder = 0;
     int geoEntry = -1;
-    {
-        const PaintHold hold(TDBGGridView);
-        for (int i = 0; i < fieldCount; ++i)
-            addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
-    }
+    for (int i = 0; i < fieldCount; ++i)
+        addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
 
     if (frmPreferencesState.FormatFlag != 0) {
         cboCategory->addItem(QStringLiteral("Data item by Value"));
