@@ -21,6 +21,12 @@ enum RowSelector : int {
     SelectedRows = 1,
 };
 
+// The page a grid prints on until the user sets another: margins of half an inch (in twips),
+// portrait, Letter.
+inline constexpr int DefaultMarginTwips = 720;
+inline constexpr int DefaultPageOrientation = 1;
+inline constexpr int DefaultPageSize = 1;
+
 class PrintInfo {
 public:
     explicit PrintInfo(TDBGrid* grid);
@@ -28,12 +34,12 @@ public:
     PrintInfo(const PrintInfo&) = delete;
     PrintInfo& operator=(const PrintInfo&) = delete;
 
-    double MarginTop = 720;
-    double MarginBottom = 720;
-    double MarginLeft = 720;
-    double MarginRight = 720;
-    int PageOrientation = 1;
-    int PageSize = 1;
+    double MarginTop = DefaultMarginTwips;
+    double MarginBottom = DefaultMarginTwips;
+    double MarginLeft = DefaultMarginTwips;
+    double MarginRight = DefaultMarginTwips;
+    int PageOrientation = DefaultPageOrientation;
+    int PageSize = DefaultPageSize;
     // Whether the grid caption, the split captions and the column headings repeat on every
     // page (off: on the first page only).
     bool RepeatGridHeader = false;
