@@ -1,14 +1,19 @@
 #include "platform/jet/cachebatch.h"
 
+#include "platform/jet/cacherecord.h"
 #include "platform/jet/fileformat.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/jetimport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <sched.h>
 #include <thread>
@@ -28,38 +33,54 @@ int readersAtOnce()
     return qMax(1, QThread::idealThreadCount());
 }
 
-// The files of one batch, taken in turn by its workers, and how far they have got.
+// What starting a reader costs, in bytes of Jet file read in the same time: the groups of
+// files are balanced by it.
+constexpr qint64 kFileCost = 128 * 1024;
+
+// The Jet files among the paths, shared into at most `count` groups of about equal cost,
+// the largest files first, so that each group's reader starts once.
+QList<QStringList> groupsOf(const QStringList& paths, int count)
+{
+    QList<QPair<qint64, QString>> files;
+    for (const QString& path : paths) {
+        const FileProbe probe = probeDatabaseFile(path);
+        if (probe.format != FileFormat::SQLite && probe.format != FileFormat::Other && probe.problem.isEmpty())
+            files.append({QFileInfo(path).size() + kFileCost, path});
+    }
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<QStringList> groups(qMin<qsizetype>(count, files.size()));
+    QList<qint64> costs(groups.size(), 0);
+    for (const auto& [cost, path] : files) {
+        const auto least = std::min_element(costs.begin(), costs.end()) - costs.begin();
+        groups[least].append(path);
+        costs[least] += cost;
+    }
+    return groups;
+}
+
+// The groups of one batch, each read by a worker of its own, and how far they have got.
 class Batch {
 public:
-    explicit Batch(const QStringList& jetFiles)
-    {
-        for (const QString& file : jetFiles) {
-            const FileProbe probe = probeDatabaseFile(file);
-            if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
-                continue;
-            m_files << file;
-            m_sizes << QFileInfo(file).size();
-            m_total += m_sizes.last();
-        }
-    }
+    explicit Batch(qsizetype files) : m_files(files) {}
 
-    qsizetype size() const { return m_files.size(); }
-
-    // A worker: makes the cache files of the files not yet taken, until none are left or the
-    // batch is stopped.
-    void work()
+    // A worker: reads the group's files that have no sound cache file in one reader, and puts
+    // each done in place. What fails is left for the file's first open, which reads it again
+    // and says why.
+    void work(const QStringList& group)
     {
-        for (qsizetype i = m_next++; i < m_files.size() && !m_stop; i = m_next++) {
+        std::vector<CacheFilePlan> plans;
+        for (const QString& path : group) {
             try {
-                jetCacheFileWatched(m_files[i], [this, i](int) {
-                    began(m_files[i]);
-                    return !m_stop;
-                });
+                if (std::optional<CacheFilePlan> plan = planJetCacheFile(path))
+                    plans.push_back(*plan);
+                else
+                    done();
             } catch (...) {
-                // Left for the file's first open, which reads it again and says why.
+                done();
             }
-            done(m_sizes[i]);
         }
+        if (!plans.empty())
+            read(plans);
         const std::lock_guard lock(m_lock);
         ++m_workersEnded;
         m_changed.notify_all();
@@ -67,23 +88,67 @@ public:
 
     void stop() { m_stop = true; }
 
-    // Waits up to `wait` for a worker to end or a reading to begin; the number of workers
-    // ended, and the first file read (empty while none has begun) with the share of the
-    // bytes done.
+    // Waits up to `wait` for the workers to end or a reading to begin; the number of workers
+    // ended, the first file read (empty while none has begun) and the share of the files done.
     struct State {
-        int workersEnded;
+        qsizetype workersEnded;
         QString firstRead;
         int percent;
     };
-    State waitForChange(std::chrono::milliseconds wait, int workers)
+    State waitForChange(std::chrono::milliseconds wait, qsizetype workers)
     {
         std::unique_lock lock(m_lock);
         m_changed.wait_for(lock, wait, [&] { return m_workersEnded == workers || m_newsOfReading; });
         m_newsOfReading = false;
-        return {m_workersEnded, m_firstRead, m_total > 0 ? int(m_bytesDone * 100 / m_total) : 100};
+        return {m_workersEnded, m_firstRead, int(m_filesDone * 100 / qMax<qsizetype>(m_files, 1))};
     }
 
 private:
+    void read(const std::vector<CacheFilePlan>& plans)
+    {
+        // The fingerprints are taken while the reader reads the files.
+        auto taking = std::async(std::launch::async, [this, &plans] {
+            QList<QByteArray> prints;
+            for (const CacheFilePlan& plan : plans)
+                prints.append(contentFingerprint(plan.jetPath, &m_stop));
+            return prints;
+        });
+        // A file that fails is passed over, and the reading goes on with the next.
+        std::vector<bool> made(plans.size(), false);
+        for (qsizetype from = 0; from < qsizetype(plans.size()) && !m_stop;) {
+            QList<JetTarget> targets;
+            for (qsizetype i = from; i < qsizetype(plans.size()); ++i)
+                targets.append({plans[i].jetPath, plans[i].part});
+            qsizetype next = from;
+            try {
+                importJetFilesWatched(
+                    targets,
+                    [this, &plans](int) {
+                        began(plans.front().jetPath);
+                        return !m_stop;
+                    },
+                    [&](qsizetype index) { made[from + index] = true; });
+                next = qsizetype(plans.size());
+            } catch (...) {
+                next = std::find(made.begin() + from, made.end(), false) - made.begin() + 1;
+            }
+            from = next;
+        }
+        const QList<QByteArray> prints = taking.get();
+        for (qsizetype i = 0; i < qsizetype(plans.size()); ++i) {
+            if (made[i] && !m_stop) {
+                try {
+                    finishJetCacheFile(plans[i], prints[i]);
+                } catch (...) {
+                    // Left for the file's first open, which says why.
+                }
+            } else {
+                QFile::remove(plans[i].part);
+            }
+            done();
+        }
+    }
+
     void began(const QString& file)
     {
         const std::lock_guard lock(m_lock);
@@ -93,23 +158,20 @@ private:
             m_changed.notify_all();
         }
     }
-    void done(qint64 bytes)
+    void done()
     {
         const std::lock_guard lock(m_lock);
-        m_bytesDone += bytes;
+        ++m_filesDone;
     }
 
-    QStringList m_files;
-    QList<qint64> m_sizes;
-    qint64 m_total = 0;
-    std::atomic<qsizetype> m_next = 0;
+    const qsizetype m_files;
     std::atomic<bool> m_stop = false;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    int m_workersEnded = 0;
+    qsizetype m_workersEnded = 0;
     bool m_newsOfReading = false;
     QString m_firstRead;
-    qint64 m_bytesDone = 0;
+    qsizetype m_filesDone = 0;
 };
 
 // As often as the hooks hear of a single import.
@@ -117,30 +179,33 @@ constexpr std::chrono::milliseconds kHookInterval{25};
 
 } // namespace
 
-void prepareJetCaches(const QStringList& jetPaths)
+void prepareJetCaches(const QStringList& jetPaths, int readers)
 {
-    Batch batch(jetPaths);
-    if (batch.size() == 0)
+    const QList<QStringList> groups = groupsOf(jetPaths, readers > 0 ? readers : readersAtOnce());
+    if (groups.isEmpty())
         return;
+    qsizetype files = 0;
+    for (const QStringList& group : groups)
+        files += group.size();
+    Batch batch(files);
     const ImportHooks& hooks = importHooks();
     bool heard = false;
     const auto endHeard = qScopeGuard([&] {
         if (heard && hooks.ended)
             hooks.ended();
     });
-    const int workers = int(qMin<qsizetype>(readersAtOnce(), batch.size()));
-    std::vector<std::thread> threads;
+    std::vector<std::thread> workers;
     // However this ends (a hook may throw), no worker outlives the batch.
     const auto joinAll = qScopeGuard([&] {
         batch.stop();
-        for (std::thread& thread : threads)
-            thread.join();
+        for (std::thread& worker : workers)
+            worker.join();
     });
-    for (int i = 0; i < workers; ++i)
-        threads.emplace_back([&batch] { batch.work(); });
+    for (const QStringList& group : groups)
+        workers.emplace_back([&batch, &group] { batch.work(group); });
     while (true) {
-        const Batch::State state = batch.waitForChange(kHookInterval, workers);
-        if (state.workersEnded == workers)
+        const Batch::State state = batch.waitForChange(kHookInterval, groups.size());
+        if (state.workersEnded == groups.size())
             break;
         if (!heard && !state.firstRead.isEmpty()) {
             heard = true;

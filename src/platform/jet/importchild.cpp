@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -44,17 +45,22 @@ QString jetReaderProgram()
     return {};
 }
 
-// Starts the reading program on one file, its reports written to `reportFd`. Returns its
+// Starts the reading program on the files, its reports written to `reportFd`. Returns its
 // process id, or -1 with errno set.
-pid_t startJetReader(const QString& program, const QString& jetPath, const QString& target, int reportFd)
+pid_t startJetReader(const QString& program, const QList<JetTarget>& files, int reportFd)
 {
-    QByteArray args[] = {QFile::encodeName(program), QFile::encodeName(jetPath), QFile::encodeName(target)};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+    QList<QByteArray> args{QFile::encodeName(program)};
+    for (const auto& [jetPath, target] : files)
+        args << QFile::encodeName(jetPath) << QFile::encodeName(target);
+    std::vector<char*> argv;
+    for (QByteArray& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, reportFd, STDOUT_FILENO);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) {
         errno = failed;
@@ -97,6 +103,8 @@ public:
             while (!endsReport() && (end = m_pending.indexOf('\n')) >= 0) {
                 if (m_pending.startsWith('P'))
                     m_percent = qBound(0, m_pending.mid(1, end - 1).toInt(), 100);
+                if (m_pending.startsWith('D'))
+                    ++m_filesDone;
                 if (m_pending.startsWith('M')) {
                     const QList<QByteArray> sizes = m_pending.mid(1, end - 1).split(' ');
                     m_memory = ImportMemory{sizes.value(0).toLongLong(), sizes.value(1).toLongLong()};
@@ -111,6 +119,7 @@ public:
         return true;
     }
     int percent() const { return m_percent; }
+    int filesDone() const { return m_filesDone; }
     ImportMemory memory() const { return m_memory; }
     qint64 silentMs() const { return m_silence.elapsed(); }
     const QString& error() const { return m_error; }
@@ -139,6 +148,7 @@ private:
     int m_fd;
     int m_status = 0;
     int m_percent = 0;
+    int m_filesDone = 0;
     ImportMemory m_memory;
     QByteArray m_pending;
     QString m_error;
@@ -171,60 +181,77 @@ VbError cacheWriteError(const QString& jetPath, const QString& folder, const QSt
                    QStringLiteral("The file '%1' cannot be read: its copy in '%2' cannot be written: %3.").arg(jetPath, folder, reason));
 }
 
-ImportMemory importJetFileWatched(const QString& jetPath, const QString& target, const std::function<bool(int percent)>& progress)
+ImportMemory importJetFilesWatched(const QList<JetTarget>& files, const std::function<bool(int percent)>& progress,
+                                   const std::function<void(qsizetype index)>& fileDone)
 {
-    auto fail = [&](const QString& why) {
+    if (files.isEmpty())
+        return {};
+    // A failure is the file's being read then: the first that is not done, or the last.
+    qsizetype done = 0;
+    auto current = [&]() -> const JetTarget& { return files[qMin(done, files.size() - 1)]; };
+    auto failure = [&](const QString& why) {
+        const auto& [jetPath, target] = current();
         QFile::remove(target);
-        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
+        return VbError(err::JetUnspecified, QStringLiteral("The file '%1' cannot be read: %2.").arg(jetPath, why));
     };
     const QString program = jetReaderProgram();
     if (program.isEmpty())
-        fail(QStringLiteral("its reading program %1 is not installed beside this one").arg(QString::fromLatin1(kJetReaderName)));
+        throw failure(QStringLiteral("its reading program %1 is not installed beside this one").arg(QString::fromLatin1(kJetReaderName)));
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        fail(QStringLiteral("no process could be started to read it"));
-    const pid_t pid = startJetReader(program, jetPath, target, pipeFds[1]);
+        throw failure(QStringLiteral("no process could be started to read it"));
+    const pid_t pid = startJetReader(program, files, pipeFds[1]);
     if (pid < 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        fail(QStringLiteral("its reading program %1 cannot be started: %2").arg(program, reason));
+        throw failure(QStringLiteral("its reading program %1 cannot be started: %2").arg(program, reason));
     }
     ::close(pipeFds[1]);
     ChildWatch child(pid, pipeFds[0]);
+    auto tellDone = [&] {
+        for (; done < child.filesDone() && done < files.size(); ++done)
+            if (fileDone)
+                fileDone(done);
+    };
     // With someone watching, the wait is short, so that the windows keep answering.
     const int waitMs = progress ? kHookIntervalMs : 1000;
     while (true) {
         if (progress && !progress(child.percent())) {
             child.kill();
-            QFile::remove(target);
-            throw VbError(err::OperationCancelled, QStringLiteral("Reading '%1' was stopped.").arg(jetPath));
+            tellDone();
+            QFile::remove(current().second);
+            throw VbError(err::OperationCancelled, QStringLiteral("Reading '%1' was stopped.").arg(current().first));
         }
         if (!child.read(waitMs))
             break; // the child has ended
+        tellDone();
         if (child.silentMs() > kSilenceLimitMs) {
             child.kill();
-            fail(QStringLiteral("reading it stopped making progress"));
+            throw failure(QStringLiteral("reading it stopped making progress"));
         }
     }
     const int status = child.reap();
+    tellDone();
+    if (done == files.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (progress)
+            progress(100);
+        return child.memory();
+    }
     if (WIFSIGNALED(status))
-        fail(QStringLiteral("it is damaged (reading it failed)"));
+        throw failure(QStringLiteral("it is damaged (reading it failed)"));
     if (child.writeFailed()) {
+        const auto& [jetPath, target] = current();
         QFile::remove(target);
         throw cacheWriteError(jetPath, QFileInfo(target).absolutePath(), child.error());
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail(child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
-    if (progress)
-        progress(100);
-    return child.memory();
+    throw failure(child.error().isNull() ? QStringLiteral("it is damaged") : child.error());
 }
 
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target)
 {
     const HookSpan span(jetPath);
-    return importJetFileWatched(jetPath, target, importHooks().progress);
+    return importJetFilesWatched({{jetPath, target}}, importHooks().progress, {});
 }
 
 } // namespace nelbo::jet

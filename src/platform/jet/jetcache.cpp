@@ -25,7 +25,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <future>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -167,34 +166,82 @@ QString remember(const QString& jetPath, const QString& file)
     return file;
 }
 
-// Reads a Jet file into a new cache file (its first argument, then its second).
-using Importer = std::function<void(const QString& jetPath, const QString& target)>;
 
-void importHeardByHooks(const QString& jetPath, const QString& target)
+// Where the cache file of the Jet file goes, as the file is now.
+CacheFilePlan planOf(const QString& jetPath)
 {
-    importJetFileGuarded(jetPath, target);
+    const QFileInfo info(jetPath);
+    CacheFilePlan plan;
+    plan.jetPath = jetPath;
+    plan.canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    plan.pathKey = hashOf(plan.canonical);
+    const QString stamp = hashOf(QStringLiteral("%1|%2|%3")
+                                     .arg(info.size())
+                                     .arg(info.lastModified().toMSecsSinceEpoch())
+                                     .arg(kCacheFormat));
+    plan.file = QDir(cacheFolder()).filePath(plan.pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
+    return plan;
 }
 
-QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked, const Importer& import);
-
-QString jetCacheFileWith(const QString& jetPath, const Importer& import)
+// The planned cache file, opened read-only, when it is sound (and then marked as used).
+sqlite3* soundCache(const CacheFilePlan& plan)
 {
-    const QString before = servedBefore(jetPath);
-    return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr, import)) : before;
+    sqlite3* sound = openSoundCache(plan.file, plan.jetPath, plan.canonical);
+    if (sound)
+        markUsed(plan.file);
+    return sound;
+}
+
+// Clears the way for a new cache file: the one there, damaged or not the file's as it is now,
+// goes, the folder is made, and the plan gets the name of the partial file to read into.
+void clearTheWay(CacheFilePlan& plan)
+{
+    QFile::remove(plan.file);
+    const QString folder = cacheFolder();
+    const QString unmade = makeFolder(folder);
+    if (!unmade.isEmpty())
+        throw cacheWriteError(plan.jetPath, folder, unmade);
+    plan.part = newPartName(plan.file);
+    QFile::remove(plan.part);
+}
+
+// The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
+// found sound is left open there (as openJetCache gives it), to save opening it again.
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
+{
+    CacheFilePlan plan = planOf(jetPath);
+    if (sqlite3* sound = soundCache(plan)) {
+        if (checked)
+            *checked = sound;
+        else
+            sqlite3_close_v2(sound);
+        return plan.file;
+    }
+    clearTheWay(plan);
+    QByteArray fingerprint;
+    try {
+        // The fingerprint is taken while the child reads the file. An import that fails or is
+        // stopped stops it too, rather than wait for the rest of a large file to be read.
+        std::atomic<bool> stopFingerprint{false};
+        auto taking = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
+        const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
+        importJetFileGuarded(jetPath, plan.part);
+        // What is left waits on the disk (the fingerprint's reads, then the record's sync and the
+        // rename): aside.
+        RunAside([&] { fingerprint = taking.get(); });
+    } catch (...) {
+        QFile::remove(plan.part);
+        throw;
+    }
+    return finishJetCacheFile(plan, fingerprint);
 }
 
 } // namespace
 
 QString jetCacheFile(const QString& jetPath)
 {
-    return jetCacheFileWith(jetPath, importHeardByHooks);
-}
-
-QString jetCacheFileWatched(const QString& jetPath, const std::function<bool(int percent)>& progress)
-{
-    return jetCacheFileWith(jetPath, [&progress](const QString& path, const QString& target) {
-        importJetFileWatched(path, target, progress);
-    });
+    const QString before = servedBefore(jetPath);
+    return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr)) : before;
 }
 
 sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
@@ -202,73 +249,51 @@ sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
     sqlite3* checked = nullptr;
     *cacheFile = servedBefore(jetPath);
     if (cacheFile->isEmpty())
-        *cacheFile = remember(jetPath, jetCacheFileOnce(jetPath, &checked, importHeardByHooks));
+        *cacheFile = remember(jetPath, jetCacheFileOnce(jetPath, &checked));
     return checked ? checked : openSqliteHandle(*cacheFile, true);
 }
 
-namespace {
-
-// The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
-// found sound is left open there (as openJetCache gives it), to save opening it again.
-QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked, const Importer& import)
+std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
 {
-    const QFileInfo info(jetPath);
-    const QString canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QString pathKey = hashOf(canonical);
-    const QString stamp = hashOf(QStringLiteral("%1|%2|%3")
-                                     .arg(info.size())
-                                     .arg(info.lastModified().toMSecsSinceEpoch())
-                                     .arg(kCacheFormat));
-    const QDir folder(cacheFolder());
-    const QString file = folder.filePath(pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
-    if (sqlite3* sound = openSoundCache(file, jetPath, canonical)) {
-        if (checked)
-            *checked = sound;
-        else
-            sqlite3_close_v2(sound);
-        markUsed(file);
-        return file;
+    if (!servedBefore(jetPath).isEmpty())
+        return std::nullopt;
+    CacheFilePlan plan = planOf(jetPath);
+    if (sqlite3* sound = soundCache(plan)) {
+        sqlite3_close_v2(sound);
+        remember(jetPath, plan.file);
+        return std::nullopt;
     }
-    // A cache file that is damaged, or not this file's as it is now, is made anew.
-    QFile::remove(file);
-    const QString unmade = makeFolder(folder.path());
-    if (!unmade.isEmpty())
-        throw cacheWriteError(jetPath, folder.path(), unmade);
-
-    const QString part = newPartName(file);
-    QFile::remove(part);
-    try {
-        // The fingerprint is taken while the child reads the file. An import that fails or is
-        // stopped stops it too, rather than wait for the rest of a large file to be read.
-        std::atomic<bool> stopFingerprint{false};
-        auto fingerprint = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
-        const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
-        import(jetPath, part);
-        // The rest waits on the disk (the fingerprint's reads, the record's sync): aside.
-        RunAside([&] { recordSource(part, jetPath, canonical, fingerprint.get()); });
-    } catch (...) {
-        QFile::remove(part);
-        throw;
-    }
-    int renameError = 0;
-    RunAside([&] {
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
-            renameError = errno;
-            QFile::remove(part);
-            return;
-        }
-        markUsed(file);
-        // Copies for earlier versions of the file are of no more use.
-        for (const QString& old : folder.entryList({pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
-            if (folder.filePath(old) != file)
-                QFile::remove(folder.filePath(old));
-        trimCache(cacheLimit(), file);
-    });
-    if (renameError != 0)
-        throw cacheWriteError(jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(renameError)));
-    return file;
+    clearTheWay(plan);
+    return plan;
 }
 
-} // namespace
+QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint)
+{
+    const QDir folder(QFileInfo(plan.file).absolutePath());
+    int renameError = 0;
+    try {
+        RunAside([&] {
+            recordSource(plan.part, plan.jetPath, plan.canonical, fingerprint);
+            if (std::rename(QFile::encodeName(plan.part).constData(), QFile::encodeName(plan.file).constData()) != 0) {
+                renameError = errno;
+                return;
+            }
+            markUsed(plan.file);
+            // Copies for earlier versions of the file are of no more use.
+            for (const QString& old : folder.entryList({plan.pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
+                if (folder.filePath(old) != plan.file)
+                    QFile::remove(folder.filePath(old));
+            trimCache(cacheLimit(), plan.file);
+        });
+    } catch (...) {
+        QFile::remove(plan.part);
+        throw;
+    }
+    if (renameError != 0) {
+        QFile::remove(plan.part);
+        throw cacheWriteError(plan.jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(renameError)));
+    }
+    return remember(plan.jetPath, plan.file);
+}
 
 } // namespace nelbo::jet

@@ -5,8 +5,9 @@
 // holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
 // default); past it, the files used least recently go first.
 
+#include <QByteArray>
 #include <QString>
-#include <functional>
+#include <optional>
 
 struct sqlite3;
 
@@ -21,13 +22,26 @@ QString cacheFolder();
 // 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
 
-// The same, where a file to be read is heard by no hooks: `progress` follows it, as
-// importJetFileWatched (jetimport.h) takes it. For reading on threads of their own.
-QString jetCacheFileWatched(const QString& jetPath, const std::function<bool(int percent)>& progress);
-
 // The same cache file, opened read-only for the layer (as openSqliteHandle opens it); its name
 // in `cacheFile`. Throws as jetCacheFile does.
 sqlite3* openJetCache(const QString& jetPath, QString* cacheFile);
+
+// The steps of jetCacheFile, for reading several files at once (cachebatch.h). A cache file
+// found sound, or made, is served from then on as jetCacheFile serves it.
+struct CacheFilePlan {
+    QString jetPath;
+    QString canonical; // jetPath with links resolved
+    QString pathKey;   // how the names of the path's cache files begin
+    QString file;      // the cache file
+    QString part;      // the partial file to read the Jet file into
+};
+// None when the Jet file has a sound cache file; else the plan to make one, its way cleared.
+// Throws as jetCacheFile does when the cache folder cannot be made.
+std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath);
+// Once the Jet file has been read into the plan's partial file (its content having the
+// fingerprint given): records its source and puts it in place. Throws as jetCacheFile does
+// when it cannot be written; the partial file is removed then.
+QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint);
 
 // The most the cache may hold, in bytes, from the setting.
 qint64 cacheLimit();

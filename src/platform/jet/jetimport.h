@@ -4,6 +4,7 @@
 // links to tables of other files. Values are decoded from their stored bytes here: dates from
 // the day number, currency from its scaled integer, numeric from its digits; memo fields whole.
 
+#include "platform/jet/jetreader.h"
 #include "platform/win/vberror.h"
 
 #include <QByteArray>
@@ -46,10 +47,13 @@ struct ImportMemory {
 // disk is full, say), throws VbError 75 naming the file, target's folder and the system's reason.
 ImportMemory importJetFileGuarded(const QString& jetPath, const QString& target);
 
-// The same, heard by no hooks: `progress`, when given, is called on the calling thread with the
-// share read, and stops the import by answering false. For imports on threads of their own.
-ImportMemory importJetFileWatched(const QString& jetPath, const QString& target,
-                                  const std::function<bool(int percent)>& progress);
+// Imports several files in one child process, one after another, each into its new SQLite
+// file, heard by no hooks: `progress`, when given, is called on the calling thread with the share
+// of the file being read, and stops the import by answering false; `fileDone` is told of each
+// file done, by its index. Throws as importJetFileGuarded does, naming the file being read (the
+// files after it are not read), and removes that file's target.
+ImportMemory importJetFilesWatched(const QList<JetTarget>& files, const std::function<bool(int percent)>& progress,
+                                   const std::function<void(qsizetype index)>& fileDone);
 
 // Why the Jet file cannot be had when its copy cannot be written in `folder` (its disk is
 // full, say): VbError 75 naming the file, the folder and the system's reason, never calling

@@ -66,7 +66,30 @@ void writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-void runJetReader(const QString& jetPath, const QString& target, int fd)
+namespace {
+
+// One Jet file into its new SQLite file.
+ImportResult readOne(const QString& jetPath, const QString& target, int fd)
+{
+    sqlite3* out = nullptr;
+    ImportResult result;
+    result.writeFailed = true;
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        result = importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
+    else
+        result.error = sqliteMessage(out);
+    if (sqlite3_close(out) != SQLITE_OK && result.ok) {
+        result.ok = false;
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        result.writeFailed = true;
+    }
+    return result;
+}
+
+} // namespace
+
+void runJetReader(const QList<JetTarget>& files, int fd)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a file-size limit fails the write, as a full disk does
     limitMemory();
@@ -74,32 +97,20 @@ void runJetReader(const QString& jetPath, const QString& target, int fd)
     if (devNull >= 0)
         ::dup2(devNull, STDERR_FILENO); // libmdb reports what it skips on stderr
     const QByteArray start = processStatus();
-    int code = 1;
-    QString error;
-    bool writeFailed = true;
-    sqlite3* out = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-        const ImportResult result =
-            importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
-        code = result.ok ? 0 : 1;
-        error = result.error;
-        writeFailed = result.writeFailed;
-    } else {
-        error = sqliteMessage(out);
-    }
-    if (sqlite3_close(out) != SQLITE_OK && code == 0) {
-        code = 1;
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        writeFailed = true;
+    ImportResult result;
+    result.ok = true;
+    for (const auto& [jetPath, target] : files) {
+        result = readOne(jetPath, target, fd);
+        if (!result.ok)
+            break;
+        writeAll(fd, "D\n");
     }
     const QByteArray end = processStatus();
     writeAll(fd, 'M' + QByteArray::number(statusBytes(end, "VmPeak") - statusBytes(start, "VmSize")) + ' ' +
                      QByteArray::number(statusBytes(end, "VmHWM") - statusBytes(start, "VmRSS")) + '\n');
-    if (code != 0)
-        writeAll(fd, (writeFailed ? "W" : "!") + error.toUtf8());
-    ::_exit(code);
+    if (!result.ok)
+        writeAll(fd, (result.writeFailed ? "W" : "!") + result.error.toUtf8());
+    ::_exit(result.ok ? 0 : 1);
 }
 
 } // namespace nelbo::jet

@@ -446,9 +446,9 @@ private slots:
         QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
 
-    // Files read side by side into the cache: each gets the cache that reading it alone gives,
-    // and is then served without being read again; a damaged one among them gets none, and its
-    // first open names it as before. The hooks hear of the whole as of one import.
+    // Files read side by side into the cache, by two readers: each gets the cache that reading
+    // it alone gives, and is then served without being read again; a damaged one among them gets
+    // none, the reader going on with the next, and its first open names it as before. The hooks hear of the whole as of one import.
     void sideBySideReadingMakesTheSameCaches()
     {
         QStringList files;
@@ -462,12 +462,16 @@ private slots:
         for (const QString& file : files)
             alone.insert(file, cacheContent(jetCacheFile(file)));
         emptyCache();
-        const QString damaged = m_folder.write(QStringLiteral("sidedamaged.mdb"),
-                                               QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01", 21) + QByteArray(8192, 'x'));
+        // Whole but for its pages after the first, which its reader fails on; the largest file,
+        // so that its reader meets it first.
+        QByteArray garbled = bytesOf(sourceFile()) + QByteArray(4096, 0);
+        for (qsizetype i = 4096; i < garbled.size(); ++i)
+            garbled[i] = char(i * 7919 % 251);
+        const QString damaged = m_folder.write(QStringLiteral("sidedamaged.mdb"), garbled);
         const QString notJet = m_folder.write(QStringLiteral("sidetext.mdb"), "not a database");
         {
             RecordingHooks hooks;
-            prepareJetCaches(QStringList(files) << damaged << notJet);
+            prepareJetCaches(QStringList(files) << damaged << notJet, 2);
             QCOMPARE(hooks.started.size(), 1);
             QCOMPARE(hooks.ended, 1);
         }
