@@ -3,6 +3,9 @@
 #include "platform/jet/backgroundquery.h"
 #include "shell/stopshow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace nelbo {
 
 namespace {
@@ -14,8 +17,14 @@ constexpr int AnswerMs = 15;
 
 bool waitShowingProgress(jet::BackgroundQuery& query)
 {
-    if (showDelayMs > 0 && query.waitFor(showDelayMs))
-        return true;
+    // Meanwhile the windows still paint; input waits, as nothing shows that a job runs.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < showDelayMs) {
+        if (query.waitFor(AnswerMs))
+            return true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     StopShowStart(QStringLiteral("Stop %1 (Esc)").arg(query.what().toLower()));
     bool stopped = false;
     do {
