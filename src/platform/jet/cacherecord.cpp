@@ -60,18 +60,23 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
         if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK)
             throwSqlite(db);
+        // One transaction, so that the file is synced once.
+        exec(db, QStringLiteral("BEGIN"));
         exec(db, QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
                                       "tables INTEGER, made INTEGER)")
                            .arg(QLatin1String(kRecordTable)));
-        const FileIdentity source = fileIdentity(jetPath);
-        Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
-        insert.bind(1, canonicalJetPath);
-        insert.bind(2, fingerprint);
-        insert.bindInt64(3, source.inode);
-        insert.bindInt64(4, source.changed);
-        insert.bindInt64(5, scalar(db, QLatin1String(kTableCount)).toLongLong());
-        insert.bindInt64(6, made);
-        insert.step();
+        {
+            const FileIdentity source = fileIdentity(jetPath);
+            Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
+            insert.bind(1, canonicalJetPath);
+            insert.bind(2, fingerprint);
+            insert.bindInt64(3, source.inode);
+            insert.bindInt64(4, source.changed);
+            insert.bindInt64(5, scalar(db, QLatin1String(kTableCount)).toLongLong());
+            insert.bindInt64(6, made);
+            insert.step();
+        }
+        exec(db, QStringLiteral("COMMIT"));
     } catch (const VbError&) {
         const QString reason = sqliteMessage(db);
         sqlite3_close_v2(db);
