@@ -45,9 +45,8 @@ public:
         if (value.isNull())
             return;
         ++m_count;
-        bool ok = isNumberValue(value);
-        const double number = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
-        if (ok) {
+        double number = 0;
+        if (readsAsNumber(value, number)) {
             m_sum += number;
             ++m_numbers;
         }

@@ -1,6 +1,7 @@
 #include "platform/report/reportvalue.h"
 
 #include "platform/report/reportrun.h"
+#include "platform/win/numberreading.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,8 +13,8 @@ QString Row::text(const QString& ref) const { return value(ref).toString(); }
 
 double Row::number(const QString& ref) const
 {
-    const QVariant v = value(ref);
-    return isNumberValue(v) ? v.toDouble() : v.toString().trimmed().toDouble();
+    double number = 0;
+    return readsAsNumber(value(ref), number) ? number : 0;
 }
 
 QVariant Row::summary(Summary kind, const QString& ref, int level) const
@@ -86,10 +87,6 @@ bool isNumberValue(const QVariant& value)
     }
 }
 
-namespace {
-
-template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
-
 bool readsAsNumber(const QVariant& value, double& number)
 {
     if (isNumberValue(value)) {
@@ -98,10 +95,14 @@ bool readsAsNumber(const QVariant& value, double& number)
     }
     if (value.typeId() != QMetaType::QString)
         return false;
-    bool ok = false;
-    number = value.toString().trimmed().toDouble(&ok);
-    return ok;
+    const std::optional<double> read = ReadNumber(value.toString(), NumberForm::Stored);
+    number = read.value_or(0);
+    return read.has_value();
 }
+
+namespace {
+
+template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 bool isDateValue(const QVariant& value)
 {

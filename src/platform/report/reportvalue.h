@@ -77,5 +77,8 @@ private:
 // as one), dates as dates, yes/no as yes/no, anything else as text without regard to case.
 int compareValues(const QVariant& a, const QVariant& b);
 bool isNumberValue(const QVariant& value);
+// Whether the value is a number or a text that reads as one (ReadNumber, in the stored form),
+// giving it through `number`.
+bool readsAsNumber(const QVariant& value, double& number);
 
 } // namespace nelbo::report

@@ -1,5 +1,6 @@
 #include "platform/report/reportdesign.h"
 #include "platform/report/reportpages.h"
+#include "platform/report/reportvalue.h"
 #include "platform/win/errnums.h"
 #include "reportfixture.h"
 #include "testsupport.h"
@@ -356,6 +357,28 @@ private slots:
         Format format = Format::number(decimals);
         format.thousands = thousands;
         QCOMPARE(formatValue(value, format), text);
+    }
+
+    // A text orders as the number it reads as, and only a written number reads as one: "NaN"
+    // and "inf" are texts, so that every pair of values has one order.
+    void valuesOrder_data()
+    {
+        QTest::addColumn<QVariant>("low");
+        QTest::addColumn<QVariant>("high");
+        QTest::newRow("number and its text") << QVariant(5) << QVariant(QStringLiteral(" 12 "));
+        QTest::newRow("exponent") << QVariant(QStringLiteral("2e3")) << QVariant(2500.0);
+        QTest::newRow("null first") << QVariant() << QVariant(QStringLiteral("0"));
+        QTest::newRow("number before a text") << QVariant(5) << QVariant(QStringLiteral("NaN"));
+        QTest::newRow("number before inf") << QVariant(1e300) << QVariant(QStringLiteral("inf"));
+        QTest::newRow("texts by letters") << QVariant(QStringLiteral("-inf")) << QVariant(QStringLiteral("nan"));
+    }
+
+    void valuesOrder()
+    {
+        QFETCH(QVariant, low);
+        QFETCH(QVariant, high);
+        QVERIFY(compareValues(low, high) < 0);
+        QVERIFY(compareValues(high, low) > 0);
     }
 };
 
