@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 
 namespace nelbo::oex {
@@ -54,6 +55,9 @@ QByteArrayView encoded(QByteArrayView text, bool utf8, int width, bool& cut, QBy
     return text.first(end);
 }
 
+// How much is written before the disk is set writing it.
+constexpr long long WritebackBytes = 8LL << 20;
+
 // shapelib seeks to each record before it writes it, and a seek costs the buffered file a
 // flush and a system call: the file's position is kept here, and a seek to where the file
 // already stands is left out.
@@ -61,6 +65,17 @@ struct TrackedFile {
     FILE* stream = nullptr;
     long long position = -1; // -1: not known
     enum { Seeked, Read, Written } last = Seeked;
+    long long started = 0; // bytes the disk has been set writing
+
+    // The disk is set writing what has come so far, so that the sync that puts the file in
+    // place has little left to wait for.
+    void startWriteback()
+    {
+        if (position - started < WritebackBytes)
+            return;
+        ::sync_file_range(fileno(stream), started, 0, SYNC_FILE_RANGE_WRITE);
+        started = position;
+    }
 
     // A stream read and written must seek between a read and a write.
     void turnTo(decltype(last) next)
@@ -104,7 +119,9 @@ SAOffset writeTracked(void* p, SAOffset size, SAOffset count, SAFile file)
 {
     TrackedFile* f = tracked(file);
     f->turnTo(TrackedFile::Written);
-    return f->moved(std::fwrite(p, size, count, f->stream), size, count);
+    const SAOffset done = f->moved(std::fwrite(p, size, count, f->stream), size, count);
+    f->startWriteback();
+    return done;
 }
 
 SAOffset seekTracked(SAFile file, SAOffset offset, int whence)
