@@ -12,8 +12,8 @@ namespace nelbo::jet {
 // each reading its share of the files one after another. Nothing is reported here: a file
 // that cannot be read or cached is passed over and left for its first open, which reads it
 // again and says why. The import hooks hear of the whole as of one import, named by the first
-// file read, on the calling thread; a stop ends it, and each file left unread is read when it
-// is first opened.
+// file read, on the calling thread; a stop ends it, and each file whose cache file it has not
+// made is read when it is first opened.
 void prepareJetCaches(const QStringList& jetPaths, int readers = 0);
 
 } // namespace nelbo::jet

@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(hooks.started, QStringList{damaged});
     }
 
-    // A stop ends the side-by-side reading without partial files; what it left unread is read
+    // A stop ends the side-by-side reading without partial files; what it did not make is read
     // when it is first opened.
     void stoppedSideBySideReadingLeavesNoPartialFiles()
     {
