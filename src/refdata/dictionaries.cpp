@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <sqlite3.h>
 
 namespace nelbo {
 
@@ -123,6 +124,9 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
             CompactQuickRpt();
         variable->Open(writable ? connectionText(QuickRptWorkFile()) : AuxilConnectionText(fileName),
                        writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
+        // Dictionaries are read often out of their order (rows by the row ids of a sort): a page
+        // cache that holds one whole saves reading its pages from the system again and again.
+        sqlite3_exec(variable->handle(), "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
         jet::CheckIntegrity(*variable);
         if (const QString fault = ContentsFault(fileName, variable); !fault.isEmpty())
             throw VbError(err::JetUnspecified, fault);

@@ -75,10 +75,6 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
     const bool ro = jet || readOnly || !info.isWritable();
     QString enginePath = info.absoluteFilePath();
     sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
-    // A cache file is read often out of its order (rows by the row ids of a sort): a page cache
-    // that holds a dictionary whole saves reading its pages from the system again and again.
-    if (jet)
-        sqlite3_exec(handle, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
     // A file with SQLite's header but damaged inside fails here rather than at the first query.
     try {
