@@ -30,7 +30,7 @@ namespace nelbo {
 
 namespace {
 
-QPointer<frmHelp> openWindow;
+QPointer<frmHelp> openHelpWindow;
 
 // Shares of a width that the tree pane takes: of the main window's when a root is set, of
 // the browser's own on every resize.
@@ -220,8 +220,8 @@ void frmHelp::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (openWindow == this)
-            openWindow = nullptr; // the next root loads a new window
+        if (openHelpWindow == this)
+            openHelpWindow = nullptr; // the next root loads a new window
         if (!QCoreApplication::closingDown())
             CheckMainPanel(this);
     }
@@ -230,17 +230,17 @@ void frmHelp::closeEvent(QCloseEvent* event)
 
 frmHelp* HelpWindow()
 {
-    return openWindow.data();
+    return openHelpWindow.data();
 }
 
 void ShowReferenceDocuments(const QString& rootDir)
 {
-    if (!openWindow) {
+    if (!openHelpWindow) {
         auto* window = new frmHelp;
-        openWindow = window;
+        openHelpWindow = window;
         AddReferenceChild(window, [window] { window->Activate(); }, [] {});
     }
-    openWindow->setRootDir(rootDir);
+    openHelpWindow->setRootDir(rootDir);
 }
 
 } // namespace nelbo

@@ -34,7 +34,7 @@ namespace nelbo {
 
 namespace {
 
-QPointer<frmPDFMaps> openWindow;
+QPointer<frmPDFMaps> openMapsWindow;
 
 // The inner button panel is this much narrower than the panel holding it.
 constexpr int ButtonPanelInsetTwips = 125;
@@ -259,8 +259,8 @@ void frmPDFMaps::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (openWindow == this)
-            openWindow = nullptr; // the next request loads a new window
+        if (openMapsWindow == this)
+            openMapsWindow = nullptr; // the next request loads a new window
         ShowStatus(QString(), false);
         EnableMainToolsEntry(ToolsEntry::PdfMaps, true);
         if (!QCoreApplication::closingDown())
@@ -271,12 +271,12 @@ void frmPDFMaps::closeEvent(QCloseEvent* event)
 
 frmPDFMaps* PDFMapsWindow()
 {
-    return openWindow.data();
+    return openMapsWindow.data();
 }
 
 void ShowPDFMaps()
 {
-    ShowOnlyReferenceChild(openWindow);
+    ShowOnlyReferenceChild(openMapsWindow);
 }
 
 void ShowPdfMaps(const QString& dispMap)

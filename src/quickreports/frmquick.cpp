@@ -40,7 +40,7 @@ namespace nelbo {
 
 namespace {
 
-QPointer<frmQuick> openWindow;
+QPointer<frmQuick> openQuickWindow;
 
 constexpr int ButtonMarginTwips = 50;
 
@@ -401,8 +401,8 @@ void frmQuick::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (openWindow == this)
-            openWindow = nullptr; // the next request loads a new window
+        if (openQuickWindow == this)
+            openQuickWindow = nullptr; // the next request loads a new window
         EnableMainToolsEntry(ToolsEntry::QuickReports, true);
         if (MainFormLoaded())
             ShowFileMenuItems(&MainForm(), false);
@@ -414,12 +414,12 @@ void frmQuick::closeEvent(QCloseEvent* event)
 
 frmQuick* QuickReportsWindow()
 {
-    return openWindow.data();
+    return openQuickWindow.data();
 }
 
 void ShowQuickReports()
 {
-    ShowOnlyReferenceChild(openWindow);
+    ShowOnlyReferenceChild(openQuickWindow);
 }
 
 void QuickReportPageSetup()

@@ -16,11 +16,6 @@ namespace nelbo {
 
 namespace {
 
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
 QString volumeRootOf(const QString& path)
 {
     const auto volume = VolumeOf(path);
@@ -55,7 +50,7 @@ bool FindDataDrive()
 
         if (keyword == QLatin1String("MAX")) {
             const QString folder = ProgramFolderPath();
-            looked << withSlash(folder) + MarkerFileName;
+            looked << WithSlash(folder) + MarkerFileName;
             if (HasMarker(folder)) {
                 setDataRoot(folder);
                 DataDrives.Add(DataDrive, DataDrive);
@@ -85,7 +80,7 @@ bool FindDataDrive()
                 const QString chosen = BrowseForFolder(QStringLiteral("Select a Directory"));
                 if (chosen.isEmpty())
                     return false;
-                const QString folder = withSlash(QDir::cleanPath(chosen));
+                const QString folder = WithSlash(QDir::cleanPath(chosen));
                 if (!probe.isEmpty() && !HasMarker(folder) && HasMarker(folder, probe)) {
                     // The disc itself, copied or mounted in a folder: found as on a volume.
                     DataDrive = folder;

@@ -1,5 +1,7 @@
 #include "shell/folderrules.h"
 
+#include "platform/win/paths.h"
+
 #include <QFileInfo>
 
 #include <optional>
@@ -17,11 +19,6 @@ const QString ProdInstall = QStringLiteral("Nelbo02_DVD_1A/Nelbo02_1A_Disk1/");
 bool isVkdName(const QString& name)
 {
     return name == QLatin1String("ZURAZERA") || name == QLatin1String("VKD2002");
-}
-
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 // The data root below the volume that a keyword fixes; none for the keywords that fix none.
@@ -62,7 +59,7 @@ QString CommandKeyword()
 
 QString ProgramFolderPath()
 {
-    return withSlash(ProgramFolder);
+    return WithSlash(ProgramFolder);
 }
 
 QString ProbeSubPath(const QString& keyword)
@@ -83,7 +80,7 @@ FolderPaths ApplyFolderRules(const FolderInputs& in)
     const QString keyword = in.commandLine.trimmed().toUpper();
     const QString exe = in.exeName.toUpper();
     const QString& D = in.dataDrive;
-    const QString A = withSlash(in.appPath);
+    const QString A = WithSlash(in.appPath);
 
     FolderPaths out;
     out.vkdFlag = isVkdName(exe) || isVkdName(keyword) || keyword == QLatin1String("VKD");

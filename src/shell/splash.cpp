@@ -1,6 +1,7 @@
 #include "shell/splash.h"
 
 #include "platform/win/files.h"
+#include "platform/win/paths.h"
 #include "platform/win/runtime.h"
 #include "shell/windowlist.h"
 
@@ -193,8 +194,7 @@ void frmSplash::Load(const VersionInfo& info, QString programFolder)
 {
     if (programFolder.isEmpty())
         programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.endsWith(QLatin1Char('/')))
-        programFolder += QLatin1Char('/');
+    programFolder = WithSlash(programFolder);
     loadPicture(AppNameLogo, programFolder + QStringLiteral("splashlogo.gif"));
     loadPicture(imgLogo2, programFolder + QStringLiteral("qmx_logo.gif"));
     lblVersion->setText(VersionText(info));

@@ -22,7 +22,7 @@ bool isSet(const QVariant& flag)
     return !flag.isNull() && flag.toInt() != 0;
 }
 
-QString headingOf(const QString& field)
+QString headingOrField(const QString& field)
 {
     return FieldHeadHash.Contains(field) ? FieldHeadHash.Item(field) : field;
 }
@@ -68,7 +68,7 @@ void LoadTreeFlds(GridViewState& state, const QString& cshrtname)
                 state.FilterTable[counter] = StubTableOf(field->text(QStringLiteral("stubfile")));
             auto assign = [&](int slot, const QString& table) {
                 state.FilterFld[slot] = key;
-                state.FilterCaption[slot] = headingOf(key);
+                state.FilterCaption[slot] = headingOrField(key);
                 if (!table.isNull())
                     state.FilterTable[slot] = table;
             };

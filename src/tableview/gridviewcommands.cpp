@@ -39,7 +39,6 @@ namespace nelbo {
 
 namespace {
 
-constexpr int DataItemSlot = 35;
 // Customize Title: the help topic of its input box, and the word that offers Invert.
 constexpr long TitleHelpTopic = 21000;
 const QString TitleUnlockWord = QStringLiteral("KWEZ");

@@ -23,12 +23,6 @@
 
 namespace nelbo {
 
-namespace {
-
-constexpr int DataItemSlot = 35;
-
-} // namespace
-
 // What a filter change alters, kept so that a change the user stops can be taken back.
 struct frmGridView::FilterMemo {
     FilterTexts FilterFld, strFilter, strShopText;

@@ -12,6 +12,8 @@ namespace nelbo {
 // The filter categories (FilterSlot): five parallel arrays, one entry per slot 0 to 35.
 inline constexpr int FilterSlotCount = 36;
 using FilterTexts = std::array<QString, FilterSlotCount>;
+// The last slot holds the data-item condition.
+inline constexpr int DataItemSlot = 35;
 
 struct GridViewState {
     bool LocalZIPFlag = false; // the zip-code edition, as it was when the table was opened

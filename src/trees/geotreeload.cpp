@@ -13,18 +13,10 @@ namespace nelbo {
 
 namespace {
 
-bool isOneOf(const QString& text, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (text == QLatin1String(word))
-            return true;
-    return false;
-}
-
 // Captions of group nodes whose children are rows of the dictionary.
 bool isGroupCaption(const QString& caption)
 {
-    return isOneOf(caption, {"States", "Regions", "Combined Statistical Areas", "Metropolitan Statistical Areas",
+    return IsOneOf(caption, {"States", "Regions", "Combined Statistical Areas", "Metropolitan Statistical Areas",
                              "Micropolitan Statistical Areas", "Metropolitan Divisions", "Districts", "Counties",
                              "Municipalities", "Municipios", "Commercial Regions", "Islands", "Villages",
                              "Election Districts"});
@@ -51,7 +43,7 @@ QString childQuery(const TreeNode* node)
         return none;
     const QString level5Or7 = QString::number(level);
     if (level == 5) {
-        if (isOneOf(captionOf(node->Parent()), {"Combined Statistical Areas", "Metropolitan Statistical Areas",
+        if (IsOneOf(captionOf(node->Parent()), {"Combined Statistical Areas", "Metropolitan Statistical Areas",
                                                 "Micropolitan Statistical Areas", "Metropolitan Divisions"}))
             return none;
         return GetGeoRefSQL(node->Tag(), level5Or7, {}, false);
@@ -75,7 +67,7 @@ int rowChildState(const TreeNode* expanded)
     case 3:
         return caption == QLatin1String("States") ? 2 : 3;
     case 4:
-        return isOneOf(caption, {"Islands", "Combined Statistical Areas", "Metropolitan Statistical Areas",
+        return IsOneOf(caption, {"Islands", "Combined Statistical Areas", "Metropolitan Statistical Areas",
                                  "Micropolitan Statistical Areas", "Metropolitan Divisions"})
                    ? 2
                    : 3;
@@ -84,7 +76,7 @@ int rowChildState(const TreeNode* expanded)
     case 6:
         return caption != QLatin1String("Counties") ? 2 : 3;
     case 7:
-        return !isOneOf(caption, {"Place", "Counties"}) ? 2 : 3;
+        return !IsOneOf(caption, {"Place", "Counties"}) ? 2 : 3;
     case 8:
     case 9:
     case 10:

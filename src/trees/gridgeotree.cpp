@@ -12,8 +12,6 @@
 #include "trees/treefont.h"
 #include "trees/treerows.h"
 
-#include <initializer_list>
-
 namespace nelbo {
 
 namespace {
@@ -37,25 +35,17 @@ const QStringList GeoColumns{QStringLiteral("GEOTYPE"), QStringLiteral("GEO_ID")
 // A count that failed is reported once for the list being loaded; the next prepare starts a new list.
 bool CountFailureReported = false;
 
-struct TypePrefix {
+struct GridTypePrefix {
     int number;
     const char* prefix;
 };
 
-constexpr TypePrefix gridTypePrefixes[] = {
+constexpr GridTypePrefix gridTypePrefixes[] = {
     {1, "01000US"},  {2, "04000US"},  {3, "05000US"},  {4, "17000US"},  {5, "E6000US"},  {6, "E6500US"},
     {7, "33000US"},  {8, "32000US"},  {9, "31000US"},  {10, "31400US"}, {12, "02000US"}, {13, "E2000US"},
     {14, "86000US"}, {27, "73000US"}, {28, "72000US"}, {29, "71000US"}, {89, "30000US"}, {114, "87000US"},
     {210, "71400US"},
 };
-
-bool isOneOf(const QString& text, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (text == QLatin1String(word))
-            return true;
-    return false;
-}
 
 // k(p..q): the characters p to q of a key, counted from 1; empty past the key's end.
 QString part(const QString& key, int from, int to)
@@ -77,36 +67,36 @@ QString geoCondition(const QString& key, const QString& parentKey)
         return g + st + " and zipcode like '" + SqlValue(part(key, 10, 12)) + "%'";
     if (h == p)
         return None;
-    if (isOneOf(h, {"17000US", "CONSCIT"}))
+    if (IsOneOf(h, {"17000US", "CONSCIT"}))
         return g;
     if (h == QLatin1String("01000US"))
         return p == QLatin1String("GEO_ID") ? None : g;
-    if (isOneOf(h, {"04000US", "ST"}))
+    if (IsOneOf(h, {"04000US", "ST"}))
         return g;
     if (h == QLatin1String("04000IA"))
         return g + " and st >= '60' and st < '80'";
-    if (isOneOf(h, {"05000US", "COUNTY"})) {
+    if (IsOneOf(h, {"05000US", "COUNTY"})) {
         if (p == QLatin1String("04000US"))
             return g + st;
-        if (isOneOf(p, {"32000US", "31000US"}))
+        if (IsOneOf(p, {"32000US", "31000US"}))
             return g + " and msa = '" + SqlValue(part(key, 8, 12)) + "'";
         if (p == QLatin1String("31400US"))
             return g + " and md = '" + SqlValue(key.right(5)) + "'";
         return g;
     }
-    if (isOneOf(h, {"E6000US", "PLACE"})) {
+    if (IsOneOf(h, {"E6000US", "PLACE"})) {
         if (part(key, 8, 9).isEmpty())
             return g;
         if (p == QLatin1String("04000US"))
             return g + st;
         return g + st + " and county = '" + SqlValue(part(key, 10, 12)) + "'";
     }
-    if (isOneOf(h, {"E6500US", "33000US", "CSA", "METRODI", "02000US"}))
+    if (IsOneOf(h, {"E6500US", "33000US", "CSA", "METRODI", "02000US"}))
         return g;
-    if (isOneOf(h, {"MSA", "30000US"}))
+    if (IsOneOf(h, {"MSA", "30000US"}))
         return p.isEmpty() ? "geotype in ('" + type + "')" : None;
-    if (isOneOf(h, {"31000US", "32000US"})) {
-        if (isOneOf(p, {"CSA", "32000US"}))
+    if (IsOneOf(h, {"31000US", "32000US"})) {
+        if (IsOneOf(p, {"CSA", "32000US"}))
             return None;
         if (p == QLatin1String("MSA"))
             return "geotype = ('" + type + "')";
@@ -117,7 +107,7 @@ QString geoCondition(const QString& key, const QString& parentKey)
         const QString msa = part(key, 8, 12);
         return msa.isEmpty() ? g : g + " and msa = '" + SqlValue(msa) + "'";
     }
-    if (isOneOf(h, {"E2000US", "87000US"}))
+    if (IsOneOf(h, {"E2000US", "87000US"}))
         return g + st;
     if (h == QLatin1String("86000US"))
         return g + st + " and zipcode like '" + SqlValue(part(key, 10, 12)) + "%'";
@@ -293,7 +283,7 @@ QString GetGridGeoSQL(const QString& Key, const QString& Table, const QString& P
 QString MakeGridGeoID(const QString& Key, int TypeNumber)
 {
     QString prefix;
-    for (const TypePrefix& row : gridTypePrefixes)
+    for (const GridTypePrefix& row : gridTypePrefixes)
         if (row.number == TypeNumber)
             prefix = QLatin1String(row.prefix);
     return prefix + Key.mid(7);
@@ -373,7 +363,7 @@ void AddGridGeoLevels(const TableWindow& Window, const jet::ConnectionPtr& Conne
     } else if (head == QLatin1String("33000US")) {
         addIf(Window.HasMeSA, "MESA");
         addIf(Window.HasMiSA, "MISA");
-    } else if (isOneOf(head, {"31000US", "32000US"})) {
+    } else if (IsOneOf(head, {"31000US", "32000US"})) {
         words << QStringLiteral("COUNTY");
         addIf(expanded->Tag().left(2) == QLatin1String("08"), "MD");
     } else if (head == QLatin1String("31400US")) {

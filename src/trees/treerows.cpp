@@ -59,4 +59,12 @@ QString SqlIdent(const QString& name)
     return ordinary ? name : SqlName(name);
 }
 
+bool IsOneOf(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (text == QLatin1String(word))
+            return true;
+    return false;
+}
+
 } // namespace nelbo

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace nelbo {
 
@@ -29,6 +30,9 @@ inline bool AtListEnd(const jet::Recordset& rs) { return rs.BOF() || rs.EOF(); }
 // One batch of a list: from where StartBatch puts the cursor, `addRow` for each of up to
 // `limit` records, stepping as StepBatch does, until the cursor runs off either end.
 void FetchBatch(jet::Recordset& rs, const FetchBuffer& buffer, int limit, const std::function<void()>& addRow);
+
+// Whether `text` is exactly one of `words`.
+bool IsOneOf(const QString& text, std::initializer_list<const char*> words);
 
 // A table or column name as it goes into SQL: an ordinary name (letters, digits and "_",
 // not starting with a digit) as it stands, any other bracketed so that it stays one name.

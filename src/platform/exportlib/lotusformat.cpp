@@ -13,6 +13,7 @@
 #include <cmath>
 
 namespace nelbo::oex {
+namespace wk1 {
 namespace {
 
 enum : quint16 { Bof = 0x00, Eof = 0x01, Range = 0x06, Integer = 0x0D, Number = 0x0E, Label = 0x0F };
@@ -70,11 +71,12 @@ QByteArray number(int column, int row, double value, int decimals)
 }
 
 } // namespace
+} // namespace wk1
 
 const SheetFormat& lotusWorksheet()
 {
     static const SheetFormat format{QStringLiteral("WK1"), QStringLiteral("A WK1 worksheet"), 8192, 256, 240,
-                                    QStringLiteral("WK1 label"), appendLmbcs, head, tail, label, number};
+                                    QStringLiteral("WK1 label"), appendLmbcs, wk1::head, wk1::tail, wk1::label, wk1::number};
     return format;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win/ansi.h"
 
 namespace nelbo::oex {
+namespace wb1 {
 namespace {
 
 enum : quint16 { Bof = 0x00, Eof = 0x01, FloatingPoint = 0x0E, Label = 0x0F, BeginPage = 0xCA, EndPage = 0xCB };
@@ -53,11 +54,12 @@ QByteArray number(int column, int row, double value, int)
 }
 
 } // namespace
+} // namespace wb1
 
 const SheetFormat& quattroNotebook()
 {
     static const SheetFormat format{QStringLiteral("WB1"), QStringLiteral("A WB1 notebook page"), 8192, 256, 255,
-                                    QStringLiteral("WB1 label"), appendAnsi, head, tail, label, number};
+                                    QStringLiteral("WB1 label"), appendAnsi, wb1::head, wb1::tail, wb1::label, wb1::number};
     return format;
 }
 

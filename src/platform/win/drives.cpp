@@ -1,5 +1,7 @@
 #include "platform/win/drives.h"
 
+#include "platform/win/paths.h"
+
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -14,11 +16,6 @@ bool oneOf(const QString& fsType, std::initializer_list<const char*> names)
         if (fsType.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-QString withSlash(const QString& root)
-{
-    return root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
 }
 
 QList<Volume> systemVolumes()
@@ -88,7 +85,7 @@ QList<Volume> DriveList()
     QList<Volume> result;
     QSet<QString> roots;
     for (Volume volume : all) {
-        volume.root = withSlash(volume.root);
+        volume.root = WithSlash(volume.root);
         // A container's root is often an overlay; it is still where the program's files live.
         const bool isRoot = volume.root == QLatin1String("/");
         if (roots.contains(volume.root) || (!isRoot && isPseudoFileSystem(volume.fsType)))
@@ -104,7 +101,7 @@ QList<Volume> DriveList()
 
 std::optional<Volume> VolumeOf(const QString& path)
 {
-    const QString target = withSlash(QFileInfo(path).absoluteFilePath());
+    const QString target = WithSlash(QFileInfo(path).absoluteFilePath());
     std::optional<Volume> best;
     for (const Volume& volume : DriveList())
         if (target.startsWith(volume.root) && (!best || volume.root.size() > best->root.size()))

@@ -79,10 +79,14 @@ QString ResolvePath(const QString& base, const QString& relative)
     return path;
 }
 
+QString WithSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 QString SystemTempFolder()
 {
-    const QString temp = QDir::tempPath();
-    return temp.endsWith(QLatin1Char('/')) ? temp : temp + QLatin1Char('/');
+    return WithSlash(QDir::tempPath());
 }
 
 bool IsPrivateFolder(const QString& folder)

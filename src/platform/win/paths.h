@@ -15,6 +15,9 @@ namespace nelbo {
 // empty result.
 QString ResolvePath(const QString& base, const QString& relative);
 
+// The folder's path, ending with "/".
+QString WithSlash(const QString& folder);
+
 // The system's temporary folder, ending with "/".
 QString SystemTempFolder();
 
