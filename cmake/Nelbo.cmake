@@ -40,6 +40,74 @@ else()
 endif()
 set(NELBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "NELBO_TEST=1" ${NELBO_RUN_ENV})
 
+# Qt's headers are about half of a source's compile time. One set of them, compiled once,
+# serves every target that uses widgets. A target may reuse it only if it defines all that the
+# set was compiled with, so the set links Widgets alone.
+add_library(nelbo_qt_headers OBJECT ${CMAKE_SOURCE_DIR}/cmake/qtheaders.cpp)
+target_link_libraries(nelbo_qt_headers PRIVATE Qt6::Widgets)
+target_precompile_headers(nelbo_qt_headers PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qtheaders.h)
+
+# A library's sources compile eight to a unit (a unity build), so that the headers they share
+# are read once a unit rather than once a file. Names private to a source file must therefore
+# differ from those of the other files of its library.
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
+# nelbo_build_targets(<result>): every target that the tree's folders define.
+function(nelbo_build_targets result)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(targets "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND targets ${own})
+    list(APPEND dirs ${subdirs})
+  endwhile()
+  set(${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# nelbo_links_widgets(<target> <result>): whether the target links Qt Widgets, itself or
+# through what it links.
+function(nelbo_links_widgets target result)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    if(current STREQUAL "Qt6::Widgets")
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# nelbo_use_qt_headers(<target>): a library or program that uses widgets compiles with the
+# precompiled Qt headers.
+function(nelbo_use_qt_headers target)
+  get_target_property(type ${target} TYPE)
+  if(target STREQUAL "nelbo_qt_headers" OR NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  nelbo_links_widgets(${target} widgets)
+  if(widgets)
+    target_precompile_headers(${target} REUSE_FROM nelbo_qt_headers)
+  endif()
+endfunction()
+
 # nelbo_library(<name> [CORE <files>...] [CORE_DEPS <targets>...] [DEPS <targets>...])
 # One static library from every .cpp and .h in the calling folder. Files listed under
 # CORE go instead into <name>_core, a library for code that must build without widgets
@@ -51,11 +119,13 @@ function(nelbo_library name)
     list(TRANSFORM ARG_CORE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     list(REMOVE_ITEM sources ${ARG_CORE})
     add_library(${name}_core STATIC ${ARG_CORE})
+    set_target_properties(${name}_core PROPERTIES UNITY_BUILD ON)
     target_include_directories(${name}_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name}_core PUBLIC ${ARG_CORE_DEPS})
     list(PREPEND ARG_DEPS ${name}_core)
   endif()
   add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
