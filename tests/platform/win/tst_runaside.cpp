@@ -1,0 +1,75 @@
+// Work run aside: it runs on a thread of its own while the program's thread keeps running its
+// timers and tells progress; what the work throws reaches the caller; off the program's thread
+// the work runs in place.
+
+#include "platform/win/errnums.h"
+#include "platform/win/runaside.h"
+#include "platform/win/vberror.h"
+#include "testsupport.h"
+#include "vberrorcheck.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace nelbo;
+
+namespace {
+
+// Waits, off the program's thread, until `flag` is set (or a generous time has passed).
+void waitFor(const std::atomic<bool>& flag)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!flag && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+class TestRunAside : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timersRunWhileTheWorkWaits()
+    {
+        std::atomic<bool> timerRan = false;
+        QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+        std::thread::id worker;
+        RunAside([&] {
+            worker = std::this_thread::get_id();
+            waitFor(timerRan); // ends only once the program's thread has run its timer
+        });
+        QVERIFY(timerRan);
+        QVERIFY(worker != std::this_thread::get_id());
+    }
+
+    void progressIsPolledAndTheWorksErrorReachesTheCaller()
+    {
+        std::atomic<bool> polled = false;
+        QVERIFY_VBERROR(RunAside(
+                            [&polled] {
+                                waitFor(polled);
+                                throw VbError(err::PathNotFound, QStringLiteral("Path not found"));
+                            },
+                            [&polled] { polled = true; }),
+                        err::PathNotFound);
+        QVERIFY(polled);
+    }
+
+    void offTheProgramsThreadTheWorkRunsInPlace()
+    {
+        std::thread::id caller;
+        std::thread::id worker;
+        std::thread other([&] {
+            caller = std::this_thread::get_id();
+            RunAside([&worker] { worker = std::this_thread::get_id(); });
+        });
+        other.join();
+        QCOMPARE(worker, caller);
+    }
+};
+
+NELBO_TEST_MAIN(TestRunAside)
+#include "tst_runaside.moc"
