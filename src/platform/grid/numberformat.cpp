@@ -27,25 +27,6 @@ bool IsNumeric(QByteArrayView utf8, double* number)
     return found(ReadNumber(utf8, NumberForm::Shown), number);
 }
 
-bool IsNumberValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString FormatCellValue(const QVariant& value, const QString& numberFormat)
 {
     const QString text = jet::vbText(value);

@@ -2,6 +2,8 @@
 // The text a column shows for a value under its number format ("#,##0", "#,##0.00", ...).
 // A value that does not read as a number is shown as it is.
 
+#include "platform/win/numberreading.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -17,9 +19,6 @@ inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
 bool IsNumeric(const QString& text, double* number = nullptr);
 // The same for UTF-8 text.
 bool IsNumeric(QByteArrayView utf8, double* number = nullptr);
-
-// Whether a value holds a number (rather than text that may read as one).
-bool IsNumberValue(const QVariant& value);
 
 // The value under the format; an empty format (or FormatText Event) gives the plain text.
 QString FormatCellValue(const QVariant& value, const QString& numberFormat);

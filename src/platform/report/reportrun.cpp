@@ -32,7 +32,7 @@ QString valueKey(const QVariant& value)
 {
     if (value.isNull())
         return QStringLiteral("\x01");
-    if (isNumberValue(value))
+    if (IsNumberValue(value))
         return QString::number(value.toDouble(), 'g', 17);
     return value.toString().toUpper();
 }

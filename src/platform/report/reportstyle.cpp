@@ -39,7 +39,7 @@ QString formatValue(const QVariant& value, const Format& format)
     default:
         break;
     }
-    if (!isNumberValue(value))
+    if (!IsNumberValue(value))
         return value.toString();
     const double number = value.toDouble();
     if (!std::isfinite(number))

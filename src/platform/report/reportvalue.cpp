@@ -1,7 +1,6 @@
 #include "platform/report/reportvalue.h"
 
 #include "platform/report/reportrun.h"
-#include "platform/win/numberreading.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,31 +64,9 @@ Value Value::special(Special which)
     return v;
 }
 
-bool isNumberValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool readsAsNumber(const QVariant& value, double& number)
 {
-    if (isNumberValue(value)) {
+    if (IsNumberValue(value)) {
         number = value.toDouble();
         return true;
     }
@@ -122,7 +99,7 @@ int compareValues(const QVariant& a, const QVariant& b)
         return order(left, right);
     }
     double x = 0, y = 0;
-    if ((isNumberValue(a) || isNumberValue(b)) && readsAsNumber(a, x) && readsAsNumber(b, y))
+    if ((IsNumberValue(a) || IsNumberValue(b)) && readsAsNumber(a, x) && readsAsNumber(b, y))
         return order(x, y);
     if (isDateValue(a) && isDateValue(b))
         return order(a.toDateTime(), b.toDateTime());

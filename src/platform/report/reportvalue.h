@@ -3,6 +3,8 @@
 // a group or the whole report, a running total, or a special field (print date, page
 // number, title). Fields are named as "{Table.field}" (braces and table optional).
 
+#include "platform/win/numberreading.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -76,7 +78,6 @@ private:
 // Order of two values: Null first, numbers as numbers (also a number against text that reads
 // as one), dates as dates, yes/no as yes/no, anything else as text without regard to case.
 int compareValues(const QVariant& a, const QVariant& b);
-bool isNumberValue(const QVariant& value);
 // Whether the value is a number or a text that reads as one (ReadNumber, in the stored form),
 // giving it through `number`.
 bool readsAsNumber(const QVariant& value, double& number);

@@ -294,7 +294,7 @@ bool truthy(const QVariant& value)
 {
     if (value.isNull())
         return false;
-    if (isNumberValue(value))
+    if (IsNumberValue(value))
         return value.toDouble() != 0;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();

@@ -1,9 +1,11 @@
 #pragma once
-// Reading a number back from the text the program wrote it as, in the C locale whatever the
-// user's: the one rule for every cell, filter, export and save that takes a text for a number.
+// Whether a value holds a number, and reading a number back from the text the program wrote it
+// as, in the C locale whatever the user's: the one rule for every cell, filter, report, export
+// and save that takes a value or a text for a number.
 
 #include <QByteArrayView>
 #include <QStringView>
+#include <QVariant>
 
 #include <optional>
 
@@ -17,6 +19,9 @@ enum class NumberForm {
     // As the text of a stored value gives it: an exponent allowed ("1.5E+20"), no separators.
     Stored,
 };
+
+// Whether a value holds a number (rather than a text that may read as one).
+bool IsNumberValue(const QVariant& value);
 
 // The number a text reads as in that form: optional blanks around an optional sign, digits
 // with at most one ".", one digit at least. Anything else ("inf", "nan", a lone sign or

@@ -1,8 +1,10 @@
-// Reading a number back from its text, in the form a cell shows it and in the form a stored
-// value's text has: the two readers must agree on every text but a thousands separator and an
+// Which values hold numbers, and reading a number back from its text, in the form a cell shows
+// it and in the form a stored value's text has: the two readers must agree on every text but a thousands separator and an
 // exponent, and give the same answer for a text and its UTF-8 bytes.
 #include "platform/win/numberreading.h"
 #include "testsupport.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <limits>
@@ -111,6 +113,20 @@ private slots:
         check(ReadNumber(QByteArrayView(utf8), NumberForm::Shown), shown);
         check(ReadNumber(text, NumberForm::Stored), stored);
         check(ReadNumber(QByteArrayView(utf8), NumberForm::Stored), stored);
+    }
+
+    // A value of any number type holds a number; a text, a yes/no or a date does not, whatever
+    // it reads as.
+    void numberValues()
+    {
+        for (const QVariant& number : {QVariant(1), QVariant(1u), QVariant(qlonglong(1)), QVariant(qulonglong(1)),
+                                       QVariant::fromValue(1L), QVariant(1.5), QVariant(1.5f),
+                                       QVariant::fromValue(short(1)), QVariant::fromValue(uchar(1)),
+                                       QVariant::fromValue('1')})
+            QVERIFY2(IsNumberValue(number), number.typeName());
+        for (const QVariant& other : {QVariant(), QVariant(QStringLiteral("12")), QVariant(QByteArray("12")),
+                                      QVariant(true), QVariant(QDate(2002, 1, 1))})
+            QVERIFY2(!IsNumberValue(other), other.typeName());
     }
 };
 
