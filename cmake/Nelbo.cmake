@@ -103,8 +103,16 @@ function(nelbo_use_qt_headers target)
     return()
   endif()
   nelbo_links_widgets(${target} widgets)
-  if(widgets)
-    target_precompile_headers(${target} REUSE_FROM nelbo_qt_headers)
+  if(NOT widgets)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM nelbo_qt_headers)
+  # A program's moc output is included by its own source, which leaves the generated unit
+  # empty: loading the headers would be all of its compile time.
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(dir ${target} BINARY_DIR)
+    set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
