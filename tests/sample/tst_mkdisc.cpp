@@ -17,7 +17,7 @@ int runTool(const QStringList& arguments, QString* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(NELBO_MKDISC), arguments);
+    process.start(test::mkdiscProgram(), arguments);
     if (!process.waitForFinished(120000))
         return -1;
     if (output)

@@ -81,6 +81,16 @@ QString appDir()
     return QStringLiteral(NELBO_APP_DIR);
 }
 
+QString mkdiscProgram()
+{
+    return QStringLiteral(NELBO_MKDISC);
+}
+
+QString jetcsvProgram()
+{
+    return QStringLiteral(NELBO_JETCSV);
+}
+
 QString sampleDisc()
 {
     const QString chosen = qEnvironmentVariable("NELBO_DISC");

@@ -56,6 +56,11 @@ QByteArray sharedTestdataMissing();
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();
 
+// The build's own tools that tests run: the sample disc maker and the data layer's CSV printer.
+// Named here rather than in each test, so that a test's object serves both build folders.
+QString mkdiscProgram();
+QString jetcsvProgram();
+
 // The sample disc's root when the build has made the disc, else empty: the folder that the
 // environment variable NELBO_DISC names (the Jet disc's, for the second run), or by default the
 // program's folder.

@@ -76,7 +76,7 @@ private slots:
         test::TempFolder made;
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QStringLiteral(NELBO_MKDISC), {made.path(), QStringLiteral("--edition"), edition});
+        tool.start(test::mkdiscProgram(), {made.path(), QStringLiteral("--edition"), edition});
         QVERIFY(tool.waitForFinished(300000));
         QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
 

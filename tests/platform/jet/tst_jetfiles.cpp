@@ -204,7 +204,7 @@ private slots:
                                               {QStringLiteral("-D"), format, QStringLiteral("-T"), format, QStringLiteral("-b"),
                                                QStringLiteral("hex"), QStringLiteral("-0"), test::kMdbNull, exportFile, exportTable}));
         int code = 0;
-        Table ours = parseCsv(runTool(QStringLiteral(JETCSV), {QStringLiteral("--types"), file, table}, &code));
+        Table ours = parseCsv(runTool(test::jetcsvProgram(), {QStringLiteral("--types"), file, table}, &code));
         QCOMPARE(code, 0);
         QVERIFY(ours.size() >= 2 && !theirs.isEmpty());
         QCOMPARE(ours[0], theirs[0]); // column names
