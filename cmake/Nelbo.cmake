@@ -172,8 +172,9 @@ endfunction()
 
 # The sanitizer build instruments the system's own code. Its test programs link the plain
 # build's test objects with the instrumented libraries, rather than compile every test a second
-# time: that compile was a third of the whole of .ci/run. The plain build lists each test's
-# objects in NELBO_TEST_OBJECT_LISTS; the sanitizer build is told where with NELBO_PLAIN_BUILD.
+# time: that compile was about a quarter of the whole of .ci/run. The plain build lists each
+# test's objects in NELBO_TEST_OBJECT_LISTS; the sanitizer build is told where with
+# NELBO_PLAIN_BUILD.
 set(NELBO_TEST_OBJECT_LISTS ${CMAKE_BINARY_DIR}/test-objects)
 if(NELBO_SANITIZE)
   if(NOT NELBO_PLAIN_BUILD)

@@ -3,6 +3,7 @@
 #include "platform/jet/cachebatch.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
+#include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
-#include <sqlite3.h>
 
 namespace nelbo {
 
@@ -126,7 +126,7 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
                        writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
         // Dictionaries are read often out of their order (rows by the row ids of a sort): a page
         // cache that holds one whole saves reading its pages from the system again and again.
-        sqlite3_exec(variable->handle(), "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+        jet::exec(variable->handle(), QStringLiteral("PRAGMA cache_size = -8192"));
         jet::CheckIntegrity(*variable);
         if (const QString fault = ContentsFault(fileName, variable); !fault.isEmpty())
             throw VbError(err::JetUnspecified, fault);

@@ -31,9 +31,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QCoreApplication>
 
 namespace nelbo {
 

@@ -166,7 +166,6 @@ QString remember(const QString& jetPath, const QString& file)
     return file;
 }
 
-
 // Where the cache file of the Jet file goes, as the file is now.
 CacheFilePlan planOf(const QString& jetPath)
 {
