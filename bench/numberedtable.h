@@ -1,10 +1,11 @@
 #pragma once
 // The benchmarks' generated tables: a new database holding one table whose rows are made-up
 // values worked out from the row number by the engine in one statement, so that a million
-// rows take seconds.
+// rows take seconds. A table that could not be made fails the benchmark.
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
+#include "proof.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +36,10 @@ inline jet::ConnectionPtr numberedTable(const QString& path, const QString& tabl
     const QByteArray fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                             QByteArray::number(rows) + ") INSERT INTO " + table.toUtf8() + " SELECT " + values +
                             " FROM n";
-    sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, nullptr);
+    char* error = nullptr;
+    if (sqlite3_exec(conn->handle(), fill.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        fail(QStringLiteral("the table %1 was not filled: %2").arg(table, QString::fromUtf8(error)));
+    require(countRows(conn->handle(), table) == rows, QStringLiteral("the table %1 lacks rows").arg(table));
     return conn;
 }
 

@@ -1,8 +1,16 @@
-// bench_saves [ROWS] [TYPES]: each save (or those of TYPES, such as "csv,dbf") of a grid bound to a generated table of ROWS rows (1,000,000
-// by default) and 12 columns, against `sqlite3 -csv` of the same rows. Per format:
-// "save as X: program P s, … peak memory M MB", then sqlite3's time as the yardstick and the
-// ratio on lines of their own. It reports; it never fails.
+// bench_saves [ROWS] [TYPES] [--runs N]: each save (or those of TYPES, such as "csv,mdb") of a
+// grid bound to a generated table of ROWS rows (1,000,000 by default) and 12 columns, with the
+// program's default preferences (Format on: MDB, DBF, WK1 and WB1 hold what the grid shows), N
+// runs each (3 by default). The yardstick is run just before each save: `sqlite3 -csv` of the
+// same rows, and for MDB the sqlite3 shell writing the same rows into a new database. Per run:
+// "program X s, yardstick Y s, ratio Z" with the load average, then the file's size and rows.
+// Every saved file is read back (mdb-export, ssconvert, xmllint, the DBF header) and must hold
+// every row: a save that fails or writes fewer rows fails the benchmark, with no ratio printed.
 
+#include "../enginecsv.h"
+#include "../numberedtable.h"
+#include "../processmemory.h"
+#include "../proof.h"
 #include "../ratio.h"
 
 #include "export/ivrasave.h"
@@ -12,24 +20,18 @@
 #include "platform/jet/recordset.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/vberror.h"
+#include "refdata/shellhooks.h"
 #include "tableview/displayprefs.h"
 
-#include "../enginecsv.h"
-#include "../numberedtable.h"
-#include "../processmemory.h"
-
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 using namespace nelbo;
 using namespace nelbo::jet;
-
-using nelbo::bench::engineCsv;
-using nelbo::bench::peakMb;
 
 namespace {
 
@@ -42,6 +44,55 @@ ConnectionPtr generate(const QString& path, int rows)
                                 "i * 31 % 77777, i, (i * 17 % 1000003) / 100.0, i / 7.0, (i % 997) * 1.5, i * 0.01");
 }
 
+// A save's target ratio to its yardstick; 0 for none.
+double targetOf(const QString& type)
+{
+    if (type == QLatin1String("xml") || type == QLatin1String("mdb"))
+        return 1.5;
+    if (type == QLatin1String("dbf"))
+        return 2.0;
+    if (type == QLatin1String("wk1") || type == QLatin1String("wb1"))
+        return 0;
+    return 1.0;
+}
+
+// Saves the grid as the program's Save As does for the type; what went wrong, or nothing.
+QString save(TDBGrid& grid, const QString& path, const QString& type, qint64 rows, int& reports)
+{
+    const WriteProgress progress = [&reports](qint64, qint64) {
+        ++reports;
+        return true;
+    };
+    QStringList errors;
+    shellHooks().showStatus = [](const QString&, bool) {};
+    shellHooks().showError = [&errors](long number, const QString& description) {
+        errors << QStringLiteral("error %1: %2").arg(number).arg(description);
+    };
+    try {
+        if (SaveRouteOf(type) == SaveRoute::ExportObject) {
+            ivrasave save;
+            QObject::connect(&save, &ivrasave::FileProgress, &save, [&reports](qint32) { ++reports; });
+            PrepareExport(save, grid, path, type, rows);
+            save.Save();
+            if (save.Cancel)
+                errors << QStringLiteral("the save was aborted");
+        } else {
+            // The direct saves end with their outcome box.
+            QString outcome;
+            DialogResponder::instance().answer(DialogKind::Message, [&outcome](const DialogRequest& box) {
+                outcome = box.prompt;
+                return DialogReply{};
+            });
+            SaveDirect(grid, path, type, progress);
+            if (outcome != QLatin1String("Finished Saving!"))
+                errors << QStringLiteral("the save ended with \"%1\"").arg(outcome);
+        }
+    } catch (const VbError& e) {
+        errors << QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
+    }
+    return errors.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,70 +100,67 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTextStream out(stdout);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QCommandLineParser options;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each save (3)."), QStringLiteral("N"),
+                                        QStringLiteral("3"));
+    options.addOption(runsOption);
+    options.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Rows of the table (1000000)."));
+    options.addPositionalArgument(QStringLiteral("types"), QStringLiteral("Saves, such as csv,mdb (all but wk1 and wb1)."));
+    options.process(app);
+    const QStringList arguments = options.positionalArguments();
+    const int rows = arguments.size() > 0 ? arguments.at(0).toInt() : 1000000;
+    const int runs = std::max(1, options.value(runsOption).toInt());
+    const QStringList types = arguments.size() > 1 ? arguments.at(1).toLower().split(QLatin1Char(','))
+                                                   : QStringList{"csv", "txt", "xls", "htm", "xml", "mdb", "dbf"};
+    bench::require(rows > 0, QStringLiteral("no rows to save"));
+
     QTemporaryDir folder;
     const QString database = folder.filePath(QStringLiteral("big.db"));
     const ConnectionPtr conn = generate(database, rows);
-    // A box the save would show is answered and reported instead of waited on.
-    DialogResponder::instance().activate([&out](const QString& failure) { out << "message: " << failure << Qt::endl; });
+    // A box the save would show is answered; one that is not expected is an error of the run.
+    QStringList unexpected;
+    DialogResponder::instance().activate([&unexpected](const QString& failure) { unexpected << failure; });
 
     TDBGrid grid;
     auto rs = Recordset::create();
     rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
     grid.setDataSource(rs);
+    bench::require(rs->RecordCount() == rows, QStringLiteral("the grid holds %1 of %2 rows").arg(rs->RecordCount()).arg(rows));
     for (int c = 4; c < 8; ++c)
         grid.Columns().Item(c).setNumberFormat(QStringLiteral("#,##0"));
     for (int c = 8; c < 12; ++c)
         grid.Columns().Item(c).setNumberFormat(QStringLiteral("#,##0.00"));
-
-    const double engine = engineCsv(database, QStringLiteral("Big"), folder.filePath(QStringLiteral("engine.csv")));
-    out << rows << " rows; sqlite3 -csv: " << QString::number(engine, 'f', 3) << " s" << Qt::endl;
-    int answered = 0;
-    const WriteProgress progress = [&answered](qint64, qint64) {
-        ++answered;
-        return true;
-    };
-    frmPreferencesState.FormatFlag = 0;
+    frmPreferencesState.FormatFlag = 1;
     frmPreferencesState.LayoutFlag = 0;
-    const QStringList types = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
-                                       : QStringList{"csv", "txt", "xls", "htm", "dbf"};
-    for (const QString& typeName : types) {
-        const QByteArray typeBytes = typeName.toLatin1();
-        const char* type = typeBytes.constData();
-        const QString path = folder.filePath(QStringLiteral("big.") + QLatin1String(type));
-        answered = 0;
-        QElapsedTimer t;
-        t.start();
-        try {
-            if (SaveRouteOf(QLatin1String(type)) == SaveRoute::ExportObject) {
-                ivrasave save;
-                QObject::connect(&save, &ivrasave::FileProgress, &save, [&answered](qint32) { ++answered; });
-                PrepareExport(save, grid, path, QLatin1String(type), rs->RecordCount());
-                save.Save();
-            } else {
-                const QString kind = QString::fromLatin1(type).toUpper();
-                const QString quote = QStringLiteral("\"");
-                if (kind == QLatin1String("HTM"))
-                    grid.ExportToFile(path, false, AllRows, progress);
-                else
-                    grid.ExportToDelimitedFile(path, AllRows,
-                                               kind == QLatin1String("CSV")   ? QStringLiteral(",")
-                                               : kind == QLatin1String("TXT") ? QStringLiteral(" ")
-                                                                              : QStringLiteral("\t"),
-                                               kind == QLatin1String("XLS") ? QString() : quote,
-                                               kind == QLatin1String("XLS") ? QString() : quote, progress);
-            }
-        } catch (const VbError& e) {
-            out << "save as " << type << ": error " << e.number() << ": " << e.description() << Qt::endl;
-            continue;
+    std::printf("%d rows of 12 columns (counted), %d runs of each save\n", rows, runs);
+
+    for (const QString& type : types) {
+        const QString path = folder.filePath(QStringLiteral("big.") + type);
+        const bool copy = type == QLatin1String("mdb");
+        std::printf("save as %s\n", qPrintable(type));
+        bench::printYardstick(copy ? QStringLiteral("the sqlite3 shell writing the same rows into a new database")
+                                   : QStringLiteral("sqlite3 -csv of the same table"));
+        for (int run = 1; run <= runs; ++run) {
+            const QString engineOut = folder.filePath(QStringLiteral("engine.out"));
+            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut)
+                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut);
+            if (copy)
+                QFile::remove(engineOut);
+            int reports = 0;
+            QFile::remove(path);
+            QElapsedTimer t;
+            t.start();
+            const QString failure = save(grid, path, type, rows, reports);
+            const double program = double(t.nsecsElapsed()) / 1e9;
+            bench::require(failure.isEmpty() && unexpected.isEmpty(),
+                           QStringLiteral("save as %1 failed: %2").arg(type, failure + unexpected.join(QStringLiteral("; "))));
+            bench::requireSavedRows(path, type, rows);
+            bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), program, engine,
+                            targetOf(type));
+            std::printf("      %.1f MB file of %d rows (read back), %d progress reports, peak memory %.1f MB\n",
+                        double(QFileInfo(path).size()) / 1e6, rows, reports, bench::peakMb());
+            QFile::remove(path);
         }
-        const double program = t.elapsed() / 1000.0;
-        out << "save as " << type << ": program " << QString::number(program, 'f', 3) << " s, "
-            << QFileInfo(path).size() / 1000000 << " MB file, " << answered << " progress reports, peak memory "
-            << QString::number(peakMb(), 'f', 1) << " MB" << Qt::endl;
-        bench::printRatio(QStringLiteral("sqlite3 -csv of the same table"), program, engine);
-        QFile::remove(path);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/catalog.h"
+#include "../proof.h"
 
 #include <QRandomGenerator>
 #include <QVariant>
@@ -58,20 +59,25 @@ private:
     QRandomGenerator m_gen{2002};
 };
 
-// Inserts `rows` rows into the table Big of an open database, in one transaction.
+// Inserts `rows` rows into the table Big of an open database, in one transaction; fails the
+// benchmark when one is refused.
 inline void insertBigRows(sqlite3* db, int rows)
 {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const auto refused = [db] { fail(QStringLiteral("Big was not filled: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)))); };
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Big VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT INTO Big VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr) != SQLITE_OK)
+        refused();
     BigRows source;
     for (int r = 0; r < rows; ++r) {
         source.bindNext(st);
-        sqlite3_step(st);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            refused();
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        refused();
 }
 
 } // namespace nelbo::bench
