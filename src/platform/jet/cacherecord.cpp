@@ -3,6 +3,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/jet/sqlite.h"
+#include "platform/win/paths.h"
 #include "platform/win/vberror.h"
 
 #include <QCryptographicHash>
@@ -104,7 +105,7 @@ struct Check {
 
 // Whether the open cache file records the Jet file as it is now, holds its tables, and (when it
 // was changed after it was made) passes SQLite's check. Throws VbError when it cannot be read.
-Check checkRecord(sqlite3* db, const QFileInfo& cache, const QString& jetPath, const QString& canonicalJetPath)
+Check checkRecord(sqlite3* db, const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath)
 {
     Statement record(db, QStringLiteral("SELECT path, fingerprint, inode, changed, tables, made, (%2) FROM %1")
                              .arg(QLatin1String(kRecordTable), QLatin1String(kTableCount)));
@@ -118,7 +119,7 @@ Check checkRecord(sqlite3* db, const QFileInfo& cache, const QString& jetPath, c
             return {};
         check.movedTo = source;
     }
-    check.sound = cache.lastModified().toSecsSinceEpoch() == check.made ||
+    check.sound = fileIdentity(cacheFile, false).modified == check.made * 1000000000 ||
                   scalar(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     return check;
 }
@@ -151,13 +152,13 @@ void takeIdentity(const QString& cacheFile, const FileIdentity& source, qint64 m
 
 sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath)
 {
-    const QFileInfo cache(cacheFile);
-    if (cache.isSymLink() || !cache.isFile())
+    // A file another user could have written is no copy of ours.
+    if (!IsOwnFile(cacheFile))
         return nullptr;
     sqlite3* db = nullptr;
     try {
         db = openSqliteHandle(cacheFile, true);
-        const Check check = checkRecord(db, cache, jetPath, canonicalJetPath);
+        const Check check = checkRecord(db, cacheFile, jetPath, canonicalJetPath);
         if (check.sound) {
             if (check.movedTo)
                 takeIdentity(cacheFile, *check.movedTo, check.made);

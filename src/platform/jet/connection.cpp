@@ -1,7 +1,9 @@
 #include "platform/jet/connection.h"
 
+#include "platform/jet/checkedfiles.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
+#include "platform/jet/jetcache.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
@@ -119,19 +121,47 @@ void SetOpenFailure(const Connection& connection, const QString& why)
     connection.d->openFailure = why;
 }
 
-void CheckIntegrity(const Connection& connection)
+namespace {
+
+// SQLite's quick check of the connection's database: empty when it passed, else what it found.
+QString quickCheckFault(const Connection& connection)
 {
-    sqlite3* db = connection.handle();
     QString result;
     try {
-        Statement check(db, QStringLiteral("PRAGMA main.quick_check(1)"));
+        Statement check(connection.handle(), QStringLiteral("PRAGMA main.quick_check(1)"));
         result = check.step() ? check.text(0) : QStringLiteral("no answer");
     } catch (const VbError& e) {
         result = e.description();
     }
-    if (result != QLatin1String("ok"))
+    return result == QLatin1String("ok") ? QString() : result;
+}
+
+} // namespace
+
+void CheckIntegrity(Connection& connection)
+{
+    const QString engineFile = connection.database()->enginePath();
+    if (checkedAsIs(engineFile))
+        return;
+    QString fault = quickCheckFault(connection);
+    if (!fault.isEmpty() && connection.database()->isJet()) {
+        dropCacheFilesOf(connection.handle());
+        connection.Open(connection.filePath(), adModeRead);
+        fault = quickCheckFault(connection);
+    }
+    const QString checkedFile = connection.database()->enginePath();
+    recordChecked(checkedFile, fault.isEmpty());
+    if (!fault.isEmpty())
         throw VbError(err::JetUnspecified,
-                      QStringLiteral("The file '%1' is damaged: %2").arg(connection.filePath(), result));
+                      QStringLiteral("The file '%1' is damaged: %2").arg(connection.filePath(), fault));
+}
+
+bool ReopenDamagedCache(Connection& connection, const VbError& error)
+{
+    if (!isDamageError(error) || connection.State() != adStateOpen || !connection.database()->isJet())
+        return false;
+    connection.Open(connection.filePath(), adModeRead);
+    return true;
 }
 
 QString dataSourceOf(const QString& connectionString)

@@ -73,17 +73,22 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
 
     const bool jet = probe.format != FileFormat::SQLite;
     const bool ro = jet || readOnly || !info.isWritable();
-    QString enginePath = info.absoluteFilePath();
-    sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
-    auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
-    // A file with SQLite's header but damaged inside fails here rather than at the first query.
-    try {
-        scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const VbError& e) {
-        throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(path, e.description()));
+    // A Jet file's cache found damaged is dropped (sqliteError): the file is read again, once.
+    for (int attempt = 1;; ++attempt) {
+        QString enginePath = info.absoluteFilePath();
+        sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
+        auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
+        // A file with SQLite's header but damaged inside fails here rather than at the first query.
+        try {
+            scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const VbError& e) {
+            if (jet && attempt == 1 && isDamageError(e))
+                continue;
+            throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(path, e.description()));
+        }
+        attachLinks(*database);
+        return database;
     }
-    attachLinks(*database);
-    return database;
 }
 
 } // namespace nelbo::jet

@@ -4,6 +4,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
+#include "platform/win/paths.h"
 #include "platform/win/runaside.h"
 #include "platform/win/settings.h"
 #include "platform/win/vberror.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +39,8 @@ namespace {
 // Raised when the form of the cache files changes, so that older ones are read again.
 constexpr int kCacheFormat = 3;
 constexpr double kDefaultLimitMb = 2048;
+// A larger setting means no bound that matters; beyond it the size in bytes would overflow.
+constexpr double kLargestLimitMb = double(1LL << 30);
 
 QString hashOf(const QString& text)
 {
@@ -78,7 +82,7 @@ QString makeFolder(const QString& path)
         made += (i > 0 ? QStringLiteral("/") : QString()) + parts[i];
         if (made.isEmpty() || QFileInfo(made).isDir())
             continue;
-        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST)
             return QString::fromLocal8Bit(std::strerror(errno));
     }
     return QFileInfo(path).isDir() ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
@@ -94,7 +98,23 @@ QString newPartName(const QString& file)
 
 QString cacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/nelbo02/jet");
+    // Only a folder of the user's own that no one else may write keeps other users' files out
+    // of the cache. One of the user's own that others may write is closed to them; one that is
+    // another's (or a link) is passed over for a private folder of this run's.
+    const QString usual = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/nelbo02/jet");
+    const QFileInfo info(usual);
+    if ((!info.exists() && !info.isSymLink()) || IsPrivateFolder(usual))
+        return usual;
+    if (!info.isSymLink() && info.isDir() && info.ownerId() == ::geteuid() &&
+        ::chmod(QFile::encodeName(usual).constData(), 0700) == 0)
+        return usual;
+    const QString own = UserTempFolder();
+    return own.isEmpty() ? usual : own + QStringLiteral("jet");
+}
+
+QString makeCacheFolder()
+{
+    return makeFolder(cacheFolder());
 }
 
 qint64 cacheLimit()
@@ -103,7 +123,8 @@ qint64 cacheLimit()
     const double mb = GetSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"), QStringLiteral("JetCacheMB"))
                           .trimmed()
                           .toDouble(&ok);
-    return qint64((ok && mb >= 0 ? mb : kDefaultLimitMb) * 1024 * 1024);
+    const double bounded = !ok || std::isnan(mb) || mb < 0 ? kDefaultLimitMb : std::min(mb, kLargestLimitMb);
+    return qint64(bounded * 1024 * 1024);
 }
 
 void trimCache(qint64 limit, const QString& keep)
@@ -132,6 +153,17 @@ void trimCache(qint64 limit, const QString& keep)
             continue;
         if (QFile::remove(info.absoluteFilePath()))
             total -= info.size();
+    }
+}
+
+void dropCacheFilesOf(sqlite3* db)
+{
+    const QString folder = QFileInfo(cacheFolder()).absoluteFilePath();
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+        const char* name = sqlite3_db_filename(db, schema);
+        const QFileInfo file(QString::fromUtf8(name ? name : ""));
+        if (!file.fileName().isEmpty() && file.absolutePath() == folder && cacheName().match(file.fileName()).hasMatch())
+            QFile::remove(file.absoluteFilePath());
     }
 }
 
@@ -196,10 +228,9 @@ sqlite3* soundCache(const CacheFilePlan& plan)
 void clearTheWay(CacheFilePlan& plan)
 {
     QFile::remove(plan.file);
-    const QString folder = cacheFolder();
-    const QString unmade = makeFolder(folder);
+    const QString unmade = makeCacheFolder();
     if (!unmade.isEmpty())
-        throw cacheWriteError(plan.jetPath, folder, unmade);
+        throw cacheWriteError(plan.jetPath, cacheFolder(), unmade);
     plan.part = newPartName(plan.file);
     QFile::remove(plan.part);
 }

@@ -14,6 +14,8 @@ struct sqlite3;
 namespace nelbo::jet {
 
 QString cacheFolder();
+// Makes the cache folder, only the user's; the system's reason when it cannot, else empty.
+QString makeCacheFolder();
 
 // The cache file of a Jet file, importing it first when there is none for its current
 // size and time, or when the one there is damaged or was not made from the file as it is now
@@ -42,6 +44,10 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath);
 // fingerprint given): records its source and puts it in place. Throws as jetCacheFile does
 // when it cannot be written; the partial file is removed then.
 QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint);
+
+// Removes the cache files that the handle reads (its main file and those attached to it), as
+// SQLite found one of them damaged: the next open of their Jet files reads them again.
+void dropCacheFilesOf(sqlite3* db);
 
 // The most the cache may hold, in bytes, from the setting.
 qint64 cacheLimit();

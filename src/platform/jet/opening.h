@@ -18,9 +18,15 @@ inline constexpr long CannotOpenDatabase = 3049; // a connection whose database 
 QString OpenFailureOf(const Connection& connection);
 void SetOpenFailure(const Connection& connection, const QString& why);
 
-// Reads the whole database file through once (SQLite's quick check), so that a damaged or
-// truncated file fails here, naming itself, rather than at some later query. Throws
-// 0x80004005.
-void CheckIntegrity(const Connection& connection);
+// Reads the whole database file through (SQLite's quick check), so that a damaged or truncated
+// file fails here, naming itself, rather than at some later query; a file that passed is not
+// read again while it stays as it was (checkedfiles.h). A Jet file's cache that fails is made
+// anew from the Jet file, once. Throws 0x80004005.
+void CheckIntegrity(Connection& connection);
+
+// When `error` is SQLite's finding that the cache of the connection's Jet file is damaged: opens
+// the Jet file again, which reads it into a new cache (the damaged one was dropped), and gives
+// true, so that the caller tries once more. False for any other error, or another database.
+bool ReopenDamagedCache(Connection& connection, const VbError& error);
 
 } // namespace nelbo::jet

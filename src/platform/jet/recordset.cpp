@@ -316,7 +316,7 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
     if (!connection || connection->State() != adStateOpen)
         throw VbError(jeterr::ObjectClosed, QStringLiteral("The connection cannot be used to perform this operation. "
                                                            "It is either closed or invalid in this context."));
-    const DatabasePtr db = connection->database();
+    DatabasePtr db = connection->database();
     const bool asTable = (options & adCmdTable) != 0;
     QString table;
     QString sql;
@@ -331,7 +331,17 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
     const bool writable = asTable && lock != adLockReadOnly && !db->isReadOnly();
     const std::shared_ptr<Impl> self = d; // outlives this object if a wait closes it
     // The rows are had before the rows shown so far go: a failed or stopped open leaves them.
-    std::shared_ptr<RowSource> rows = RowSource::open(db, sql, (options & adAsyncFetch) != 0 && !writable);
+    const bool async = (options & adAsyncFetch) != 0 && !writable;
+    std::shared_ptr<RowSource> rows;
+    try {
+        rows = RowSource::open(db, sql, async);
+    } catch (const VbError& e) {
+        // A damaged cache of a Jet file: read the file again, and the rows from the new cache.
+        if (!ReopenDamagedCache(*connection, e))
+            throw;
+        db = connection->database();
+        rows = RowSource::open(db, sql, async);
+    }
     self->close();
     if (!rows)
         return; // a statement without rows leaves the recordset closed

@@ -1,5 +1,6 @@
 #include "platform/jet/sqlite.h"
 
+#include "platform/jet/jetcache.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -26,6 +27,17 @@ QString sqliteMessage(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+namespace {
+
+const QString kDamaged = QStringLiteral("The database file is damaged: ");
+
+} // namespace
+
+bool isDamageError(const VbError& error)
+{
+    return error.number() == err::JetUnspecified && error.description().startsWith(kDamaged);
+}
+
 VbError sqliteError(sqlite3* db, const QString& sql)
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
@@ -46,8 +58,10 @@ VbError sqliteError(sqlite3* db, const QString& sql)
                       source);
     if ((code & 0xff) == SQLITE_READONLY)
         return VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
-    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
-        return VbError(err::JetUnspecified, QStringLiteral("The database file is damaged: %1").arg(message), source);
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
+        dropCacheFilesOf(db);
+        return VbError(err::JetUnspecified, kDamaged + message, source);
+    }
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
         text += QStringLiteral(" (in: %1)").arg(sql.left(300));

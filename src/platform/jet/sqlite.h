@@ -29,8 +29,11 @@ inline constexpr long FileExists = -2147286960;       // Save onto a file that e
 // The last failure's message; a full or failing disk gives the system's reason.
 QString sqliteMessage(sqlite3* db);
 // The last failure as an error to throw; taken before the statement is reset or finalized,
-// which forgets the system's reason.
+// which forgets the system's reason. A damaged file found there, when it is a Jet file's
+// cache, is dropped then (jetcache.h), so that the Jet file is read again.
 VbError sqliteError(sqlite3* db, const QString& sql = {});
+// Whether the error is SQLite's finding that a database file is damaged.
+bool isDamageError(const VbError& error);
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& sql = {});
 [[noreturn]] void throwClosed();                     // 3704
 [[noreturn]] void throwItemNotFound(const QString& what); // 3265

@@ -96,6 +96,13 @@ bool IsPrivateFolder(const QString& folder)
            st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
+bool IsOwnFile(const QString& file)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 022) == 0;
+}
+
 namespace {
 
 QString makeUserTempFolder()

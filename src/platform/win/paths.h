@@ -23,6 +23,9 @@ QString SystemTempFolder();
 
 // True when `folder` is a folder (not a link to one) that this user owns and no one else may enter.
 bool IsPrivateFolder(const QString& folder);
+// True when `file` is a plain file (not a link to one) that this user owns and no one else may
+// write.
+bool IsOwnFile(const QString& file);
 
 // A folder of the system's temporary folder that only this user can enter, ending with "/":
 // the shared folder is writable by everyone, and a file written there could follow a link that

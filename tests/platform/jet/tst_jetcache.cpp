@@ -12,19 +12,24 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/opening.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
+#include "platform/win/paths.h"
 #include "platform/win/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <csignal>
 #include <sqlite3.h>
 #include <functional>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace nelbo;
@@ -91,6 +96,30 @@ bool damage(Damage how, const QString& cache, const QString& otherCache)
         return QFile::remove(cache) && ::link(QFile::encodeName(otherCache).constData(), QFile::encodeName(cache).constData()) == 0;
     }
     return false;
+}
+
+// Overwrites the page of the cache file that holds the table's rows, and puts the file's times
+// back, as damage on the disk leaves them.
+bool damagePageOf(const QString& cacheFile, const char* table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    const qint64 page = sqlite3_column_int64(st, 0), pageSize = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    struct stat before {};
+    if (!found || page < 2 || ::stat(QFile::encodeName(cacheFile).constData(), &before) != 0)
+        return false;
+    QByteArray bytes = bytesOf(cacheFile);
+    for (qint64 i = (page - 1) * pageSize; i < page * pageSize && i < bytes.size(); ++i)
+        bytes[i] = char(i * 7919 % 251);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return putBytes(cacheFile, bytes) && ::utimensat(AT_FDCWD, QFile::encodeName(cacheFile).constData(), times, 0) == 0;
 }
 
 // How many times `work` opens the file.
@@ -174,6 +203,7 @@ QStringList cacheEntries()
 {
     QStringList names = QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("links.sqlite"));
+    names.removeAll(QStringLiteral("checked.txt"));
     return names;
 }
 
@@ -335,6 +365,31 @@ private slots:
         QCOMPARE(left, kept);
     }
 
+    // A setting out of reach is bounded, never turning the cache off; one that is no size gives
+    // the default.
+    void cacheLimitIsBounded_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<qint64>("atLeastMb");
+        constexpr qint64 kDefault = 2048;
+        QTest::newRow("twenty digits") << "99999999999999999999" << kDefault;
+        QTest::newRow("past every double") << "1e400" << kDefault;
+        QTest::newRow("infinite") << "inf" << kDefault;
+        QTest::newRow("not a number") << "nan" << kDefault;
+        QTest::newRow("below nothing") << "-5" << kDefault;
+        QTest::newRow("a usual size") << "4096.5" << qint64(4096);
+    }
+    void cacheLimitIsBounded()
+    {
+        QFETCH(QString, setting);
+        QFETCH(qint64, atLeastMb);
+        SaveSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"), QStringLiteral("JetCacheMB"), setting);
+        const qint64 limit = cacheLimit();
+        QVERIFY2(limit >= atLeastMb * 1024 * 1024, qPrintable(QString::number(limit)));
+        const QString file = copyOfSource(QStringLiteral("bounded.mdb"));
+        QVERIFY(QFileInfo::exists(jetCacheFile(file)));
+    }
+
     // A cache file gone wrong is made anew from the Jet file, which is not blamed: the right
     // rows every time, and the other file's cache is left as it was.
     void wrongCacheFilesAreMadeAnew_data()
@@ -366,6 +421,124 @@ private slots:
         QVERIFY(!QFileInfo(cache).isSymLink());
         QVERIFY(servesAsCache(cache, file));
         QVERIFY(servesAsCache(otherCache, other));
+    }
+
+    // A cache file damaged on the disk, its time as it was, is found damaged when it is read
+    // (by a query, or by the check of the whole file), dropped and made anew from the Jet file,
+    // which is not blamed.
+    void damagedCacheWithItsTimePutBackHeals_data()
+    {
+        QTest::addColumn<bool>("byCheck");
+        QTest::newRow("found by a query") << false;
+        QTest::newRow("found by the check of the whole file") << true;
+    }
+    void damagedCacheWithItsTimePutBackHeals()
+    {
+        QFETCH(bool, byCheck);
+        const QString file = copyOfSource(QStringLiteral("healing.mdb"));
+        const QString query = QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'");
+        QCOMPARE(firstValue(file, query), QStringLiteral("1"));
+        const QString cache = jetCacheFile(file);
+        QVERIFY(damagePageOf(cache, "Table1"));
+        QString count;
+        const auto [number, description] = raisedBy([&] {
+            auto conn = Connection::create();
+            conn->Open(file, adModeRead);
+            if (byCheck)
+                CheckIntegrity(*conn);
+            auto rs = Recordset::create();
+            rs->Open(query, conn);
+            count = rs->text(0);
+            CheckIntegrity(*conn);
+        });
+        QVERIFY2(number == 0, qPrintable(description));
+        QCOMPARE(count, QStringLiteral("1"));
+        QVERIFY(servesAsCache(jetCacheFile(file), file));
+    }
+
+    // The whole of a file is read for its check once, not at every open, while it stays as it
+    // was; a change has it read again.
+    void wholeFileIsCheckedOncePerChange()
+    {
+        const QString file = m_folder.file(QStringLiteral("checked.sqlite"));
+        QFile::remove(file);
+        {
+            auto conn = test::createDatabase(file);
+            test::run(conn, {QStringLiteral("create table T (Code text(10), Title memo)"),
+                             QStringLiteral("insert into T values ('a', '%1')").arg(QString(200000, QLatin1Char('x')))});
+            for (int i = 0; i < 4; ++i)
+                conn->Execute(QStringLiteral("insert into T select Code, Title from T"));
+        }
+        const qint64 size = QFileInfo(file).size();
+        auto readByCheck = [&] {
+            auto conn = Connection::create();
+            conn->Open(file, adModeRead);
+            const qint64 before = bytesReadSoFar();
+            CheckIntegrity(*conn);
+            return bytesReadSoFar() - before;
+        };
+        QVERIFY(readByCheck() >= size / 2);
+        QVERIFY(readByCheck() < size / 10);
+        {
+            auto conn = Connection::create();
+            conn->Open(file);
+            conn->Execute(QStringLiteral("insert into T values ('b', 'y')"));
+        }
+        QVERIFY(readByCheck() >= size / 2);
+    }
+
+    // Cache files that another user could have written, or that lie in another user's folder,
+    // are not served: their rows, forged, are not shown, and the file is read again.
+    void cacheFilesOthersCouldWriteAreNotServed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("writable by others") << "o+w";
+        QTest::newRow("writable by the group") << "g+w";
+        QTest::newRow("owned by another user") << "file of nobody";
+        QTest::newRow("in a folder of another user") << "folder of nobody";
+    }
+    void cacheFilesOthersCouldWriteAreNotServed()
+    {
+        QFETCH(QString, how);
+        const bool toNobody = how.endsWith(QLatin1String("nobody"));
+        if (toNobody && ::geteuid() != 0)
+            QSKIP("only the superuser can give a file to another user");
+        const QString file = copyOfSource(QStringLiteral("owned.mdb"));
+        const QString query = QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'");
+        QCOMPARE(firstValue(file, query), QStringLiteral("1"));
+        const QString cache = jetCacheFile(file);
+        const QString usualFolder = cacheFolder();
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(cache).constData(), &before), 0);
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(cache).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "INSERT INTO Table1 (A) VALUES ('ABCDEFG')", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close_v2(db);
+        }
+        const QByteArray name = QFile::encodeName(how == QLatin1String("folder of nobody") ? usualFolder : cache);
+        const auto giveBack = qScopeGuard([name] { (void)::chown(name.constData(), 0, 0); });
+        if (toNobody)
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        else
+            QCOMPARE(::chmod(name.constData(), (before.st_mode & 07777) | (how == QLatin1String("o+w") ? S_IWOTH : S_IWGRP)), 0);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(cache).constData(), times, 0), 0);
+        if (how != QLatin1String("folder of nobody"))
+            QVERIFY(!servesAsCache(cache, file));
+        QCOMPARE(firstValue(file, query), QStringLiteral("1"));
+        QVERIFY(IsPrivateFolder(cacheFolder()));
+        QVERIFY(IsOwnFile(jetCacheFile(file)));
+    }
+
+    // A cache folder of the user's own that others may write is closed to them.
+    void cacheFolderOpenToOthersIsClosed()
+    {
+        const QString file = copyOfSource(QStringLiteral("closed.mdb"));
+        const QString cache = jetCacheFile(file);
+        QCOMPARE(::chmod(QFile::encodeName(cacheFolder()).constData(), 0777), 0);
+        QCOMPARE(jetCacheFile(file), cache);
+        QVERIFY(IsPrivateFolder(cacheFolder()));
     }
 
     // A change that keeps the file's size and time is still seen.

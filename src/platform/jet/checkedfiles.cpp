@@ -1,0 +1,85 @@
+#include "platform/jet/checkedfiles.h"
+
+#include "platform/jet/cacherecord.h"
+#include "platform/jet/jetcache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSaveFile>
+
+namespace nelbo::jet {
+
+namespace {
+
+QMutex checkedLock;
+
+QString checkedListFile()
+{
+    return cacheFolder() + QStringLiteral("/checked.txt");
+}
+
+// The identity that a check stands for. Not the change time: each use of a cache file moves it
+// (its use is marked in its access time).
+QString stampOf(const QString& file)
+{
+    const FileIdentity id = fileIdentity(file);
+    if (id.inode < 0)
+        return {};
+    return QStringLiteral("%1 %2 %3").arg(id.inode).arg(id.size).arg(id.modified);
+}
+
+// By the file's absolute path, its stamp when it passed.
+QHash<QString, QString> readChecked()
+{
+    QHash<QString, QString> checked;
+    QFile list(checkedListFile());
+    if (!list.open(QIODevice::ReadOnly))
+        return checked;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            checked.insert(QString::fromUtf8(line.mid(tab + 1)), QString::fromLatin1(line.left(tab)));
+    }
+    return checked;
+}
+
+// A record that cannot be written only costs a check next time.
+void writeChecked(const QHash<QString, QString>& checked)
+{
+    QSaveFile list(checkedListFile());
+    if (!list.open(QIODevice::WriteOnly))
+        return;
+    for (auto it = checked.cbegin(); it != checked.cend(); ++it)
+        if (QFileInfo::exists(it.key()))
+            list.write(it.value().toLatin1() + '\t' + it.key().toUtf8() + '\n');
+    list.commit();
+}
+
+} // namespace
+
+bool checkedAsIs(const QString& file)
+{
+    const QString stamp = stampOf(file);
+    const QMutexLocker lock(&checkedLock);
+    return !stamp.isEmpty() && readChecked().value(QFileInfo(file).absoluteFilePath()) == stamp;
+}
+
+void recordChecked(const QString& file, bool passed)
+{
+    const QString stamp = stampOf(file);
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QMutexLocker lock(&checkedLock);
+    QHash<QString, QString> checked = readChecked();
+    if (passed && !stamp.isEmpty() ? checked.value(path) == stamp : !checked.contains(path))
+        return;
+    if (passed && !stamp.isEmpty())
+        checked.insert(path, stamp);
+    else
+        checked.remove(path);
+    if (makeCacheFolder().isEmpty())
+        writeChecked(checked);
+}
+
+} // namespace nelbo::jet
