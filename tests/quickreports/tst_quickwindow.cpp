@@ -226,6 +226,33 @@ private slots:
         QCOMPARE(form.Report->Database().Tables(2).Location, QuickRptWorkFile());
     }
 
+    // A drag across the states, after a click on another, reports the state it ends on, the
+    // one the tree shows chosen.
+    void aDragReportsTheAreaItEndsOn()
+    {
+        frmQuick& form = window();
+        chooseTable(1);
+        const QString states = QStringLiteral("Geography (Tollaby) > United States > States");
+        QVERIFY(click(states));
+        test::nodeAt(tree(), states)->setExpanded(true);
+        test::settle();
+        SSTree* list = form.TreeList;
+        const auto centre = [&](const QString& state) {
+            TreeNode* node = test::nodeAt(tree(), states + QStringLiteral(" > ") + state);
+            list->scrollTo(tree().indexOf(node));
+            return list->visualRect(tree().indexOf(node)).center();
+        };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Alaska")));
+        QCOMPARE(form.NodeResult, QStringLiteral("04000US02"));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Arizona")));
+        QTest::mouseMove(list->viewport(), centre(QStringLiteral("Colorado")));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Colorado")));
+        QCOMPARE(list->SelectedItem()->Text(), QStringLiteral("Colorado"));
+        form.cmdOK->click();
+        QCOMPARE(form.NodeResult, QStringLiteral("04000US08"));
+        QCOMPARE(viewerTexts().value(1), GeoRecs.Item(QStringLiteral("04000US08"))->ID_Title1);
+    }
+
     // The business owners' geography report shows its group tree.
     void ownersGetReport()
     {

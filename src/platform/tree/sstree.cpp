@@ -143,6 +143,8 @@ void SSTree::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     emit MouseDown(event->button(), event->modifiers(), point);
+    if (event->button() == Qt::LeftButton)
+        m_selectedAtPress = SelectedNodes();
     QTreeView::mousePressEvent(event);
     const QModelIndex at = indexAt(point);
     // A click anywhere on a node's row chooses the node, but one on its expand mark only opens it.
@@ -165,14 +167,26 @@ bool SSTree::onExpandMark(const QModelIndex& index, const QPoint& point) const
 }
 
 // The view settles a plain click on a node of a multi-selection only when the button is
-// released, so a click is reported then, with the selection as it stays.
+// released, so a click is reported then, with the selection as it stays. A drag that chose
+// other nodes is reported as a click on the node it ended on: the window acts on what the
+// tree shows chosen.
 void SSTree::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPersistentModelIndex pressed = m_pressed;
     m_pressed = QPersistentModelIndex();
     QTreeView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && pressed.isValid() && indexAt(event->position().toPoint()) == pressed)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (pressed.isValid() && indexAt(event->position().toPoint()) == pressed)
         emit NodeClick(m_model->nodeOf(pressed));
+    else
+        reportChoiceChange(m_selectedAtPress);
+}
+
+void SSTree::reportChoiceChange(const QList<TreeNode*>& selectedBefore)
+{
+    if (SelectedNodes() != selectedBefore && currentIndex().isValid())
+        emit NodeClick(m_model->nodeOf(currentIndex()));
 }
 
 void SSTree::mouseDoubleClickEvent(QMouseEvent* event)
@@ -196,11 +210,20 @@ void SSTree::keyPressEvent(QKeyEvent* event)
         ascii = event->text().at(0).unicode();
     if (ascii)
         emit KeyPress(ascii);
+    // Choosing every node loaded would mix roots, groups and values, and a list only partly
+    // loaded: nodes are chosen one by one or as a range.
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return;
+    }
     const QModelIndex before = currentIndex();
+    const QList<TreeNode*> selectedBefore = SelectedNodes();
     QTreeView::keyPressEvent(event);
     const QModelIndex after = currentIndex();
     if (after.isValid() && after != before)
         emit NodeClick(m_model->nodeOf(after));
+    else
+        reportChoiceChange(selectedBefore);
 }
 
 void SSTree::changeEvent(QEvent* event)

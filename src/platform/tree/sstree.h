@@ -61,12 +61,15 @@ private:
     void scheduleVisibleFetch();
     void fetchOpenListWhileVisible();
     bool onExpandMark(const QModelIndex& index, const QPoint& point) const;
+    // Raises NodeClick on the current node when a gesture changed which nodes are chosen.
+    void reportChoiceChange(const QList<TreeNode*>& selectedBefore);
 
     SSTreeModel* m_model;
     bool m_visibleFetchPending = false;
     bool m_fitPending = false;
     double m_fontPoints = 0; // the size of the font the nodes' own sizes go with
     QPersistentModelIndex m_pressed; // the node a left button went down on, until it comes up
+    QList<TreeNode*> m_selectedAtPress; // the nodes chosen when the left button went down
 };
 
 } // namespace nelbo

@@ -29,6 +29,8 @@ private slots:
     void doubleClickAndHitTest();
     void multiSelect();
     void aPlainClickIsReportedWithTheSelectionItLeaves();
+    void aDragOrSelectAllLeavesNothingChosenUnreported_data();
+    void aDragOrSelectAllLeavesNothingChosenUnreported();
     void groupNodesAreNeverSelected();
     void nodesLoadedBeforeAFontChangeFollowIt();
     void aNodeWiderThanTheTreeScrollsSideways();
@@ -212,6 +214,42 @@ void TestSSTree::aPlainClickIsReportedWithTheSelectionItLeaves()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(one));
     QCOMPARE(seen, (QList<QList<TreeNode*>>{{one}, {one, three}, {one}}));
     QCOMPARE(tree->SelectedNodes(), QList<TreeNode*>{one});
+}
+
+// A window acts on the nodes chosen when it is told of a click: a drag across nodes and Ctrl+A
+// leave chosen only what the last click reported.
+void TestSSTree::aDragOrSelectAllLeavesNothingChosenUnreported_data()
+{
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<QList<int>>("dragged"); // the nodes a drag from the second to the third chooses
+    QTest::newRow("one node at a time") << false << QList<int>{3};
+    QTest::newRow("several nodes") << true << QList<int>{2, 3};
+}
+
+void TestSSTree::aDragOrSelectAllLeavesNothingChosenUnreported()
+{
+    QFETCH(bool, multi);
+    QFETCH(QList<int>, dragged);
+    tree->setMultiSelect(multi);
+    QList<TreeNode*> draggedNodes;
+    for (int item : dragged)
+        draggedNodes << tree->Nodes()->Item(item);
+    TreeNode* last = nullptr;
+    QList<TreeNode*> reported; // the nodes chosen when the last click was reported
+    connect(tree, &SSTree::NodeClick, tree, [&](TreeNode* node) {
+        last = node;
+        reported = tree->SelectedNodes();
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(tree->Nodes()->Item(1)));
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, centreOf(tree->Nodes()->Item(2)));
+    QTest::mouseMove(tree->viewport(), centreOf(tree->Nodes()->Item(3)));
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, centreOf(tree->Nodes()->Item(3)));
+    QCOMPARE(tree->SelectedNodes(), draggedNodes);
+    QCOMPARE(reported, draggedNodes);
+    QCOMPARE(last, tree->Nodes()->Item(3));
+
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(tree->SelectedNodes(), reported);
 }
 
 void TestSSTree::groupNodesAreNeverSelected()
