@@ -5,6 +5,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <QSet>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -32,6 +33,20 @@ public:
 private:
     sqlite3* m_db;
 };
+
+// The name by which `from` (one table, perhaps aliased) gives its rows' ids: a column may take
+// any of them, and then that name reads the column. Throws when its columns take all three.
+QString rowKeyOf(sqlite3* db, const QString& from)
+{
+    Statement columns(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(from));
+    QSet<QString> taken;
+    for (int i = 0; i < columns.columnCount(); ++i)
+        taken.insert(columns.columnName(i).toLower());
+    for (const char* name : {"rowid", "oid", "_rowid_"})
+        if (!taken.contains(QLatin1String(name)))
+            return QLatin1String(name);
+    throw VbError(err::JetUnspecified, QStringLiteral("Its columns take rowid, oid and _rowid_, each name of its row id."));
+}
 
 QString selectList(const QList<SelectItem>& items)
 {
@@ -65,7 +80,7 @@ std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString&
         } catch (const VbError& e) {
             if (e.number() == err::OperationCancelled)
                 throw;
-            // A view or a table without row ids: keep the result instead.
+            // A view, a table without row ids or one whose columns hide them: keep the result instead.
             source.reset(new RowSource());
             source->m_db = db;
             source->m_inBackground = inBackground;
@@ -141,7 +156,8 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     // A link read through a view is read from its table, under the name the query uses.
     if (const QString table = m_db->viewedTable(shape.table); !table.isEmpty())
         m_from = table + QStringLiteral(" AS ") + shape.rowid.chopped(6);
-    m_rowid = shape.rowid;
+    m_key = rowKeyOf(m_db->handle(), m_from);
+    m_rowid = shape.rowid.chopped(5) + m_key;
     m_where = shape.where;
     m_order = shape.order;
     m_order.append(m_rowid);
@@ -153,13 +169,26 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     if (!m_where.isEmpty())
         keysSql += QStringLiteral(" WHERE ") + m_where;
     keysSql += QStringLiteral(" ORDER BY ") + m_order.join(QStringLiteral(", "));
+    const qint64 expected = m_where.isEmpty() ? keySpan() : 0;
+    m_keys.reserve(size_t(expected));
     qint64 last = std::numeric_limits<qint64>::min();
     runQuery(QStringLiteral("Reading the rows"), keysSql, [&](sqlite3_stmt* row) {
         const qint64 id = sqlite3_column_int64(row, 0);
         m_keysAscending = m_keysAscending && id > last;
         last = id;
         m_keys.push_back(id);
-    });
+    }, expected);
+    if (m_keys.capacity() > 2 * m_keys.size() + 1024)
+        m_keys.shrink_to_fit();
+}
+
+qint64 RowSource::keySpan() const
+{
+    // Each found at once from the table's tree, where a count reads every row.
+    const QString sql = QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(m_rowid, m_from);
+    const qint64 span = scalar(m_db->handle(), sql).toLongLong();
+    constexpr qint64 kMostReserved = qint64(1) << 24;
+    return span > 0 && span <= kMostReserved ? span : 0;
 }
 
 void RowSource::buildTemporary(const QString& sql)
@@ -181,10 +210,8 @@ void RowSource::buildTemporary(const QString& sql)
     fillTemporary(sql, int(names.size()));
     m_rowid = QStringLiteral("rowid");
     m_order = QStringList{m_rowid};
-    for (int i = 0; i < m_fields.size(); ++i) {
+    for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i].expression = names[i];
-        m_fields[i].column.clear();
-    }
     m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), m_from);
     m_rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(names.join(QStringLiteral(", ")), m_from);
     m_rowStatement = Statement(m_db->handle(), m_rowSql);
@@ -217,22 +244,50 @@ int RowSource::fieldIndex(const QString& name) const
     return m_byName.value(name.toLower(), -1);
 }
 
+void RowSource::prepareLookup()
+{
+    if (m_lookupKeys == m_keys.size())
+        return;
+    m_lookupKeys = m_keys.size();
+    m_indexOfKey.clear();
+    m_sortedKeys.clear();
+    if (m_keys.empty())
+        return;
+    const auto [low, high] = std::minmax_element(m_keys.begin(), m_keys.end());
+    m_firstKey = *low;
+    const qint64 span = *high - *low + 1;
+    m_keysDense = m_keysAscending && span == qint64(m_keys.size());
+    if (m_keysDense)
+        return;
+    // A table of every id in the span, where it is not much larger than the keys: one read
+    // a row, where a search misses the cache at each step.
+    if (span <= 4 * qint64(m_keys.size()) + 4096) {
+        m_indexOfKey.assign(size_t(span), -1);
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_indexOfKey[size_t(m_keys[i] - m_firstKey)] = int(i);
+        return;
+    }
+    if (m_keysAscending)
+        return;
+    m_sortedKeys.reserve(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        m_sortedKeys.emplace_back(m_keys[i], int(i));
+    std::sort(m_sortedKeys.begin(), m_sortedKeys.end());
+}
+
 qsizetype RowSource::baseIndexOf(qint64 rowid) const
 {
+    const qint64 offset = rowid - m_firstKey;
+    if (m_keysDense)
+        return offset >= 0 && offset < qint64(m_keys.size()) ? qsizetype(offset) : -1;
+    if (!m_indexOfKey.empty())
+        return offset >= 0 && offset < qint64(m_indexOfKey.size()) ? m_indexOfKey[size_t(offset)] : -1;
     if (m_keysAscending) {
         const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), rowid);
         return it != m_keys.end() && *it == rowid ? qsizetype(it - m_keys.begin()) : -1;
     }
-    auto& sorted = const_cast<std::vector<std::pair<qint64, int>>&>(m_sortedKeys);
-    if (sorted.size() != m_keys.size()) {
-        sorted.clear();
-        sorted.reserve(m_keys.size());
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            sorted.emplace_back(m_keys[i], int(i));
-        std::sort(sorted.begin(), sorted.end());
-    }
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowid, 0));
-    return it != sorted.end() && it->first == rowid ? it->second : -1;
+    const auto it = std::lower_bound(m_sortedKeys.begin(), m_sortedKeys.end(), std::make_pair(rowid, 0));
+    return it != m_sortedKeys.end() && it->first == rowid ? it->second : -1;
 }
 
 namespace {
@@ -315,7 +370,7 @@ std::vector<int> RowSource::select(const QString& condition, const QString& orde
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += orderClause(orderBy);
-    baseIndexOf(0); // makes the look-up that the query's thread reads
+    prepareLookup(); // the query's thread reads it
     std::vector<int> out;
     runQuery(orderBy.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"), sql,
              [&](sqlite3_stmt* row) {
@@ -408,21 +463,40 @@ qint64 RowSource::insertRow(const QList<int>& fields, const QList<QVariant>& val
         st.bind(i + 1, values[i]);
     st.step();
     st.reset();
-    const qint64 rowid = sqlite3_last_insert_rowid(m_db->handle());
+    const qint64 rowid = m_tempTable.isEmpty() ? sqlite3_last_insert_rowid(m_db->handle()) : keepInserted(fields, values);
     if (!m_keys.empty() && rowid <= m_keys.back())
         m_keysAscending = false;
     m_keys.push_back(rowid);
     return rowid;
 }
 
+qint64 RowSource::keepInserted(const QList<int>& fields, const QList<QVariant>& values)
+{
+    QStringList columns, marks;
+    for (int f : fields) {
+        columns.append(m_fields[f].expression);
+        marks.append(QStringLiteral("?"));
+    }
+    Statement st(m_db->handle(), columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_from)
+                                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                         .arg(m_from, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    st.step();
+    return sqlite3_last_insert_rowid(m_db->handle());
+}
+
 void RowSource::updateRow(qint64 rowid, const QList<int>& fields, const QList<QVariant>& values)
 {
     if (fields.isEmpty())
         return;
+    if (m_key.isEmpty())
+        throw VbError(err::JetUnspecified, QStringLiteral("The row cannot be changed: the columns of '%1' take rowid, oid and "
+                                                          "_rowid_, each name by which a row is found.").arg(m_table));
     QStringList sets;
     for (int f : fields)
         sets.append(bracketIdentifier(m_fields[f].column) + QStringLiteral(" = ?"));
-    Statement st(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(bracketIdentifier(m_table), sets.join(QStringLiteral(", "))));
+    Statement st(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(bracketIdentifier(m_table), sets.join(QStringLiteral(", ")), m_key));
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i]);
     st.bindInt64(int(values.size()) + 1, rowid);

@@ -40,7 +40,6 @@ public:
     int fieldIndex(const QString& name) const; // -1 when absent
     qsizetype rowCount() const { return qsizetype(m_keys.size()); }
     qint64 rowidAt(qsizetype baseIndex) const { return m_keys[size_t(baseIndex)]; }
-    qsizetype baseIndexOf(qint64 rowid) const; // -1 when not in the keyset
 
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
     // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
@@ -64,13 +63,21 @@ private:
     RowSource() = default;
     void buildOneTable(const struct QueryShape& shape, const QString& sql);
     void buildTemporary(const QString& sql);
+    // How many row ids lie between the table's first and last, when not too many to make room
+    // for: its row count unless rows were deleted. 0 otherwise.
+    qint64 keySpan() const;
     void nameFields(Statement& st, const struct QueryShape& shape);
     void inferTypes();
     QString orderClause(const QString& first) const;
+    // Makes what baseIndexOf reads, for the keys as they are now.
+    void prepareLookup();
+    qsizetype baseIndexOf(qint64 rowid) const; // -1 when not in the keyset
     // Runs the query on a connection of its own when the source is read in the background and
     // that connection can run it, else on the database's own; each row goes to `take`.
     void runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
                   qint64 expectedRows = 0);
+    // Adds a row written to the table to the result kept for it; gives its row id there.
+    qint64 keepInserted(const QList<int>& fields, const QList<QVariant>& values);
     // Fills the temporary table that keeps a result with the rows of `sql`.
     void fillTemporary(const QString& sql, int columns);
     // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
@@ -83,8 +90,16 @@ private:
     QHash<QString, int> m_byName; // lower-case name -> first field of that name
     std::vector<qint64> m_keys;
     bool m_keysAscending = true;
-    std::vector<std::pair<qint64, int>> m_sortedKeys; // for look-ups when the keys are not ascending
+    // Looking up a row id's base index, made by prepareLookup for the first m_lookupKeys keys:
+    // arithmetic when the keys are ascending and consecutive, else a table over the span of
+    // ids when it is small, else a search of the keys (sorted with their indexes when needed).
+    size_t m_lookupKeys = 0;
+    qint64 m_firstKey = 0;
+    bool m_keysDense = false;
+    std::vector<int> m_indexOfKey;
+    std::vector<std::pair<qint64, int>> m_sortedKeys;
     QString m_from;      // FROM text of keyset queries
+    QString m_key;       // the name that gives the table's row ids (empty for a kept result)
     QString m_rowid;     // row id expression
     QString m_where;     // the query's own condition (one table only)
     QStringList m_order; // the query's own order, ending with the row id
