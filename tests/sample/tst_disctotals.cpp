@@ -1,7 +1,7 @@
 // The sample disc's tables add up: in every data file, each row above others (an industry above
 // its industries, a product line above its finer lines, the nation and each census region above
 // their states, Puerto Rico above its commercial regions, a total code above the other codes) holds their sum, checked by SQLite itself on the SQLite disc; and
-// the Jet disc holds the same figures.
+// the disc under test, read through the data layer, holds the same figures.
 
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
@@ -67,15 +67,17 @@ QString auxil(const QString& stem)
     return test::appDir() + QStringLiteral("/Auxil/") + stem + QStringLiteral(".mdb");
 }
 
-// The data files of the disc, relative to its Data folder.
-QStringList dataFiles()
+// One row for each data file of the SQLite disc, named relative to its Data folder.
+void addDataFileRows()
 {
+    QTest::addColumn<QString>("file");
     QStringList files;
     QDirIterator it(test::appDir() + QStringLiteral("/Data"), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next().mid(test::appDir().size() + 6);
     files.sort();
-    return files;
+    for (const QString& file : std::as_const(files))
+        QTest::newRow(qPrintable(file)) << file;
 }
 
 // The states of each census region.
@@ -95,12 +97,6 @@ bool near(double a, double b)
     return std::abs(a - b) <= 0.05 + 1e-5 * std::abs(b);
 }
 
-// Whether the disc under test is the SQLite disc beside the program; the second run's is the Jet disc.
-bool onTheSqliteDisc()
-{
-    return QFileInfo(test::sampleDisc()) == QFileInfo(test::appDir());
-}
-
 QString withheld(const QString& flag)
 {
     return QStringLiteral("(%1 is not null and trim(%1) not in ('', 'p', 'q', 'r', 's'))").arg(flag);
@@ -117,24 +113,19 @@ private slots:
     void parentsAreTheSumOfTheirChildren_data();
     void parentsAreTheSumOfTheirChildren();
     void everyKindOfTotalChecked();
-    void jetDiscHoldsTheSameFigures_data();
-    void jetDiscHoldsTheSameFigures();
+    void discHoldsTheSameGrandTotals_data();
+    void discHoldsTheSameGrandTotals();
 };
 
 void TestDiscTotals::initTestCase()
 {
-    if (test::sampleDisc().isEmpty())
-        QSKIP("the build has not made the sample disc beside the program");
+    QVERIFY2(!test::sampleDisc().isEmpty(), "the build has not made the sample disc");
 }
 
+// The sums are read from the SQLite disc whichever disc is under test.
 void TestDiscTotals::parentsAreTheSumOfTheirChildren_data()
 {
-    QTest::addColumn<QString>("file");
-    // The sums are read from the SQLite disc whichever disc is under test.
-    if (!onTheSqliteDisc())
-        QSKIP("the sums are checked on the SQLite disc, in the run on that disc");
-    for (const QString& file : dataFiles())
-        QTest::newRow(qPrintable(file)) << file;
+    addDataFileRows();
 }
 
 void TestDiscTotals::parentsAreTheSumOfTheirChildren()
@@ -239,22 +230,19 @@ void TestDiscTotals::parentsAreTheSumOfTheirChildren()
 
 void TestDiscTotals::everyKindOfTotalChecked()
 {
-    if (!onTheSqliteDisc())
-        QSKIP("the sums are checked on the SQLite disc, in the run on that disc");
     for (const QString& kind : {QStringLiteral("NAICS2002"), QStringLiteral("PSCODE"), QStringLiteral("EMPSZFI"), QStringLiteral("MODE"),
                                 QStringLiteral("nation"), QStringLiteral("region"), QStringLiteral("commercial regions")})
         QVERIFY2(m_checked.contains(kind), qPrintable(kind));
 }
 
-void TestDiscTotals::jetDiscHoldsTheSameFigures_data()
+void TestDiscTotals::discHoldsTheSameGrandTotals_data()
 {
-    if (onTheSqliteDisc())
-        QSKIP("the disc under test is the SQLite disc itself; the run on the Jet disc compares the two");
-    parentsAreTheSumOfTheirChildren_data();
+    addDataFileRows();
 }
 
-// Each data item's grand total is the same on the disc under test as on the SQLite disc.
-void TestDiscTotals::jetDiscHoldsTheSameFigures()
+// Each data item's grand total, read through the data layer from the disc under test (the Jet
+// disc in its run), is SQLite's own sum on the SQLite disc.
+void TestDiscTotals::discHoldsTheSameGrandTotals()
 {
     QFETCH(QString, file);
     const QString table = QFileInfo(file).completeBaseName();
