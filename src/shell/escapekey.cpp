@@ -1,5 +1,7 @@
 #include "shell/escapekey.h"
 
+#include "shell/stopshow.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -25,7 +27,9 @@ protected:
         auto* target = static_cast<QWidget*>(watched);
         if (target != m_window && !m_window->isAncestorOf(target))
             return false;
-        m_close();
+        // An Esc pressed to stop a job, arriving as the job ends, must not throw the window away.
+        if (!JobRunsOrJustEnded())
+            m_close();
         return true;
     }
 

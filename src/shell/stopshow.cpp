@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +22,10 @@ namespace nelbo {
 namespace {
 
 const QString StopKeyName = QStringLiteral("cmdStopJob");
+
+// How long after a job an Esc is still taken as meant for the job: one pressed as the job
+// ended arrives once the job's code has returned.
+constexpr int LateEscapeMs = 1000;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -43,7 +48,22 @@ bool isUserInput(QEvent::Type type)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The program's windows: main, child and dialog windows. A tip, a pop-up or menu and the
+// splash close by themselves, which is no sign that the user wants anything stopped.
+bool isProgramWindow(const QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return false;
+    switch (static_cast<const QWidget*>(watched)->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::SubWindow:
         return true;
     default:
         return false;
@@ -108,7 +128,12 @@ public:
         for (const QPointer<QWidget>& window : std::exchange(m_closing, {}))
             if (window)
                 QTimer::singleShot(0, window, [window] { window->close(); });
+        // The moment after a job counts from when its code has returned, too.
+        m_ended.start();
+        QTimer::singleShot(0, this, [this] { m_ended.start(); });
     }
+
+    bool runsOrJustEnded() const { return m_depth > 0 || (m_ended.isValid() && m_ended.elapsed() < LateEscapeMs); }
 
     QToolButton* shownStopKey() const { return m_stopKey; }
 
@@ -116,6 +141,15 @@ protected:
     // While a job runs, input goes only to the Stop key; Esc stops too.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Close && isProgramWindow(watched)) {
+            // A window closed while a job runs stops the job and closes once it has ended.
+            auto* window = static_cast<QWidget*>(watched);
+            if (!m_closing.contains(window))
+                m_closing.append(window);
+            m_stopped = true;
+            event->ignore();
+            return true;
+        }
         if (!isUserInput(event->type()))
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
@@ -126,17 +160,7 @@ protected:
         // The window system's events reach a window first, then the widget it picks.
         if (!watched->isWidgetType() && event->type() != QEvent::Shortcut)
             return false;
-        if (m_stopKey && watched == m_stopKey && event->type() != QEvent::Close)
-            return false;
-        if (event->type() == QEvent::Close) {
-            // A window closed while a job runs stops the job and closes once it has ended.
-            auto* window = static_cast<QWidget*>(watched);
-            if (!m_closing.contains(window))
-                m_closing.append(window);
-            m_stopped = true;
-            event->ignore();
-        }
-        return true;
+        return !(m_stopKey && watched == m_stopKey);
     }
 
 private:
@@ -167,6 +191,7 @@ private:
     long m_savedProgress = 0;
     QPointer<QToolButton> m_stopKey;
     QList<QPointer<QWidget>> m_closing;
+    QElapsedTimer m_ended;
 };
 
 StopShow& stopShow()
@@ -190,6 +215,11 @@ bool StopShowProgress(int percent, const QString& status)
 void StopShowEnd()
 {
     stopShow().ended();
+}
+
+bool JobRunsOrJustEnded()
+{
+    return stopShow().runsOrJustEnded();
 }
 
 QToolButton* StatusStopKey()

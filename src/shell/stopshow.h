@@ -2,7 +2,8 @@
 // A long job that the user may stop from the status bar: while it runs, a Stop key beside the
 // progress bar (or Esc) stops it, the bar follows it, the windows keep painting and other input
 // is set aside until it ends, as under a modal dialog, so that nothing starts meanwhile. A
-// window closed meanwhile stops the job too, and closes once the job has ended. A job that
+// window of the program closed meanwhile stops the job too, and closes once the job has
+// ended; a tip, pop-up or menu that closes itself does not. A job that
 // starts inside another joins it.
 
 #include "platform/win/writeprogress.h"
@@ -21,6 +22,10 @@ bool StopShowProgress(int percent, const QString& status = {});
 // The job has ended, whether done, failed or stopped: the status line and the bar return to
 // what they showed before.
 void StopShowEnd();
+
+// Whether a job shows now or ended a moment ago (its code has returned within about a
+// second): an Esc then was meant to stop the job, whatever window it reaches.
+bool JobRunsOrJustEnded();
 
 // The status bar's Stop key; nullptr until a job has shown it.
 QToolButton* StatusStopKey();

@@ -252,10 +252,11 @@ void frmGridView::mnuFSort_Click()
         TDBGGridView->ReBind();
     } catch (const VbError& error) {
         // A sort the user stopped leaves the rows in their order.
-        if (error.number() != err::OperationCancelled) {
+        if (error.number() == err::OperationCancelled)
+            ShowStatus(QStringLiteral("Sorting was stopped; the table is as it was."));
+        else
             ShowError(error);
-            return;
-        }
+        return;
     }
     ShowStatus(QString());
 }

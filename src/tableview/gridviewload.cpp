@@ -127,6 +127,7 @@ void frmGridView::Form_Load()
     } catch (const VbError& error) {
         // An open the user stopped leaves no window.
         if (error.number() == err::OperationCancelled) {
+            ShowStatus(QStringLiteral("Opening %1 was stopped; no table was opened.").arg(QFileInfo(CurrentFile).fileName()));
             setCancelled(true);
             SetMainProgress(0);
             return;

@@ -14,8 +14,13 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QThread>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace nelbo;
@@ -118,6 +123,57 @@ private slots:
         hooks().ended();
         QTRY_VERIFY(!other.isVisible());
         QVERIFY(MainForm().isVisible());
+    }
+
+    // Tips, pop-ups and menus close by themselves while a reading runs; none of that stops it.
+    void windowsThatCloseThemselvesLeaveTheReadingRunning_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("a tip expiring") << QStringLiteral("tip");
+        QTest::newRow("a menu") << QStringLiteral("menu");
+        QTest::newRow("a pop-up") << QStringLiteral("popup");
+    }
+    void windowsThatCloseThemselvesLeaveTheReadingRunning()
+    {
+        QFETCH(QString, which);
+        QToolButton button(&MainForm());
+        button.setToolTip(QStringLiteral("Open a data file"));
+        button.show();
+        QMenu menu(&MainForm());
+        menu.addAction(QStringLiteral("Open"));
+        QFrame popup(&MainForm(), Qt::Popup);
+        popup.resize(80, 40);
+        const QPoint at = button.mapToGlobal(QPoint(4, 4));
+
+        hooks().started(QStringLiteral("big.mdb"));
+        QPointer<QWidget> closing;
+        if (which == QLatin1String("tip")) {
+            QToolTip::showText(at, button.toolTip(), &button, {}, 50);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->windowType() == Qt::ToolTip && window->isVisible())
+                    closing = window;
+        } else if (which == QLatin1String("menu")) {
+            menu.popup(at);
+            closing = &menu;
+        } else {
+            popup.move(at);
+            popup.show();
+            closing = &popup;
+        }
+        QVERIFY(closing && closing->isVisible());
+        if (which != QLatin1String("tip"))
+            closing->close(); // as a click outside it does
+        bool running = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (closing && closing->isVisible() && waited.elapsed() < 5000) {
+            running = hooks().progress(40) && running;
+            QThread::msleep(5);
+        }
+        running = hooks().progress(50) && running;
+        hooks().ended();
+        QVERIFY2(running, "the reading stopped");
+        QVERIFY(!closing || !closing->isVisible());
     }
 
     void stoppedOpenOfADataFileSaysSo()

@@ -14,6 +14,7 @@
 #include "shell/windowlist.h"
 #include "tableview/sortdialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <sqlite3.h>
@@ -56,11 +58,12 @@ QString grownTable(const TempFolder& folder, const QString& table, int rows)
     return ok ? copy : QString();
 }
 
-// What the user does as soon as a job shows its Stop key: press it, press Esc, or close the
-// window. The window's events keep running meanwhile, or none of this happens.
+// What the user does as soon as a job shows its Stop key: press it, press Esc, close the
+// window, or rest the pointer on a button of `window` so that its tip shows, then move on so
+// that it goes. The window's events keep running meanwhile, or none of this happens.
 class UserDuringJob : public QObject {
 public:
-    enum Action { StopKey, Escape, CloseWindow };
+    enum Action { StopKey, Escape, CloseWindow, TipComesAndGoes };
     UserDuringJob(Action action, std::function<QWidget*()> window = {}) : m_action(action), m_window(std::move(window))
     {
         m_timer.setInterval(0);
@@ -69,11 +72,17 @@ public:
     }
     bool acted = false;
     QString status; // the status line while the job showed
+    bool tipWentMidJob = false;
 
 private:
     void act()
     {
         QToolButton* stop = StatusStopKey();
+        if (acted && m_tip.isNull() && m_action == TipComesAndGoes && !tipWentMidJob) {
+            tipWentMidJob = stop && stop->isVisibleTo(&MainForm());
+            m_timer.stop();
+            return;
+        }
         if (acted || !stop || !stop->isVisibleTo(&MainForm()))
             return;
         acted = true;
@@ -88,13 +97,28 @@ private:
         case CloseWindow:
             m_window()->close();
             break;
+        case TipComesAndGoes:
+            showTip(m_window());
+            return; // watched until it has gone
         }
         m_timer.stop();
+    }
+
+    // The button's own tip, shown briefly; the tip's window closes itself when it expires.
+    void showTip(QWidget* button)
+    {
+        QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button, {}, 20);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowType() == Qt::ToolTip && window->isVisible())
+                m_tip = window;
+        if (!m_tip)
+            m_timer.stop();
     }
 
     Action m_action;
     std::function<QWidget*()> m_window;
     QTimer m_timer;
+    QPointer<QWidget> m_tip; // visible while it lasts
 };
 
 // The rows a window shows at its top: the first column of the first rows, read through a clone.
@@ -127,6 +151,11 @@ QStringList seen(const frmGridView& w)
             QStringLiteral("filters: ") + filters.join(QLatin1Char(','))};
 }
 
+QString statusText()
+{
+    return MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text();
+}
+
 // The first value listed under a filter category, the category chosen and its list loaded.
 TreeNode* firstValueOf(frmGridView& w, const QString& category)
 {
@@ -155,6 +184,9 @@ private slots:
     void aStoppedOpenLeavesNoWindow();
     void aWindowClosedMidJobClosesSafely_data();
     void aWindowClosedMidJobClosesSafely();
+    void aTipThatGoesMidJobStopsNothing();
+    void anEscAtTheJobsEndLeavesTheWindow_data();
+    void anEscAtTheJobsEndLeavesTheWindow();
 
 private:
     QPointer<frmGridView> openLarge();
@@ -243,6 +275,7 @@ void TestLongJobs::aStoppedSortLeavesTheOrder()
     QVERIFY(w);
     QCOMPARE(seen(*w), before);
     QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
+    QCOMPARE(statusText(), QStringLiteral("Sorting was stopped; the table is as it was."));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
     // Left alone, the same sort runs to its end.
     answerThreeLevelSort();
@@ -286,6 +319,7 @@ void TestLongJobs::aStoppedOpenLeavesNoWindow()
     QTRY_VERIFY(!w);
     for (QWidget* window : LoadedWindows())
         QVERIFY(WindowTag(window).toUpper() != QLatin1String("GRID"));
+    QCOMPARE(statusText(), QStringLiteral("Opening TL0200A1.mdb was stopped; no table was opened."));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
     // Opened again without a stop, it shows its rows.
     w = openLarge();
@@ -336,6 +370,59 @@ void TestLongJobs::aWindowClosedMidJobClosesSafely()
     QTRY_VERIFY(!w);
     QCOMPARE(m_fixture.shell().errors, QList<long>());
     QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
+}
+
+void TestLongJobs::aTipThatGoesMidJobStopsNothing()
+{
+    QPointer<frmGridView> w = openLarge();
+    QVERIFY(w);
+    QToolButton* button = nullptr;
+    for (QToolButton* key : w->tbGridView->findChildren<QToolButton*>())
+        if (!button && key->isVisible() && !key->toolTip().isEmpty())
+            button = key;
+    QVERIFY(button);
+    answerThreeLevelSort();
+    {
+        UserDuringJob user(UserDuringJob::TipComesAndGoes, [button] { return button; });
+        w->mnuFSort_Click();
+        QVERIFY2(user.acted, "the sort never showed its Stop key");
+        QVERIFY2(user.tipWentMidJob, "the tip did not go while the sort ran");
+    }
+    QVERIFY(w);
+    QVERIFY(w->state().rsData->Sort().startsWith(QLatin1String("NAICS2002 ASC,EMP ASC")));
+}
+
+void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("sort") << QStringLiteral("sort");
+    QTest::newRow("filter") << QStringLiteral("filter");
+}
+
+// An Esc pressed as a long job ends was meant to stop it: arriving once the job has returned,
+// it does not close the window. Later, Esc closes it as ever.
+void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
+{
+    QFETCH(QString, job);
+    QPointer<frmGridView> w = openLarge();
+    QVERIFY(w);
+    if (job == QLatin1String("sort")) {
+        answerThreeLevelSort();
+        w->mnuFSort_Click();
+        QVERIFY(w->state().rsData->Sort().startsWith(QLatin1String("NAICS2002 ASC")));
+    } else {
+        TreeNode* node = firstValueOf(*w, QStringLiteral("Tax status"));
+        QVERIFY(node);
+        w->ssGridTree->setSelectedItem(node);
+        w->ssGridTree_NodeClick(node);
+        QVERIFY(w->SQLString.contains(QLatin1String("where")));
+    }
+    QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
+    settle();
+    QVERIFY2(w && w->isVisible(), "the Esc closed the window");
+    QTest::qWait(1200);
+    QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
+    QTRY_VERIFY(!w || !w->isVisible());
 }
 
 NELBO_TEST_MAIN(TestLongJobs)
