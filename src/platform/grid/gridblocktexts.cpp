@@ -84,11 +84,12 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
             m_block.appendText(r, plan.field, out);
             return number;
         }
+        if (v.kind == jet::Cell::Whole) {
+            plan.pattern->appendWhole(v.whole, out);
+            return true;
+        }
         if (number) {
-            plan.pattern->append(v.kind == jet::Cell::Whole    ? double(v.whole)
-                                 : v.kind == jet::Cell::Single ? double(float(v.real))
-                                                               : v.real,
-                                 out);
+            plan.pattern->append(v.kind == jet::Cell::Single ? double(float(v.real)) : v.real, out);
             return true;
         }
         if (v.kind == jet::Cell::Text) {
@@ -121,7 +122,7 @@ void GridBlockTexts::appendFieldText(const Plan& plan, qsizetype r, int field, Q
         m_block.appendText(r, field, out);
     } else if (v.kind == jet::Cell::Whole) {
         // Its digits read back as this very number.
-        plan.pattern->append(double(v.whole), out);
+        plan.pattern->appendWhole(v.whole, out);
     } else if (v.kind == jet::Cell::Text) {
         appendFormattedText(plan.pattern, m_block.text(v), out);
     } else {

@@ -32,6 +32,8 @@ QString FormatCellValue(const QVariant& value, const QString& numberFormat)
     const QString text = jet::vbText(value);
     if (numberFormat.isEmpty() || numberFormat == FormatTextEvent)
         return text;
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return jet::formatWholeNumber(value.toLongLong(), numberFormat);
     double number = 0;
     if (IsNumberValue(value))
         number = value.toDouble();

@@ -2,6 +2,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/columntypes.h"
+#include "platform/jet/decimals.h"
 #include "platform/jet/vbtext.h"
 
 #include <climits>
@@ -15,6 +16,8 @@ QVariant Cell::value(int adoType) const
     case Null:
         return {};
     case Whole:
+        if (isDecimalType(adoType))
+            return wholeDecimal(whole);
         if (adoType == adBigInt || whole < INT_MIN || whole > INT_MAX)
             return QVariant(qlonglong(whole));
         return QVariant(int(whole));
@@ -69,8 +72,10 @@ Cell::Kind storedKind(int storage, int adoType)
     const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     if (number && adoType == adBoolean)
         return Cell::YesNo;
+    // A whole decimal is kept as an integer, to its last digit, where a double loses the digits
+    // past its 15 or so.
     if (storage == SQLITE_INTEGER && (adoType == adSmallInt || adoType == adInteger || adoType == adTinyInt ||
-                                      adoType == adUnsignedTinyInt || adoType == adBigInt))
+                                      adoType == adUnsignedTinyInt || adoType == adBigInt || isDecimalType(adoType)))
         return Cell::Whole;
     if (number && (adoType == adDouble || adoType == adCurrency || adoType == adNumeric || adoType == adDecimal))
         return Cell::Real;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <cmath>
+#include <limits>
 
 namespace nelbo::jet {
 
@@ -61,7 +62,27 @@ const char* baseNameOf(int adoType)
     return nullptr;
 }
 
+// A double that storedReal keeps as its text; other bytes as they are.
+QVariant realOf(const QVariant& stored)
+{
+    const QByteArray bytes = stored.toByteArray();
+    if (bytes == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (bytes == "-0")
+        return -0.0;
+    return stored;
+}
+
 } // namespace
+
+QVariant storedReal(double value)
+{
+    if (std::isnan(value))
+        return QByteArray("nan");
+    if (value == 0 && std::signbit(value))
+        return QByteArray("-0");
+    return value;
+}
 
 bool isTextType(int t)
 {
@@ -149,13 +170,19 @@ QVariant fieldValue(int adoType, const QVariant& stored)
         return stored;
     case adBigInt:
         return stored;
-    case adSingle:
-        return numberStored ? QVariant(float(stored.toDouble())) : stored;
+    case adSingle: {
+        const QVariant real = storage == QMetaType::QByteArray ? realOf(stored) : stored;
+        return real.typeId() == QMetaType::Double || numberStored ? QVariant(float(real.toDouble())) : real;
+    }
     case adCurrency: case adNumeric: case adDecimal:
         if (storage == QMetaType::QByteArray) // a decimal a double cannot give to the last digit
             return QString::fromLatin1(stored.toByteArray());
+        if (storage == QMetaType::LongLong)
+            return wholeDecimal(stored.toLongLong());
         return numberStored ? QVariant(stored.toDouble()) : stored;
     case adDouble:
+        if (storage == QMetaType::QByteArray)
+            return realOf(stored);
         return numberStored ? QVariant(stored.toDouble()) : stored;
     case adBoolean:
         if (numberStored)

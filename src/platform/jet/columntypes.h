@@ -29,6 +29,10 @@ bool isTextType(int adoType);
 // booleans as bool, dates as QDateTime, single as float, whole numbers as int or qlonglong.
 QVariant fieldValue(int adoType, const QVariant& stored);
 
+// A double as the layer stores it: SQLite keeps neither NaN (it stores Null) nor -0 (it stores
+// 0), so those go as their text in a blob, which fieldValue reads back as the double.
+QVariant storedReal(double value);
+
 // A value set by a caller, as the layer stores it (booleans -1/0, dates as ISO text).
 QVariant storedValue(int adoType, const QVariant& value);
 

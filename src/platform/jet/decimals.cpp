@@ -1,5 +1,7 @@
 #include "platform/jet/decimals.h"
 
+#include "platform/jet/adotypes.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <cmath>
@@ -150,6 +152,19 @@ QVariant storedDecimal(const QString& text)
 QVariant currencyStored(qint64 scaled)
 {
     return storedDecimal(currencyText(scaled));
+}
+
+bool isDecimalType(int adoType)
+{
+    return adoType == adCurrency || adoType == adNumeric || adoType == adDecimal;
+}
+
+QVariant wholeDecimal(qint64 value)
+{
+    constexpr qint64 kShownWhole = 1000000000000000; // 10^15
+    if (value > -kShownWhole && value < kShownWhole)
+        return double(value);
+    return qlonglong(value);
 }
 
 } // namespace nelbo::jet

@@ -25,4 +25,11 @@ QVariant storedDecimal(const QString& text);
 // The amount as the layer stores it.
 QVariant currencyStored(qint64 scaled);
 
+// Currency and decimal columns.
+bool isDecimalType(int adoType);
+
+// A whole Currency or decimal value as the field gives it: a double while the program shows
+// a double's every digit (below 10^15), else the 64-bit integer, which keeps them all.
+QVariant wholeDecimal(qint64 value);
+
 } // namespace nelbo::jet

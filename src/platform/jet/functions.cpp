@@ -266,7 +266,9 @@ void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 } // namespace
 
-QString formatNumber(double value, const QString& pattern)
+namespace {
+
+const NumberPattern& patternOf(const QString& pattern)
 {
     // Callers format many values in a row with one pattern (a column's cells): read it once.
     thread_local QString lastPattern;
@@ -275,7 +277,19 @@ QString formatNumber(double value, const QString& pattern)
         last.emplace(pattern);
         lastPattern = pattern;
     }
-    return last->format(value);
+    return *last;
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& pattern)
+{
+    return patternOf(pattern).format(value);
+}
+
+QString formatWholeNumber(qint64 value, const QString& pattern)
+{
+    return patternOf(pattern).formatWhole(value);
 }
 
 namespace {

@@ -13,5 +13,7 @@ void registerJetFunctions(sqlite3* db);
 // Format with a number pattern such as "#,##0.00" or "000" (also used for the grid's number
 // formats); other formats give the plain text.
 QString formatNumber(double value, const QString& pattern);
+// The same for a whole number, to its last digit.
+QString formatWholeNumber(qint64 value, const QString& pattern);
 
 } // namespace nelbo::jet

@@ -265,14 +265,14 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
             return {};
         float f;
         std::memcpy(&f, p, 4);
-        return double(f);
+        return storedReal(double(f));
     }
     case MDB_DOUBLE: {
         if (!fits(8))
             return {};
         double d;
         std::memcpy(&d, p, 8);
-        return d;
+        return storedReal(d);
     }
     case MDB_DATETIME: {
         if (!fits(8))
@@ -303,6 +303,15 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
     default:
         return {};
     }
+}
+
+// Binds a double that SQLite keeps as it is; false leaves the others (NaN, -0) to storedReal.
+bool bindReal(sqlite3_stmt* st, int index, double value)
+{
+    if (storedReal(value).typeId() != QMetaType::Double)
+        return false;
+    sqlite3_bind_double(st, index, value);
+    return true;
 }
 
 // Binds the values that need no conversion beyond their bytes (numbers and text)
@@ -344,16 +353,14 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn
             return false;
         float f;
         std::memcpy(&f, p, 4);
-        sqlite3_bind_double(st, index, double(f));
-        return true;
+        return bindReal(st, index, double(f));
     }
     case MDB_DOUBLE: {
         if (size < 8)
             return false;
         double d;
         std::memcpy(&d, p, 8);
-        sqlite3_bind_double(st, index, d);
-        return true;
+        return bindReal(st, index, d);
     }
     case MDB_TEXT:
     case MDB_MEMO:

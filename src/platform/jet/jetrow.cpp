@@ -10,6 +10,7 @@
 
 #include <QTextBoundaryFinder>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace nelbo::jet {
@@ -89,7 +90,7 @@ double realNumber(const JetColumn& column, const QVariant& value)
     const QVariant stored = normalised(column, value);
     bool ok = false;
     const double d = stored.toDouble(&ok);
-    if (!ok || std::isnan(d))
+    if (!ok) // NaN is kept, as Jet keeps it
         refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
     if (std::isinf(d))
         refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
@@ -111,7 +112,7 @@ double dateSerial(const JetColumn& column, const QVariant& value)
     return serialFromDate(date);
 }
 
-QString decimalText(const QVariant& value, int scale)
+QString decimalText(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
@@ -119,8 +120,13 @@ QString decimalText(const QVariant& value, int scale)
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    default:
-        return QString::number(value.toDouble(), 'f', scale);
+    default: {
+        // The shortest digits that read back as the double: the decimal text it was read from,
+        // where printing it to the column's scale would show the binary fraction's own digits.
+        char digits[400];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble(), std::chars_format::fixed);
+        return end.ec == std::errc() ? QString::fromLatin1(digits, end.ptr - digits) : QString();
+    }
     }
 }
 
@@ -163,7 +169,7 @@ void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, cha
     }
     case DateTime: putDouble(at, dateSerial(column, value)); break;
     case Numeric:
-        if (!numericBytes(decimalText(value, column.scale), column.precision, column.scale, at))
+        if (!numericBytes(decimalText(value), column.precision, column.scale, at))
             refuse(err::Overflow, column, value,
                    QStringLiteral("not a number of at most %1 digits").arg(column.precision));
         break;

@@ -103,7 +103,32 @@ QString NumberPattern::format(double value) const
 void NumberPattern::append(double value, QByteArray& out) const
 {
     char digits[MaxDigits];
-    const int size = fixedDigits(std::fabs(value), m_decimals, digits);
+    appendDigits(value < 0, digits, fixedDigits(std::fabs(value), m_decimals, digits), out);
+}
+
+QString NumberPattern::formatWhole(qint64 value) const
+{
+    QByteArray out;
+    appendWhole(value, out);
+    return QString::fromUtf8(out);
+}
+
+void NumberPattern::appendWhole(qint64 value, QByteArray& out) const
+{
+    // Every digit of a whole number past a double's 15 or so, as it is.
+    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    char digits[MaxDigits];
+    int size = int(std::to_chars(digits, digits + MaxDigits, magnitude).ptr - digits);
+    if (m_decimals > 0) {
+        digits[size++] = '.';
+        std::memset(digits + size, '0', size_t(m_decimals));
+        size += m_decimals;
+    }
+    appendDigits(value < 0, digits, size, out);
+}
+
+void NumberPattern::appendDigits(bool negative, const char* digits, int size, QByteArray& out) const
+{
     int wholeSize = 0;
     while (wholeSize < size && digits[wholeSize] != '.')
         ++wholeSize;
@@ -129,7 +154,7 @@ void NumberPattern::append(double value, QByteArray& out) const
     const qsizetype start = out.size();
     out.resize(start + 1 + wholeDigits + separators + 1 + fractionSize);
     char* p = out.data() + start;
-    if (value < 0 && nonZero)
+    if (negative && nonZero)
         *p++ = '-';
     for (int i = 0; i < wholeDigits; ++i) {
         if (separators && i > 0 && (wholeDigits - i) % 3 == 0)

@@ -14,8 +14,14 @@ public:
     QString format(double value) const;
     // The formatted value appended in UTF-8.
     void append(double value, QByteArray& out) const;
+    // The same for a whole number, to its last digit.
+    QString formatWhole(qint64 value) const;
+    void appendWhole(qint64 value, QByteArray& out) const;
 
 private:
+    // `digits` of the magnitude, with the pattern's decimals after a point when it has any.
+    void appendDigits(bool negative, const char* digits, int size, QByteArray& out) const;
+
     bool m_point = false;   // the pattern has a decimal point
     int m_decimals = 0;     // digits after the point
     int m_required = 0;     // of those, the ones kept when zero

@@ -2,6 +2,7 @@
 // files that are replaced whole or not at all.
 
 #include "gridfixture.h"
+#include "../jet/fixture.h"
 #include "testsupport.h"
 
 #include "platform/grid/tdbgrid.h"
@@ -181,6 +182,26 @@ private slots:
         QVERIFY(check.waitForFinished());
         QCOMPARE(check.readAllStandardError(), QByteArray());
         QCOMPARE(check.exitCode(), 0);
+    }
+
+    // Decimals of 16 to 19 digits, as text and under a number format, on the screen and in a
+    // save: every digit, as stored.
+    void decimalsShowEveryDigit()
+    {
+        const auto conn = test::createDatabase(m_folder.file(QStringLiteral("decimals.db")));
+        jet::CreateTable(conn, QStringLiteral("D"), {{QStringLiteral("Big"), jet::adNumeric, 0, 19, 0}});
+        test::run(conn, {QStringLiteral("insert into D values (999999999999999999)"),
+                         QStringLiteral("insert into D values (-9007199254740993)")});
+        TDBGrid grid;
+        grid.setDataSource(test::openQuery(conn, QStringLiteral("select Big, Big as Grouped from D")));
+        grid.Columns().Item(1).setNumberFormat(QStringLiteral("#,##0"));
+        QCOMPARE(grid.Columns().Item(0).CellText(1), QStringLiteral("999999999999999999"));
+        QCOMPARE(grid.Columns().Item(1).CellText(2), QStringLiteral("-9,007,199,254,740,993"));
+        const QString path = m_folder.file(QStringLiteral("decimals.csv"));
+        grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(","), QStringLiteral("\""), QStringLiteral("\""));
+        QCOMPARE(readAll(path), QByteArray("\"Big\",\"Grouped\"\r\n"
+                                           "\"999999999999999999\",\"999,999,999,999,999,999\"\r\n"
+                                           "\"-9007199254740993\",\"-9,007,199,254,740,993\"\r\n"));
     }
 
     void aFailedSaveKeepsTheOldFile()

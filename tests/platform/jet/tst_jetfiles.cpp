@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <cmath>
+#include <limits>
 
 using namespace nelbo;
 using namespace nelbo::jet;
@@ -53,6 +55,28 @@ bool mdbtoolsPresent()
 QDateTime at(int y, int m, int d, int h, int mi, int s, int ms)
 {
     return QDateTime(QDate(y, m, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+const QStringList& bigDecimals()
+{
+    static const QStringList values{"999999999999999999", "9007199254740993", "12345678901234567", "-999999999999999999",
+                                    "1000000000000000"};
+    return values;
+}
+
+// Numbers a double does not carry: decimals of 16 to 19 whole digits and of 28 decimals, and
+// the doubles SQLite does not keep as they are (NaN, -0).
+void writeExactNumbers(JetWriter& writer)
+{
+    const int table = writer.addTable(QStringLiteral("Exact Numbers"),
+                                      {{QStringLiteral("Id"), adInteger},
+                                       {QStringLiteral("Big"), adNumeric, 0, 19, 0},
+                                       {QStringLiteral("Tiny"), adNumeric, 0, 28, 28},
+                                       {QStringLiteral("Real"), adDouble}});
+    const double specials[] = {std::nan(""), -0.0, 2.5, 1.5, 0.0};
+    for (int r = 0; r < bigDecimals().size(); ++r)
+        writer.addRow(table, {r + 1, bigDecimals()[r], r == 0 ? QStringLiteral("0.1") : QStringLiteral("0.1234567890123456789012345678"),
+                              specials[r]});
 }
 
 // Every column type the writer makes, with values readers have got wrong: text that looks like
@@ -96,6 +120,7 @@ void writeEveryType(const QString& path)
     };
     for (const QVariantList& row : rows)
         writer.addRow(table, row);
+    writeExactNumbers(writer);
     writer.commit();
 }
 
@@ -300,6 +325,30 @@ private slots:
         }
         rs->Move(4);
         QCOMPARE(rs->text(0), QString::fromUtf16(u"before\0after", 12));
+    }
+
+    // Decimals of 16 to 19 digits as stored, through the field, its text and a query's
+    // comparison; NaN and -0 as stored.
+    void madeNumbersReadExactly()
+    {
+        auto conn = Connection::create();
+        conn->Open(connectionText(m_made), adModeRead);
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select Big, Tiny, Real from [Exact Numbers] order by Id"), conn, adOpenStatic);
+        for (int r = 0; r < bigDecimals().size(); ++r, rs->MoveNext()) {
+            QCOMPARE(rs->text(0), bigDecimals()[r]);
+            QCOMPARE(vbText(rs->value(0)), bigDecimals()[r]);
+        }
+        rs->MoveFirst();
+        QCOMPARE(rs->text(1), QStringLiteral("0.1"));
+        QVERIFY2(std::isnan(rs->value(2).toDouble()), qPrintable(rs->text(2)));
+        rs->MoveNext();
+        QCOMPARE(rs->value(2).typeId(), int(QMetaType::Double));
+        QVERIFY(std::signbit(rs->value(2).toDouble()) && rs->value(2).toDouble() == 0);
+        rs->Close();
+        rs->Open(QStringLiteral("select Id from [Exact Numbers] where Big = 9007199254740993"), conn, adOpenStatic);
+        QCOMPARE(rs->RecordCount(), 1L);
+        QCOMPARE(rs->value(0).toInt(), 2);
     }
 
     // A Jet 3 file's text is in code page 1252, whose five unassigned bytes stand for the

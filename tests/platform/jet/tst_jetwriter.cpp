@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <climits>
+#include <cmath>
 #include <functional>
 
 using namespace nelbo;
@@ -112,6 +113,17 @@ const QList<Case>& cases()
                                          qlonglong(922337203685477), 0.0001};
              return QVariantList{amounts[r]};
          }},
+        {"decimals a double does not carry", QStringLiteral("Decimals"),
+         {{QStringLiteral("Big"), adNumeric, 0, 19, 0}, {QStringLiteral("Tiny"), adNumeric, 0, 28, 28},
+          {QStringLiteral("Real"), adDouble}},
+         4,
+         [](int r) {
+             const QVariant big[] = {QStringLiteral("999999999999999999"), qlonglong(9007199254740993LL),
+                                     QStringLiteral("-12345678901234567"), QStringLiteral("1000000000000000")};
+             const QVariant tiny[] = {QStringLiteral("0.1"), 0.1, QStringLiteral("0.1234567890123456789012345678"), 0.5};
+             const double real[] = {std::nan(""), -0.0, 1.5, 0.0};
+             return QVariantList{big[r], tiny[r], real[r]};
+         }},
         {"no rows", QStringLiteral("Nothing"), {{QStringLiteral("T"), adVarWChar, 5}, {QStringLiteral("N"), adInteger}}, 0,
          [](int) { return QVariantList(); }},
         {"100,000 rows", QStringLiteral("Many"),
@@ -190,7 +202,7 @@ QString exportText(const ColumnDef& c, const QVariant& v)
     case adDouble: return QString::number(v.toDouble(), 'g', 15);
     case adCurrency: return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
     case adNumeric:
-        return v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'f', c.scale);
+        return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', qMin(c.scale, 15)) : v.toString();
     case adDate: return isoDateText(v.toDateTime());
     case adGUID: return QStringLiteral("{%1}").arg(v.toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')));
     default: return v.toString();
@@ -209,8 +221,7 @@ QString canonical(const ColumnDef& c, const QVariant& v)
     case adSingle: return QString::number(double(float(v.toDouble())), 'g', 7);
     case adDouble: return QString::number(v.toDouble(), 'g', 17);
     case adGUID: return v.toString().remove(QRegularExpression(QStringLiteral("[-{}]"))).toUpper();
-    case adNumeric: return QString::number(v.toDouble(), 'f', c.scale);
-    case adCurrency: return test::normalDecimal(exportText(c, v));
+    case adNumeric: case adCurrency: return test::normalDecimal(exportText(c, v));
     default: return exportText(c, v);
     }
 }
@@ -458,6 +469,25 @@ private slots:
         if (mdbtoolsPresent())
             QCOMPARE(test::runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), target}).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                      QStringList{QStringLiteral("Types")});
+    }
+
+    // Decimals read into a SQLite file of the layer and written back keep every digit, and
+    // doubles their sign and NaN.
+    void decimalsCopyBackExactly()
+    {
+        if (!mdbtoolsPresent())
+            QSKIP("mdbtools' mdb-export is not installed: the copy is compared with what it prints.");
+        const QString original = written("decimals a double does not carry");
+        const QString compacted = m_folder.file(QStringLiteral("decimals.sqlite"));
+        QFile::remove(compacted);
+        CompactDatabase(original, compacted);
+        const QString copy = m_folder.file(QStringLiteral("decimals-again.mdb"));
+        writeJetCopy(compacted, copy);
+        const auto exported = [](const QString& file) {
+            return test::runTool(QStringLiteral("mdb-export"), {file, QStringLiteral("Decimals")});
+        };
+        QCOMPARE(exported(copy), exported(original));
+        QVERIFY(exported(copy).contains(QStringLiteral("999999999999999999,0.1000000000000000000000000000,")));
     }
 
     // The copy asks its progress whether to go on; told to stop, it leaves no file at the target.
