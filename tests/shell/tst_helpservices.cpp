@@ -1,4 +1,5 @@
 #include "../refdata/dictfixture.h"
+#include "platform/browser/webbrowser.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/paths.h"
 #include "refdata/datalocation.h"
@@ -427,12 +428,16 @@ private slots:
         field->setGeometry(10, 100, 120, 22);
         setWhatsThisHelpID(field, ownId ? 12 : 0);
         setWhatsThisHelpID(frame, parentId ? 12 : 0);
+        // A topic read earlier is not what F1 shows later.
+        QVERIFY(HelpCSH().RH_ShowHelp(nullptr, ProgramHelpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 12));
+        HelpCSH().viewer()->close();
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_F1);
         if (shows == QLatin1String("contents")) {
             QVERIFY(HelpCSH().viewer() && HelpCSH().viewer()->isVisible());
+            QCOMPARE(HelpCSH().viewer()->page()->LocationPath(), ProgramHelpFile);
             HelpCSH().viewer()->close();
         } else {
             QVERIFY(HelpCSH().popup() && HelpCSH().popup()->isVisible());

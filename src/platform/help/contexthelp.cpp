@@ -5,7 +5,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/screenplace.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QWidget>
 
 namespace nelbo {
@@ -97,11 +97,14 @@ HelpViewer& RoboHelp_CSH::shownViewer(QWidget* hParent)
         m_viewer = new HelpViewer;
         m_viewer->setProject(m_project);
     }
-    // The help window is a window of its own; it opens over the window that asked for it, with
-    // its frame on the screen.
-    const bool opening = hParent && !m_viewer->isVisible();
+    // The help window is a window of its own, unless a modal dialog would block it; it opens
+    // over the dialog or the window that asked for it, with its frame on the screen.
+    QWidget* modal = QApplication::activeModalWidget();
+    m_viewer->setOwner(modal);
+    QWidget* asker = modal ? modal : hParent;
+    const bool opening = asker && !m_viewer->isVisible();
     if (opening) {
-        const QRect over(hParent->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size());
+        const QRect over(asker->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size());
         const QRect place = keepOnScreen(over);
         m_viewer->move(place.topLeft());
         m_viewer->resize(place.size());

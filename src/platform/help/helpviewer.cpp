@@ -137,12 +137,38 @@ void HelpViewer::showTopic(int position)
 void HelpViewer::showTab(Tab tab)
 {
     m_tabs->setCurrentIndex(static_cast<int>(tab));
-    if (m_page->LocationURL().isEmpty())
+    if (tab == Tab::Contents || m_page->LocationURL().isEmpty()) {
+        m_contents->setCurrentRow(-1);
         m_page->Navigate(m_project.mainPage());
+    }
     if (tab == Tab::Index)
         m_indexWord->setFocus();
     else if (tab == Tab::Search)
         m_searchWords->setFocus();
+}
+
+void HelpViewer::setOwner(QWidget* owner)
+{
+    if (parentWidget() == owner)
+        return;
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setParent(owner, windowFlags());
+    setGeometry(place);
+    if (owner)
+        owner->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the dialog goes, and its child windows with it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        setOwner(nullptr);
+    return QWidget::eventFilter(watched, event);
 }
 
 HelpViewer::Tab HelpViewer::currentTab() const

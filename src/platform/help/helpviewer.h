@@ -27,11 +27,20 @@ public:
 
     // Shows the topic at that position of the contents and selects it there.
     void showTopic(int position);
-    // Brings the tab forward; a window that shows no page yet shows the help file's main page.
+    // Brings the tab forward. The contents show the help file's main page; the index and the
+    // search keep the page shown, or show the main page in a window that shows none yet.
     void showTab(Tab tab);
     Tab currentTab() const;
 
     WebBrowser* page() const { return m_page; }
+
+    // Makes the window belong to `owner` (nullptr: to none) where it is. A modal dialog blocks
+    // every window but its own, so help asked for while one is open belongs to it; once the
+    // dialog hides, the window is one of its own again and stays open.
+    void setOwner(QWidget* owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeContentsTab();

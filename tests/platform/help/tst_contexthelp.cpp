@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -242,6 +243,47 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(help.popup()->parentWidget(), &dialog);
         QCOMPARE(help.popup()->page()->LocationPath(), disc.search);
+    }
+
+    // Help asked for while a modal dialog is open (its Help button, F1 in it) is usable meanwhile,
+    // whichever window asked, and stays open once the dialog has gone.
+    void helpWindowFromAModalDialogIsUsable()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QWidget main;
+        main.show();
+        auto* dialog = new QDialog(&main);
+        dialog->setWindowModality(Qt::ApplicationModal); // as exec() makes it
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(help.RH_ShowHelp(&main, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
+        HelpViewer* viewer = help.viewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("contents"));
+        const QRect first = contents->visualItemRect(contents->item(0));
+        const QPoint at = contents->viewport()->mapTo(viewer, first.center());
+        // Through the window system, which holds back what a modal dialog blocks.
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(viewer->page()->LocationPath(), disc.opening);
+
+        dialog->hide();
+        delete dialog;
+        QVERIFY(help.viewer() && help.viewer()->isVisible());
+        QCOMPARE(help.viewer()->page()->LocationPath(), disc.opening);
+    }
+
+    // The contents asked for (F1 where no topic is mapped, Help > Contents) show the help file's
+    // own page, not the topic the window showed last.
+    void contentsAfterATopicShowTheHelpFilesPage()
+    {
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
+        QCOMPARE(help.viewer()->page()->LocationPath(), disc.search);
+        QVERIFY(help.RH_ShowHelp(nullptr, disc.helpFile + QStringLiteral(">Main"), RoboHelp_CSH::HH_DISPLAY_TOC, 0));
+        QCOMPARE(help.viewer()->page()->LocationPath(), disc.helpFile);
+        QCOMPARE(help.viewer()->findChild<QListWidget*>(QStringLiteral("contents"))->currentRow(), -1);
     }
 
     void topicInTheHelpWindow_data()
