@@ -21,6 +21,10 @@ template <typename W> W* showShared(QPointer<W>& shared)
     if (!shared) {
         shared = new W;
         shared->Load();
+        if (shared->refused()) {
+            delete shared;
+            return nullptr;
+        }
     }
     shared->show();
     shared->raise();

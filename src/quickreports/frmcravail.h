@@ -34,7 +34,8 @@ public:
     frmCRAvailInd();
 };
 
-// Load (when closed) and show modeless, in front.
+// Load (when closed) and show modeless, in front; none when a file the report reads cannot be
+// read (said once).
 frmCRAvailGeo* ShowAvailGeo();
 frmCRAvailInd* ShowAvailInd();
 

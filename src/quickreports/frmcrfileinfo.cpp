@@ -6,6 +6,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
+#include "refdata/surveynames.h"
 #include "shell/editions.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,8 @@ void frmCRFileInfo::Load()
         return;
     }
     viewReport();
+    if (!refused() && ReportName.startsWith(QLatin1String("CONTACTS"), Qt::CaseInsensitive))
+        SayUnreadSurveyNames(QStringLiteral("the report shows programme codes instead"));
 }
 
 void frmCRFileInfo::closeEvent(QCloseEvent* event)
@@ -67,6 +70,10 @@ frmCRFileInfo* ShowFileInfoReport(const QString& reportName, const QString& prog
         sharedWindow->ReportName = reportName;
         sharedWindow->setProgram(program);
         sharedWindow->Load();
+        if (sharedWindow->refused()) {
+            delete sharedWindow;
+            return nullptr;
+        }
     }
     showModeless(sharedWindow);
     return sharedWindow;
@@ -80,6 +87,10 @@ frmCRFileInfo* ShowFileListReport(const QString& crSqlWhere, const QString& prog
     window->CRSQLWhere = crSqlWhere;
     window->setProgram(program);
     window->Load();
+    if (window->refused()) {
+        delete window;
+        return nullptr;
+    }
     showModeless(window);
     return window;
 }

@@ -34,7 +34,8 @@ private:
 };
 
 // The main window's Contacts for Data Users: the shared window with its ReportName and
-// Program, loaded and shown modeless (brought forward when it is open).
+// Program, loaded and shown modeless (brought forward when it is open). These give no window
+// when a file the report reads cannot be read (said once).
 frmCRFileInfo* ShowFileInfoReport(const QString& reportName, const QString& program);
 // The search window's Print File List: a new window "List of files" each time.
 frmCRFileInfo* ShowFileListReport(const QString& crSqlWhere, const QString& program);

@@ -42,6 +42,10 @@ frmCRView100* ShowDetachedReport(const QString& crRptName, const QString& report
     auto* window = new frmCRView100;
     window->ReportTitle = reportTitle;
     window->Load(crRptName);
+    if (window->refused()) {
+        delete window;
+        return nullptr;
+    }
     window->show();
     return window;
 }

@@ -20,7 +20,8 @@ public:
     void Load(const QString& crRptName);
 };
 
-// Detach Report: a new window on the report, titled, shown modeless.
+// Detach Report: a new window on the report, titled, shown modeless; none when a file the
+// report reads cannot be read (said once).
 frmCRView100* ShowDetachedReport(const QString& crRptName, const QString& reportTitle);
 
 } // namespace nelbo

@@ -4,6 +4,7 @@
 #include "platform/win/runtime.h"
 #include "platform/win/screenplace.h"
 #include "platform/win/vberror.h"
+#include "refdata/damageddisc.h"
 #include "refdata/shellhooks.h"
 #include "shell/helpkey.h"
 #include "shell/windowlist.h"
@@ -30,8 +31,28 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& caption, co
     connect(CRViewer100, &report::CRViewer::HelpClicked, this, [this] { ShowFocusedHelp(CRViewer100); });
 }
 
+bool ReportWindow::sourcesUsable()
+{
+    // The report reads its tables whole: a file without what it reads would show wrong groups.
+    QStringList checked;
+    const report::ReportTables& tables = m_report->Database();
+    for (int i = 1; i <= tables.Count(); ++i) {
+        const QString path = tables.Tables(i).Location;
+        if (path.trimmed().isEmpty() || checked.contains(path))
+            continue;
+        checked << path;
+        if (!SourceFileUsable(QStringLiteral("The report \"%1\"").arg(windowTitle()), path)) {
+            m_refused = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 void ReportWindow::viewReport()
 {
+    if (!m_report || !sourcesUsable())
+        return;
     try {
         CRViewer100->ViewReport();
         CRViewer100->ShowFirstPage();

@@ -139,6 +139,24 @@ bool DictionariesUsable(const QString& feature, std::initializer_list<const jet:
     return true;
 }
 
+bool SourceFileUsable(const QString& feature, const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QString why = DamagedFileText(fileName);
+    if (why.isEmpty()) {
+        if (!QFileInfo::exists(path)) {
+            why = QStringLiteral("%1 is missing: it is not in %2.").arg(fileName, QFileInfo(path).absolutePath());
+        } else if (const QString reason = UnreadableReason(path); !reason.isEmpty()) {
+            why = QStringLiteral("The disc looks damaged: %1 cannot be read. %2").arg(fileName, reason);
+        } else {
+            return true;
+        }
+    }
+    MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation,
+           QFileInfo::exists(path) ? QStringLiteral("Damaged disc") : QStringLiteral("Missing file"));
+    return false;
+}
+
 QString UnreadableReason(const QString& path)
 {
     auto probe = jet::Connection::create();

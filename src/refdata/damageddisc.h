@@ -48,6 +48,10 @@ QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary);
 // otherwise says that `feature` cannot be had, naming the first file that cannot be read.
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries);
 
+// True when the database at `path`, which `feature` reads whole (a report's table), can be read
+// as it reads it; otherwise says that `feature` cannot be shown, naming the file and why.
+bool SourceFileUsable(const QString& feature, const QString& path);
+
 // Why the database at `path` cannot be opened, is damaged, or (a dictionary) does not hold
 // what the program reads from it (dictionarycontents.h); empty when it opens whole.
 QString UnreadableReason(const QString& path);

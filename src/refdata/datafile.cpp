@@ -10,6 +10,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
+#include "refdata/dictionarycontents.h"
 #include "refdata/dictquery.h"
 #include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
@@ -227,6 +228,29 @@ bool askForDisc(OpenState& s)
     return true;
 }
 
+// A file without the table or columns that its catalogue entry names is refused, naming what it
+// lacks; code columns held as another kind open, as stored, with a word on why they show so.
+bool holdsWhatIsCatalogued(const OpenState& s, jet::ConnectionPtr& connection)
+{
+    // The second edition catalogues each file under its own name, its table one letter shorter.
+    const QString cshrtname = VKDFlag ? BaseName(CurrentFile) : s.shortName;
+    const DataFileContents contents = CheckDataFileContents(connection, s.shortName, cshrtname);
+    const QString fileName = QFileInfo(s.pathToOpen).fileName();
+    if (!contents.fault.isEmpty()) {
+        connection->Close();
+        MsgBox(s.pathToOpen + QStringLiteral(" can't be opened: it does not hold what the catalogue of data files says.") +
+                   CRLF + CRLF + contents.fault,
+               vbOKOnly + vbExclamation, fileName + QStringLiteral(" can't be opened"));
+        return false;
+    }
+    if (!contents.codesNotText.isEmpty())
+        MsgBox(QStringLiteral("In %1, the codes of %2 are not held as text: they show as stored, and their meanings "
+                              "cannot be shown.")
+                   .arg(fileName, contents.codesNotText.join(QStringLiteral(", "))),
+               vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
+    return true;
+}
+
 } // namespace
 
 bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QString& mode)
@@ -253,6 +277,8 @@ bool OpenDataFile(const QString& path, jet::ConnectionPtr& connection, const QSt
         try {
             offerHardDiskCopy(s);
             openOn(connection, s.pathToOpen);
+            if (!holdsWhatIsCatalogued(s, connection))
+                return failed();
             CurrentTable = s.shortName;
             if (!s.silent)
                 shellHooks().addRecentFile(CurrentFile);

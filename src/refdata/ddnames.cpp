@@ -2,6 +2,11 @@
 
 namespace nelbo {
 
+QString FileFieldTable(bool zipEdition)
+{
+    return zipEdition ? TblCDAFFFILEFLDZ : TblCDAFFFILEFLD;
+}
+
 void SetDDNames(const QString& suffix)
 {
     TblSuffix = suffix;

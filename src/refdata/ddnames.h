@@ -33,6 +33,9 @@ inline QString TblSURVINSTCOMM;  // contacts
 inline QString TblSYMBOLS;       // flag symbols
 inline QString TblUNITS;         // units
 
+// The per-file field catalogue of the edition (the zip-code edition has its own).
+QString FileFieldTable(bool zipEdition);
+
 // Keeps `suffix` and sets the 25 names to their base names followed by it.
 void SetDDNames(const QString& suffix);
 

@@ -5,6 +5,7 @@
 #include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
+#include "refdata/dictionaries.h"
 #include "refdata/sqltext.h"
 
 #include <QFileInfo>
@@ -163,13 +164,22 @@ QList<NeededTable> neededTables(const QString& stem)
     if (s == QLatin1String("DD_SYMBOLS"))
         return {{TblSYMBOLS, texts({"symbol", "lscname"})}};
     if (s == QLatin1String("DD_SURVINSTSECT"))
-        return {{TblSURVINSTSECT, texts({"SECTOR", "INSTNAME"})}};
+        // The zip-code edition's file holds its own copies of the programmes and instruments.
+        return {{TblSURVINSTSECT, texts({"SECTOR", "INSTNAME"})},
+                {TblSURVINST, texts({"INSTNAME", "PARINSTNAME"}), Zip},
+                {TblSURVINSTPAR, texts({"Program", "SurvName", "PARINSTNAME"}), Zip}};
     if (s == QLatin1String("DD_PUBSER"))
         return {{TblPUBSER, texts({"Series", "LongTitl"})}};
     if (s == QLatin1String("DD_SURVINSTPAR"))
         return {{TblSURVINSTPAR, texts({"Program", "SurvName", "PARINSTNAME"})}};
     if (s == QLatin1String("DD_SURVINST"))
         return {{TblSURVINST, texts({"INSTNAME", "PARINSTNAME"})}};
+    if (s == QLatin1String("DD_SURVINSTCOMM"))
+        return {{TblSURVINSTCOMM, texts({"Program", "Sector", "Subject", "Contact", "Phone", "Email"})}};
+    if (s == QLatin1String("AVAILGEO") || s == QLatin1String("AVAILIND"))
+        // The availability reports' one table, named like the file.
+        return {{stem, texts({"Program", "ProgramName", "Sector", "cshrtname", "FileTitle", "LevelCode", "LevelName"}) +
+                           QList<NeededColumn>{{QStringLiteral("Progress"), Kind::TextOrNumber}} + flags({"Available"})}};
     return {};
 }
 
@@ -226,6 +236,17 @@ QString kindText(Kind kind)
     return {};
 }
 
+// Opens the table's columns without its rows; false when the file has no such table.
+bool openEmpty(jet::Recordset& rs, const QString& table, const jet::ConnectionPtr& connection)
+{
+    try {
+        rs.Open(QStringLiteral("select * from ") + SqlName(table) + QStringLiteral(" where 1 = 0"), connection);
+    } catch (const VbError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const QStringList& SectorFlagColumns()
@@ -256,11 +277,8 @@ QString ContentsFault(const QString& fileName, const jet::ConnectionPtr& connect
         if (!(table.editions & edition))
             continue;
         auto rs = jet::Recordset::create();
-        try {
-            rs->Open(QStringLiteral("select * from ") + SqlName(table.name) + QStringLiteral(" where 1 = 0"), connection);
-        } catch (const VbError&) {
+        if (!openEmpty(*rs, table.name, connection))
             return QStringLiteral("It has no table %1.").arg(table.name);
-        }
         for (const NeededColumn& column : table.columns) {
             if (!(column.editions & edition))
                 continue;
@@ -274,6 +292,57 @@ QString ContentsFault(const QString& fileName, const jet::ConnectionPtr& connect
         rs->Close();
     }
     return {};
+}
+
+DataFileContents CheckDataFileContents(const jet::ConnectionPtr& connection, const QString& table,
+                                       const QString& cshrtname)
+{
+    DataFileContents contents;
+    auto rs = jet::Recordset::create();
+    if (!openEmpty(*rs, table, connection)) {
+        contents.fault = QStringLiteral("It has no table %1.").arg(table);
+        return contents;
+    }
+    // The fields that the catalogue lists for the file, with the field dictionary's type letter.
+    auto listed = jet::Recordset::create();
+    listed->Open(QStringLiteral("select fldname from ") + FileFieldTable(ZIPFlag) + QStringLiteral(" where cshrtname = '") +
+                     SqlValue(cshrtname) + QLatin1Char('\''),
+                 DbCDAFFFILEFLD, jet::adOpenStatic, jet::adLockReadOnly);
+    QStringList missing;
+    QStringList present;
+    for (; !listed->EOF(); listed->MoveNext()) {
+        const QString name = listed->text(QStringLiteral("fldname")).trimmed();
+        if (name.isEmpty() || missing.contains(name, Qt::CaseInsensitive) || present.contains(name, Qt::CaseInsensitive))
+            continue;
+        (rs->fieldIndex(name) < 0 ? missing : present) << name;
+    }
+    if (!missing.isEmpty()) {
+        contents.fault = QStringLiteral("Its table %1 has no column %2, which the catalogue lists for it.")
+                             .arg(table, missing.join(QStringLiteral(", ")));
+        return contents;
+    }
+    // Codes are text: a code column held as another kind shows its values as they are stored,
+    // and they have no meanings to show.
+    if (present.isEmpty())
+        return contents;
+    QStringList quoted;
+    for (const QString& name : std::as_const(present))
+        quoted << QLatin1Char('\'') + SqlValue(name) + QLatin1Char('\'');
+    auto kinds = jet::Recordset::create();
+    kinds->Open(QStringLiteral("select fldname, fldtype from ") + TblFIELD + QStringLiteral(" where fldname in (") +
+                    quoted.join(QLatin1Char(',')) + QLatin1Char(')'),
+                DbFIELD, jet::adOpenStatic, jet::adLockReadOnly);
+    for (; !kinds->EOF(); kinds->MoveNext()) {
+        const QString letter = kinds->text(QStringLiteral("fldtype")).trimmed().toUpper();
+        if (letter != QLatin1String("G") && letter != QLatin1String("I") && letter != QLatin1String("C"))
+            continue;
+        const QString name = kinds->text(QStringLiteral("fldname")).trimmed();
+        const int index = rs->fieldIndex(name);
+        if (index >= 0 && !holds(rs->field(index).Type(), Kind::Text) && !contents.codesNotText.contains(name, Qt::CaseInsensitive))
+            contents.codesNotText << rs->field(index).Name();
+    }
+    rs->Close();
+    return contents;
 }
 
 } // namespace nelbo

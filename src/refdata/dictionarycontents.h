@@ -22,4 +22,19 @@ const QStringList& ProductSectorFlagColumns();
 // the dictionaries.
 QString ContentsFault(const QString& fileName, const jet::ConnectionPtr& connection);
 
+// What a published data file holds against what its catalogue entry says.
+struct DataFileContents {
+    // Why the file cannot be read as its catalogue entry says (its table, or a column that the
+    // catalogue lists for it, is not there); empty when it holds them.
+    QString fault;
+    // The code columns (geography, industry or product, coded dimension) that the file holds
+    // as another kind than text: they show their values as stored, without meanings.
+    QStringList codesNotText;
+};
+
+// Checks the data file open on `connection`: its table `table` and the columns that the field
+// catalogue lists for `cshrtname`.
+DataFileContents CheckDataFileContents(const jet::ConnectionPtr& connection, const QString& table,
+                                       const QString& cshrtname);
+
 } // namespace nelbo

@@ -7,6 +7,7 @@
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "refdata/shellhooks.h"
+#include "refdata/surveynames.h"
 #include "search/filelist.h"
 #include "search/filelistpointer.h"
 #include "search/imagelist.h"
@@ -353,6 +354,7 @@ void frmDataSet02::Load()
     sel.HistFlag = false; // the history box starts clear
     sscmdReset_Click();
     reportErrors([this] { SelectDefaultNode(); });
+    SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
 }
 
 void frmDataSet02::Activate()

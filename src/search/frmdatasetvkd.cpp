@@ -9,6 +9,7 @@
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
+#include "refdata/surveynames.h"
 #include "search/datasetvkdstate.h"
 #include "search/filedesc.h"
 #include "search/filelistpointer.h"
@@ -209,6 +210,7 @@ void frmDataSetVKD::Form_Load()
     });
     frmDataSetVKDState.SQLStr.clear();
     frmDataSetVKDState.SQLWhere.clear();
+    SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
 }
 
 void frmDataSetVKD::SearchPrepare(TreeNode* ParentNode, int TabNum)

@@ -8,6 +8,7 @@
 #include "refdata/lookups.h"
 #include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
+#include "refdata/surveynames.h"
 #include "search/searchselection.h"
 #include "shell/searchstate.h"
 #include "trees/treefont.h"
@@ -16,15 +17,17 @@ namespace nelbo {
 
 namespace {
 
-// A title from a lookup; a missing key leaves the text empty.
-QString titleOr(const Lookup& lookup, const QString& key, const std::function<QString(const QString&)>& compose)
+// A title from a lookup; a missing key leaves the text empty, unless the names could not be
+// read at all (`unread`), when the node shows the code.
+QString titleOr(const Lookup& lookup, const QString& key, const std::function<QString(const QString&)>& compose,
+                const QString& unread, const QString& code)
 {
     try {
         return compose(lookup.Item(key));
     } catch (const VbError& e) {
         if (e.number() != err::InvalidCall)
             throw;
-        return {};
+        return unread.isEmpty() ? QString() : code;
     }
 }
 
@@ -96,13 +99,15 @@ void ProgramTreeLoader::SearchFetch(FetchBuffer& FetchBuffer, int)
             if (level == 0) {
                 key = program.isEmpty() ? QStringLiteral("ZZ") : program;
                 text = program.isEmpty() ? QStringLiteral("No program value")
-                                         : titleOr(ProgramHash, program, [](const QString& t) { return t; });
+                                         : titleOr(ProgramHash, program, [](const QString& t) { return t; },
+                                                   UnreadProgrammeNames(), program);
             } else {
                 const QString sector = m_rs->text(QStringLiteral("sector"));
                 key = program + sector;
-                text = titleOr(SectorHash, sector, [&sector](const QString& title) {
-                    return (SectorLabel(sector) + QLatin1Char(' ') + title).trimmed();
-                });
+                text = titleOr(
+                    SectorHash, sector,
+                    [&sector](const QString& title) { return (SectorLabel(sector) + QLatin1Char(' ') + title).trimmed(); },
+                    UnreadSectorNames(), SectorLabel(sector));
             }
             TreeNode* node = FetchBuffer.Add(key, text, 0, imgSun, key);
             node->setChildState(ChildStateNone);

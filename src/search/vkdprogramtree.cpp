@@ -7,6 +7,7 @@
 #include "refdata/dictionaries.h"
 #include "refdata/lookups.h"
 #include "refdata/sqltext.h"
+#include "refdata/surveynames.h"
 #include "search/datasetvkdstate.h"
 #include "trees/treerows.h"
 
@@ -15,10 +16,11 @@ namespace nelbo {
 namespace {
 
 // A name from a lookup; a code that the lookup lacks gives the node an empty text, as the
-// first edition's programme tree does.
-QString nameOf(const Lookup& lookup, const QString& key)
+// first edition's programme tree does, unless the names could not be read at all (`unread`),
+// when the node shows the code.
+QString nameOf(const Lookup& lookup, const QString& key, const QString& unread)
 {
-    return lookup.Contains(key) ? lookup.Item(key) : QString();
+    return lookup.Contains(key) ? lookup.Item(key) : unread.isEmpty() ? QString() : key;
 }
 
 void selectAndOpen(SSTreeModel& tree, TreeNode* node)
@@ -71,11 +73,11 @@ void VkdProgramTreeLoader::SearchFetch(FetchBuffer& FetchBuffer, int)
         QString text;
         if (level == 0) {
             key = program.isEmpty() ? QStringLiteral("ZZ") : program;
-            text = program.isEmpty() ? QStringLiteral("No program value") : nameOf(ProgramHash, program);
+            text = program.isEmpty() ? QStringLiteral("No program value") : nameOf(ProgramHash, program, UnreadProgrammeNames());
         } else {
             const QString sector = m_rs->text(QStringLiteral("sector"));
             key = program + sector;
-            text = nameOf(SectorHash, sector);
+            text = nameOf(SectorHash, sector, UnreadSectorNames());
         }
         TreeNode* node = FetchBuffer.Add(key, text, 0, 0, key);
         node->setChildState(level == 0 && key == QLatin1String("TL") ? ChildStateHasChildren : ChildStateNone);

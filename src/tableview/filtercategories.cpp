@@ -37,11 +37,6 @@ QString StubTableOf(const QString& stubfile)
     return (dot < 0 ? name : name.left(dot)).trimmed();
 }
 
-QString FileFieldTable(bool zipEdition)
-{
-    return zipEdition ? TblCDAFFFILEFLDZ : TblCDAFFFILEFLD;
-}
-
 void LoadTreeFlds(GridViewState& state, const QString& cshrtname)
 {
     try {

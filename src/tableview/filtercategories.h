@@ -12,9 +12,6 @@ namespace nelbo {
 // cut before the first ".".
 QString StubTableOf(const QString& stubfile);
 
-// The per-file field catalogue of the running edition (the zip-code edition has its own).
-QString FileFieldTable(bool zipEdition);
-
 // Assigns slots 1 to 34 from the catalogue rows of the table `cshrtname`: a field with a
 // field-dictionary row becomes a category when either row's showrow is set. GEOTYPE,
 // GEO_ID (or GEOID) and NAICS2002 take slots 1, 2 and 3; every other field the next slot

@@ -1,8 +1,7 @@
 #pragma once
-// Dictionaries of the sample disc that are whole files but do not hold what the program reads:
-// a table gone, a column gone, or a column re-declared as a number. The damaged copy is made
-// from the disc's SQLite dictionary and written in the disc's own form (a Jet file on the Jet
-// disc).
+// Files of the sample disc that are whole but do not hold what the program reads: a table
+// gone, a column gone, or a column re-declared as a number. The damaged copy is made from the
+// disc's SQLite file and written in the disc's own form (a Jet file on the Jet disc).
 
 #include "filebytes.h"
 #include "testsupport.h"
@@ -37,14 +36,14 @@ inline QStringList faultStatements(DictionaryFault fault, const QString& table, 
     return {};
 }
 
-// Puts in `target` (a dictionary of a copy of the disc) its SQLite form from the program's
-// folder with the fault made, as a Jet file when the target is one.
-inline bool writeDamagedDictionary(const QString& target, DictionaryFault fault, const QString& table,
-                                   const QString& column)
+// Puts in `target` the SQLite database `source` with the fault made, as a Jet file when the
+// target is one.
+inline bool writeDamagedCopy(const QString& source, const QString& target, DictionaryFault fault, const QString& table,
+                             const QString& column)
 {
     TempFolder scratch;
     const QString staged = scratch.file(QStringLiteral("staged.sqlite"));
-    if (!QFile::copy(appDir() + QStringLiteral("/Auxil/") + QFileInfo(target).fileName(), staged))
+    if (!QFile::copy(source, staged))
         return false;
     const bool jetDisc = !fileBytes(target).startsWith("SQLite format 3");
     sqlite3* db = jet::openSqliteHandle(staged, false);
@@ -64,6 +63,15 @@ inline bool writeDamagedDictionary(const QString& target, DictionaryFault fault,
         return false;
     }
     return QFileInfo::exists(target);
+}
+
+// Puts in `target` (a dictionary of a copy of the disc) its SQLite form from the program's
+// folder with the fault made, as a Jet file when the target is one.
+inline bool writeDamagedDictionary(const QString& target, DictionaryFault fault, const QString& table,
+                                   const QString& column)
+{
+    return writeDamagedCopy(appDir() + QStringLiteral("/Auxil/") + QFileInfo(target).fileName(), target, fault, table,
+                            column);
 }
 
 } // namespace nelbo::test

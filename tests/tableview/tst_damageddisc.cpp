@@ -321,6 +321,43 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
+    // A data file without what its catalogue entry lists is refused, naming what it lacks; one
+    // with a code column held as a number opens as stored, saying why its codes show so.
+    void dataFileNotAsCatalogued_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("table missing") << int(test::DictionaryFault::TableMissing) << QString() << "no table TL0200A1";
+        QTest::newRow("GEOTYPE missing") << int(test::DictionaryFault::ColumnMissing) << "GEOTYPE" << "no column GEOTYPE";
+        QTest::newRow("GEO_ID as numbers") << int(test::DictionaryFault::ColumnRetyped) << "GEO_ID" << "GEO_ID";
+    }
+    void dataFileNotAsCatalogued()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, column);
+        QFETCH(QString, said);
+        QVERIFY(start());
+        const QString path = m_disc->dataRoot() + QStringLiteral("Damaged/TL0200A1.mdb");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        QVERIFY(QFile::copy(DataPath + QStringLiteral("Sector00/TL0200A1.mdb"), path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(test::writeDamagedCopy(test::appDir() + QStringLiteral("/Data/Sector00/TL0200A1.mdb"), path,
+                                       test::DictionaryFault(fault), QStringLiteral("TL0200A1"), column));
+        CurrentFile = path;
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        QPointer<frmGridView> window = OpenTableWindow();
+        test::settle();
+        QCOMPARE(responder.shown().size(), 1);
+        const QString prompt = responder.shown().first().prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("TL0200A1.mdb")) && prompt.contains(said), qPrintable(prompt));
+        const bool opens = test::DictionaryFault(fault) == test::DictionaryFault::ColumnRetyped;
+        QCOMPARE(bool(window), opens);
+        QCOMPARE(gridWindows(), opens ? 1 : 0);
+        QVERIFY(responder.failures().isEmpty());
+    }
+
     void aPathOutsideTheDataFolderIsNotOnThisDisc()
     {
         QVERIFY(start());

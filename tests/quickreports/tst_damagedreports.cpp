@@ -1,0 +1,217 @@
+// Report and survey files of a damaged disc. A file that a report reads whole, without a table
+// or column the report reads, is named in one message and that report does not show; survey
+// names that cannot be read are said where they would show, and their codes show instead; the
+// zip-code edition's sector database is checked table by table at start-up.
+
+#include "../shell/discfixture.h"
+#include "../tableview/dictionarydamage.h"
+
+#include "platform/tree/sstree.h"
+#include "platform/tree/sstreemodel.h"
+#include "platform/tree/treenode.h"
+#include "platform/win/dialogresponder.h"
+#include "quickreports/frmcravail.h"
+#include "quickreports/frmcrfileinfo.h"
+#include "quickreports/quickreportsinstall.h"
+#include "refdata/dictionaries.h"
+#include "search/frmdataset02.h"
+#include "search/searchwindow.h"
+#include "shell/mainform.h"
+#include "shell/searchstate.h"
+#include "shell/startup.h"
+
+#include <QAction>
+
+using namespace nelbo;
+
+namespace {
+
+using test::DictionaryFault;
+
+template <typename W> int shownWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<W*>(widget) && widget->isVisible();
+    return count;
+}
+
+// The prompts shown from `from` on.
+QStringList promptsSince(qsizetype from)
+{
+    QStringList prompts;
+    const auto& shown = DialogResponder::instance().shown();
+    for (qsizetype i = from; i < shown.size(); ++i)
+        prompts << shown.at(i).prompt;
+    return prompts;
+}
+
+void addFaults(const char* file, const char* table, const char* column, const char* textColumn)
+{
+    QTest::addRow("%s without its table %s", file, table) << file << table << QString() << int(DictionaryFault::TableMissing);
+    QTest::addRow("%s without %s", file, column) << file << table << column << int(DictionaryFault::ColumnMissing);
+    QTest::addRow("%s with %s as numbers", file, textColumn) << file << table << textColumn
+                                                              << int(DictionaryFault::ColumnRetyped);
+}
+
+} // namespace
+
+class TestDamagedReports : public QObject {
+    Q_OBJECT
+
+    DialogResponder& responder = DialogResponder::instance();
+    std::unique_ptr<test::DiscCopy> m_disc;
+
+    // A fresh copy of the disc (below `installDir`) with the fault made in one Auxil file.
+    bool damagedCopy(const QString& installDir, const QString& file, const QString& table, const QString& column,
+                     int fault)
+    {
+        m_disc = std::make_unique<test::DiscCopy>(installDir);
+        return m_disc->ready() &&
+               test::writeDamagedDictionary(m_disc->dataRoot() + QStringLiteral("Auxil/") + file, DictionaryFault(fault),
+                                            table, column);
+    }
+
+    void addColumns()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("fault");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+        test::InstallShellAlone();
+        InstallQuickReportWindows();
+        if (!test::DiscCopy().ready())
+            QSKIP("the sample disc has not been made beside the program");
+    }
+
+    void init() { responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; }); }
+
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isWindow() && widget != (MainFormLoaded() ? &MainForm() : nullptr))
+                widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseDictionaries();
+        if (MainFormLoaded())
+            delete &MainForm();
+        m_disc.reset();
+        responder.clear();
+    }
+
+    // Information > Data Availability and Contacts for Data Users read their files whole.
+    void reportFile_data()
+    {
+        addColumns();
+        addFaults("AvailGeo.mdb", "AvailGeo", "LevelName", "Program");
+        addFaults("AvailInd.mdb", "AvailInd", "ProgramName", "LevelCode");
+        addFaults("DD_SURVINSTCOMM.mdb", "DD_SURVINSTCOMM", "Contact", "Program");
+    }
+    void reportFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, fault);
+        QVERIFY(damagedCopy({}, file, table, column, fault));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        QVERIFY2(responder.shown().isEmpty(), qPrintable(promptsSince(0).join(QLatin1Char('/'))));
+
+        const bool contacts = file.startsWith(QLatin1String("DD_SURVINSTCOMM"));
+        MainForm().menuEntry(contacts ? QStringLiteral("mnuIContacts") : QStringLiteral("mnuIDataAvail"))->trigger();
+        const QStringList said = promptsSince(0);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(file), qPrintable(said.first()));
+        if (contacts) {
+            QCOMPARE(shownWindows<frmCRFileInfo>(), 0);
+        } else {
+            // The other availability report reads a whole file and shows.
+            const bool geo = table == QLatin1String("AvailGeo");
+            QCOMPARE(shownWindows<frmCRAvailGeo>(), geo ? 0 : 1);
+            QCOMPARE(shownWindows<frmCRAvailInd>(), geo ? 1 : 0);
+        }
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // Without the programmes' or the sectors' names, the search window's tree shows codes and
+    // says why once; the contacts report says so too.
+    void unreadSurveyNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("programmes");
+        QTest::newRow("programmes") << "DD_SURVINSTPAR.mdb" << "DD_SURVINSTPAR" << true;
+        QTest::newRow("instruments") << "DD_SURVINST.mdb" << "DD_SURVINST" << false;
+    }
+    void unreadSurveyNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(bool, programmes);
+        QVERIFY(damagedCopy({}, file, table, {}, int(DictionaryFault::TableMissing)));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY2(responder.shown().first().prompt.contains(file), qPrintable(responder.shown().first().prompt));
+
+        frmDataSet02State.ProgCode.clear();
+        ShowDataSet02();
+        const QStringList said = promptsSince(1);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(file) && said.first().contains(QLatin1String("codes instead")),
+                 qPrintable(said.first()));
+        SSTreeModel& tree = *DataSet02Window()->ssSearchTree->Nodes();
+        TreeNode* census = tree.find(QStringLiteral("TL"));
+        QVERIFY(census);
+        census->setExpanded(true);
+        QVERIFY(census->Children() > 0);
+        QVERIFY(!tree.FirstNode()->Text().isEmpty());
+        if (programmes)
+            QCOMPARE(census->Text(), QStringLiteral("TL"));
+        for (int i = 0; i < census->Children(); ++i)
+            QVERIFY2(!census->Child(i)->Text().isEmpty(), qPrintable(census->Child(i)->Key()));
+
+        if (programmes) {
+            MainForm().menuEntry(QStringLiteral("mnuIContacts"))->trigger();
+            const QStringList contacts = promptsSince(2);
+            QCOMPARE(contacts.size(), 1);
+            QVERIFY2(contacts.first().contains(file) && contacts.first().contains(QLatin1String("programme codes")),
+                     qPrintable(contacts.first()));
+            QCOMPARE(shownWindows<frmCRFileInfo>(), 1);
+        }
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // The zip-code edition's sector database holds its own programmes and instruments.
+    void zipSectorDatabase_data()
+    {
+        addColumns();
+        addFaults("DD_SURVINSTSECTZ.mdb", "DD_SURVINSTSECT", "INSTNAME", "SECTOR");
+        addFaults("DD_SURVINSTSECTZ.mdb", "DD_SURVINST", "PARINSTNAME", "INSTNAME");
+        addFaults("DD_SURVINSTSECTZ.mdb", "DD_SURVINSTPAR", "SurvName", "Program");
+    }
+    void zipSectorDatabase()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, fault);
+        QVERIFY(damagedCopy(QStringLiteral("Nelbo02/"), file, table, column, fault));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("RADUVOZU"));
+        QVERIFY(LoadMainForm());
+        QCOMPARE(responder.shown().size(), 1);
+        QCOMPARE(responder.shown().first().title, QStringLiteral("Damaged disc"));
+        QVERIFY2(responder.shown().first().prompt.contains(file), qPrintable(responder.shown().first().prompt));
+        QVERIFY(responder.failures().isEmpty());
+    }
+};
+
+NELBO_TEST_MAIN(TestDamagedReports)
+#include "tst_damagedreports.moc"
