@@ -5,13 +5,14 @@
 #include "export/gridcopyrules.h"
 #include "export/ivrasave.h"
 #include "export/oexexport.h"
-#include "export/oexrecordpipe.h"
-#include "export/stageddatabase.h"
+#include "export/recordpipe.h"
+#include "export/stagedjettable.h"
 
 #include "platform/grid/gridoutput.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/columntypes.h"
+#include "platform/jet/jettable.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
@@ -35,31 +36,93 @@ public:
 
 namespace {
 
-// The rows of the new database's table.
+// The UTF-16 length of UTF-8 text, as a table column counts its characters.
+long textLength(QByteArrayView utf8)
+{
+    long length = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Every byte but a continuation starts a character; one of four bytes takes two units.
+        length += (byte & 0xc0) != 0x80;
+        length += byte >= 0xf0;
+    }
+    return length;
+}
+
+// The rows of the MDB's table, made into the Jet file's rows by a second thread while the next
+// rows are read. Its text columns take what their texts need; once a text is longer than a
+// text column holds, the rows are only measured, for the table to be written again with long
+// text (memo) columns.
 class TableRows final : public GridRowSink {
 public:
-    TableRows(jet::Recordset& table, std::vector<long>& longest) : m_table(table), m_longest(longest) {}
-    void beginRow() override { m_table.AddNew(); }
+    // Which columns take numbers, and which are memo columns.
+    TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
+        : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0), m_values(numbers.size()),
+          m_pipe(int(numbers.size()), [this](const QByteArrayView* values) { return write(values); })
+    {
+    }
+    void beginRow() override {}
     void setNumber(size_t column, QByteArrayView shown) override
     {
-        const std::optional<double> number = NumericCellValue(shown);
-        m_table.setValue(int(column), number ? QVariant(*number) : QVariant());
+        if (!m_outgrown)
+            m_pipe.set(int(column), shown);
     }
     void setText(size_t column, QByteArrayView utf8) override
     {
-        const QString text = QString::fromUtf8(utf8);
-        m_longest[column] = std::max<long>(m_longest[column], long(text.size()));
-        m_table.setValue(int(column), text);
+        const long length = textLength(utf8);
+        if (length > m_longest[column]) {
+            m_longest[column] = length;
+            m_outgrown = m_outgrown || (length > jet::kMaxTextChars && !m_memo[column]);
+        }
+        if (!m_outgrown)
+            m_pipe.set(int(column), utf8);
     }
     bool writeRow() override
     {
-        m_table.Update();
+        if (!m_outgrown && !m_pipe.endRecord())
+            throw *m_failure;
         return true;
     }
+    // Waits until every row is written; throws the error of a row the table refused.
+    void flush()
+    {
+        if (!m_pipe.flush())
+            throw *m_failure;
+    }
+    // A text outgrew its column: the rows were measured, not all written.
+    bool outgrown() const { return m_outgrown; }
+    // Each column's longest text.
+    const std::vector<long>& longest() const { return m_longest; }
 
 private:
-    jet::Recordset& m_table;
-    std::vector<long>& m_longest;
+    // On the second thread.
+    bool write(const QByteArrayView* values)
+    {
+        try {
+            for (size_t c = 0; c < m_values.size(); ++c) {
+                if (m_numbers[c]) {
+                    const std::optional<double> number = NumericCellValue(values[c]);
+                    m_values[c] = number ? QVariant(*number) : QVariant();
+                } else {
+                    m_values[c] = values[c].isNull() ? QVariant() : QVariant(QString::fromUtf8(values[c]));
+                }
+            }
+            m_table.addRow(m_values.data());
+            return true;
+        } catch (const VbError& error) {
+            m_failure = error;
+            return false;
+        }
+    }
+
+    StagedJetTable& m_table;
+    const std::vector<bool> m_numbers;
+    const std::vector<bool> m_memo;
+    std::vector<long> m_longest;
+    bool m_outgrown = false;
+    std::vector<QVariant> m_values;  // a row's values, on the second thread
+    std::optional<VbError> m_failure; // set on the second thread before the pipe fails
+    RecordPipe m_pipe;
 };
 
 // The records of a library file: each value as the text it would read back as from a table
@@ -68,7 +131,8 @@ class LibraryRecords final : public GridRowSink {
 public:
     // The columns' types, and which of them take numbers.
     LibraryRecords(OexFile& file, const std::vector<int>& types, const std::vector<bool>& numbers)
-        : m_file(file), m_pipe(file, int(types.size()), storedNumbers(types, numbers))
+        : m_file(file), m_variables(int(types.size())),
+          m_pipe(m_variables, [this](const QByteArrayView* values) { return write(values); }, storedNumbers(types, numbers))
     {
     }
     void beginRow() override {}
@@ -77,16 +141,16 @@ public:
     bool writeRow() override
     {
         ++written;
-        return m_pipe.endRecord() || m_file.recordFailed(m_pipe.failure());
+        return m_pipe.endRecord() || m_file.recordFailed(m_status);
     }
     // Waits until every row is in the file; false when one failed (reported).
-    bool flush() { return m_pipe.flush() || m_file.recordFailed(m_pipe.failure()); }
+    bool flush() { return m_pipe.flush() || m_file.recordFailed(m_status); }
 
     qint64 written = 0;
 
 private:
     // A number column's shown text becomes the text of the number it stores.
-    static OexRecordPipe::ValueRule storedNumbers(const std::vector<int>& types, const std::vector<bool>& numbers)
+    static RecordPipe::ValueRule storedNumbers(const std::vector<int>& types, const std::vector<bool>& numbers)
     {
         return [types, numbers](int column, QByteArrayView shown, QByteArray& stored) {
             if (!numbers[size_t(column)])
@@ -97,13 +161,21 @@ private:
             return QByteArrayView(stored);
         };
     }
+    // On the second thread.
+    bool write(const QByteArrayView* values)
+    {
+        m_status = m_file.write(values, m_variables);
+        return m_status >= 0;
+    }
 
     OexFile& m_file;
-    OexRecordPipe m_pipe;
+    const int m_variables;
+    std::int32_t m_status = 0; // the library's status for the last record written
+    RecordPipe m_pipe;
 };
 
 // The longest text column a table has; longer texts go into long text (memo) columns.
-constexpr long LongestTextColumn = 255;
+constexpr long LongestTextColumn = jet::kMaxTextChars;
 // How often the row copy lets window events in (the Stop key), besides FileProgress.
 constexpr qint64 YieldIntervalMs = 25;
 
@@ -121,8 +193,7 @@ bool ivrasave::SaveGridCopy()
         throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
     PickGridColumns();
     checkCapacity(std::min<qint64>(qint64(NumberOfRows) + 1, rsGrid->RecordCount()), int(m_columns.size()));
-    if (DataFormat == DataFormatMDB)
-        m_staged = std::make_unique<StagedDatabase>();
+    m_reportedPercent = -1;
     yield();
     if (Cancel)
         return false;
@@ -146,29 +217,36 @@ bool ivrasave::SaveGridCopy()
 
 bool ivrasave::copyIntoTable()
 {
-    const jet::ConnectionPtr connection = m_staged->create();
-    QList<jet::ColumnDef> definitions;
-    for (const CopyColumn& chosen : m_columns)
-        definitions.append({chosen.name, chosen.type, chosen.size});
-    jet::CreateTable(connection, m_tableName, definitions);
-    yield();
-    if (Cancel)
-        return false;
-    m_copy = jet::Recordset::create();
-    m_copy->Open(m_tableName, connection, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
-    std::vector<long> longest(m_columns.size(), 0);
-    {
-        WriteBatch batch(connection);
-        TableRows rows(*m_copy, longest);
+    std::vector<bool> numbers, memo;
+    for (const CopyColumn& chosen : m_columns) {
+        numbers.push_back(chosen.source == CopyColumn::GridNumber);
+        memo.push_back(chosen.type == jet::adLongVarWChar);
+    }
+    // Written once, unless a text outgrows its column: then again with long text columns.
+    for (;;) {
+        QList<jet::ColumnDef> definitions;
+        for (const CopyColumn& chosen : m_columns)
+            definitions.append(JetColumnOf(chosen.name, chosen.type,
+                                           chosen.type == jet::adVarWChar ? jet::kMaxTextChars : chosen.size));
+        m_jetTable = std::make_unique<StagedJetTable>(m_tableName, definitions);
+        yield();
+        if (Cancel)
+            return false;
+        TableRows rows(*m_jetTable, numbers, memo);
         CopyGridRows(rows);
         if (Cancel)
             return false;
-        batch.commit();
+        widenTexts(rows.longest());
+        if (!rows.outgrown()) {
+            rows.flush();
+            break;
+        }
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            memo[i] = m_columns[i].type == jet::adLongVarWChar;
     }
-    yield();
-    if (Cancel)
-        return false;
-    widenLongTexts(connection, longest);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].type == jet::adVarWChar)
+            m_jetTable->setTextSize(int(i), int(m_columns[i].size));
     return true;
 }
 
@@ -205,11 +283,11 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
     QByteArray shown, stored, text;
     QElapsedTimer sinceYield;
     sinceYield.start();
-    qint64 reportedPercent = -1;
     for (qint64 r = 0; r < count; ++r) {
-        // Reported as the whole percent done moves: a hundred reports or so, however many rows.
-        if (const qint64 percent = r * 100 / count; percent != reportedPercent) {
-            reportedPercent = percent;
+        // Reported as the whole percent done moves: a hundred reports or so, however many rows
+        // (and no percent twice when the rows are written again).
+        if (const qint64 percent = r * 100 / count; percent > m_reportedPercent) {
+            m_reportedPercent = percent;
             emit FileProgress(qint32(r));
         }
         if (Cancel || !MainGrid) {
@@ -271,27 +349,19 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
     return true;
 }
 
-void ivrasave::widenLongTexts(const jet::ConnectionPtr& connection, const std::vector<long>& longest)
+void ivrasave::widenTexts(const std::vector<long>& longest)
 {
-    bool outgrown = false;
-    QList<jet::ColumnDef> definitions;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         CopyColumn& column = m_columns[i];
-        if (column.type == jet::adVarWChar && longest[i] > column.size) {
-            outgrown = true;
-            if (longest[i] > LongestTextColumn) {
-                column.type = jet::adLongVarWChar;
-                column.size = 0;
-            } else {
-                column.size = longest[i];
-            }
+        if (column.type != jet::adVarWChar || longest[i] <= column.size)
+            continue;
+        if (longest[i] > LongestTextColumn) {
+            column.type = jet::adLongVarWChar;
+            column.size = 0;
+        } else {
+            column.size = longest[i];
         }
-        definitions.append({column.name, column.type, column.size});
     }
-    if (!outgrown)
-        return;
-    m_copy->Close();
-    jet::RetypeColumns(connection, m_tableName, definitions);
 }
 
 } // namespace nelbo

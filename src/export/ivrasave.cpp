@@ -6,7 +6,7 @@
 #include "export/copyguards.h"
 #include "export/gridcopyrules.h"
 #include "export/oexexport.h"
-#include "export/stageddatabase.h"
+#include "export/stagedjettable.h"
 #include "platform/exportlib/oex.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/errnums.h"
@@ -111,9 +111,7 @@ void ivrasave::Save()
             m_layout.discard();
             return;
         } else if (DataFormat == DataFormatMDB) {
-            if (m_copy->State() != jet::adStateClosed)
-                m_copy->Close();
-            m_staged->commitTo(filename, false, answering());
+            m_jetTable->commitTo(filename, false, answering());
         }
         if (Cancel)
             m_layout.discard();

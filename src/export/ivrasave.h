@@ -40,7 +40,7 @@ namespace nelbo {
 
 class Column;
 class GridRowSink;
-class StagedDatabase;
+class StagedJetTable;
 class TDBGrid;
 class VbError;
 
@@ -140,7 +140,7 @@ private:
     WriteProgress libraryProgress();
     // For a write after the rows are copied (an MDB's Jet file): window events, and Stop heard.
     WriteProgress answering();
-    void FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table);
+    void FillADOTable(const jet::RecordsetPtr& source, StagedJetTable& target);
     // What the grid shows, written into the target (an MDB's table is staged, then committed
     // by the caller); false when it was not written.
     bool SaveGridCopy();
@@ -152,14 +152,15 @@ private:
     bool copyIntoLibraryFile();
     bool CopyGridRows(GridRowSink& sink);
     // Text columns whose texts outgrew their size (the longest text of each column given)
-    // become long text (memo) columns.
-    void widenLongTexts(const jet::ConnectionPtr& connection, const std::vector<long>& longest);
+    // take that size, or become long text (memo) columns past the longest a text column holds.
+    void widenTexts(const std::vector<long>& longest);
 
     QString m_tableName;
     RecordLayoutFile m_layout;
     std::vector<LayoutLine> m_layoutLines;
-    std::unique_ptr<StagedDatabase> m_staged; // the grid copy's database
-    jet::RecordsetPtr m_copy;                 // the rows to export, or the staged MDB table
+    std::unique_ptr<StagedJetTable> m_jetTable; // the grid copy's MDB table
+    jet::RecordsetPtr m_copy;                   // the recordset's rows to export
+    qint64 m_reportedPercent = -1;              // of the grid copy's rows
     std::vector<CopyColumn> m_columns;        // the grid copy's chosen columns
 };
 

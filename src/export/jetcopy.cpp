@@ -4,11 +4,12 @@
 #include "export/ivrasave.h"
 #include "export/copyguards.h"
 #include "export/gridcopyrules.h"
-#include "export/stageddatabase.h"
+#include "export/stagedjettable.h"
 
-#include "platform/jet/catalog.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/vberror.h"
+
+#include <vector>
 
 namespace nelbo {
 
@@ -16,18 +17,15 @@ void ivrasave::NewADOJetTable(const jet::RecordsetPtr& source, const QString& pa
 {
     MousePointerGuard hourglass;
     try {
-        StagedDatabase staged;
-        const jet::ConnectionPtr connection = staged.create();
         const QStringList names = fieldNames(*source);
         QList<jet::ColumnDef> columns;
         for (int i = 0; i < source->fieldCount(); ++i) {
             const jet::Field field = source->field(i);
-            columns.append({names.at(i), field.Type(), field.DefinedSize()});
+            columns.append(JetColumnOf(names.at(i), field.Type(), field.DefinedSize()));
         }
         fieldLines(*source, names);
-        const QString table = TableObjectName(ExportTableName(path), QStringLiteral("Table1"));
-        jet::CreateTable(connection, table, columns);
-        FillADOTable(source, connection, table);
+        StagedJetTable staged(TableObjectName(ExportTableName(path), QStringLiteral("Table1")), columns);
+        FillADOTable(source, staged);
         if (!Cancel)
             staged.commitTo(path, true, answering());
     } catch (const VbError& error) {
@@ -35,21 +33,17 @@ void ivrasave::NewADOJetTable(const jet::RecordsetPtr& source, const QString& pa
     }
 }
 
-void ivrasave::FillADOTable(const jet::RecordsetPtr& source, const jet::ConnectionPtr& connection, const QString& table)
+void ivrasave::FillADOTable(const jet::RecordsetPtr& source, StagedJetTable& target)
 {
-    const jet::RecordsetPtr target = jet::Recordset::create();
-    target->Open(table, connection, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
-    const int fieldCount = source->fieldCount();
-    WriteBatch batch(connection);
+    std::vector<QVariant> values(size_t(source->fieldCount()));
     FileEndGuard end(*this);
     if (source->RecordCount() > 0)
         source->MoveFirst();
     qint32 counter = 1;
     while (!source->EOF()) {
-        target->AddNew();
-        for (int i = 0; i < fieldCount; ++i)
-            target->setValue(i, source->value(i));
-        target->Update();
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = source->value(int(i));
+        target.addRow(values.data());
         source->MoveNext();
         emit FileProgress(counter++);
         if (Cancel) {
@@ -57,8 +51,6 @@ void ivrasave::FillADOTable(const jet::RecordsetPtr& source, const jet::Connecti
             break;
         }
     }
-    batch.commit();
-    target->Close();
 }
 
 } // namespace nelbo

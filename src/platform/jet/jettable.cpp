@@ -13,7 +13,6 @@ namespace {
 
 using namespace format;
 
-constexpr int kMaxTextChars = 255;
 // A decimal of unknown shape holds 18 digits before the point and 10 after.
 constexpr int kDefaultPrecision = 28;
 constexpr int kDefaultScale = 10;

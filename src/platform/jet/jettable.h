@@ -10,6 +10,9 @@
 
 namespace nelbo::jet {
 
+// The most characters a text (not memo) column holds.
+inline constexpr int kMaxTextChars = 255;
+
 struct JetColumn {
     QString name;
     int adoType = 0;          // the layer's type the values come as

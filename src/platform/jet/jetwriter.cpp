@@ -13,6 +13,9 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace nelbo::jet {
@@ -41,9 +44,17 @@ public:
     quint32 allocate() { return m_pages++; }
     void write(quint32 page, const QByteArray& bytes)
     {
+        // Straight to the file at the page's place, so that a failure gives the system's reason.
         const qint64 at = qint64(page) * PageSize;
-        if ((m_file.pos() != at && !m_file.seek(at)) || m_file.write(bytes) != bytes.size())
-            throw writeError(m_file.fileName(), m_file.errorString());
+        for (qint64 done = 0; done < bytes.size();) {
+            const ssize_t written = ::pwrite(m_file.handle(), bytes.constData() + done, size_t(bytes.size() - done),
+                                             off_t(at + done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw writeError(m_file.fileName(), QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC)));
+            done += written;
+        }
     }
     quint32 append(const QByteArray& bytes)
     {
@@ -84,6 +95,19 @@ public:
     }
 
     const JetTable& table() const { return m_table; }
+
+    void setTextSize(int column, int chars)
+    {
+        if (column < 0 || column >= m_table.columns.size() || m_table.columns[column].kind != Text || chars < 1 ||
+            chars > kMaxTextChars)
+            throw VbError(err::InvalidCall, QStringLiteral("Column %1 of %2 takes no text size of %3.")
+                                                .arg(column)
+                                                .arg(m_table.name)
+                                                .arg(chars));
+        JetColumn& text = m_table.columns[column];
+        text.maxChars = chars;
+        text.length = quint16(2 * chars);
+    }
     quint32 definitionPage() const { return m_definitionPage; }
 
     void addRow(const QVariant* values)
@@ -177,7 +201,7 @@ private:
     }
 
     PageFile& m_file;
-    const JetTable m_table;
+    JetTable m_table;
     const quint32 m_definitionPage;
     RowEncoder m_encoder;
     DataPageBuilder m_page;
@@ -302,6 +326,11 @@ void JetWriter::addRow(int table, const QVariantList& values)
                                                .arg(writer.table().columns.size())
                                                .arg(writer.table().name));
     writer.addRow(values.constData());
+}
+
+void JetWriter::setTextSize(int table, int column, int chars)
+{
+    d->table(table).setTextSize(column, chars);
 }
 
 void JetWriter::addLink(const Link& link)

@@ -33,6 +33,10 @@ public:
     // Throws the VbErrors of RowEncoder::encode (jetrow.h) naming the column.
     void addRow(int table, const QVariant* values);
     void addRow(int table, const QVariantList& values);
+    // Sets the characters (1 to 255) a text column's definition states, before commit: for a
+    // table whose texts' lengths are known only once its rows are written, with its text
+    // columns added at 255. The texts written must fit. Throws VbError 5 for another column.
+    void setTextSize(int table, int column, int chars);
 
     // Records a link named link.name to the table link.sourceTable of the file link.source.
     void addLink(const Link& link);

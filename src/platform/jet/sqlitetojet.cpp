@@ -14,9 +14,7 @@
 
 namespace nelbo::jet {
 
-namespace {
-
-ColumnDef columnOf(const QString& name, const QString& declared)
+ColumnDef jetColumnOf(const QString& name, const QString& declared)
 {
     const FieldType type = fieldTypeFromDeclared(declared);
     // A column without a declared type may hold anything: long text holds it all.
@@ -31,6 +29,8 @@ ColumnDef columnOf(const QString& name, const QString& declared)
     }
     return def;
 }
+
+namespace {
 
 struct Handle {
     sqlite3* db;
@@ -59,7 +59,7 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
         QList<ColumnDef> columns;
         Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
         while (info.step())
-            columns.append(columnOf(info.text(1), info.text(2)));
+            columns.append(jetColumnOf(info.text(1), info.text(2)));
         const int number = writer.addTable(table, columns);
         Statement rows(source.db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
         std::vector<QVariant> values(size_t(columns.size()));

@@ -1,6 +1,4 @@
-#include "export/oexrecordpipe.h"
-
-#include "export/oexexport.h"
+#include "export/recordpipe.h"
 
 namespace nelbo {
 
@@ -11,7 +9,7 @@ constexpr size_t MostWaiting = 2;
 
 } // namespace
 
-void OexRecordPipe::Batch::clear(size_t values)
+void RecordPipe::Batch::clear(size_t values)
 {
     bytes.resize(0);
     starts.assign(values, -1);
@@ -19,14 +17,14 @@ void OexRecordPipe::Batch::clear(size_t values)
     records = 0;
 }
 
-OexRecordPipe::OexRecordPipe(OexFile& file, int variables, ValueRule rule)
-    : m_file(file), m_variables(variables), m_rule(std::move(rule)), m_filling(std::make_unique<Batch>())
+RecordPipe::RecordPipe(int variables, Writer writer, ValueRule rule)
+    : m_variables(variables), m_writer(std::move(writer)), m_rule(std::move(rule)), m_filling(std::make_unique<Batch>())
 {
     m_filling->clear(size_t(BatchRecords) * size_t(variables));
     m_thread = std::thread([this] { run(); });
 }
 
-OexRecordPipe::~OexRecordPipe()
+RecordPipe::~RecordPipe()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -36,7 +34,7 @@ OexRecordPipe::~OexRecordPipe()
     m_thread.join();
 }
 
-void OexRecordPipe::set(int variable, QByteArrayView utf8)
+void RecordPipe::set(int variable, QByteArrayView utf8)
 {
     Batch& batch = *m_filling;
     const size_t slot = size_t(batch.records) * size_t(m_variables) + size_t(variable);
@@ -45,32 +43,27 @@ void OexRecordPipe::set(int variable, QByteArrayView utf8)
     batch.bytes.append(utf8);
 }
 
-bool OexRecordPipe::endRecord()
+bool RecordPipe::endRecord()
 {
     if (++m_filling->records == BatchRecords)
         handOver();
-    return failure() == 0;
+    return !m_failed;
 }
 
-bool OexRecordPipe::flush()
+bool RecordPipe::flush()
 {
     if (m_filling->records > 0)
         handOver();
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failure != 0; });
-    return m_failure == 0;
+    m_changed.wait(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failed; });
+    return !m_failed;
 }
 
-std::int32_t OexRecordPipe::failure() const
-{
-    return m_failure;
-}
-
-void OexRecordPipe::handOver()
+void RecordPipe::handOver()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.size() < MostWaiting || m_failure != 0; });
-    if (m_failure != 0) {
+    m_changed.wait(lock, [this] { return m_waiting.size() < MostWaiting || m_failed; });
+    if (m_failed) {
         m_filling->clear(m_filling->starts.size());
         return;
     }
@@ -86,7 +79,7 @@ void OexRecordPipe::handOver()
     m_changed.notify_all();
 }
 
-void OexRecordPipe::run()
+void RecordPipe::run()
 {
     std::vector<QByteArrayView> values(static_cast<size_t>(m_variables));
     std::vector<QByteArray> scratch(static_cast<size_t>(m_variables));
@@ -101,9 +94,9 @@ void OexRecordPipe::run()
             m_waiting.pop_front();
             m_writing = true;
         }
-        // After a failure nothing more is written: its message stays the library's last.
-        std::int32_t status = m_failure;
-        for (int r = 0; r < batch->records && status >= 0; ++r) {
+        // After a failure nothing more is written: its message stays the writer's last.
+        bool written = !m_failed;
+        for (int r = 0; r < batch->records && written; ++r) {
             for (int v = 0; v < m_variables; ++v) {
                 const size_t slot = size_t(r) * size_t(m_variables) + size_t(v);
                 const QByteArrayView value = batch->starts[slot] < 0 ? QByteArrayView()
@@ -111,13 +104,13 @@ void OexRecordPipe::run()
                                                               batch->sizes[slot]);
                 values[size_t(v)] = m_rule ? m_rule(v, value, scratch[size_t(v)]) : value;
             }
-            status = m_file.write(values.data(), m_variables);
+            written = m_writer(values.data());
         }
         {
             const std::lock_guard lock(m_mutex);
             m_writing = false;
-            if (status < 0 && m_failure == 0)
-                m_failure = status;
+            if (!written)
+                m_failed = true;
             m_spare.push_back(std::move(batch));
         }
         m_changed.notify_all();

@@ -1,14 +1,13 @@
 #pragma once
-// Records handed to a second thread that writes them into an OexFile a batch at a time, so
-// that the rows of a save are read and the file is written side by side. At most two full
-// batches wait, so memory stays flat whatever the number of rows.
+// Records handed to a second thread that writes them a batch at a time, so that the rows of a
+// save are read and the file is written side by side. At most two full batches wait, so
+// memory stays flat whatever the number of rows.
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,28 +17,27 @@
 
 namespace nelbo {
 
-class OexFile;
-
-class OexRecordPipe {
+class RecordPipe {
 public:
     // What a variable's value handed over becomes on the second thread: the value itself, or a
     // text made in `scratch` (an empty text for Null). It must be safe to call from that thread.
     using ValueRule = std::function<QByteArrayView(int variable, QByteArrayView value, QByteArray& scratch)>;
+    // Writes a record's values (a null view for a variable not set) on the second thread;
+    // false when it failed, and nothing more is written.
+    using Writer = std::function<bool(const QByteArrayView* values)>;
 
-    OexRecordPipe(OexFile& file, int variables, ValueRule rule = {});
+    RecordPipe(int variables, Writer writer, ValueRule rule = {});
     // Stops the thread; records not yet written are dropped.
-    ~OexRecordPipe();
-    OexRecordPipe(const OexRecordPipe&) = delete;
-    OexRecordPipe& operator=(const OexRecordPipe&) = delete;
+    ~RecordPipe();
+    RecordPipe(const RecordPipe&) = delete;
+    RecordPipe& operator=(const RecordPipe&) = delete;
 
     // A value of the record being built, as text in UTF-8; a variable not set is Null.
     void set(int variable, QByteArrayView utf8);
-    // Ends the record. False once a record written has failed (failure() gives its status):
-    // the records after it are dropped.
+    // Ends the record. False once a record written has failed: the records after it are dropped.
     bool endRecord();
     // Hands over the records still held and waits until all are written; false when one failed.
     bool flush();
-    std::int32_t failure() const;
 
 private:
     struct Batch {
@@ -52,8 +50,8 @@ private:
     void handOver();
     void run();
 
-    OexFile& m_file;
     const int m_variables;
+    const Writer m_writer;
     const ValueRule m_rule;
     std::unique_ptr<Batch> m_filling;
     std::mutex m_mutex; // guards the batches handed over and m_writing
@@ -62,7 +60,7 @@ private:
     std::vector<std::unique_ptr<Batch>> m_spare;
     bool m_writing = false; // the thread holds a batch
     bool m_stopping = false;
-    std::atomic<std::int32_t> m_failure = 0; // the first failed record's status
+    std::atomic<bool> m_failed = false;
     std::thread m_thread;
 };
 

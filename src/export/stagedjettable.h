@@ -1,0 +1,41 @@
+#pragma once
+// The one table of an MDB save, written row by row into a Jet 4 file built as a scratch file
+// (scratchfile.h) and put at the target only when the save has succeeded.
+
+#include "export/scratchfile.h"
+#include "platform/jet/catalog.h"
+#include "platform/jet/jetwriter.h"
+#include "platform/win/writeprogress.h"
+
+#include <memory>
+
+namespace nelbo {
+
+class StagedJetTable {
+public:
+    // Throws VbError 75 when the scratch file cannot be written, and the writer's errors for
+    // a table Jet cannot hold.
+    StagedJetTable(const QString& table, const QList<jet::ColumnDef>& columns);
+    StagedJetTable(const StagedJetTable&) = delete;
+    StagedJetTable& operator=(const StagedJetTable&) = delete;
+
+    // Appends a row, one value per column (jetwriter.h).
+    void addRow(const QVariant* values) { m_writer->addRow(m_table, values); }
+    // The characters a text column states, once its texts are known (jetwriter.h).
+    void setTextSize(int column, int chars) { m_writer->setTextSize(m_table, column, chars); }
+    // Completes the file and writes it at target, replacing a file there in one step (a
+    // read-only one only when replaceReadOnly is set); `progress` may stop it
+    // (UserInterrupt), leaving the target as it was. Throws VbError 75 when it cannot be written.
+    void commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress = {});
+
+private:
+    ScratchFile m_file;
+    std::unique_ptr<jet::JetWriter> m_writer;
+    int m_table = 0;
+};
+
+// The column a Jet file gives a table column of the layer's type and size: as a column of
+// the layer's own database declares it and reads it back.
+jet::ColumnDef JetColumnOf(const QString& name, int type, long size);
+
+} // namespace nelbo
