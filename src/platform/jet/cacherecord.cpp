@@ -18,7 +18,8 @@ namespace nelbo::jet {
 
 namespace {
 
-constexpr char kRecordTable[] = "nelbo_source";
+// Under a name no Jet table can have.
+const QString kRecordTable = quoteIdentifier(QStringLiteral("nelbo.source"));
 constexpr char kTableCount[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table'";
 
 } // namespace
@@ -65,10 +66,10 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
         exec(db, QStringLiteral("BEGIN"));
         exec(db, QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
                                       "tables INTEGER, made INTEGER)")
-                           .arg(QLatin1String(kRecordTable)));
+                           .arg(kRecordTable));
         {
             const FileIdentity source = fileIdentity(jetPath);
-            Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kRecordTable)));
+            Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(kRecordTable));
             insert.bind(1, canonicalJetPath);
             insert.bind(2, fingerprint);
             insert.bindInt64(3, source.inode);
@@ -108,7 +109,7 @@ struct Check {
 Check checkRecord(sqlite3* db, const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath)
 {
     Statement record(db, QStringLiteral("SELECT path, fingerprint, inode, changed, tables, made, (%2) FROM %1")
-                             .arg(QLatin1String(kRecordTable), QLatin1String(kTableCount)));
+                             .arg(kRecordTable, QLatin1String(kTableCount)));
     if (!record.step() || record.text(0) != canonicalJetPath || record.int64(4) != record.int64(6))
         return {};
     Check check;
@@ -134,7 +135,7 @@ void takeIdentity(const QString& cacheFile, const FileIdentity& source, qint64 m
     if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK) {
         try {
-            Statement update(db, QStringLiteral("UPDATE %1 SET inode = ?, changed = ?").arg(QLatin1String(kRecordTable)));
+            Statement update(db, QStringLiteral("UPDATE %1 SET inode = ?, changed = ?").arg(kRecordTable));
             update.bindInt64(1, source.inode);
             update.bindInt64(2, source.changed);
             update.step();

@@ -158,7 +158,7 @@ QStringList TableNames(const ConnectionPtr& connection)
 {
     if (!connection || connection->State() != adStateOpen)
         throwClosed();
-    return userTables(connection->handle()) + connection->database()->linkNames();
+    return userTables(connection->handle(), connection->database()->isJet()) + connection->database()->linkNames();
 }
 
 } // namespace nelbo::jet

@@ -26,7 +26,8 @@ Database::~Database()
 
 QString Database::newTempName()
 {
-    return QStringLiteral("nelbo_rs_%1").arg(++m_tempCounter);
+    // A name no Jet table can have, so that it hides none.
+    return QStringLiteral("nelbo.rs.%1").arg(++m_tempCounter);
 }
 
 void Database::addLinkName(const QString& name, const QString& viewedTable)

@@ -528,9 +528,10 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
     });
     if (links.isEmpty())
         return;
+    const QString linksTable = quoteIdentifier(QLatin1String(kJetLinksTable));
     exec(out, QStringLiteral("CREATE TABLE %1 (name TEXT COLLATE NOCASE NOT NULL, source TEXT NOT NULL, source_table TEXT NOT NULL)")
-                  .arg(QLatin1String(kLinksTable)));
-    Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(QLatin1String(kLinksTable)));
+                  .arg(linksTable));
+    Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(linksTable));
     for (const Link& l : links) {
         insert.bind(1, l.name);
         insert.bind(2, l.source);
@@ -555,7 +556,9 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
-        exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; BEGIN"));
+        // A writable schema lets Jet tables take names that SQLite keeps for itself ("sqlite_...").
+        exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; "
+                                 "PRAGMA writable_schema = ON; BEGIN"));
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
             if (isUserTable(entry))

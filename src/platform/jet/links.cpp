@@ -182,9 +182,10 @@ QString resolveLinkSource(const QString& recorded, const QString& holderFolder)
 QList<Link> linksOf(const Database& database)
 {
     QList<Link> links;
-    if (hasTable(database.handle(), QStringLiteral("main"), QLatin1String(kLinksTable)))
+    const QString table = QLatin1String(database.isJet() ? kJetLinksTable : kLinksTable);
+    if (hasTable(database.handle(), QStringLiteral("main"), table))
         links = readLinks(database.handle(),
-                          QStringLiteral("SELECT name, source, source_table FROM main.%1 ORDER BY rowid").arg(QLatin1String(kLinksTable)));
+                          QStringLiteral("SELECT name, source, source_table FROM main.%1 ORDER BY rowid").arg(quoteIdentifier(table)));
     links += storedLinks(database.path());
     return links;
 }
@@ -199,7 +200,7 @@ void hideUnlinkedTables(Database& database, int schemas)
     sqlite3* db = database.handle();
     for (int k = 1; k <= schemas; ++k) {
         Statement tables(db, QStringLiteral("SELECT name FROM lnk%1.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE "
-                                            "'sqlite!_%' ESCAPE '!'").arg(k));
+                                            "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo.%'").arg(k));
         while (tables.step()) {
             const QString name = tables.text(0);
             if (database.linkNames().contains(name, Qt::CaseInsensitive) || hasTable(db, QStringLiteral("main"), name) ||

@@ -19,6 +19,8 @@ struct Link {
 };
 
 inline constexpr char kLinksTable[] = "nelbo_links";
+// The links a Jet file carries, as its cache holds them: under a name no Jet table can have.
+inline constexpr char kJetLinksTable[] = "nelbo.links";
 
 QList<Link> linksOf(const Database& database);
 void attachLinks(Database& database);

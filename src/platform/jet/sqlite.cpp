@@ -216,11 +216,13 @@ QVariant Statement::value(int i) const
     }
 }
 
-QStringList userTables(sqlite3* db)
+QStringList userTables(sqlite3* db, bool jetCache)
 {
     QStringList names;
-    Statement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                                    "ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
+    Statement st(db, jetCache ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'nelbo.%' "
+                                               "ORDER BY rowid")
+                              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                                               "ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
     while (st.step())
         names.append(st.text(0));
     return names;

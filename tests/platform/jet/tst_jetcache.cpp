@@ -6,12 +6,16 @@
 
 #include "testsupport.h"
 #include "fixture.h"
+#include "mdbtools.h"
 
 #include "platform/jet/cachebatch.h"
 #include "platform/jet/cacherecord.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/jettable.h"
+#include "platform/jet/jetwriter.h"
+#include "platform/jet/catalog.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
@@ -161,7 +165,7 @@ QStringList cacheContent(const QString& cacheFile)
     }
     QStringList tables;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE name <> 'nelbo_source' ORDER BY name", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE name <> 'nelbo.source' ORDER BY name", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         content << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).startsWith(QLatin1String("CREATE TABLE")))
@@ -539,6 +543,50 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(cacheFolder()).constData(), 0777), 0);
         QCOMPARE(jetCacheFile(file), cache);
         QVERIFY(IsPrivateFolder(cacheFolder()));
+    }
+
+    // Jet tables may take the names that SQLite and the cache keep for themselves: each is listed
+    // as mdb-tables lists it and reads its own row, and the file's own links still read.
+    void tablesNamedAsTheCachesOwnRead()
+    {
+        const QString other = m_folder.file(QStringLiteral("names/other.mdb"));
+        const QString file = m_folder.file(QStringLiteral("names/names.mdb"));
+        QDir().mkpath(QFileInfo(file).path());
+        {
+            JetWriter writer(other);
+            writer.addRow(writer.addTable(QStringLiteral("Source"), {{QStringLiteral("Id"), adInteger}}), {QVariantList{99}});
+            writer.commit();
+        }
+        const QStringList names{"Plain", "sqlite_data", "SQLite_Stat1", "sqlite_sequence", "nelbo_source", "nelbo_links",
+                                "nelbo_other", "nelbo_rs_1", "nelbo.source"};
+        {
+            JetWriter writer(file);
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (isValidJetName(names[i]))
+                    writer.addRow(writer.addTable(names[i], {{QStringLiteral("Id"), adInteger}}), {QVariantList{int(i)}});
+            writer.addLink(Link{QStringLiteral("Linked"), QStringLiteral("other.mdb"), QStringLiteral("Source")});
+            writer.commit();
+        }
+        auto conn = Connection::create();
+        conn->Open(file, adModeRead);
+        QStringList expected;
+        for (const QString& name : names)
+            if (isValidJetName(name))
+                expected << name;
+        const QString listed = test::runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file});
+        if (!listed.isEmpty())
+            QCOMPARE(listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QCOMPARE(TableNames(conn), expected + QStringList{QStringLiteral("Linked")});
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (isValidJetName(names[i]))
+                QCOMPARE(firstValue(file, QStringLiteral("select Id from [%1]").arg(names[i])), QString::number(i));
+        QCOMPARE(firstValue(file, QStringLiteral("select Id from Linked")), QStringLiteral("99"));
+        // A recordset's own table hides none of the file's.
+        auto grouped = Recordset::create();
+        grouped->Open(QStringLiteral("select Id, count(*) from [Plain] group by Id"), conn);
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select Id from [nelbo_rs_1]"), conn);
+        QCOMPARE(rs->text(0), QString::number(names.indexOf("nelbo_rs_1")));
     }
 
     // A change that keeps the file's size and time is still seen.
