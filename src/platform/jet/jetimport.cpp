@@ -541,6 +541,20 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
     }
 }
 
+// libmdb reads Jet 4 names as UCS-2, which has no characters beyond the first 65,536 (an
+// emoji becomes "??"); they are UTF-16.
+void readNamesAsUtf16(MdbHandle* mdb)
+{
+    if (mdb->f->jet_version == MDB_VER_JET3)
+        return;
+    const iconv_t utf16 = iconv_open("UTF-8", "UTF-16LE");
+    if (utf16 == iconv_t(-1))
+        return;
+    if (mdb->iconv_in != iconv_t(-1))
+        iconv_close(mdb->iconv_in);
+    mdb->iconv_in = utf16;
+}
+
 ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const ImportProgress& progress)
 {
     ImportResult result;
@@ -548,6 +562,7 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         result.error = QStringLiteral("it cannot be opened as a Jet database");
         return result;
     }
+    readNamesAsUtf16(mdb);
     struct HandleGuard {
         MdbHandle* h;
         ~HandleGuard() { mdb_close(h); }

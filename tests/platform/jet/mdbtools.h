@@ -64,6 +64,15 @@ inline QString runTool(const QString& program, const QStringList& args, int* exi
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A text as mdbtools shows it: a character beyond the first 65,536 as "??".
+inline QString mdbShown(QString text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
+            text.replace(i, 2, QStringLiteral("??"));
+    return text;
+}
+
 inline QString normalDecimal(QString s)
 {
     s = s.trimmed();
@@ -132,11 +141,7 @@ inline bool sameValue(int type, const QString& ours, const QString& theirs, QStr
     case jet::adVarWChar:
     case jet::adLongVarWChar: {
         // mdb-export ends a text at a NUL, and shows a character beyond the first 65,536 as "??".
-        QString shown = ours.left(ours.indexOf(QChar(0)));
-        for (qsizetype i = 0; i + 1 < shown.size(); ++i)
-            if (shown[i].isHighSurrogate() && shown[i + 1].isLowSurrogate())
-                shown.replace(i, 2, QStringLiteral("??"));
-        if (shown == theirs)
+        if (mdbShown(ours.left(ours.indexOf(QChar(0)))) == theirs)
             return true;
         break;
     }

@@ -79,6 +79,16 @@ void writeExactNumbers(JetWriter& writer)
                               specials[r]});
 }
 
+const QString kEmojiTable = QStringLiteral("Emoji \U0001F600");
+const QString kEmojiColumn = QStringLiteral("Party \U0001F389");
+
+// Names beyond the first 65,536 characters.
+void writeEmojiNames(JetWriter& writer)
+{
+    const int table = writer.addTable(kEmojiTable, {{kEmojiColumn, adVarWChar, 10}});
+    writer.addRow(table, {QStringLiteral("x")});
+}
+
 // Every column type the writer makes, with values readers have got wrong: text that looks like
 // a number in a memo, characters beyond the basic plane, NUL, Currency at both limits, times
 // just before midnight, empty text beside Null.
@@ -121,6 +131,7 @@ void writeEveryType(const QString& path)
     for (const QVariantList& row : rows)
         writer.addRow(table, row);
     writeExactNumbers(writer);
+    writeEmojiNames(writer);
     writer.commit();
 }
 
@@ -182,7 +193,12 @@ private slots:
         const QStringList theirs = runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         auto conn = Connection::create();
         conn->Open(connectionText(file), adModeRead);
-        QCOMPARE(TableNames(conn), theirs + links);
+        QStringList ours = TableNames(conn);
+        if (file == m_made)
+            QVERIFY2(ours.contains(kEmojiTable), qPrintable(ours.join(QLatin1Char(','))));
+        for (QString& name : ours)
+            name = test::mdbShown(name);
+        QCOMPARE(ours, theirs + links);
         QVERIFY(conn->isReadOnly());
     }
 
@@ -215,7 +231,8 @@ private slots:
             QSKIP("mdbtools' command-line tools are not installed.");
         for (const QString& f : corpus())
             for (const QString& t : runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), f}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                QTest::newRow(qPrintable(rowName(f) + QLatin1Char(' ') + t)) << f << t << f << t;
+                QTest::newRow(qPrintable(rowName(f) + QLatin1Char(' ') + t))
+                    << f << (t == test::mdbShown(kEmojiTable) ? kEmojiTable : t) << f << t;
         QTest::newRow("a link named apart from its table") << m_links << "Renamed Types" << m_made << "Every Type";
     }
     void matchesMdbExport()
@@ -232,7 +249,11 @@ private slots:
         Table ours = parseCsv(runTool(test::jetcsvProgram(), {QStringLiteral("--types"), file, table}, &code));
         QCOMPARE(code, 0);
         QVERIFY(ours.size() >= 2 && !theirs.isEmpty());
-        QCOMPARE(ours[0], theirs[0]); // column names
+        QCOMPARE(ours[0].size(), theirs[0].size()); // column names
+        for (qsizetype c = 0; c < ours[0].size(); ++c)
+            QCOMPARE(test::mdbShown(ours[0][c]), theirs[0][c]);
+        if (table == kEmojiTable)
+            QCOMPARE(ours[0], QStringList{kEmojiColumn});
         const QStringList types = ours.takeAt(1);
         QCOMPARE(ours.size(), theirs.size()); // rows
         int skipped = 0;
