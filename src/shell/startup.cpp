@@ -307,6 +307,15 @@ void frmMain::TerminateProgram()
         if (*it && window != this && !window->testAttribute(Qt::WA_DeleteOnClose))
             window->deleteLater();
     }
+    // The windows that no list tracks (the help window and its pop-up) close too, or the
+    // program would go on running without its main window.
+    QList<QPointer<QWidget>> untracked;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            untracked << window;
+    for (const QPointer<QWidget>& window : untracked)
+        if (window)
+            window->close();
     CloseDictionaries();
     shellHooks().showError = showError;
     m_terminating = false;

@@ -12,6 +12,7 @@
 #include "refdata/syshelpers.h"
 #include "shell/datasearch.h"
 #include "shell/editions.h"
+#include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainsettings.h"
 #include "shell/programhelp.h"
@@ -27,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 using namespace nelbo;
 
@@ -446,6 +448,29 @@ private slots:
         QTRY_VERIFY(MainForm().isMinimized());
         MainForm().TerminateProgram();
         QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("900"));
+    }
+
+    // File > Exit with the program help open: every window closes and the program's event loop
+    // ends, so that the process ends and a later start finds no instance in its way.
+    void exitWithTheHelpWindowOpenEndsTheProgram()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        MainForm().menuEntry(QStringLiteral("mnuHNelbo"))->trigger();
+        QVERIFY(HelpCSH().viewer() && HelpCSH().viewer()->isVisible());
+
+        QTimer::singleShot(0, qApp, [] { MainForm().menuEntry(QStringLiteral("mnuFileExit"))->trigger(); });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        stuck.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
     }
 
     void mainAndASecondStart()
