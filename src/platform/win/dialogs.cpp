@@ -2,6 +2,7 @@
 
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
+#include "platform/win/typednamedialog.h"
 #include "platform/win/vberror.h"
 
 #include <QApplication>
@@ -162,7 +163,7 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
         if (typed && !path.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
             path = withExtension(path, filterExtension(options.filter, options.filterIndex));
     } else {
-        QFileDialog dialog(dialogParent(), request.title, options.initDir);
+        TypedNameFileDialog dialog(dialogParent(), request.title, options.initDir);
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         const QStringList filters = toQtNameFilters(options.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
@@ -183,8 +184,8 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
         }
         if (!offered.isEmpty())
             dialog.selectFile(offered);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+        if (dialog.exec() == QDialog::Accepted)
+            path = dialog.chosenPath();
     }
     if (path.isEmpty() && options.cancelError)
         throw VbError(err::DialogCancelled, QStringLiteral("Cancel was selected."), QStringLiteral("CommonDialog"));

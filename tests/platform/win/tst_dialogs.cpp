@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -37,6 +39,73 @@ public:
     QCheckBox* check;
     QPushButton* ok;
 };
+
+// Where a key typed now goes, as the window system delivers it: an open popup (the name
+// completer's list) takes the keyboard, else the focus widget of the active window, else that
+// of the window in front, before the program has taken it as active.
+QWidget* keyboardTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeModalWidget()->focusWidget();
+}
+
+enum class Typing { WindowActive, BeforeActivation };
+
+// The real save dialog, typed into as a person would: the offered name selected, `typed` one
+// key every `msPerKey`, Enter. Typed BeforeActivation, the keys reach the dialog before the
+// program has heard that its window is active, as when typing starts the moment it opens.
+// Message boxes it raises are answered with `answer` and their texts kept in `boxes`. Gives
+// the chosen path.
+QString typeIntoSaveDialog(const FileDialogOptions& options, const QString& typed, int msPerKey, QStringList& boxes,
+                           Typing typing = Typing::WindowActive,
+                           QMessageBox::StandardButton answer = QMessageBox::No)
+{
+    QTimer typist;
+    typist.setSingleShot(true);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        if (typing == Typing::BeforeActivation)
+            QApplication::setActiveWindow(nullptr);
+        for (const QChar ch : typed) {
+            QTest::keyClick(keyboardTarget(), ch.toLatin1() ? ch.toLatin1() : '?');
+            QTest::qWait(msPerKey);
+        }
+        QTest::keyClick(keyboardTarget(), Qt::Key_Return);
+        // A completer's list closed by that Enter leaves the dialog open: Enter again.
+        QTest::qWait(msPerKey);
+        if (QApplication::activeModalWidget() == dialog && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(keyboardTarget(), Qt::Key_Return);
+    });
+    QTimer boxAnswer;
+    QObject::connect(&boxAnswer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        }
+    });
+    // Never left waiting: a dialog still open long after the typing is cancelled.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    typist.start(50);
+    boxAnswer.start(20);
+    giveUp.start(20000);
+    return GetSaveFileName(options);
+}
 
 } // namespace
 
@@ -181,6 +250,72 @@ private slots:
         responder.answerCancel(DialogKind::OpenFile);
         QCOMPARE(GetOpenFileName(options), QString());
         QCOMPARE(responder.shown().at(0).prompt, options.filter);
+    }
+
+    // The real dialog: a typed name is the file, whatever it holds; `"` is no list of names.
+    void saveDialogTakesTheTypedNameWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("quotes inside") << "a\"b\".csv" << "a\"b\".csv";
+        QTest::newRow("quoted word") << "it's \"quoted\" name.csv" << "it's \"quoted\" name.csv";
+        QTest::newRow("quoted, no type") << "\"q\"" << "\"q\".mdb";
+        QTest::newRow("plain") << "plain.dbf" << "plain.dbf";
+    }
+    void saveDialogTakesTheTypedNameWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        responder.deactivate();
+        test::TempFolder folder;
+        FileDialogOptions options;
+        options.filter = QStringLiteral("Comma delimited CSV (*.csv)|*.csv|Jet Engine MDB (*.mdb)|*.mdb|DBase (*.dbf)|*.dbf");
+        options.filterIndex = 2;
+        options.initDir = folder.path();
+        options.fileName = QStringLiteral("savefile");
+        options.typeExtension = true;
+        QStringList boxes;
+        QCOMPARE(typeIntoSaveDialog(options, typed, 5, boxes), folder.file(file));
+        QCOMPARE(boxes, QStringList());
+    }
+
+    // A typed name that exists is replaced only when the user says so.
+    void saveDialogAsksBeforeReplacing()
+    {
+        responder.deactivate();
+        test::TempFolder folder;
+        folder.write(QStringLiteral("a\"b\".csv"), "earlier");
+        FileDialogOptions options;
+        options.filter = QStringLiteral("Comma delimited CSV (*.csv)|*.csv");
+        options.initDir = folder.path();
+        options.typeExtension = true;
+        QStringList boxes;
+        QCOMPARE(typeIntoSaveDialog(options, QStringLiteral("a\"b\""), 5, boxes, Typing::WindowActive, QMessageBox::Yes),
+                 folder.file(QStringLiteral("a\"b\".csv")));
+        QCOMPARE(boxes, QStringList{"a\"b\".csv already exists. Replace it?"});
+    }
+
+    // Typed as the dialog opens, where a file of the same stem and the shown type exists, the
+    // typed name still wins: the other file is neither chosen nor offered for replacing.
+    void saveDialogTypedFastKeepsTheTypedName()
+    {
+        responder.deactivate();
+        test::TempFolder folder;
+        for (const char* name : {"X.mdb", "p5.mdb", "p5.csv", "Xa.mdb"})
+            folder.write(QLatin1String(name), "earlier");
+        FileDialogOptions options;
+        options.filter = QStringLiteral("Comma delimited CSV (*.csv)|*.csv|Jet Engine MDB (*.mdb)|*.mdb|DBase (*.dbf)|*.dbf");
+        options.filterIndex = 2;
+        options.initDir = folder.path();
+        options.fileName = QStringLiteral("p5");
+        options.typeExtension = true;
+        for (const QString& typed : {QStringLiteral("X.dbf"), QStringLiteral("p5.dbf")}) {
+            {
+                QStringList boxes;
+                QCOMPARE(typeIntoSaveDialog(options, typed, 40, boxes, Typing::BeforeActivation), folder.file(typed));
+                QCOMPARE(boxes, QStringList());
+            }
+        }
     }
 
     void nameFilters_data()
