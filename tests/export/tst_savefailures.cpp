@@ -250,6 +250,62 @@ private slots:
         QCOMPARE(filesIn(folder), QStringList({name}));
     }
 
+    // Any name the folder takes saves, though the scratch file beside it has a longer one; a
+    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said so.
+    void longNamesSave_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("bytes");  // of the file name
+        QTest::addColumn<bool>("accented");
+        QTest::addColumn<bool>("saved");
+        for (const char* type : {"txt", "csv", "xls", "htm", "xml"})
+            QTest::addRow("%s, 255 bytes", type) << QString::fromLatin1(type) << 255 << false << true;
+        for (const char* type : {"mdb", "dbf", "wk1", "wb1"}) {
+            QTest::addRow("%s, 236 bytes", type) << QString::fromLatin1(type) << 236 << false << true;
+            QTest::addRow("%s, 252 bytes: layout of 255", type) << QString::fromLatin1(type) << 252 << false << true;
+            QTest::addRow("%s, 253 bytes: layout too long", type) << QString::fromLatin1(type) << 253 << false << false;
+        }
+        QTest::newRow("csv, accented, 255 bytes") << "csv" << 255 << true << true;
+        QTest::newRow("dbf, accented, 252 bytes") << "dbf" << 252 << true << true;
+    }
+
+    void longNamesSave()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, bytes);
+        QFETCH(bool, accented);
+        QFETCH(bool, saved);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows3000);
+        const QString ending = QLatin1Char('.') + type;
+        // Two-byte characters, and one plain letter where the count is odd.
+        const qsizetype stemBytes = bytes - ending.size();
+        QString stem = accented ? QString(stemBytes / 2, QChar(u'\u00e9')) + QString(stemBytes % 2, QLatin1Char('a'))
+                                : QString(stemBytes, QLatin1Char('n'));
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("long")));
+        const QString name = stem + ending;
+        QCOMPARE(QFile::encodeName(name).size(), bytes);
+        const QString path = m_folder.write(rowFolder(QStringLiteral("long")) + QLatin1Char('/') + name, Earlier);
+        test::answerOk(3);
+        QCOMPARE(save(grid, path, true), saved);
+        const QString layout = stem + QStringLiteral("_RL.txt");
+        if (saved) {
+            QCOMPARE(shell.errors, QStringList());
+            QVERIFY(test::fileBytes(path) != Earlier);
+            const QStringList expected = SaveRouteOf(type) == SaveRoute::ExportObject ? QStringList{name, layout} : QStringList{name};
+            QCOMPARE(filesIn(folder), expected);
+        } else {
+            QCOMPARE(shell.errors.size(), 1);
+            QVERIFY2(shell.errors.first().contains(layout) &&
+                         shell.errors.first().contains(QStringLiteral("its name is 256 bytes long, and a file name "
+                                                                      "in this folder holds at most 255 bytes")),
+                     qPrintable(shell.errors.first()));
+            QCOMPARE(test::fileBytes(path), Earlier);
+            QCOMPARE(filesIn(folder), QStringList{name});
+        }
+    }
+
     // A WB1 notebook holds code page 1252 only: a text beyond it is refused, never a "?".
     void wb1RefusesTextItCannotHold()
     {

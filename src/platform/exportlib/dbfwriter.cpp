@@ -212,7 +212,7 @@ Failure DbfWriter::open(const QString& path, const std::vector<Variable>& variab
     // shapelib gives the file it makes the extension ".dbf", so the name must end in it; the
     // scratch mark lets the next start remove it when this save is killed.
     const QFileInfo target(path);
-    QTemporaryFile pending(target.dir().filePath(QStringLiteral(".%1.XXXXXX.nelbo-part.dbf").arg(target.fileName())));
+    QTemporaryFile pending(ScratchPathBeside(path, QStringLiteral(".XXXXXX"), QStringLiteral(".nelbo-part.dbf")));
     if (!pending.open())
         return {OEX_ERR_OPEN, QStringLiteral("Cannot create a file in the folder %1: %2.")
                                   .arg(QDir::toNativeSeparators(target.path()), pending.errorString())};

@@ -33,7 +33,29 @@ QString randomTag()
     return tag;
 }
 
+// The name cut at a character's end so that it takes at most `bytes` bytes in the file system.
+QString cutToBytes(const QString& name, qsizetype bytes)
+{
+    QString cut = name;
+    while (!cut.isEmpty() && QFile::encodeName(cut).size() > bytes)
+        cut.chop(cut.size() >= 2 && cut.back().isLowSurrogate() ? 2 : 1);
+    return cut;
+}
+
 } // namespace
+
+int LongestFileName(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? int(longest) : 255;
+}
+
+QString ScratchPathBeside(const QString& target, const QString& middle, const QString& ending)
+{
+    const QFileInfo info(target);
+    const qsizetype room = LongestFileName(info.absolutePath()) - QFile::encodeName(middle + ending).size() - 1;
+    return info.absoluteDir().filePath(QLatin1Char('.') + cutToBytes(info.fileName(), room) + middle + ending);
+}
 
 VbError fileWriteError(const QString& path, const QString& reason)
 {
@@ -81,10 +103,15 @@ TargetFile::TargetFile(const QString& target, ReadOnlyTarget readOnly)
     if (info.exists() && !info.isWritable() && readOnly == KeepReadOnly)
         throw VbError(err::PermissionDenied,
                       QStringLiteral("Permission denied: %1 is read-only").arg(QDir::toNativeSeparators(target)));
+    const qsizetype nameBytes = QFile::encodeName(info.fileName()).size();
+    if (const int longest = LongestFileName(info.absolutePath()); nameBytes > longest)
+        throw fileWriteError(target, QStringLiteral("its name is %1 bytes long, and a file name in this folder "
+                                                    "holds at most %2 bytes")
+                                         .arg(nameBytes)
+                                         .arg(longest));
     int error = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        m_scratch = info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + randomTag() +
-                                                QStringLiteral(".nelbo-part"));
+        m_scratch = ScratchPathBeside(m_target, QLatin1Char('.') + randomTag(), QStringLiteral(".nelbo-part"));
         m_fd = ::open(QFile::encodeName(m_scratch).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             RememberScratch(m_scratch);

@@ -14,6 +14,14 @@ namespace nelbo {
 // The error of a file that cannot be written (75), with the system's reason.
 VbError fileWriteError(const QString& path, const QString& reason);
 
+// The most bytes a file name in the folder may have (255 where the system does not say).
+int LongestFileName(const QString& folder);
+
+// The path of a scratch file beside target: "." + the target's name + middle + ending, the
+// name cut short (at a character's end) where the whole would be longer than the folder
+// allows, so that any name the folder takes has room for its scratch file.
+QString ScratchPathBeside(const QString& target, const QString& middle, const QString& ending);
+
 // Makes a file that was written and closed whole on disk, so that a rename over an older file
 // cannot leave a short one after a crash; returns 0 or the system's error number.
 int SyncFileToDisk(const QString& path);
@@ -38,7 +46,7 @@ public:
 
     // Starts the scratch file. Throws 76 when the folder is missing, 70 when the target is a
     // read-only file (unless it may be replaced) or a folder, 75 when the folder cannot be
-    // written.
+    // written or the name is longer than it allows.
     explicit TargetFile(const QString& target, ReadOnlyTarget readOnly = KeepReadOnly);
     // Gives the scratch file up unless it was committed.
     ~TargetFile();
