@@ -72,8 +72,7 @@ void FetchGridAsync(TDBGrid& grid, const jet::ConnectionPtr& connection, jet::Re
     // Opening replaces the rows only once the new ones are had: a stopped fetch leaves them.
     recordset->Open(sql, connection, jet::adOpenStatic, jet::adLockReadOnly, jet::adAsyncFetch);
     clone = recordset->Clone();
-    grid.setDataSource(recordset);
-    grid.ReBind();
+    grid.setDataSource(recordset); // binds the rows
 }
 
 QString SplitCaptionOf(const QString& title, const QString& program, bool vkd)

@@ -98,8 +98,11 @@ void frmGridView::Form_Load()
             where = ApplyOpeningSelection(ReadOpeningSelection(), s, shop);
             setShopTexts(shop);
         }
+        const PaintHold hold(TDBGGridView);
+        // The rows fetched give their count: no pass of its own over the table.
         SQLString = SelectAllFrom(CurrentTblName, where);
-        setMaxRow(GetTableCount(s.DataConn, CurrentTblName, where));
+        FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
+        setMaxRow(GetRSCount(s.rsData));
         if (MaxRow().toLongLong() < 1) {
             if (!offerWholeTable(CurrentTblName)) {
                 setCancelled(true);
@@ -107,13 +110,11 @@ void frmGridView::Form_Load()
                 return;
             }
             SQLString = SelectAllFrom(CurrentTblName);
-            setMaxRow(GetTableCount(s.DataConn, CurrentTblName, QString()));
+            FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
+            setMaxRow(GetRSCount(s.rsData));
             ClearOpeningSelection(s, shop);
             setShopTexts(shop);
         }
-
-        const PaintHold hold(TDBGGridView);
-        FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
         // Binding many rows takes a while: the windows answer once before the columns are built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShowStatus(QStringLiteral("Loading table..."), true);

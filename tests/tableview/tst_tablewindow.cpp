@@ -6,6 +6,7 @@
 #include "tablefixture.h"
 
 #include "platform/grid/numberformat.h"
+#include "platform/jet/jetwriter.h"
 #include "platform/tree/sstree.h"
 #include "refdata/shellhooks.h"
 #include "shell/windowlist.h"
@@ -57,6 +58,7 @@ private slots:
     void activationAppliesThePreferences();
     void theProgramFontSizesControlsButNotMenus();
     void escapeClosesTheWindow();
+    void aColumnNamedRowidHidesNoRow();
 
 private:
     QPointer<frmGridView> open(const QString& table);
@@ -458,3 +460,63 @@ void TestTableWindow::escapeClosesTheWindow()
 
 NELBO_TEST_MAIN(TestTableWindow)
 #include "tst_tablewindow.moc"
+
+// A Jet file whose table has a column named as SQLite names a row's id, holding whole numbers
+// that run backwards: the window shows every row once, each with its own values.
+void TestTableWindow::aColumnNamedRowidHidesNoRow()
+{
+    const QString table = QStringLiteral("TL0200A1");
+    auto source = jet::Recordset::create();
+    jet::ConnectionPtr sourceFile = jet::Connection::create();
+    sourceFile->Open(sampleDataFile(table), jet::adModeRead);
+    source->Open(QStringLiteral("select * from ") + table, sourceFile, jet::adOpenStatic, jet::adLockReadOnly);
+    QList<jet::ColumnDef> columns{{QStringLiteral("ROWID"), jet::adInteger}};
+    for (int c = 0; c < source->fieldCount(); ++c)
+        columns.append({source->field(c).Name(), source->field(c).Type(), source->field(c).DefinedSize()});
+    const long rows = source->RecordCount();
+    QVERIFY(rows > 1000);
+    TempFolder folder;
+    const QString file = folder.file(table + QStringLiteral(".mdb"));
+    QStringList expected;
+    {
+        jet::JetWriter writer(file);
+        const int written = writer.addTable(table, columns);
+        for (long r = 0; r < rows; ++r, source->MoveNext()) {
+            QVariantList values{qlonglong(rows - r)};
+            QStringList texts;
+            for (int c = 0; c < source->fieldCount(); ++c) {
+                values << source->value(c);
+                texts << source->text(c);
+            }
+            writer.addRow(written, values);
+            expected << texts.join(QLatin1Char('|'));
+        }
+        writer.commit();
+    }
+    source->Close();
+    sourceFile->Close();
+
+    QPointer<frmGridView> w = openSampleWindow(file);
+    m_windows << w;
+    QVERIFY(w && !w->Cancelled());
+    QCOMPARE(w->MaxRow(), QString::number(rows));
+    const jet::RecordsetPtr& rs = w->state().rsData;
+    QCOMPARE(rs->field(0).Name(), QStringLiteral("ROWID"));
+    const Columns& shown = w->TDBGGridView->Columns();
+    const Column* rowidColumn = nullptr;
+    for (int i = 0; i < shown.Count(); ++i)
+        if (shown.Item(i).DataField() == QLatin1String("ROWID"))
+            rowidColumn = &shown.Item(i);
+    QVERIFY(rowidColumn);
+    long r = 0;
+    for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext(), ++r) {
+        QStringList texts;
+        for (int c = 1; c < rs->fieldCount(); ++c)
+            texts << rs->text(c);
+        QCOMPARE(texts.join(QLatin1Char('|')), expected.value(r));
+        if (r < 100 || r >= rows - 100)
+            QCOMPARE(rowidColumn->CellText(rs->bookmark()), QString::number(rows - r));
+    }
+    QCOMPARE(r, rows);
+    QCOMPARE(m_shell->errors, QList<long>());
+}

@@ -169,26 +169,25 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     if (!m_where.isEmpty())
         keysSql += QStringLiteral(" WHERE ") + m_where;
     keysSql += QStringLiteral(" ORDER BY ") + m_order.join(QStringLiteral(", "));
-    const qint64 expected = m_where.isEmpty() ? keySpan() : 0;
-    m_keys.reserve(size_t(expected));
-    qint64 last = std::numeric_limits<qint64>::min();
-    runQuery(QStringLiteral("Reading the rows"), keysSql, [&](sqlite3_stmt* row) {
-        const qint64 id = sqlite3_column_int64(row, 0);
-        m_keysAscending = m_keysAscending && id > last;
-        last = id;
-        m_keys.push_back(id);
-    }, expected);
-    if (m_keys.capacity() > 2 * m_keys.size() + 1024)
-        m_keys.shrink_to_fit();
+    if (shape.where.isEmpty() && shape.order.isEmpty() && readConsecutiveKeys())
+        return;
+    runQuery(QStringLiteral("Reading the rows"), keysSql,
+             [&](sqlite3_stmt* row) { m_keys.append(sqlite3_column_int64(row, 0)); });
 }
 
-qint64 RowSource::keySpan() const
+bool RowSource::readConsecutiveKeys()
 {
-    // Each found at once from the table's tree, where a count reads every row.
-    const QString sql = QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(m_rowid, m_from);
-    const qint64 span = scalar(m_db->handle(), sql).toLongLong();
-    constexpr qint64 kMostReserved = qint64(1) << 24;
-    return span > 0 && span <= kMostReserved ? span : 0;
+    // The first and last ids are found at once from the table's tree; the count, which reads
+    // its pages without stepping through its rows, says whether any id between is missing.
+    const qint64 first = scalar(m_db->handle(), QStringLiteral("SELECT min(%1) FROM %2").arg(m_rowid, m_from)).toLongLong();
+    const qint64 last = scalar(m_db->handle(), QStringLiteral("SELECT max(%1) FROM %2").arg(m_rowid, m_from)).toLongLong();
+    qint64 rows = 0;
+    runQuery(QStringLiteral("Reading the rows"), QStringLiteral("SELECT count(*) FROM %1").arg(m_from),
+             [&](sqlite3_stmt* row) { rows = sqlite3_column_int64(row, 0); });
+    if (rows != 0 && rows != last - first + 1)
+        return false;
+    m_keys.setRange(first, rows);
+    return true;
 }
 
 void RowSource::buildTemporary(const QString& sql)
@@ -217,7 +216,7 @@ void RowSource::buildTemporary(const QString& sql)
     m_rowStatement = Statement(m_db->handle(), m_rowSql);
     Statement keys(m_db->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_from));
     while (keys.step())
-        m_keys.push_back(keys.int64(0));
+        m_keys.append(keys.int64(0));
 }
 
 void RowSource::inferTypes()
@@ -253,38 +252,39 @@ void RowSource::prepareLookup()
     m_sortedKeys.clear();
     if (m_keys.empty())
         return;
-    const auto [low, high] = std::minmax_element(m_keys.begin(), m_keys.end());
-    m_firstKey = *low;
-    const qint64 span = *high - *low + 1;
-    m_keysDense = m_keysAscending && span == qint64(m_keys.size());
-    if (m_keysDense)
+    m_firstKey = m_keys[0];
+    if (m_keys.consecutive())
         return;
+    const std::vector<qint64>& keys = m_keys.list();
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    m_firstKey = *low;
     // A table of every id in the span, where it is not much larger than the keys: one read
     // a row, where a search misses the cache at each step.
-    if (span <= 4 * qint64(m_keys.size()) + 4096) {
+    if (const qint64 span = *high - *low + 1; span <= 4 * qint64(keys.size()) + 4096) {
         m_indexOfKey.assign(size_t(span), -1);
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_indexOfKey[size_t(m_keys[i] - m_firstKey)] = int(i);
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_indexOfKey[size_t(keys[i] - m_firstKey)] = int(i);
         return;
     }
-    if (m_keysAscending)
+    if (m_keys.ascending())
         return;
-    m_sortedKeys.reserve(m_keys.size());
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        m_sortedKeys.emplace_back(m_keys[i], int(i));
+    m_sortedKeys.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_sortedKeys.emplace_back(keys[i], int(i));
     std::sort(m_sortedKeys.begin(), m_sortedKeys.end());
 }
 
 qsizetype RowSource::baseIndexOf(qint64 rowid) const
 {
     const qint64 offset = rowid - m_firstKey;
-    if (m_keysDense)
+    if (m_keys.consecutive())
         return offset >= 0 && offset < qint64(m_keys.size()) ? qsizetype(offset) : -1;
     if (!m_indexOfKey.empty())
         return offset >= 0 && offset < qint64(m_indexOfKey.size()) ? m_indexOfKey[size_t(offset)] : -1;
-    if (m_keysAscending) {
-        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), rowid);
-        return it != m_keys.end() && *it == rowid ? qsizetype(it - m_keys.begin()) : -1;
+    if (m_keys.ascending()) {
+        const std::vector<qint64>& keys = m_keys.list();
+        const auto it = std::lower_bound(keys.begin(), keys.end(), rowid);
+        return it != keys.end() && *it == rowid ? qsizetype(it - keys.begin()) : -1;
     }
     const auto it = std::lower_bound(m_sortedKeys.begin(), m_sortedKeys.end(), std::make_pair(rowid, 0));
     return it != m_sortedKeys.end() && it->first == rowid ? it->second : -1;
@@ -323,7 +323,7 @@ void RowSource::readBlock(const std::vector<int>* order, qsizetype first, qsizet
 void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
                            const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take)
 {
-    auto idAt = [&](qsizetype r) { return m_keys[size_t(order ? (*order)[size_t(first + r)] : first + r)]; };
+    auto idAt = [&](qsizetype r) { return m_keys[order ? (*order)[size_t(first + r)] : first + r]; };
     const BatchTransaction transaction(m_db->handle());
     qsizetype r = 0;
     while (r < count) {
@@ -464,9 +464,7 @@ qint64 RowSource::insertRow(const QList<int>& fields, const QList<QVariant>& val
     st.step();
     st.reset();
     const qint64 rowid = m_tempTable.isEmpty() ? sqlite3_last_insert_rowid(m_db->handle()) : keepInserted(fields, values);
-    if (!m_keys.empty() && rowid <= m_keys.back())
-        m_keysAscending = false;
-    m_keys.push_back(rowid);
+    m_keys.append(rowid);
     return rowid;
 }
 

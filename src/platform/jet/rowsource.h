@@ -6,6 +6,7 @@
 #include "platform/jet/cell.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
+#include "platform/jet/keyset.h"
 #include "platform/jet/rowblock.h"
 #include "platform/jet/sqlite.h"
 
@@ -38,8 +39,8 @@ public:
     const DatabasePtr& database() const { return m_db; }
     const QList<FieldInfo>& fields() const { return m_fields; }
     int fieldIndex(const QString& name) const; // -1 when absent
-    qsizetype rowCount() const { return qsizetype(m_keys.size()); }
-    qint64 rowidAt(qsizetype baseIndex) const { return m_keys[size_t(baseIndex)]; }
+    qsizetype rowCount() const { return m_keys.size(); }
+    qint64 rowidAt(qsizetype baseIndex) const { return m_keys[baseIndex]; }
 
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
     // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
@@ -63,9 +64,9 @@ private:
     RowSource() = default;
     void buildOneTable(const struct QueryShape& shape, const QString& sql);
     void buildTemporary(const QString& sql);
-    // How many row ids lie between the table's first and last, when not too many to make room
-    // for: its row count unless rows were deleted. 0 otherwise.
-    qint64 keySpan() const;
+    // Takes the table's row ids as a range when no id between its first and last is missing;
+    // false, with nothing taken, otherwise.
+    bool readConsecutiveKeys();
     void nameFields(Statement& st, const struct QueryShape& shape);
     void inferTypes();
     QString orderClause(const QString& first) const;
@@ -88,14 +89,12 @@ private:
     bool m_inBackground = false;
     QList<FieldInfo> m_fields;
     QHash<QString, int> m_byName; // lower-case name -> first field of that name
-    std::vector<qint64> m_keys;
-    bool m_keysAscending = true;
+    KeySet m_keys;
     // Looking up a row id's base index, made by prepareLookup for the first m_lookupKeys keys:
-    // arithmetic when the keys are ascending and consecutive, else a table over the span of
-    // ids when it is small, else a search of the keys (sorted with their indexes when needed).
-    size_t m_lookupKeys = 0;
+    // arithmetic when the keys are consecutive, else a table over the span of ids when it is
+    // small, else a search of the keys (sorted with their indexes when needed).
+    qsizetype m_lookupKeys = 0;
     qint64 m_firstKey = 0;
-    bool m_keysDense = false;
     std::vector<int> m_indexOfKey;
     std::vector<std::pair<qint64, int>> m_sortedKeys;
     QString m_from;      // FROM text of keyset queries
