@@ -175,8 +175,7 @@ void openOn(jet::ConnectionPtr& connection, const QString& path)
     if (connection->State() == jet::adStateOpen)
         connection->Close();
     // A published table is only read: the disc's files are never written.
-    connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';'),
-                     jet::adModeRead);
+    connection->Open(jet::connectionTextOf(path), jet::adModeRead);
 }
 
 bool failed()

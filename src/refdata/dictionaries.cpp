@@ -103,11 +103,6 @@ QList<DictionaryLink> dictionaryLinks()
     return links;
 }
 
-QString connectionText(const QString& path)
-{
-    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
-}
-
 // A new connection in the variable, opened. A dictionary that cannot be opened is reported
 // once, naming its file, and its connection remembers why, so that the queries on it say so.
 // The one writable dictionary is the quick-report work database, outside the data location.
@@ -122,7 +117,7 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         // The work database is made from the disc's when start-up has not made it yet.
         if (writable && !QFileInfo::exists(QuickRptWorkFile()))
             CompactQuickRpt();
-        variable->Open(writable ? connectionText(QuickRptWorkFile()) : AuxilConnectionText(fileName),
+        variable->Open(writable ? jet::connectionTextOf(QuickRptWorkFile()) : AuxilConnectionText(fileName),
                        writable ? jet::adModeUnknown : jet::adModeRead, async ? jet::adAsyncConnect : jet::adOptionNone);
         // Dictionaries are read often out of their order (rows by the row ids of a sort): a page
         // cache that holds one whole saves reading its pages from the system again and again.
@@ -134,7 +129,7 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         variable->Close();
         // What the program keeps in the user's folders (the work database, a Jet file's cache)
         // cannot be written: the disc is not to blame.
-        if (ReportedHomeFull()) {
+        if (ReportedHomeUnwritable(e.description())) {
             jet::SetOpenFailure(*variable, HomeFullText());
             return;
         }
@@ -143,16 +138,23 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
     }
 }
 
-// Says once that the file at `path` cannot be read right, or that the home folder is full when
-// that is why it cannot be read; true when either.
+// Says once that the file at `path` cannot be read right, or that the home folder cannot be
+// written when that is why it cannot be read (its Jet cache); true when either.
 bool reportedUnreadable(const QString& path)
 {
     const QString why = UnreadableReason(path);
     if (why.isEmpty())
         return false;
-    if (!ReportedHomeFull())
+    if (!ReportedHomeUnwritable(why))
         ReportDamagedFile(QFileInfo(path).fileName(), why);
     return true;
+}
+
+// Says once that a write in `folder` failed, as `error` says, when it failed for want of room or
+// leave (the disc was read); true then.
+bool reportedWriteFailure(const QString& folder, const VbError& error)
+{
+    return ReportedHomeUnwritable(QStringLiteral("'%1' cannot be written: %2").arg(folder, error.description()));
 }
 
 void closeQuietly(jet::ConnectionPtr& variable)
@@ -188,7 +190,7 @@ QString DictionaryFileSuffix()
 
 QString AuxilConnectionText(const QString& fileName)
 {
-    return connectionText(AuxilFile(fileName));
+    return jet::connectionTextOf(AuxilFile(fileName));
 }
 
 void PrepareDictionaries()
@@ -242,13 +244,13 @@ void CompactQuickRpt()
         work = QuickRptWorkFile();
         jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
-        if (ReportedHomeFull())
+        if (ReportedHomeUnwritable(e.description()))
             return;
         if (reportedUnreadable(disc)) {
             // A work database made from an earlier disc must not stand in for this one.
             if (!work.isEmpty())
                 QFile::remove(work);
-        } else if (e.number() != err::JetUnspecified) {
+        } else if (!reportedWriteFailure(QFileInfo(work).absolutePath(), e) && e.number() != err::JetUnspecified) {
             ShowError(e);
         }
     }
@@ -271,10 +273,9 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
     try {
         jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
-        if (ReportedHomeFull() || reportedUnreadable(holder))
+        if (e.number() == err::LinkExists || ReportedHomeUnwritable(e.description()) || reportedUnreadable(holder))
             return;
-        if (e.number() != err::LinkExists)
-            ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -164,24 +164,69 @@ bool ReopenDamagedCache(Connection& connection, const VbError& error)
     return true;
 }
 
+namespace {
+
+// The value of a key that starts at `at` (after its "="), quoted or not; `at` moves past it.
+QString connectionValue(const QString& text, qsizetype& at)
+{
+    while (at < text.size() && text[at] == QLatin1Char(' '))
+        ++at;
+    if (at < text.size() && (text[at] == QLatin1Char('"') || text[at] == QLatin1Char('\''))) {
+        const QChar quote = text[at++];
+        QString value;
+        for (; at < text.size(); ++at) {
+            if (text[at] != quote) {
+                value += text[at];
+            } else if (at + 1 < text.size() && text[at + 1] == quote) {
+                value += quote;
+                ++at;
+            } else {
+                ++at;
+                break;
+            }
+        }
+        const qsizetype end = text.indexOf(QLatin1Char(';'), at);
+        at = end < 0 ? text.size() : end + 1;
+        return value;
+    }
+    qsizetype end = text.indexOf(QLatin1Char(';'), at);
+    // Parts after it that are no "key=value" belong to it: the path of a folder named with ";".
+    while (end >= 0) {
+        const qsizetype next = text.indexOf(QLatin1Char(';'), end + 1);
+        const QStringView part = QStringView(text).mid(end + 1, (next < 0 ? text.size() : next) - end - 1);
+        if (part.trimmed().isEmpty() || part.contains(QLatin1Char('=')))
+            break;
+        end = next;
+    }
+    const QString value = text.mid(at, (end < 0 ? text.size() : end) - at).trimmed();
+    at = end < 0 ? text.size() : end + 1;
+    return value;
+}
+
+} // namespace
+
 QString dataSourceOf(const QString& connectionString)
 {
     if (!connectionString.contains(QLatin1Char('=')))
         return connectionString.trimmed();
-    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
+    qsizetype at = 0;
+    while (at < connectionString.size()) {
+        const qsizetype eq = connectionString.indexOf(QLatin1Char('='), at);
         if (eq < 0)
-            continue;
-        const QString key = part.left(eq).simplified();
-        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = part.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return value;
+            break;
+        const QString key = connectionString.mid(at, eq - at).section(QLatin1Char(';'), -1).simplified();
+        at = eq + 1;
+        const QString value = connectionValue(connectionString, at);
+        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return value;
     }
     return {};
+}
+
+QString connectionTextOf(const QString& path)
+{
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=\"") +
+           QString(path).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\";");
 }
 
 } // namespace nelbo::jet

@@ -57,7 +57,12 @@ private:
 };
 
 // Takes the file path out of a connection text ("...;Data Source=path;..."); a text without
-// any "key=value" part is taken as the path itself.
+// any "key=value" part is taken as the path itself. A value may be quoted with " or ' (the
+// quote doubled inside); an unquoted path runs on over parts that hold no "=", so that a
+// folder named with ";" still opens.
 QString dataSourceOf(const QString& connectionString);
+
+// The program's connection text for the file at `path`, its path quoted.
+QString connectionTextOf(const QString& path);
 
 } // namespace nelbo::jet

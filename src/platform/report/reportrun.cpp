@@ -106,7 +106,7 @@ void ReportRun::readTable(const QString& name, const QString& location)
     if (name.isEmpty() || name.contains(QLatin1Char(']')))
         throw VbError(BadName, QStringLiteral("'%1' is not a valid table name.").arg(name));
     auto connection = jet::Connection::create();
-    connection->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + location + QLatin1Char(';'), jet::adModeRead);
+    connection->Open(jet::connectionTextOf(location), jet::adModeRead);
     if (!jet::TableNames(connection).contains(name, Qt::CaseInsensitive))
         throw VbError(TableNotFound, QStringLiteral("The table '%1' is not in '%2'.").arg(name, location));
 

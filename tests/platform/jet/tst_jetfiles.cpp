@@ -469,6 +469,35 @@ private slots:
         QCOMPARE(conn->State(), adStateClosed);
     }
 
+    // A folder named with the characters connection texts are made of opens: by the program's
+    // own text, and by a plain one where the path runs on over parts that are no "key=value".
+    void foldersNamedWithSeparators_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("plainToo");
+        QTest::newRow("a semicolon") << "Census; 2002" << true;
+        QTest::newRow("ending in a semicolon") << "discs;" << true;
+        QTest::newRow("quotes, a semicolon and an equals sign") << "it's \"ours\";Mode=1" << false;
+    }
+    void foldersNamedWithSeparators()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, plainToo);
+        QVERIFY(QDir().mkpath(m_folder.file(folder)));
+        const QString copy = m_folder.file(folder + QStringLiteral("/Made.mdb"));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(m_made, copy));
+        QStringList texts{connectionTextOf(copy)};
+        if (plainToo)
+            texts << connectionText(copy);
+        for (const QString& text : texts) {
+            QCOMPARE(dataSourceOf(text), copy);
+            auto conn = Connection::create();
+            conn->Open(text, adModeRead);
+            QVERIFY(TableNames(conn).contains(QStringLiteral("Every Type")));
+        }
+    }
+
     void cacheIsReusedUntilTheFileChanges()
     {
         const QString source = test::sharedTestdata() + QStringLiteral("/jet3/testV1997.mdb");
