@@ -215,18 +215,27 @@ function(nelbo_tests)
       file(GENERATE OUTPUT ${NELBO_TEST_OBJECT_LISTS}/${name}.txt CONTENT "$<TARGET_OBJECTS:${name}>")
     endif()
     target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
+    # The test support library's main fails a run whose skips are not expected ones; a test
+    # with a main of its own may not skip at all.
+    file(READ ${src} text)
+    set(skip_rule "")
+    if(NOT text MATCHES "NELBO_TEST_MAIN|test::runTests")
+      set(skip_rule FAIL_REGULAR_EXPRESSION "\nSKIP   : ")
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
-      TIMEOUT ${NELBO_TEST_TIMEOUT})
+      TIMEOUT ${NELBO_TEST_TIMEOUT}
+      ${skip_rule})
     nelbo_uses_sample_disc(${src} disc)
     if(disc AND NOT NELBO_SANITIZE)
       add_test(NAME ${name}_jetdisc COMMAND ${name})
       set_tests_properties(${name}_jetdisc PROPERTIES
         ENVIRONMENT "${NELBO_TEST_ENV};NELBO_DISC=${NELBO_JET_DISC_DIR}"
         LABELS "${ARG_LABELS};jetdisc"
-        TIMEOUT ${NELBO_TEST_TIMEOUT})
+        TIMEOUT ${NELBO_TEST_TIMEOUT}
+        ${skip_rule})
     endif()
   endforeach()
 endfunction()

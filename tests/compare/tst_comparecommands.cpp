@@ -440,7 +440,7 @@ void TestCompareCommands::printPreviewShowsThePages()
 void TestCompareCommands::printWithoutPrinterCancelledPrintsNothing()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("a default printer is installed here");
+        QSKIP(test::skip::defaultPrinter);
     DialogResponder::instance().answerCancel(DialogKind::PrinterSetup); // the PDF printer offered, declined
     m_window->mnuFilePrint_Click();
     QCOMPARE(DialogResponder::instance().shown().last().kind, DialogKind::PrinterSetup);

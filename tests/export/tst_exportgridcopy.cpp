@@ -310,7 +310,7 @@ private slots:
     void readOnlyMdbTargetIsRefused()
     {
         if (geteuid() == 0)
-            QSKIP("running as root, which may write any file");
+            QSKIP(test::skip::runningAsRoot);
         test::ShellRecorder shell;
         TDBGrid grid;
         test::bindCensusGrid(grid, m_conn);

@@ -88,7 +88,7 @@ private slots:
         if (test::sampleDisc().isEmpty())
             QSKIP("the sample disc has not been made beside the program");
         if (::geteuid() != 0)
-            QSKIP("switching to a user who cannot write the disc needs root (setpriv)");
+            QSKIP(test::skip::needsRoot);
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (setpriv.isEmpty())
             QSKIP("setpriv (util-linux) is not installed");
@@ -99,7 +99,7 @@ private slots:
         const QString program = QCoreApplication::applicationFilePath();
         if (QProcess::execute(setpriv, asUser(*nobody, {QStringLiteral("test"), QStringLiteral("-r"), program,
                                                         QStringLiteral("-a"), QStringLiteral("-x"), program})) != 0)
-            QSKIP("the test program cannot be read and run by the unprivileged user 'nobody' here");
+            QSKIP((QByteArray(test::skip::needsRoot) + ", on a test program that the user nobody may read and run").constData());
 
         // A copy of the disc that the other user can reach: the test's own temporary folder is
         // closed to others, the system's is not.
@@ -131,17 +131,20 @@ private slots:
         QVERIFY(child.waitForFinished(300000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : TestReadOnlyDisc::startAndReportOnTheDisc()")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : ReadOnlyDiscUser::startAndReportOnTheDisc()")), qPrintable(output));
 
         QCOMPARE(digests(disc), before);
     }
+};
 
-    // Run by the test above as the unprivileged user; skipped otherwise.
+// The part that the test above runs as the unprivileged user, on the disc that DiscVariable names.
+class ReadOnlyDiscUser : public QObject {
+    Q_OBJECT
+
+private slots:
     void startAndReportOnTheDisc()
     {
         const QString disc = qEnvironmentVariable(DiscVariable);
-        if (disc.isEmpty())
-            QSKIP("runs only inside startAndReportAsAUserWhoCannotWriteTheDisc");
         QVERIFY(::geteuid() != 0);
         QVERIFY(!QFileInfo(disc + QStringLiteral("Auxil")).isWritable());
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
@@ -167,5 +170,15 @@ private slots:
     }
 };
 
-NELBO_TEST_MAIN(TestReadOnlyDisc)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    test::isolateEnvironment();
+    if (qEnvironmentVariableIsSet(DiscVariable)) {
+        ReadOnlyDiscUser user;
+        return test::runTests(user, argc, argv);
+    }
+    TestReadOnlyDisc tc;
+    return test::runTests(tc, argc, argv);
+}
 #include "tst_readonlydisc.moc"

@@ -299,6 +299,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     test::isolateEnvironment();
     TestMainSettings tc;
-    return QTest::qExec(&tc, argc, argv);
+    return nelbo::test::runTests(tc, argc, argv);
 }
 #include "tst_mainsettings.moc"

@@ -49,15 +49,28 @@ QString copyFolder(const QString& source, const QString& target, bool subfolders
 
 // The real Jet files written by other programs; empty when that folder is absent.
 QString sharedTestdata();
-// Why a test that needs those files skips: the folder it looked for, which a clone of the
-// project alone does not have.
+
+// The only reasons a test may skip for; a skip for any other reason fails the run (runTests),
+// since the build provides everything else a test needs.
+// Those files are missing: the folder looked for, which a clone of the project alone lacks.
 QByteArray sharedTestdataMissing();
+namespace skip {
+// What the program offers without a printer cannot be shown where one is set up.
+inline constexpr char defaultPrinter[] = "a default printer is set up here";
+// Root may write any file, so a refused write cannot be shown.
+inline constexpr char runningAsRoot[] = "running as root, who may write any file";
+// Only root can hand a file to another user or run a program as one.
+inline constexpr char needsRoot[] = "only root can act as another user";
+} // namespace skip
+
+// Runs the tests of `tests` as QTest::qExec does, and fails the run when a test skipped for a
+// reason not named above. A run that chooses its own output (-o, -xml, ...) is not checked.
+int runTests(QObject& tests, int argc, char** argv);
 
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();
 
 // The build's own tools that tests run: the sample disc maker and the data layer's CSV printer.
-// Named here rather than in each test, so that a test's object serves both build folders.
 QString mkdiscProgram();
 QString jetcsvProgram();
 
@@ -83,5 +96,5 @@ void settle();
         QApplication app(argc, argv);                                                                                  \
         nelbo::test::isolateEnvironment();                                                                             \
         TestClass tc;                                                                                                  \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return nelbo::test::runTests(tc, argc, argv);                                                                  \
     }

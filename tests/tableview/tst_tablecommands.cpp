@@ -151,7 +151,7 @@ void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
 void TestTableCommands::printingWithoutAPrinterOffersAPdfFile()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this system has a default printer");
+        QSKIP(test::skip::defaultPrinter);
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
     test::TempFolder out;
     const QString file = out.file(QStringLiteral("table.pdf"));

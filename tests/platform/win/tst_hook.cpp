@@ -74,6 +74,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nelbo::test::isolateEnvironment();
     TestHook tc;
-    return QTest::qExec(&tc, argc, argv);
+    return nelbo::test::runTests(tc, argc, argv);
 }
 #include "tst_hook.moc"

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(QDir().mkpath(strangers));
         const auto gone = qScopeGuard([strangers] { QDir(strangers).removeRecursively(); });
         if (::chown(QFile::encodeName(strangers).constData(), 12345, 12345) != 0)
-            QSKIP("only the superuser can give a folder to another user");
+            QSKIP(test::skip::needsRoot);
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QString());
 
         const QString name = SingleInstance::serverName(QStringLiteral("Nelbo02"));
