@@ -94,7 +94,8 @@ void frmCompare::mnuFileSaveAs_Click()
                 PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
                 save.Save();
                 saving.hideStop();
-                ShowSaveOutcome(save.Cancel || m_cancelled);
+                if (!save.Failed) // a failure has said why
+                    ShowSaveOutcome(save.Cancel || m_cancelled);
                 m_cancelled = false;
             }
         }

@@ -76,6 +76,7 @@ void ivrasave::checkCapacity(qint64 rows, int columns) const
 void ivrasave::Save()
 {
     Cancel = false;
+    Failed = false;
     MousePointerGuard hourglass;
     try {
         validateTarget();
@@ -92,7 +93,7 @@ void ivrasave::Save()
         if (RecordLayout) {
             OpenRecLayout(filename);
             if (!m_layout.isOpen()) {
-                Cancel = true;
+                markUnwritten();
                 return;
             }
         }
@@ -104,10 +105,10 @@ void ivrasave::Save()
             } else {
                 fieldLines(*m_copy, fieldNames(*m_copy));
                 if (!writeLibraryFile())
-                    Cancel = true;
+                    markUnwritten();
             }
         } else if (!SaveGridCopy()) {
-            Cancel = true;
+            markUnwritten();
             m_layout.discard();
             return;
         } else if (DataFormat == DataFormatMDB) {
@@ -200,8 +201,16 @@ void ivrasave::abort(const VbError& error)
     Cancel = true;
     m_layout.discard();
     // The user's stop is no error.
-    if (error.number() != err::UserInterrupt)
+    if (error.number() != err::UserInterrupt) {
+        Failed = true;
         ShowError(error);
+    }
+}
+
+void ivrasave::markUnwritten()
+{
+    Failed = Failed || !Cancel;
+    Cancel = true;
 }
 
 void ivrasave::yield()

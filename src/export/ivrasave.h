@@ -4,9 +4,10 @@
 // WB1 file, with the record-layout file beside it when asked.
 //
 // Use: make one object per save, set DataStyles, DataFormat, MainGrid, Action, filename,
-// WYSIWYG, RecordLayout and NumberOfRows, call Save once, read Cancel. Cancel set after Save
-// means the save was aborted (Stop, or a failure already reported to the user) and nothing
-// was written: files already at the target and layout paths are as they were.
+// WYSIWYG, RecordLayout and NumberOfRows, call Save once, read Cancel and Failed. Cancel set
+// after Save means the save was aborted (Stop, or a failure already reported to the user, when
+// Failed is set too) and nothing was written: files already at the target and layout paths
+// are as they were.
 //
 // What is saved (the Format preference on): every column shown in any pane, in display order,
 // each value column followed by its flag and each created column by what it shows in place
@@ -72,6 +73,7 @@ public:
     QPointer<TDBGrid> MainGrid;         // the grid saved
     bool WYSIWYG = false;               // the windows set false
     bool Cancel = false;                // the stop request; set after Save: aborted
+    bool Failed = false;                // set after Save: aborted by a failure already shown
     qint16 MaxVisibleFields = 0;        // most columns the grid copy takes; 0: no limit
     qint16 VirtualTextFieldWidth = 255; // size of the grid copy's text columns (240 for WK1)
     bool RecordLayout = false;          // write the record-layout file
@@ -127,6 +129,9 @@ private:
     void yield();
     // Reports a failure and marks the save aborted.
     void abort(const VbError& error);
+    // Marks the save aborted when the target was not written: by a failure (already shown)
+    // unless Stop was heard.
+    void markUnwritten();
     // The layout lines of a recordset's fields: the names given, type name, defined size.
     void fieldLines(const jet::Recordset& recordset, const QStringList& names);
     // A recordset's field names as the saved table's columns: upper case, valid, distinct.

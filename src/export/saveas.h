@@ -8,7 +8,7 @@
 //   route GridWriter or XmlWriter: show Stop, SaveDirect(grid, path, type, progress); hide Stop;
 //   route ExportObject: make an ivrasave, connect its events, show Stop,
 //       PrepareExport(save, grid, path, type, rowCount); save.Save(); hide Stop;
-//       ShowSaveOutcome(save.Cancel || window cancelled);
+//       unless save.Failed (its reason shown): ShowSaveOutcome(save.Cancel || window cancelled);
 
 #include "platform/win/writeprogress.h"
 

@@ -25,6 +25,13 @@ struct ExportEvents {
     std::function<void()> Stop;
 };
 
+// How a save through the export object ended.
+enum class ExportEnd {
+    Finished,
+    Stopped, // by Stop, or by its window closed
+    Failed,  // on a failure, already shown with its reason
+};
+
 struct GridSaverHooks {
     // The save dialog's file types, default entry, folder and file name.
     Hook<FileDialogOptions()> DialogOptions{"GridSaver.DialogOptions"};
@@ -39,8 +46,8 @@ struct GridSaverHooks {
     Hook<void(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)> SaveDirect{
         "GridSaver.SaveDirect"};
     // The export object: made for the grid, path, type and row count, its events sent to
-    // `events` (which also receives its Stop), saved; gives its Cancel after the save.
-    Hook<bool(TDBGrid& grid, const QString& path, const QString& type, long long rowCount, ExportEvents& events)>
+    // `events` (which also receives its Stop), saved; gives how the save ended.
+    Hook<ExportEnd(TDBGrid& grid, const QString& path, const QString& type, long long rowCount, ExportEvents& events)>
         SaveThroughExportObject{"GridSaver.SaveThroughExportObject"};
     // The closing message of the export object's route: "Saving aborted" or "Finished Saving!".
     Hook<void(bool aborted)> ShowOutcome{"GridSaver.ShowOutcome"};
@@ -49,7 +56,7 @@ struct GridSaverHooks {
 inline GridSaverHooks GridSaver;
 
 // The export object's route for GridSaverHooks over an export object class (Qt signals
-// FileStart, FileProgress(qint32), FileEnd and FileCancel; a Cancel member; Save()), each
+// FileStart, FileProgress(qint32), FileEnd and FileCancel; Cancel and Failed members; Save()), each
 // object prepared by prepare(object, grid, path, type, rowCount) before it saves:
 //
 //     GridSaver.SaveThroughExportObject = ExportObjectRoute<ivrasave>(PrepareExport);
@@ -82,7 +89,7 @@ auto ExportObjectRoute(Prepare prepare)
         events.Stop = [&save] { save.Cancel = true; };
         prepare(save, grid, path, type, rowCount);
         save.Save();
-        return save.Cancel;
+        return save.Failed ? ExportEnd::Failed : save.Cancel ? ExportEnd::Stopped : ExportEnd::Finished;
     };
 }
 

@@ -131,9 +131,11 @@ void frmGridView::saveThroughExportObject(const QString& path, const QString& ty
     events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };
     SavingScope saving(*this, events);
-    const bool aborted = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
+    const ExportEnd end = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
     saving.hideStop();
-    GridSaver.ShowOutcome(aborted || cancelled);
+    // A failure has said why: "Saving aborted" would say the user stopped it.
+    if (end != ExportEnd::Failed)
+        GridSaver.ShowOutcome(end == ExportEnd::Stopped || cancelled);
 }
 
 void frmGridView::tbStop_Click()

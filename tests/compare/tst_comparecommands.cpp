@@ -113,6 +113,7 @@ private slots:
     void pageSetupCancelledStoresNothing();
     void saveAsCsvAndMdb();
     void saveAsCancelledIsSilent();
+    void aRefusedSaveSaysOnlyWhy();
     void stopAbortsTheSave();
     void closingDuringASaveStopsItFirst();
     void menuAndToolbarEntries();
@@ -491,6 +492,17 @@ void TestCompareCommands::saveAsCancelledIsSilent()
     m_window->mnuFileSaveAs_Click();
     QCOMPARE(DialogResponder::instance().shown().size(), 1);
     QCOMPARE(m_shell->statuses, QStringList{QString()});
+}
+
+// A save the export object refuses is told once, by its reason: nothing was stopped.
+void TestCompareCommands::aRefusedSaveSaysOnlyWhy()
+{
+    const QString path = answerSave(QStringLiteral("compare.html"));
+    m_window->mnuFileSaveAs_Click();
+    QCOMPARE(m_shell->errors, QList<long>{5});
+    QCOMPARE(DialogResponder::instance().shown().size(), 1); // the dialog only
+    QVERIFY(!QFile::exists(path));
+    m_shell->errors.clear();
 }
 
 void TestCompareCommands::stopAbortsTheSave()

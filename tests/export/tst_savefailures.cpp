@@ -169,6 +169,7 @@ private slots:
         PrepareExport(exporter, grid, path, SaveTypeOf(path), 8192);
         exporter.Save();
         QVERIFY(exporter.Cancel);
+        QVERIFY(exporter.Failed); // said why: the windows add no "Saving aborted"
         QCOMPARE(shell.errors.size(), 1);
         QVERIFY2(shell.errors.first().startsWith(message), qPrintable(shell.errors.first()));
         QCOMPARE(events.events, QStringList()); // refused before the copy started

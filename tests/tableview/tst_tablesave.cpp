@@ -129,7 +129,8 @@ void TestTableSave::routes_data()
     QTest::newRow("DBF") << "tab.dbf" << "tab.dbf" << finished << QList<long>();
     QTest::newRow("WK1") << "tab.wk1" << "tab.wk1" << finished << QList<long>();
     QTest::newRow("no type takes the shown type's") << "savefile" << "savefile.mdb" << finished << QList<long>();
-    QTest::newRow("HTML is no type") << "tab.html" << "" << QStringList{"Saving aborted"} << QList<long>{5};
+    // The refusal says why; nothing was stopped.
+    QTest::newRow("HTML is no type") << "tab.html" << "" << QStringList() << QList<long>{5};
 }
 
 void TestTableSave::routes()
