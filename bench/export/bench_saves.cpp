@@ -1,4 +1,4 @@
-// bench_saves [ROWS] [TYPES] [--runs N]: each save (or those of TYPES, such as "csv,mdb") of a
+// bench_saves [ROWS] [TYPES] [--runs N] [--keep FOLDER]: each save (or those of TYPES, such as "csv,mdb") of a
 // grid bound to a generated table of ROWS rows (1,000,000 by default) and 12 columns, with the
 // program's default preferences (Format on: MDB, DBF, WK1 and WB1 hold what the grid shows), N
 // runs each (3 by default). The yardstick is run just before each save: `sqlite3 -csv` of the
@@ -6,6 +6,7 @@
 // "program X s, yardstick Y s, ratio Z" with the load average, then the file's size and rows.
 // Every saved file is read back (mdb-export, ssconvert, xmllint, the DBF header) and must hold
 // every row: a save that fails or writes fewer rows fails the benchmark, with no ratio printed.
+// With --keep, the last run's files stay in FOLDER, to compare them with another build's.
 
 #include "../enginecsv.h"
 #include "../numberedtable.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,9 @@ int main(int argc, char** argv)
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each save (3)."), QStringLiteral("N"),
                                         QStringLiteral("3"));
     options.addOption(runsOption);
+    const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the saved files in FOLDER."),
+                                        QStringLiteral("FOLDER"));
+    options.addOption(keepOption);
     options.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Rows of the table (1000000)."));
     options.addPositionalArgument(QStringLiteral("types"), QStringLiteral("Saves, such as csv,mdb (all but wk1 and wb1)."));
     options.process(app);
@@ -135,7 +140,8 @@ int main(int argc, char** argv)
     std::printf("%d rows of 12 columns (counted), %d runs of each save\n", rows, runs);
 
     for (const QString& type : types) {
-        const QString path = folder.filePath(QStringLiteral("big.") + type);
+        const QString path = QDir(options.isSet(keepOption) ? options.value(keepOption) : folder.path())
+                                 .filePath(QStringLiteral("big.") + type);
         const bool copy = type == QLatin1String("mdb");
         std::printf("save as %s\n", qPrintable(type));
         bench::printYardstick(copy ? QStringLiteral("the sqlite3 shell writing the same rows into a new database")
@@ -159,7 +165,8 @@ int main(int argc, char** argv)
                             targetOf(type));
             std::printf("      %.1f MB file of %d rows (read back), %d progress reports, peak memory %.1f MB\n",
                         double(QFileInfo(path).size()) / 1e6, rows, reports, bench::peakMb());
-            QFile::remove(path);
+            if (!options.isSet(keepOption))
+                QFile::remove(path);
         }
     }
     return 0;

@@ -6,36 +6,63 @@
 #include "platform/win/errnums.h"
 #include "platform/win/targetfile.h"
 #include "platform/win/vberror.h"
-#include "platform/win/xmltext.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace nelbo::jet {
 
 namespace {
 
-// An attribute value: markup escaped, tab and line breaks as references (so that they are not
-// read as blanks), characters XML does not allow left out.
-QString escaped(const QString& text)
+// A text as an attribute value, appended in UTF-8: markup escaped, tab and line breaks as
+// references (so that they are not read as blanks), characters XML does not allow (other
+// controls, lone surrogates, U+FFFE and U+FFFF) left out.
+void appendEscaped(QStringView text, QByteArray& out)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : xmlAllowed(text)) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\'': out += QLatin1String("&apos;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        default: out += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\'': out += "&apos;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t': out += "&#9;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
+            default:
+                if (c >= 0x20)
+                    out += char(c);
+            }
+            continue;
         }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                continue;
+            code = QChar::surrogateToUcs4(c, text[++i].unicode());
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            continue;
+        }
+        if (code < 0x800) {
+            out += char(0xc0 | (code >> 6));
+        } else if (code < 0x10000) {
+            out += char(0xe0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3f));
+        } else {
+            out += char(0xf0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3f));
+            out += char(0x80 | ((code >> 6) & 0x3f));
+        }
+        out += char(0x80 | (code & 0x3f));
     }
-    return out;
 }
 
 // The dt:type and the other attributes of a field's s:datatype element.
@@ -67,24 +94,125 @@ QString datatype(const PersistField& f)
     }
 }
 
-QString valueText(const PersistField& f, const QVariant& v)
+// A value as its attribute's text, appended.
+void appendValue(const QVariant& v, QByteArray& out)
 {
     switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toHex());
+    case QMetaType::QString:
+        appendEscaped(*static_cast<const QString*>(v.constData()), out);
+        return;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out += QByteArray::number(v.toLongLong());
+        return;
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 17);
+        out += QByteArray::number(v.toDouble(), 'g', 17);
+        return;
     case QMetaType::Float:
-        return QString::number(double(v.toFloat()), 'g', 9);
+        out += QByteArray::number(double(v.toFloat()), 'g', 9);
+        return;
+    case QMetaType::QDateTime:
+        out += v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "True" : "False";
+        return;
+    case QMetaType::QByteArray:
+        out += v.toByteArray().toHex();
+        return;
     default:
-        Q_UNUSED(f);
-        return v.toString();
+        appendEscaped(v.toString(), out);
     }
 }
+
+// The rows' text made and written by a second thread while the next rows are read.
+class RowTextWriter {
+public:
+    // `write` makes the text of rows handed over and writes it; it may throw.
+    explicit RowTextWriter(std::function<void(const std::vector<QVariant>&)> write)
+        : m_write(std::move(write)), m_thread([this] { run(); })
+    {
+    }
+    ~RowTextWriter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    RowTextWriter(const RowTextWriter&) = delete;
+    RowTextWriter& operator=(const RowTextWriter&) = delete;
+
+    // Hands over the first `values` values of rows, once the rows before are taken; throws
+    // the error that stopped the writing.
+    void hand(const std::vector<QVariant>& rows, qsizetype values)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_handed || m_failure; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        m_next.assign(rows.begin(), rows.begin() + values);
+        m_handed = true;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+    // Waits until every row handed over is written; throws the error that stopped the writing.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return (!m_handed && !m_writing) || m_failure; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void run()
+    {
+        std::vector<QVariant> rows;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stopping || m_handed; });
+                if (m_stopping)
+                    return;
+                rows.swap(m_next);
+                m_handed = false;
+                m_writing = true;
+            }
+            m_changed.notify_all();
+            // After a failure nothing more is written: the first error is the one told.
+            std::exception_ptr failure;
+            try {
+                if (!m_failed)
+                    m_write(rows);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_writing = false;
+                if (failure) {
+                    m_failure = failure;
+                    m_failed = true;
+                }
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const std::function<void(const std::vector<QVariant>&)> m_write;
+    std::mutex m_mutex; // guards the rest
+    std::condition_variable m_changed;
+    std::vector<QVariant> m_next;
+    bool m_handed = false;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::exception_ptr m_failure;
+    bool m_failed = false; // read by the second thread alone
+    std::thread m_thread; // last: it starts once the rest is made
+};
 
 bool isXmlName(const QString& name)
 {
@@ -101,58 +229,70 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
     if (QFileInfo::exists(path))
         throw VbError(jeterr::FileExists, QStringLiteral("The file '%1' already exists.").arg(path));
     TargetFile file(path);
-    QString out;
+    QByteArray out;
     const auto flush = [&] {
-        file.write(out.toUtf8());
-        out.clear();
+        file.write(out);
+        out.resize(0); // keeps its room for the next rows
     };
 
-    QStringList attributes;
-    for (int i = 0; i < fields.size(); ++i)
-        attributes.append(isXmlName(fields[i].name) ? fields[i].name : QStringLiteral("c%1").arg(i));
-
-    out += QLatin1String("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
-                         "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
-                         "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
-                         "\txmlns:z='#RowsetSchema'>\n"
-                         "<s:Schema id='RowsetSchema'>\n"
-                         "\t<s:ElementType name='row' content='eltOnly'>\n");
+    QList<QByteArray> attributes;
     for (int i = 0; i < fields.size(); ++i) {
-        out += QStringLiteral("\t\t<s:AttributeType name='") + escaped(attributes[i]) + QLatin1Char('\'');
-        if (attributes[i] != fields[i].name)
-            out += QStringLiteral(" rs:name='") + escaped(fields[i].name) + QLatin1Char('\'');
-        out += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n").arg(i + 1) +
-               QStringLiteral("\t\t\t<s:datatype ") + datatype(fields[i]) + QStringLiteral("/>\n") +
-               QStringLiteral("\t\t</s:AttributeType>\n");
+        QByteArray name;
+        appendEscaped(isXmlName(fields[i].name) ? fields[i].name : QStringLiteral("c%1").arg(i), name);
+        attributes.append(name);
     }
-    out += QLatin1String("\t\t<s:extends type='rs:rowbase'/>\n"
-                         "\t</s:ElementType>\n"
-                         "</s:Schema>\n"
-                         "<rs:data>\n");
+
+    out += "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+           "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+           "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+           "\txmlns:z='#RowsetSchema'>\n"
+           "<s:Schema id='RowsetSchema'>\n"
+           "\t<s:ElementType name='row' content='eltOnly'>\n";
+    for (int i = 0; i < fields.size(); ++i) {
+        out += "\t\t<s:AttributeType name='" + attributes[i] + '\'';
+        if (!isXmlName(fields[i].name)) {
+            out += " rs:name='";
+            appendEscaped(fields[i].name, out);
+            out += '\'';
+        }
+        out += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n").arg(i + 1).toUtf8() +
+               "\t\t\t<s:datatype " + datatype(fields[i]).toUtf8() + "/>\n" + "\t\t</s:AttributeType>\n";
+    }
+    out += "\t\t<s:extends type='rs:rowbase'/>\n"
+           "\t</s:ElementType>\n"
+           "</s:Schema>\n"
+           "<rs:data>\n";
+    flush();
     const qsizetype nf = fields.size();
+    RowTextWriter rowWriter([&](const std::vector<QVariant>& rows) {
+        for (size_t row = 0; row < rows.size(); row += size_t(nf)) {
+            out += "\t<z:row";
+            for (qsizetype c = 0; c < nf; ++c) {
+                const QVariant& v = rows[row + size_t(c)];
+                if (!v.isValid() || v.isNull())
+                    continue;
+                out += ' ';
+                out += attributes[c];
+                out += "='";
+                appendValue(v, out);
+                out += '\'';
+            }
+            out += "/>\n";
+        }
+        flush();
+    });
     constexpr qsizetype kChunk = 256;
     ProgressTicker ticker(progress, rowCount);
     for (qsizetype first = 0; first < rowCount; first += kChunk) {
         if (!ticker.step(first))
             throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
         const qsizetype count = qMin(kChunk, rowCount - first);
-        const std::vector<QVariant>& rows = readRows(first, count);
-        for (qsizetype r = 0; r < count; ++r) {
-            out += QLatin1String("\t<z:row");
-            for (qsizetype c = 0; c < nf; ++c) {
-                const QVariant& v = rows[size_t(r * nf + c)];
-                if (!v.isValid() || v.isNull())
-                    continue;
-                out += QLatin1Char(' ') + attributes[c] + QStringLiteral("='") + escaped(valueText(fields[c], v)) +
-                       QLatin1Char('\'');
-            }
-            out += QLatin1String("/>\n");
-        }
-        flush();
+        rowWriter.hand(readRows(first, count), count * nf);
     }
+    rowWriter.finish();
     if (!ticker.finish())
         throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
-    out += QLatin1String("</rs:data>\n</xml>\n");
+    out += "</rs:data>\n</xml>\n";
     flush();
     file.commit();
 }
