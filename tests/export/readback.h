@@ -97,7 +97,6 @@ inline SavedTable readSavedTable(const QString& path)
 
 } // namespace nelbo::test
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -163,17 +162,14 @@ inline QString decodeSavedText(const QByteArray& bytes)
 
 inline QString runReader(const QString& program, const QStringList& arguments, QByteArray* errors = nullptr)
 {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(program), arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        QTest::qFail(qPrintable(program + QStringLiteral(" failed: ") +
-                                QString::fromLocal8Bit(process.readAllStandardError())),
-                     __FILE__, __LINE__);
+    const test::ProgramRun run = test::runProgram(QStandardPaths::findExecutable(program), arguments);
+    if (run.exitCode != 0) {
+        QTest::qFail(qPrintable(run.report()), __FILE__, __LINE__);
         return {};
     }
     if (errors)
-        *errors = process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
+        *errors = run.errors;
+    return QString::fromUtf8(run.output);
 }
 
 // A spreadsheet or table file as gnumeric reads it, each cell's text as it shows (numbers

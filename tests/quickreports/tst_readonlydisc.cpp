@@ -128,7 +128,7 @@ private slots:
         child.setWorkingDirectory(home);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(setpriv, asUser(*nobody, {program, QStringLiteral("startAndReportOnTheDisc")}));
-        QVERIFY(child.waitForFinished(300000));
+        QVERIFY(child.waitForFinished(-1));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("PASS   : ReadOnlyDiscUser::startAndReportOnTheDisc()")), qPrintable(output));

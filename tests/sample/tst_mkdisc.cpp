@@ -6,23 +6,14 @@
 #include "testsupport.h"
 
 #include <QDirIterator>
-#include <QProcess>
 
 using namespace nelbo;
 
 namespace {
 
-// Runs mkdisc; gives its exit code.
-int runTool(const QStringList& arguments, QString* output = nullptr)
+test::ProgramRun runTool(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(test::mkdiscProgram(), arguments);
-    if (!process.waitForFinished(120000))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return test::runProgram(test::mkdiscProgram(), arguments);
 }
 
 QMap<QString, QByteArray> filesBelow(const QString& root)
@@ -63,12 +54,13 @@ private slots:
 void TestMkdisc::twoRunsMakeTheSameDisc()
 {
     test::TempFolder one, two;
-    QString output;
-    QCOMPARE(runTool({one.path()}, &output), 0);
-    QCOMPARE(runTool({two.path()}), 0);
+    for (const test::TempFolder* folder : {&one, &two}) {
+        const test::ProgramRun run = runTool({folder->path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.report()));
+    }
     const QMap<QString, QByteArray> first = filesBelow(one.path());
     const QMap<QString, QByteArray> second = filesBelow(two.path());
-    QVERIFY2(first.size() > 200, qPrintable(output));
+    QVERIFY2(first.size() > 200, qPrintable(QString::number(first.size())));
     QCOMPARE(first.keys(), second.keys());
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         QVERIFY2(it.value() == second.value(it.key()), qPrintable(it.key()));
@@ -77,7 +69,8 @@ void TestMkdisc::twoRunsMakeTheSameDisc()
 void TestMkdisc::largeTable()
 {
     test::TempFolder folder;
-    QCOMPARE(runTool({folder.path(), QStringLiteral("--rows"), QStringLiteral("2500"), QStringLiteral("--edition"), QStringLiteral("first")}), 0);
+    const test::ProgramRun run = runTool(QStringList{folder.path(), QStringLiteral("--rows"), QStringLiteral("2500"), QStringLiteral("--edition"), QStringLiteral("first")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.report()));
     const QString file = folder.file(QStringLiteral("Data/Sector00/TL0200B1.mdb"));
     QCOMPARE(count(file, QStringLiteral("select count(*) from TL0200B1")), 2500);
     // Rows differ: area, industry and year make a key.
@@ -95,7 +88,8 @@ void TestMkdisc::replacesOnlyTheDisc()
     test::TempFolder folder;
     const QString program = folder.write(QStringLiteral("nelbo02"), "program");
     const QString stale = folder.write(QStringLiteral("Data/Old/STALE.mdb"), "stale");
-    QCOMPARE(runTool({folder.path(), QStringLiteral("--edition"), QStringLiteral("second")}), 0);
+    const test::ProgramRun run = runTool(QStringList{folder.path(), QStringLiteral("--edition"), QStringLiteral("second")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.report()));
     QVERIFY(QFileInfo::exists(program));
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("Nelbo02.txt"))));
@@ -119,9 +113,8 @@ void TestMkdisc::badArguments()
     QStringList args = arguments;
     if (!args.isEmpty())
         args[0] = folder.file(QStringLiteral("disc"));
-    QString output;
-    QCOMPARE(runTool(args, &output), 2);
-    QVERIFY(!output.isEmpty());
+    const test::ProgramRun run = runTool(args);
+    QVERIFY2(run.exitCode == 2 && !run.errors.isEmpty(), qPrintable(run.report()));
     QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("disc/Nelbo02.txt"))));
 }
 

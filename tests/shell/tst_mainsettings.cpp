@@ -186,10 +186,10 @@ private slots:
             environment.insert(QStringLiteral("NELBO_PUSH_RECENT"), settingsFolder());
             child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(), QStringList());
-            QVERIFY(child.waitForReadyRead(10000)); // it has begun pushing
+            QVERIFY(child.waitForReadyRead(-1)); // it has begun pushing
             QTest::qSleep(40 + 23 * trial);
             child.kill();
-            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(child.waitForFinished(-1));
 
             // "/f/N.mdb" newest first: each entry is one less than the one before it.
             const QStringList list = stored();

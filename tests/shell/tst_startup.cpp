@@ -23,7 +23,6 @@
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -492,17 +491,13 @@ private slots:
         const QString program = test::appDir() + QStringLiteral("/nelbo02");
         if (QFileInfo(program).isExecutable()) {
             QProcess second;
+            second.setProcessChannelMode(QProcess::MergedChannels);
             second.start(program, {QStringLiteral("MAX")});
-            QVERIFY(second.waitForStarted());
-            QElapsedTimer waited;
-            waited.start();
-            while (second.state() != QProcess::NotRunning && waited.elapsed() < 15000)
-                QTest::qWait(20); // keep answering its knock meanwhile
-            if (second.state() != QProcess::NotRunning) {
-                second.kill();
-                QFAIL("the second start did not end");
-            }
-            QCOMPARE(second.exitCode(), 0);
+            QVERIFY2(second.waitForStarted(-1), qPrintable(second.errorString()));
+            // However long it takes (the test's own limit bounds it), answering its knock meanwhile.
+            while (second.state() != QProcess::NotRunning)
+                QTest::qWait(20);
+            QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, second.readAll().constData());
         } else {
             SingleInstance second(Title);
             QVERIFY(!second.claim());

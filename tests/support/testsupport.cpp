@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <filesystem>
 
@@ -89,6 +90,34 @@ QString mkdiscProgram()
 QString jetcsvProgram()
 {
     return QStringLiteral(NELBO_JETCSV);
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments)
+{
+    ProgramRun run;
+    run.command = QStringList(QStringList{program} + arguments).join(QLatin1Char(' '));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1)) {
+        run.ending = QStringLiteral("could not start: ") + process.errorString();
+        return run;
+    }
+    process.waitForFinished(-1);
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+        run.ending = QStringLiteral("exit code %1").arg(run.exitCode);
+    } else {
+        run.ending = QStringLiteral("crashed");
+    }
+    return run;
+}
+
+QString ProgramRun::report() const
+{
+    return QStringLiteral("%1: %2\n--- its output:\n%3--- its errors:\n%4")
+        .arg(command, ending, QString::fromLocal8Bit(output), QString::fromLocal8Bit(errors));
 }
 
 QString sampleDisc()

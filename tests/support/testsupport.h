@@ -74,6 +74,19 @@ QString appDir();
 QString mkdiscProgram();
 QString jetcsvProgram();
 
+// A program run to its end, however long a loaded machine takes: the test's own time limit
+// bounds the wait, never a fixed one of its own.
+struct ProgramRun {
+    QString command;   // the program and its arguments
+    int exitCode = -1; // -1 when it could not start or did not exit normally
+    QString ending;    // how it ended: "exit code 1", "crashed", "could not start: ..."
+    QByteArray output; // its standard output
+    QByteArray errors; // its standard error
+    // All of the above: the message for a check of the run.
+    QString report() const;
+};
+ProgramRun runProgram(const QString& program, const QStringList& arguments);
+
 // The sample disc's root when the build has made the disc, else empty: the folder that the
 // environment variable NELBO_DISC names (the Jet disc's, for the second run), or by default the
 // program's folder.

@@ -12,7 +12,6 @@
 #include "shell/startup.h"
 #include "trees/treeload.h"
 
-#include <QProcess>
 
 using namespace nelbo;
 
@@ -74,11 +73,8 @@ private slots:
         QFETCH(QString, exe);
         QFETCH(QString, commandLine);
         test::TempFolder made;
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(test::mkdiscProgram(), {made.path(), QStringLiteral("--edition"), edition});
-        QVERIFY(tool.waitForFinished(300000));
-        QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
+        const test::ProgramRun tool = test::runProgram(test::mkdiscProgram(), {made.path(), QStringLiteral("--edition"), edition});
+        QVERIFY2(tool.exitCode == 0, qPrintable(tool.report()));
 
         QCoreApplication::setApplicationName(exe == QLatin1String("VKD2002") ? exe : QStringLiteral("Nelbo02"));
         test::InstallShellAlone();

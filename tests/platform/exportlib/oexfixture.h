@@ -3,9 +3,9 @@
 // independent reader (gnumeric's ssconvert) where it is installed.
 
 #include "platform/exportlib/oex.h"
+#include "testsupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -93,12 +93,9 @@ inline QString ssconvert()
 inline QList<QStringList> readWithSsconvert(const QString& path)
 {
     const QString csv = path + QStringLiteral(".csv");
-    QProcess process;
-    process.start(ssconvert(), {QStringLiteral("--export-type=Gnumeric_stf:stf_csv"), path, csv});
-    process.waitForFinished(60000);
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitCode() != 0 || !QFile::exists(csv)) {
-        QTest::qFail(qPrintable(QStringLiteral("ssconvert failed: ") + QString::fromLocal8Bit(errors)), __FILE__, __LINE__);
+    const test::ProgramRun run = test::runProgram(ssconvert(), {QStringLiteral("--export-type=Gnumeric_stf:stf_csv"), path, csv});
+    if (run.exitCode != 0 || !QFile::exists(csv)) {
+        QTest::qFail(qPrintable(run.report()), __FILE__, __LINE__);
         return {};
     }
     QFile file(csv);

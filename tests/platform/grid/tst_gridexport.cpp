@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 using namespace nelbo;
@@ -177,11 +176,8 @@ private slots:
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
         if (xmllint.isEmpty())
             QSKIP("xmllint is not installed; the page was checked by its text only");
-        QProcess check;
-        check.start(xmllint, {QStringLiteral("--html"), QStringLiteral("--noout"), path});
-        QVERIFY(check.waitForFinished());
-        QCOMPARE(check.readAllStandardError(), QByteArray());
-        QCOMPARE(check.exitCode(), 0);
+        const test::ProgramRun check = test::runProgram(xmllint, {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+        QVERIFY2(check.exitCode == 0 && check.errors.isEmpty(), qPrintable(check.report()));
     }
 
     // Decimals of 16 to 19 digits, as text and under a number format, on the screen and in a

@@ -3,9 +3,9 @@
 // the data layer reads: CSV as both write it, and values compared by the field's type.
 
 #include "platform/jet/adotypes.h"
+#include "testsupport.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -54,14 +54,15 @@ inline Table parseCsv(const QString& text, QChar delimiter = QLatin1Char(','))
     return rows;
 }
 
+// The tool's standard output; a run that fails shows all it printed.
 inline QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
+    const test::ProgramRun run = test::runProgram(program, args);
+    if (run.exitCode != 0)
+        qWarning("%s", qPrintable(run.report()));
     if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
+        *exitCode = run.exitCode;
+    return QString::fromUtf8(run.output);
 }
 
 // A text as mdbtools shows it: a character beyond the first 65,536 as "??".

@@ -52,7 +52,7 @@ private slots:
         QProcess child;
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(-1));
         const QByteArray errors = child.readAllStandardError();
         QVERIFY2(errors.contains("The hook showNothing was called but never installed"), errors.constData());
         const bool stopped = child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0;
