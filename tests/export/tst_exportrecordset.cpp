@@ -96,6 +96,35 @@ private slots:
         QCOMPARE(test::fileBytes(m_folder.file(QStringLiteral("raw_RL.txt"))), layoutOfFixture());
     }
 
+    // A text column states its size in characters; characters beyond the first 65,536 take two
+    // places in a Jet file, so the saved column is made as wide as its texts need.
+    void mdbHoldsTextsOfCharactersThatTakeTwoPlaces()
+    {
+        test::ShellRecorder shell;
+        jet::CreateDatabase(m_folder.file(QStringLiteral("emoji.db")));
+        const auto conn = test::openDatabase(m_folder.file(QStringLiteral("emoji.db")));
+        jet::CreateTable(conn, QStringLiteral("E"), {{QStringLiteral("T"), jet::adVarWChar, 3}});
+        const QString emoji = QStringLiteral("\U0001F600\U0001F389\U0001F600");
+        conn->Execute(QStringLiteral("insert into E values ('abc')"));
+        conn->Execute(QStringLiteral("insert into E values ('%1')").arg(emoji));
+        TDBGrid grid;
+        grid.setHoldFields(true);
+        Column& text = grid.Columns().Add(0);
+        text.setDataField(QStringLiteral("T"));
+        text.setVisible(true);
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select T from E"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(rs);
+        const QString path = m_folder.file(QStringLiteral("emoji.mdb"));
+        ivrasave save;
+        prepare(save, grid, path, false);
+        save.Save();
+        QCOMPARE(shell.errors, QStringList());
+        QVERIFY(!save.Cancel);
+        const test::SavedTable saved = test::readSavedTable(path);
+        QCOMPARE(saved.rows, QList<QStringList>({{QStringLiteral("abc")}, {emoji}}));
+    }
+
     void mdbReplacesAnExistingFile()
     {
         test::ShellRecorder shell;
