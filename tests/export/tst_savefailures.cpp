@@ -325,6 +325,30 @@ private slots:
         QCOMPARE(test::fileBytes(path), Earlier);
     }
 
+    // A WK1 label carries a character beyond the first 65,536 (an emoji) only as two halves
+    // that spreadsheet readers show as garbage: such a text is refused, by its record.
+    void wk1RefusesCharactersBeyondItsSet()
+    {
+        test::ShellRecorder shell;
+        const jet::ConnectionPtr conn = makeRows(m_folder.file(QStringLiteral("emoji.mdb")), 3);
+        conn->Execute(QStringLiteral("UPDATE BIG SET TEXT = 'smile \U0001F600' WHERE CODE = 'C2'"));
+        TDBGrid grid;
+        bindPlain(grid, conn);
+        const QString path = m_folder.write(QStringLiteral("emoji/table.wk1"), Earlier);
+        for (const bool format : {true, false}) {
+            DialogResponder::instance().clear();
+            test::answerOk(2);
+            QVERIFY(!save(grid, path, format));
+            const QStringList shown = test::messagesShown();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains(QStringLiteral("A WK1 worksheet holds only the characters of Unicode's "
+                                                           "first 65,536")) &&
+                         shown.first().contains(QStringLiteral("the text \"smile \U0001F600\" of TEXT in record 2")),
+                     qPrintable(shown.first()));
+            QCOMPARE(test::fileBytes(path), Earlier);
+        }
+    }
+
     // The records are written while later rows are read: a record that fails far into the
     // table is told once, by its record, and the rows after it write nothing.
     void recordFailingLateIsToldOnce()

@@ -19,8 +19,14 @@ constexpr char16_t High[128] = {
 
 bool appendLmbcs(QStringView text, QByteArray& out)
 {
+    const qsizetype start = out.size();
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
+        // The Unicode group holds one 16-bit unit: half of a pair means nothing to a reader.
+        if (ch.isSurrogate()) {
+            out.truncate(start);
+            return false;
+        }
         // Most bytes below 0x20 are group bytes in this character set: the controls other than
         // tab and the line breaks go as sequences.
         if ((u >= 0x20 && u < 0x80) || u == u'\t' || u == u'\n' || u == u'\r') {

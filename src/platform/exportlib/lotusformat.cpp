@@ -5,7 +5,8 @@
 // alignment prefix and the text, ended by a NUL, of at most 240 characters. Label text is in
 // the Lotus multi-byte character set: code page 850 (its default group, as the readers of
 // these worksheets decode it; code page 1252 would turn "é" into "Ú" there), and any other
-// character as the group 0x14 sequence that carries its Unicode value.
+// character as the group 0x14 sequence that carries its Unicode value, which holds 16 bits:
+// a text with a character beyond them is refused.
 #include "platform/exportlib/sheetformat.h"
 
 #include "platform/exportlib/dostext.h"
@@ -76,7 +77,9 @@ QByteArray number(int column, int row, double value, int decimals)
 const SheetFormat& lotusWorksheet()
 {
     static const SheetFormat format{QStringLiteral("WK1"), QStringLiteral("A WK1 worksheet"), 8192, 256, 240,
-                                    QStringLiteral("WK1 label"), appendLmbcs, wk1::head, wk1::tail, wk1::label, wk1::number};
+                                    QStringLiteral("WK1 label"),
+                                    QStringLiteral("only the characters of Unicode's first 65,536, which leave out emoji"),
+                                    appendLmbcs, wk1::head, wk1::tail, wk1::label, wk1::number};
     return format;
 }
 

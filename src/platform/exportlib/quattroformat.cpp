@@ -59,7 +59,9 @@ QByteArray number(int column, int row, double value, int)
 const SheetFormat& quattroNotebook()
 {
     static const SheetFormat format{QStringLiteral("WB1"), QStringLiteral("A WB1 notebook page"), 8192, 256, 255,
-                                    QStringLiteral("WB1 label"), appendAnsi, wb1::head, wb1::tail, wb1::label, wb1::number};
+                                    QStringLiteral("WB1 label"),
+                                    QStringLiteral("only the characters of the Windows Western character set (code page 1252)"),
+                                    appendAnsi, wb1::head, wb1::tail, wb1::label, wb1::number};
     return format;
 }
 

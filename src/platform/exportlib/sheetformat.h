@@ -16,6 +16,7 @@ struct SheetFormat {
     int maxColumns = 0;
     int maxLabel = 0; // characters of a label
     QString labelName; // what holds a text, for notes: "WK1 label"
+    QString characters; // what a label holds, for refusals: "only the characters of ..."
     // Appends a label's text in the format's character set; false when it cannot hold it.
     bool (*encode)(QStringView text, QByteArray& out) = nullptr;
     // The records before the cells. Their length must not depend on rows: the writer puts

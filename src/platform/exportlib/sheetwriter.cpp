@@ -114,9 +114,8 @@ std::optional<QByteArray> SheetWriter::label(int column, int row, const QString&
     if (!m_format.encode(shown, bytes)) {
         const QString where = row == 0 ? QStringLiteral("the name of variable %1").arg(column)
                                        : QStringLiteral("%1 in record %2").arg(m_variables[column].name).arg(row);
-        failure = {OEX_ERR_VALUE, QStringLiteral("%1 holds only the characters of the Windows Western character set "
-                                                 "(code page 1252); the text \"%2\" of %3 has others.")
-                                      .arg(m_format.holder, shown.left(40), where)};
+        failure = {OEX_ERR_VALUE, QStringLiteral("%1 holds %2; the text \"%3\" of %4 has others.")
+                                      .arg(m_format.holder, m_format.characters, shown.left(40), where)};
         return std::nullopt;
     }
     return m_format.label(column, row, bytes);
