@@ -129,7 +129,7 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         variable->Close();
         // What the program keeps in the user's folders (the work database, a Jet file's cache)
         // cannot be written: the disc is not to blame.
-        if (ReportedHomeFull()) {
+        if (ReportedHomeUnwritable(e.description())) {
             jet::SetOpenFailure(*variable, HomeFullText());
             return;
         }
@@ -138,16 +138,23 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
     }
 }
 
-// Says once that the file at `path` cannot be read right, or that the home folder is full when
-// that is why it cannot be read; true when either.
+// Says once that the file at `path` cannot be read right, or that the home folder cannot be
+// written when that is why it cannot be read (its Jet cache); true when either.
 bool reportedUnreadable(const QString& path)
 {
     const QString why = UnreadableReason(path);
     if (why.isEmpty())
         return false;
-    if (!ReportedHomeFull())
+    if (!ReportedHomeUnwritable(why))
         ReportDamagedFile(QFileInfo(path).fileName(), why);
     return true;
+}
+
+// Says once that a write in `folder` failed, as `error` says, when it failed for want of room or
+// leave (the disc was read); true then.
+bool reportedWriteFailure(const QString& folder, const VbError& error)
+{
+    return ReportedHomeUnwritable(QStringLiteral("'%1' cannot be written: %2").arg(folder, error.description()));
 }
 
 void closeQuietly(jet::ConnectionPtr& variable)
@@ -237,13 +244,13 @@ void CompactQuickRpt()
         work = QuickRptWorkFile();
         jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
-        if (ReportedHomeFull())
+        if (ReportedHomeUnwritable(e.description()))
             return;
         if (reportedUnreadable(disc)) {
             // A work database made from an earlier disc must not stand in for this one.
             if (!work.isEmpty())
                 QFile::remove(work);
-        } else if (e.number() != err::JetUnspecified) {
+        } else if (!reportedWriteFailure(QFileInfo(work).absolutePath(), e) && e.number() != err::JetUnspecified) {
             ShowError(e);
         }
     }
@@ -266,10 +273,9 @@ void LinkTable(const QString& database, const QString& sourceDatabase, const QSt
     try {
         jet::LinkTableOutside(holder, table, source);
     } catch (const VbError& e) {
-        if (ReportedHomeFull() || reportedUnreadable(holder))
+        if (e.number() == err::LinkExists || ReportedHomeUnwritable(e.description()) || reportedUnreadable(holder))
             return;
-        if (e.number() != err::LinkExists)
-            ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -1,37 +1,78 @@
 #include "refdata/homefolder.h"
 
+#include "platform/jet/jetcache.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
 #include <QDir>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 namespace nelbo {
 
 namespace {
 
-// Empty until a folder is found full.
+// Empty until a folder is found unwritable.
 QString& fullText()
 {
     static QString text;
     return text;
 }
 
+// The program's folders in the user's data and cache folders, and the Jet cache's folder.
+QStringList ownFolders()
+{
+    QStringList folders;
+    for (const auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation})
+        folders << QStandardPaths::writableLocation(location) + QStringLiteral("/nelbo02");
+    folders << jet::cacheFolder();
+    return folders;
+}
+
+bool saysFull(const QString& text)
+{
+    return text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))) ||
+           text.contains(QString::fromLocal8Bit(std::strerror(EDQUOT)));
+}
+
+// Whether the text gives the system's reason for a write refused for want of room or of leave.
+bool saysRefused(const QString& text)
+{
+    for (const int error : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOTDIR})
+        if (text.contains(QString::fromLocal8Bit(std::strerror(error))))
+            return true;
+    return false;
+}
+
+void report(const QString& folder, const QString& reason)
+{
+    fullText() = QStringLiteral("Your home folder %1: %2 cannot be written (%3).")
+                     .arg(saysFull(reason) ? QStringLiteral("is full") : QStringLiteral("cannot be written"),
+                          QDir::toNativeSeparators(folder), reason);
+    MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there, and settings "
+                                       "changed in this run may not be kept; what needs it will say "
+                                       "so when you use it."),
+           vbOKOnly + vbExclamation,
+           saysFull(reason) ? QStringLiteral("Home folder full") : QStringLiteral("Home folder cannot be written"));
+}
+
 } // namespace
 
-bool ReportedHomeFull()
+bool ReportedHomeUnwritable(const QString& why)
 {
     if (!fullText().isEmpty())
         return true;
-    for (const auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location) + QStringLiteral("/nelbo02");
-        if (const QString reason = DiskFullReason(folder); !reason.isEmpty()) {
-            fullText() = QStringLiteral("Your home folder is full: %1 cannot be written (%2).")
-                             .arg(QDir::toNativeSeparators(folder), reason);
-            MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there, and settings "
-                                               "changed in this run may not be kept; what needs it will say "
-                                               "so when you use it."),
-                   vbOKOnly + vbExclamation, QStringLiteral("Home folder full"));
+    for (const QString& folder : ownFolders()) {
+        // A write the folder refuses gives the system's reason itself; a write that found no room
+        // after a small one did says so in its own words.
+        const QString refused = WriteRefusedReason(folder);
+        if (!refused.isEmpty() && (saysFull(refused) || why.contains(folder))) {
+            report(folder, refused);
+            return true;
+        }
+        if (why.contains(folder) && saysRefused(why)) {
+            report(folder, why);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "refdata/workfolder.h"
 
 #include "platform/win/errnums.h"
+#include "platform/win/files.h"
 #include "platform/win/vberror.h"
 #include "refdata/datalocation.h"
 
@@ -19,8 +20,8 @@ QString DiscWorkFolder()
         QString::fromLatin1(QCryptographicHash::hash(disc.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/nelbo02/discs/") + key + QLatin1Char('/');
-    if (!QDir().mkpath(folder))
-        throw VbError(err::PathFileAccessError, QStringLiteral("The folder '%1' cannot be made.").arg(folder));
+    if (const QString reason = MakeFolders(folder); !reason.isEmpty())
+        throw VbError(err::PathFileAccessError, QStringLiteral("The folder '%1' cannot be made: %2.").arg(folder, reason));
     return folder;
 }
 

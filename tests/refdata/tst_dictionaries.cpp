@@ -9,7 +9,12 @@
 #include "refdata/workfolder.h"
 #include "testsupport.h"
 
+#include "platform/jet/sqlitetojet.h"
+
 #include <QFileInfo>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace nelbo;
 using namespace nelbo::test;
@@ -51,6 +56,42 @@ void makeEveryDictionary(const QString& auxil)
         jet::CreateDatabase(auxil + QLatin1Char('/') + stem + QStringLiteral(".mdb"));
     completeDictionaries(auxil, true);
 }
+
+// The dictionaries of the folder made again as Jet files, as on a disc of Jet files.
+void makeJet(const QString& auxil)
+{
+    for (const QFileInfo& file : QDir(auxil).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        const QString jet = file.absoluteFilePath() + QStringLiteral(".jet");
+        jet::writeJetCopy(file.absoluteFilePath(), jet);
+        QFile::remove(file.absoluteFilePath());
+        QFile::rename(jet, file.absoluteFilePath());
+    }
+}
+
+// Files may grow to `bytes` at most while the object lives: a small write passes, a larger one
+// fails, as on a disk with a little room left.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
 
 } // namespace
 
@@ -263,6 +304,60 @@ private slots:
             QVERIFY(!DictionariesUsable(QStringLiteral("The table"), {&DbFIELD}));
             QCOMPARE(responder.shown().last().title, QStringLiteral("Damaged disc"));
         }
+        responder.clear();
+    }
+
+    // The user's folders take a small write but not the start-up's (the work database, the links,
+    // the Jet cache), or cannot be made at all: one box says so, naming the folder and the
+    // system's reason, and no file of the disc is called damaged.
+    void aHomeThatRefusesWritesIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("jetDisc");
+        QTest::addColumn<bool>("foldersBlocked");
+        QTest::addColumn<QString>("reason");
+        const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString notFolder = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("little room, SQLite disc") << false << false << tooLarge;
+        QTest::newRow("little room, Jet disc") << true << false << tooLarge;
+        QTest::newRow("folders that cannot be made, SQLite disc") << false << true << notFolder;
+        QTest::newRow("folders that cannot be made, Jet disc") << true << true << notFolder;
+    }
+    void aHomeThatRefusesWritesIsSaidOnce()
+    {
+        QFETCH(bool, jetDisc);
+        QFETCH(bool, foldersBlocked);
+        QFETCH(QString, reason);
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        makeEveryDictionary(auxil);
+        if (jetDisc)
+            makeJet(auxil);
+        // A file where the home's folders belong.
+        const QString blocker = folder.write(QStringLiteral("home"), "a file, not a folder");
+        const QString home = foldersBlocked ? blocker : folder.path();
+        const ScopedEnvironment data("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/share")));
+        const ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/cache")));
+        ShellRecorder shell;
+        setEdition(Edition::First, auxil);
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerButton(vbOK);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!foldersBlocked)
+                limit.emplace(5000);
+            CompactQuickRpt();
+            LinkDictionaryTables();
+            OpenDictionaries();
+        }
+        QVERIFY2(shell.errors.isEmpty(), qPrintable(shell.descriptions.join(QLatin1Char('\n'))));
+        QStringList said;
+        for (const DialogResponder::Shown& shown : responder.shown())
+            said << shown.title + QStringLiteral(": ") + shown.prompt;
+        QVERIFY2(said.size() == 1 && said.first().contains(folder.path()) && said.first().contains(reason) &&
+                     !said.first().contains(QStringLiteral("damaged")),
+                 qPrintable(said.join(QLatin1Char('\n'))));
+        QVERIFY(UnreadableDictionaryText(DbQuickRpt).contains(QStringLiteral("home folder")));
         responder.clear();
     }
 

@@ -4,6 +4,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 #include "platform/win/runaside.h"
 #include "platform/win/settings.h"
@@ -73,21 +74,6 @@ void markUsed(const QString& file)
         f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileAccessTime);
 }
 
-// Makes the folder and those above it that are missing; the system's reason when it cannot.
-QString makeFolder(const QString& path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QString made;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        made += (i > 0 ? QStringLiteral("/") : QString()) + parts[i];
-        if (made.isEmpty() || QFileInfo(made).isDir())
-            continue;
-        if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST)
-            return QString::fromLocal8Bit(std::strerror(errno));
-    }
-    return QFileInfo(path).isDir() ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
-}
-
 QString newPartName(const QString& file)
 {
     static std::atomic<int> counter = 0;
@@ -114,7 +100,7 @@ QString cacheFolder()
 
 QString makeCacheFolder()
 {
-    return makeFolder(cacheFolder());
+    return MakeFolders(cacheFolder());
 }
 
 qint64 cacheLimit()

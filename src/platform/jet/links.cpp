@@ -5,6 +5,7 @@
 #include "platform/jet/jetcache.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
+#include "platform/win/files.h"
 #include "platform/win/vberror.h"
 
 #include <QDir>
@@ -51,8 +52,8 @@ sqlite3* openLinkStore(bool create)
     const QString file = linkStoreFile();
     if (!create && !QFileInfo::exists(file))
         return nullptr;
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made.").arg(file));
+    if (const QString reason = MakeFolders(QFileInfo(file).absolutePath()); !reason.isEmpty())
+        throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made: %2.").arg(file, reason));
     sqlite3* db = openSqliteHandle(file, false, true);
     try {
         exec(db, kCreateLinks.arg(QStringLiteral("outside_links"),
@@ -136,14 +137,15 @@ void writeLink(const QString& holderPath, const Link& link)
 }
 
 // Records a link in the store; one that the store cannot take still serves this run, and the
-// failure is thrown all the same.
+// failure is thrown all the same, naming the store.
 void storeLink(const QString& holderPath, const Link& link)
 {
     try {
         writeLink(holderPath, link);
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
         unstoredLinks().append({holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath), link});
-        throw;
+        throw VbError(err::PathFileAccessError,
+                      QStringLiteral("The link '%1' cannot be kept in '%2': %3").arg(link.name, linkStoreFile(), e.description()));
     }
 }
 

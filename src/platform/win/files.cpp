@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nelbo {
@@ -147,7 +148,24 @@ void AppendTextFile(const QString& path, const QString& text)
         fail(err::PathFileAccessError, path);
 }
 
-QString DiskFullReason(const QString& folder)
+QString MakeFolders(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString made;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        made += (i > 0 ? QStringLiteral("/") : QString()) + parts[i];
+        if (made.isEmpty() || QFileInfo(made).isDir())
+            continue;
+        if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return QFileInfo(path).isDir() ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
+}
+
+namespace {
+
+// The errno of writing a small file in the folder, or the nearest folder above it that exists.
+int writeProbeError(const QString& folder)
 {
     QFileInfo existing(folder);
     while (!existing.isDir() && !existing.isRoot() && !existing.filePath().isEmpty())
@@ -167,7 +185,21 @@ QString DiskFullReason(const QString& folder)
         ::close(fd);
         ::unlink(probe.constData());
     }
+    return error;
+}
+
+} // namespace
+
+QString DiskFullReason(const QString& folder)
+{
+    const int error = writeProbeError(folder);
     return error == ENOSPC || error == EDQUOT ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
+QString WriteRefusedReason(const QString& folder)
+{
+    const int error = writeProbeError(folder);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace nelbo

@@ -34,9 +34,16 @@ QString ReadTextFile(const QString& path);
 // Appends text in the ANSI code page, making the file when missing; line ends are the caller's.
 void AppendTextFile(const QString& path, const QString& text);
 
+// Makes the folder and those above it that are missing, open to the user alone; the system's
+// reason when it cannot, else empty.
+QString MakeFolders(const QString& path);
+
 // The system's reason when a file cannot be written in `folder` (or in the nearest folder above
 // it that exists) because its disk, or the user's share of it, is full: "No space left on
 // device". Empty when a small file can be written there, or it fails for another reason.
 QString DiskFullReason(const QString& folder);
+// The same for a folder that refuses the small file for any reason (its disk full, the folder
+// read-only or another's): the system's reason, or empty when it can be written.
+QString WriteRefusedReason(const QString& folder);
 
 } // namespace nelbo
