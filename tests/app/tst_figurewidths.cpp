@@ -50,8 +50,10 @@ QStringList cutFigures(const TDBGrid& grid)
         const QAbstractItemModel* model = view->model();
         const QHeaderView* heads = view->horizontalHeader();
         QScrollBar* across = view->horizontalScrollBar();
-        // A cell's text has the view's focus margin and one pixel on each side, and the grid line.
-        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        // A cell's text has the view's focus margin and one pixel on each side; a grid line takes
+        // the cell's last pixel. Text is laid out, and cut, at its exact width.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
+                            (view->showGrid() ? 1 : 0);
         const int rows = model->rowCount();
         for (const int first : {0, rows / 2, rows - 1}) {
             if (rows == 0)
@@ -76,7 +78,7 @@ QStringList cutFigures(const TDBGrid& grid)
                         if (!figures && !isCode(text))
                             continue;
                         const QVariant font = index.data(Qt::FontRole);
-                        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                        const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font());
                         if (metrics.horizontalAdvance(text) + margins > heads->sectionSize(column))
                             cut << grid.Columns().Item(column).Caption().simplified() + QStringLiteral(": ") + text;
                     }
@@ -200,25 +202,31 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("compare");
         QTest::addColumn<bool>("rowNumbers");
-        QTest::newRow("area series, the longest table") << "TL0200A1" << false << false;
-        QTest::newRow("area series with row numbers") << "TL0200A1" << false << true;
-        QTest::newRow("area series with its compare window") << "TL0242A1" << true << false;
-        QTest::newRow("company sizes") << "TL0200C1" << false << false;
-        QTest::newRow("establishment sizes") << "TL0200E1" << false << false;
-        QTest::newRow("sales lines") << "TL0200SL1" << false << false;
-        QTest::newRow("product lines") << "TL0221SX11" << false << false;
-        QTest::newRow("industry series") << "TL0223I1" << false << false;
-        QTest::newRow("industry series, the widest") << "TL0223I2" << false << false;
-        QTest::newRow("industry series with footnotes") << "TL0231I5" << false << false;
-        QTest::newRow("ZIP codes") << "TL0200Z1" << false << false;
+        QTest::addColumn<bool>("gridLines");
+        QTest::newRow("area series, the longest table") << "TL0200A1" << false << false << false;
+        QTest::newRow("area series with row numbers") << "TL0200A1" << false << true << false;
+        QTest::newRow("area series with row numbers and grid lines") << "TL0200A1" << false << true << true;
+        QTest::newRow("area series with its compare window") << "TL0242A1" << true << false << false;
+        QTest::newRow("compare window with grid lines") << "TL0242A1" << true << false << true;
+        QTest::newRow("company sizes") << "TL0200C1" << false << false << false;
+        QTest::newRow("establishment sizes") << "TL0200E1" << false << false << false;
+        QTest::newRow("sales lines") << "TL0200SL1" << false << false << false;
+        QTest::newRow("product lines") << "TL0221SX11" << false << false << false;
+        QTest::newRow("industry series") << "TL0223I1" << false << false << false;
+        QTest::newRow("industry series, the widest") << "TL0223I2" << false << false << false;
+        QTest::newRow("industry series with grid lines") << "TL0223I2" << false << true << true;
+        QTest::newRow("industry series with footnotes") << "TL0231I5" << false << false << false;
+        QTest::newRow("ZIP codes") << "TL0200Z1" << false << false << false;
     }
     void figuresCodesAndHeadingsAreShownWhole()
     {
         QFETCH(QString, table);
         QFETCH(bool, compare);
         QFETCH(bool, rowNumbers);
+        QFETCH(bool, gridLines);
         const QString file = dataFile(table);
         frmPreferencesState.ShowRowFlag = rowNumbers ? 1 : 0;
+        frmPreferencesState.GridLineFlag = gridLines ? 1 : 0;
         QVERIFY2(!file.isEmpty(), qPrintable(table + QStringLiteral(" is not on the disc")));
         frmGridView* window = openTable(file);
         QVERIFY2(window, qPrintable(table + QStringLiteral(" does not open")));
@@ -241,6 +249,7 @@ private slots:
             cut << QStringLiteral("large font | ") + text;
         MainForm().GlobalFont = before;
         frmPreferencesState.ShowRowFlag = 0;
+        frmPreferencesState.GridLineFlag = 0;
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };

@@ -4,7 +4,7 @@
 #include "platform/grid/tdbgrid.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QTableView>
 
 namespace nelbo {
@@ -31,7 +31,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (index.model() == model) {
             const QString text = index.data(Qt::DisplayRole).toString();
             const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : option.fontMetrics;
+            const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : option.font);
             m_grid->needWidth(index.column(), text, metrics.horizontalAdvance(text));
         }
         return QStyledItemDelegate::paint(painter, option, index);

@@ -149,8 +149,13 @@ void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString
     const QRectF inner = cell.adjusted(m_pad, m_pad, -m_pad, -m_pad);
     if (overflow == Overflow::Wrap) {
         painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextWordWrap, text);
-    } else if (const double needed = overflow == Overflow::Narrow ? painter.fontMetrics().horizontalAdvance(text) : 0;
-               needed > inner.width() && !text.contains(QLatin1Char('\n'))) {
+    } else if (overflow == Overflow::Ellipsis || text.contains(QLatin1Char('\n'))) {
+        const QString shown = text.contains(QLatin1Char('\n'))
+                                  ? text
+                                  : painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
+        painter.drawText(inner, int(align | Qt::AlignVCenter), shown);
+    } else if (const double needed = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+               needed > inner.width()) {
         // Squeezed across to the cell's width, every character kept.
         const double scale = inner.width() / needed;
         painter.save();
@@ -159,10 +164,7 @@ void GridPrinter::paintCell(QPainter& painter, const QRectF& cell, const QString
         painter.drawText(QRectF(0, 0, needed, inner.height()), int(align | Qt::AlignVCenter), text);
         painter.restore();
     } else {
-        const QString shown = text.contains(QLatin1Char('\n'))
-                                  ? text
-                                  : painter.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
-        painter.drawText(inner, int(align | Qt::AlignVCenter), shown);
+        painter.drawText(inner, int(align | Qt::AlignVCenter), text);
     }
     painter.setFont(before);
 }

@@ -81,10 +81,10 @@ public:
     // The owner's rules for unbound columns, asked again after each change of the columns;
     // without them (or for a column without a rule) UnboundColumnFetch gives each cell.
     void setUnboundRules(UnboundRules rules);
-    // A cell drawn needs `pixels` for its text: the column widens to show it whole when it is a
-    // figure or a code (keptWhole). Every column is at least as wide as the widest word of its
-    // heading, and also as its widest figure or code measured.
-    void needWidth(int column, const QString& text, int pixels);
+    // A cell drawn needs `textWidth` pixels for its text: the column widens to show it whole when
+    // it is a figure or a code (keptWhole). Every column is at least as wide as the widest word of
+    // its heading, and also as its widest figure or code measured.
+    void needWidth(int column, const QString& text, qreal textWidth);
     // Redraws every cell, asking the events again, and follows the data source's current record.
     void Refresh();
 

@@ -13,7 +13,8 @@
 #include "platform/grid/splitpane.h"
 #include "platform/win/runtime.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QStyle>
 #include <QTableView>
 
@@ -27,6 +28,13 @@ constexpr qsizetype MeasuredRows = 500;
 // (texts of one word, such as a place's 17-character geographic code); titles are mostly longer.
 constexpr qsizetype LongestShortText = 16;
 constexpr qsizetype LongestCode = 40;
+
+// Cells lay text out at its exact width and cut it when that runs a fraction of a pixel over:
+// a text needs every pixel it touches.
+int wholePixels(qreal textWidth)
+{
+    return qCeil(textWidth);
+}
 } // namespace
 
 bool TDBGrid::keptWhole(int column, const QString& text) const
@@ -48,16 +56,16 @@ int TDBGrid::widestWholeText(int column, QPaintDevice* device) const
     int widest = 0;
     const qsizetype ahead = c.Alignment() == CellAlignment::Right ? MeasuredRows : GridModel::PageRows;
     const qsizetype rows = qMin(m_model->rows(), ahead);
-    const QFontMetrics plain(font(), device);
+    const QFontMetricsF plain(font(), device);
     for (qsizetype row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(int(row), column);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty() || !keptWhole(column, text))
             continue;
         const QVariant cellFont = index.data(Qt::FontRole);
-        const int width = cellFont.isValid() ? QFontMetrics(cellFont.value<QFont>(), device).horizontalAdvance(text)
-                                             : plain.horizontalAdvance(text);
-        widest = qMax(widest, width);
+        const qreal width = cellFont.isValid() ? QFontMetricsF(cellFont.value<QFont>(), device).horizontalAdvance(text)
+                                               : plain.horizontalAdvance(text);
+        widest = qMax(widest, wholePixels(width));
     }
     return widest;
 }
@@ -92,10 +100,11 @@ void TDBGrid::fitColumns()
     }
 }
 
-void TDBGrid::needWidth(int column, const QString& text, int pixels)
+void TDBGrid::needWidth(int column, const QString& text, qreal textWidth)
 {
     if (column < 0 || column >= m_columns.Count() || !keptWhole(column, text))
         return;
+    const int pixels = wholePixels(textWidth);
     if (size_t(column) >= m_fitted.size() || shownWidth(column) >= pixels + cellTextMargin())
         return;
     m_fitted[size_t(column)] = pixels + cellTextMargin();

@@ -228,6 +228,46 @@ private slots:
         QVERIFY(!text.contains(QChar(0x2026)));
     }
 
+    // A text in a figure column past the rows measured ahead, a fraction of a pixel wider than
+    // its cell, prints whole rather than cut short.
+    void aFigureColumnsTextPastTheMeasuredRowsPrintsWhole()
+    {
+        TDBGrid grid;
+        QPrinter& printer = grid.PrintInfo().Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QFontMetricsF metrics(grid.font(), &printer);
+        // A text whose width runs less than half a pixel past a whole pixel: one the cell's width
+        // in whole pixels seemed to hold.
+        QString text;
+        double width = 0;
+        const QStringList bounds{"1,000", "2,499", "2,500", "4,999", "5,000", "9,999", "10,000", "24,999", "25,000", "49,999"};
+        for (const QString& low : bounds)
+            for (const QString& high : bounds) {
+                const QString candidate = low + QStringLiteral(" to ") + high + QStringLiteral(" employees");
+                const double w = metrics.horizontalAdvance(candidate);
+                if (text.isEmpty() && w - std::floor(w) > 0.1 && w - std::floor(w) < 0.4) {
+                    text = candidate;
+                    width = w;
+                }
+            }
+        if (text.isEmpty())
+            QSKIP("no size class has a width of the kind needed in this font");
+        auto conn = test::makeEstablishments(m_folder.file(QStringLiteral("sizeclass.db")), 600);
+        conn->Execute(QStringLiteral("update Est set NAME = '%1' where CODE = 'C550'").arg(text));
+        bind(grid, conn);
+        Column& names = grid.Columns().Item(1);
+        names.setAlignment(CellAlignment::Right);
+        const double dpi = printer.resolution();
+        const double pad = dpi / 36;
+        names.setWidth((std::floor(width) + (width - std::floor(width)) / 2 + 2 * pad) * 1440 / dpi);
+        auto pdf = printToPdf(grid, AllRows);
+        QString printed;
+        for (int page = 0; page < pdf->pageCount(); ++page)
+            printed += pageText(*pdf, page);
+        QVERIFY2(printed.contains(text), qPrintable(printed.mid(printed.indexOf(QStringLiteral("C549")), 120)));
+        QVERIFY(!printed.contains(QChar(0x2026)));
+    }
+
     void pageBreaksOfAModerateTable_data()
     {
         QTest::addColumn<bool>("repeatHeadings");
