@@ -5,6 +5,7 @@
 #include "platform/win/errnums.h"
 
 #include <chrono>
+#include <memory>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -122,20 +123,33 @@ void setQueryWaiter(QueryWaiter waiter)
 bool runInBackground(const Database& database, const QString& what, const QString& sql,
                      const BackgroundQuery::RowTaker& take, qint64 expectedRows)
 {
-    BackgroundQuery query(database, what, sql, take, expectedRows);
+    return runInBackground(database, what, {BackgroundPart{sql, take, expectedRows}});
+}
+
+bool runInBackground(const Database& database, const QString& what, const std::vector<BackgroundPart>& parts)
+{
+    std::vector<std::unique_ptr<BackgroundQuery>> queries;
+    for (const BackgroundPart& part : parts)
+        queries.push_back(std::make_unique<BackgroundQuery>(database, what, part.sql, part.take, part.expectedRows));
     const QueryWaiter waiter = installedWaiter();
-    const bool finished = waiter ? waiter(query) : query.waitFor(-1);
-    if (!finished) {
-        query.stop();
-        query.waitFor(-1);
-        throw VbError(err::OperationCancelled, QStringLiteral("Operation has been cancelled by the user."));
+    for (const auto& query : queries) {
+        if (!(waiter ? waiter(*query) : query->waitFor(-1))) {
+            for (const auto& each : queries)
+                each->stop();
+            for (const auto& each : queries)
+                each->waitFor(-1);
+            throw VbError(err::OperationCancelled, QStringLiteral("Operation has been cancelled by the user."));
+        }
     }
-    query.waitFor(-1);
-    const std::lock_guard lock(query.m_mutex);
-    if (!query.m_prepared)
-        return false;
-    if (query.m_error)
-        throw *query.m_error;
+    for (const auto& query : queries) {
+        query->waitFor(-1);
+        const std::lock_guard lock(query->m_mutex);
+        if (!query->m_prepared)
+            return false;
+    }
+    for (const auto& query : queries)
+        if (query->m_error)
+            throw *query->m_error;
     return true;
 }
 

@@ -17,11 +17,14 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace nelbo::jet {
+
+struct BackgroundPart;
 
 class BackgroundQuery {
 public:
@@ -45,7 +48,7 @@ public:
     int percent() const;
 
 private:
-    friend bool runInBackground(const Database&, const QString&, const QString&, const RowTaker&, qint64);
+    friend bool runInBackground(const Database&, const QString&, const std::vector<BackgroundPart>&);
     void run();
 
     QString m_what;
@@ -78,5 +81,15 @@ void setQueryWaiter(QueryWaiter waiter);
 // it, and the query's own errors.
 bool runInBackground(const Database& database, const QString& what, const QString& sql,
                      const BackgroundQuery::RowTaker& take, qint64 expectedRows = 0);
+
+// One of several queries run side by side, each with its own taker.
+struct BackgroundPart {
+    QString sql;
+    BackgroundQuery::RowTaker take;
+    qint64 expectedRows = 0;
+};
+// Runs the parts at once, each on a connection of its own, and returns once all have ended;
+// false, as above, when any of them cannot run there.
+bool runInBackground(const Database& database, const QString& what, const std::vector<BackgroundPart>& parts);
 
 } // namespace nelbo::jet

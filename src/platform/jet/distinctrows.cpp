@@ -2,6 +2,7 @@
 
 #include "platform/jet/backgroundquery.h"
 #include "platform/jet/database.h"
+#include "platform/jet/rowidname.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/vberror.h"
 
@@ -41,29 +42,20 @@ class FirstOfEach {
 public:
     bool isFirst(sqlite3_stmt* row)
     {
-        m_key.clear();
-        const int columns = sqlite3_column_count(row);
-        for (int i = 0; i < columns; ++i) {
-            const int type = sqlite3_column_type(row, i);
-            m_key.push_back(static_cast<char>(type));
-            if (type == SQLITE_INTEGER) {
-                const sqlite3_int64 value = sqlite3_column_int64(row, i);
-                m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
-            } else if (type == SQLITE_FLOAT) {
-                const double value = sqlite3_column_double(row, i);
-                m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
-            } else if (type != SQLITE_NULL) {
-                const auto* bytes = static_cast<const char*>(type == SQLITE_TEXT
-                                                                 ? static_cast<const void*>(sqlite3_column_text(row, i))
-                                                                 : sqlite3_column_blob(row, i));
-                const int size = sqlite3_column_bytes(row, i);
-                m_key.append(reinterpret_cast<const char*>(&size), sizeof size);
-                for (int b = 0; b < size; ++b) {
-                    const char c = bytes[b];
-                    m_key.push_back(type == SQLITE_TEXT && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-                }
-            }
-        }
+        m_row.resize(size_t(sqlite3_column_count(row)));
+        for (size_t i = 0; i < m_row.size(); ++i)
+            m_row[i] = sqlite3_column_value(row, int(i));
+        return isFirst(m_row.data(), int(m_row.size()));
+    }
+    bool isFirst(sqlite3_value* const* values, int count)
+    {
+        // A table's rows mostly come in runs of the same values: a row that repeats the one
+        // before byte for byte is no first, and needs no folding or look-up.
+        rowKey(values, count, false, m_next);
+        if (m_next == m_previous)
+            return false;
+        std::swap(m_next, m_previous);
+        rowKey(values, count, true, m_key);
         if (m_seen.find(std::string_view(m_key)) != m_seen.end())
             return false;
         m_seen.emplace(m_key);
@@ -71,8 +63,40 @@ public:
     }
 
 private:
+    // The values as bytes, each after its type; with `folded`, text in lower case.
+    static void rowKey(sqlite3_value* const* values, int count, bool folded, std::string& key)
+    {
+        key.clear();
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value* value = values[i];
+            const int type = sqlite3_value_type(value);
+            key.push_back(static_cast<char>(type));
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 whole = sqlite3_value_int64(value);
+                key.append(reinterpret_cast<const char*>(&whole), sizeof whole);
+            } else if (type == SQLITE_FLOAT) {
+                const double real = sqlite3_value_double(value);
+                key.append(reinterpret_cast<const char*>(&real), sizeof real);
+            } else if (type != SQLITE_NULL) {
+                const auto* bytes = static_cast<const char*>(type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
+                                                                                 : sqlite3_value_blob(value));
+                const int size = sqlite3_value_bytes(value);
+                key.append(reinterpret_cast<const char*>(&size), sizeof size);
+                if (!folded || type != SQLITE_TEXT) {
+                    key.append(bytes, size_t(size));
+                    continue;
+                }
+                for (int b = 0; b < size; ++b) {
+                    const char c = bytes[b];
+                    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                }
+            }
+        }
+    }
+
     std::unordered_set<std::string, KeyHash, std::equal_to<>> m_seen;
-    std::string m_key;
+    std::string m_key, m_next, m_previous;
+    std::vector<sqlite3_value*> m_row;
 };
 
 // Values copied off a row, kept until they are written.
@@ -102,39 +126,78 @@ private:
     std::vector<sqlite3_value*> m_values;
 };
 
-// Reads the rows of `scanSql` once and inserts the first row of each distinct combination of
-// its values through `insertSql`. The reading runs in the background when asked and it can
-// (another connection does not see writes this one has not committed).
-void copyDistinct(const Database& database, const QString& scanSql, const QString& insertSql, int columns,
-                  bool inBackground)
+// From this many rows a table is read in parts side by side, at most this many.
+constexpr qint64 kRowsAPart = 250000;
+constexpr qint64 kMostParts = 4;
+
+// `scanSql` (over the one table `table`) split by runs of row ids into parts of about equal
+// size; itself alone for a small table, or one whose row ids cannot be named.
+QStringList scanParts(sqlite3* db, const QString& scanSql, const QString& table)
+{
+    try {
+        const QString key = rowIdName(db, table);
+        const qint64 first = scalar(db, QStringLiteral("SELECT min(%1) FROM %2").arg(key, table)).toLongLong();
+        const qint64 last = scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong();
+        const qint64 span = last - first + 1;
+        const qint64 parts = qBound<qint64>(1, span / kRowsAPart, kMostParts);
+        if (parts == 1)
+            return {scanSql};
+        QStringList sqls;
+        for (qint64 k = 0; k < parts; ++k) {
+            const qint64 from = first + span * k / parts;
+            const qint64 to = k == parts - 1 ? last : first + span * (k + 1) / parts - 1;
+            sqls << scanSql + QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(key).arg(from).arg(to);
+        }
+        return sqls;
+    } catch (const VbError&) {
+        return {scanSql};
+    }
+}
+
+// Reads the rows of `scanSql` (over the one table `table`) once and inserts the first row of
+// each distinct combination of its values through `insertSql`. The reading runs in the
+// background, in parts side by side, when asked and it can (another connection does not see
+// writes this one has not committed).
+void copyDistinct(const Database& database, const QString& scanSql, const QString& table, const QString& insertSql,
+                  int columns, bool inBackground)
 {
     sqlite3* db = database.handle();
     Statement insert(db, insertSql);
-    FirstOfEach distinct;
-    KeptValues kept;
-    const bool read = inBackground && runInBackground(database, QStringLiteral("Reading the values of the table"), scanSql,
-                                      [&](sqlite3_stmt* row) {
-                                          if (distinct.isFirst(row))
-                                              kept.keep(row);
-                                      });
-    if (read) {
-        const std::vector<sqlite3_value*>& values = kept.values();
-        for (size_t first = 0; first < values.size(); first += size_t(columns)) {
-            for (int i = 0; i < columns; ++i)
-                sqlite3_bind_value(insert.get(), i + 1, values[first + size_t(i)]);
-            insert.step();
-            insert.reset();
+    const auto write = [&](sqlite3_value* const* values) {
+        for (int i = 0; i < columns; ++i)
+            sqlite3_bind_value(insert.get(), i + 1, values[i]);
+        insert.step();
+        insert.reset();
+    };
+    if (inBackground) {
+        const QStringList sqls = scanParts(db, scanSql, table);
+        std::vector<FirstOfEach> firsts(size_t(sqls.size()));
+        std::vector<KeptValues> kept(size_t(sqls.size()));
+        std::vector<BackgroundPart> parts;
+        for (size_t i = 0; i < firsts.size(); ++i)
+            parts.push_back({sqls[qsizetype(i)], [&firsts, &kept, i](sqlite3_stmt* row) {
+                                 if (firsts[i].isFirst(row))
+                                     kept[i].keep(row);
+                             }});
+        if (runInBackground(database, QStringLiteral("Reading the values of the table"), parts)) {
+            // A combination first in two parts is written once, as first in the earlier.
+            FirstOfEach merged;
+            for (const KeptValues& part : kept)
+                for (size_t first = 0; first < part.values().size(); first += size_t(columns))
+                    if (merged.isFirst(part.values().data() + first, columns))
+                        write(part.values().data() + first);
+            return;
         }
-        return;
     }
+    FirstOfEach distinct;
     Statement scan(db, scanSql);
+    std::vector<sqlite3_value*> scanned(static_cast<size_t>(columns));
     while (scan.step()) {
         if (!distinct.isFirst(scan.get()))
             continue;
         for (int i = 0; i < columns; ++i)
-            sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(scan.get(), i));
-        insert.step();
-        insert.reset();
+            scanned[size_t(i)] = sqlite3_column_value(scan.get(), i);
+        write(scanned.data());
     }
 }
 
@@ -177,7 +240,8 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
         // The largest row id is the row count of a table never deleted from, found at once.
         qint64 rows = 0;
         try {
-            rows = scalar(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table))).toLongLong();
+            rows = scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(rowIdName(db, quoteIdentifier(table)), quoteIdentifier(table)))
+                       .toLongLong();
         } catch (const VbError&) {
         }
         reading(rows);
@@ -194,6 +258,7 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
         if (ownTransaction)
             exec(db, QStringLiteral("BEGIN"));
         copyDistinct(*database, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), quoteIdentifier(table)),
+                     quoteIdentifier(table),
                      QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))),
                      int(names.size()), ownTransaction);
         if (ownTransaction)

@@ -2,10 +2,10 @@
 
 #include "platform/jet/backgroundquery.h"
 #include "platform/jet/queryshape.h"
+#include "platform/jet/rowidname.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
-#include <QSet>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -33,20 +33,6 @@ public:
 private:
     sqlite3* m_db;
 };
-
-// The name by which `from` (one table, perhaps aliased) gives its rows' ids: a column may take
-// any of them, and then that name reads the column. Throws when its columns take all three.
-QString rowKeyOf(sqlite3* db, const QString& from)
-{
-    Statement columns(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(from));
-    QSet<QString> taken;
-    for (int i = 0; i < columns.columnCount(); ++i)
-        taken.insert(columns.columnName(i).toLower());
-    for (const char* name : {"rowid", "oid", "_rowid_"})
-        if (!taken.contains(QLatin1String(name)))
-            return QLatin1String(name);
-    throw VbError(err::JetUnspecified, QStringLiteral("Its columns take rowid, oid and _rowid_, each name of its row id."));
-}
 
 QString selectList(const QList<SelectItem>& items)
 {
@@ -156,7 +142,7 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     // A link read through a view is read from its table, under the name the query uses.
     if (const QString table = m_db->viewedTable(shape.table); !table.isEmpty())
         m_from = table + QStringLiteral(" AS ") + shape.rowid.chopped(6);
-    m_key = rowKeyOf(m_db->handle(), m_from);
+    m_key = rowIdName(m_db->handle(), m_from);
     m_rowid = shape.rowid.chopped(5) + m_key;
     m_where = shape.where;
     m_order = shape.order;

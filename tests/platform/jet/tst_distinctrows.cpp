@@ -97,6 +97,35 @@ private slots:
                  QStringList{"3"});
         QCOMPARE(reads, 2);
     }
+
+    // A large table is read in parts side by side: a combination that recurs in later parts,
+    // in any letter case, is kept once, in the order the table first has it. The table's
+    // column named rowid leaves the parts to another name of the row id.
+    void aLargeTableReadInParts()
+    {
+        const QString path = m_folder.file(QStringLiteral("large.mdb"));
+        {
+            ConnectionPtr conn = test::createDatabase(path);
+            CreateTable(conn, QStringLiteral("Big"),
+                        {{QStringLiteral("rowid"), adVarWChar, 8}, {QStringLiteral("GEO_ID"), adVarWChar, 12},
+                         {QStringLiteral("NAICS"), adInteger, 0}});
+            exec(conn->handle(), QStringLiteral(
+                                     "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 599999) "
+                                     "INSERT INTO Big SELECT 'r' || x, (CASE x % 2 WHEN 0 THEN 'g' ELSE 'G' END) || "
+                                     "((599999 - x) % 37), (x / 3) % 5 FROM n"));
+        }
+        ConnectionPtr conn = Connection::create();
+        conn->Open(path, adModeRead);
+        const QString made = bracketIdentifier(DistinctRows(conn, QStringLiteral("Big"), {"GEO_ID", "NAICS"}));
+        QCOMPARE(rows(conn, "select count(*) from " + made),
+                 rows(conn, "select count(*) from (select distinct GEO_ID, NAICS from Big)"));
+        QCOMPARE(rows(conn, "select count(*) from " + made), QStringList{"185"});
+        auto firsts = Recordset::create();
+        firsts->Open("select GEO_ID, NAICS from " + made, conn, adOpenStatic, adLockReadOnly);
+        QCOMPARE(firsts->text(0) + '/' + firsts->text(1), QStringLiteral("g7/0"));
+        firsts->MoveNext();
+        QCOMPARE(firsts->text(0) + '/' + firsts->text(1), QStringLiteral("G6/0"));
+    }
 };
 
 NELBO_TEST_MAIN(tst_distinctrows)
