@@ -63,6 +63,23 @@ class TestOnlineCheck : public QObject {
 
     bool updaterRan() const { return QFile::exists(argsFile); }
 
+    // Whether an updater of the test's folder was started. StartProgram returns once the program
+    // runs, and it leaves its record before it ends: from then on it is running or has run, so
+    // that nothing ran is known at once, with no wait that a slow machine could outlast.
+    bool updaterStarted() const
+    {
+        if (updaterRan())
+            return true;
+        const QByteArray root = QFile::encodeName(folder->path());
+        for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process));
+            const QByteArray command = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : QByteArray();
+            if (command.contains(root) && command.contains("Nelbo02Update.exe"))
+                return true;
+        }
+        return false;
+    }
+
     QStringList updaterRecord() const
     {
         QFile f(argsFile);
@@ -119,6 +136,7 @@ private slots:
         QString caption;
         answerPrompt(true, &text, &caption);
         MainForm().mnuCData_Click();
+        QVERIFY(updaterStarted()); // at once, as the checks that nothing started rely on
         QCOMPARE(text, QStringLiteral("This will look for updated datasets over the internet.\r\n"
                                       "Search the directories by Program/Sector, select file(s) from DATA and then "
                                       "click download.\r\n\r\nClick 'HELP' for more information"));
@@ -155,8 +173,7 @@ private slots:
         responder.answerButton(vbCancel);
         MainForm().mnuCData_Click();
         QCOMPARE(responder.shown().size(), 1); // no prompt
-        QTest::qWait(200);
-        QVERIFY(!updaterRan());
+        QVERIFY(!updaterStarted());
     }
 
     void promptCancelled()
@@ -165,8 +182,7 @@ private slots:
         putUpdater();
         answerPrompt(false);
         MainForm().mnuCSoftware_Click();
-        QTest::qWait(200);
-        QVERIFY(!updaterRan());
+        QVERIFY(!updaterStarted());
     }
 
     void onlyTheProgramFoldersUpdaterRuns()
@@ -185,8 +201,7 @@ private slots:
         answerPrompt(true);
         responder.answerButton(vbOK);
         MainForm().mnuCData_Click();
-        QTest::qWait(200);
-        QVERIFY(!updaterRan());
+        QVERIFY(!updaterStarted());
         const auto& shown = responder.shown();
         QCOMPARE(shown.size(), 4); // each time the prompt, then the message
         QCOMPARE(shown[1].title, QStringLiteral("Updater not found"));
