@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <cmath>
+#include <memory>
 
 namespace nelbo {
 
@@ -30,23 +30,25 @@ constexpr Paper Papers[] = {
 
 constexpr double TwipsPerPoint = 20;
 
-// A print to a PDF file goes to a file beside it, which takes the file's place only when every
-// page is printed: a stopped or failed print leaves the file that was there.
+// A print to a PDF file goes to a scratch file beside it (made as any new file of the user's,
+// as the umask leaves it), which takes the file's place only when every page is printed: a
+// stopped or failed print leaves the file that was there.
 class PdfReplacement {
 public:
     explicit PdfReplacement(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName())
     {
         if (printer.outputFormat() != QPrinter::PdfFormat || m_target.isEmpty())
             return;
-        m_partial.setFileTemplate(m_target + QStringLiteral(".XXXXXX"));
-        if (!m_partial.open())
+        try {
+            m_partial = std::make_unique<TargetFile>(m_target, TargetFile::ReplaceReadOnly);
+        } catch (const VbError&) {
             return; // printed in place; the printer reports a folder it cannot write
-        m_partial.close();
-        printer.setOutputFileName(m_partial.fileName());
+        }
+        printer.setOutputFileName(m_partial->scratchPath());
     }
     ~PdfReplacement()
     {
-        if (redirected())
+        if (m_partial)
             m_printer.setOutputFileName(m_target);
     }
     PdfReplacement(const PdfReplacement&) = delete;
@@ -55,20 +57,20 @@ public:
     // False when the whole file could not take the old one's place (the old file stays).
     bool complete()
     {
-        if (!redirected())
+        if (!m_partial)
             return true;
-        if (ReplaceWithWrittenFile(m_partial.fileName(), m_target))
+        try {
+            m_partial->commit();
+        } catch (const VbError&) {
             return false;
-        m_partial.setAutoRemove(false);
+        }
         return true;
     }
 
 private:
-    bool redirected() const { return !m_partial.fileName().isEmpty() && m_partial.fileName() != m_target; }
-
     QPrinter& m_printer;
     QString m_target;
-    QTemporaryFile m_partial;
+    std::unique_ptr<TargetFile> m_partial;
 };
 
 bool printOn(QPrinter& printer, const GridPrinter& pages, const WriteProgress& progress)

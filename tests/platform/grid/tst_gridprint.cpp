@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 using namespace nelbo;
 
 class TestGridPrint : public QObject {
@@ -102,6 +104,38 @@ private slots:
     {
         QCOMPARE(DialogResponder::instance().failures(), QStringList());
         DialogResponder::instance().clear();
+    }
+
+    // A new PDF file gets the permissions of any new file the user makes (as the umask
+    // leaves them), as every other save does; a replaced one keeps its own.
+    void aPdfFileHasTheUsualPermissions_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022") << 022 << 0644;
+        QTest::newRow("umask 027") << 027 << 0640;
+    }
+    void aPdfFileHasTheUsualPermissions()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        const mode_t saved = ::umask(mode_t(umask));
+        TDBGrid grid;
+        bind(grid);
+        const QString name = QStringLiteral("mode%1.pdf").arg(umask);
+        const auto modeOf = [this, &name] {
+            struct stat info {};
+            ::stat(QFile::encodeName(m_folder.file(name)).constData(), &info);
+            return int(info.st_mode & 0777);
+        };
+        QCOMPARE(printToPdf(grid, AllRows, name)->status(), QPdfDocument::Status::Ready);
+        const int made = modeOf();
+        ::chmod(QFile::encodeName(m_folder.file(name)).constData(), 0604);
+        printToPdf(grid, AllRows, name);
+        const int replaced = modeOf();
+        ::umask(saved);
+        QCOMPARE(made, mode);
+        QCOMPARE(replaced, 0604);
     }
 
     void allRowsOrTheSelectedRows()
