@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
+#include <limits>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -215,11 +217,19 @@ void hideUnlinkedTables(Database& database, int schemas)
 
 } // namespace
 
-void attachLinks(Database& database)
+namespace {
+
+// A link whose source can be read, with the file that SQLite reads for it.
+struct ReachableLink {
+    Link link;
+    QString engine;
+};
+
+QList<ReachableLink> reachableLinks(const Database& database)
 {
     sqlite3* db = database.handle();
     const QString holderFolder = QFileInfo(database.path()).absolutePath();
-    QList<QString> attached; // engine files, in the order of their schema names
+    QList<ReachableLink> reachable;
     for (const Link& link : linksOf(database)) {
         // A link whose source is gone or unreadable leaves its name unknown, as a broken link does.
         try {
@@ -227,12 +237,62 @@ void attachLinks(Database& database)
             if (source.isEmpty() || hasTable(db, QStringLiteral("main"), link.name))
                 continue;
             const QString engine = engineFileOf(source);
-            if (engine.isEmpty())
-                continue;
+            if (!engine.isEmpty())
+                reachable.append({link, engine});
+        } catch (const VbError&) {
+        }
+    }
+    return reachable;
+}
+
+// The linked table, copied under the link's name into the temporary tables through an
+// attachment of its own, made and ended here: for files beyond the most that SQLite attaches
+// at once. The copy keeps the declared types, which say what each column holds.
+void copyLinkedTable(Database& database, const ReachableLink& reachable)
+{
+    sqlite3* db = database.handle();
+    const Link& link = reachable.link;
+    if (hasTable(db, QStringLiteral("temp"), link.name))
+        return;
+    Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS lnkcopy"));
+    attach.bind(1, readOnlyUri(reachable.engine));
+    attach.step();
+    const auto detach = qScopeGuard([db] { sqlite3_exec(db, "DETACH DATABASE lnkcopy", nullptr, nullptr, nullptr); });
+    if (!hasTable(db, QStringLiteral("lnkcopy"), link.sourceTable))
+        return;
+    QStringList columns;
+    Statement info(db, QStringLiteral("PRAGMA lnkcopy.table_info(%1)").arg(quoteIdentifier(link.sourceTable)));
+    while (info.step())
+        columns << quoteIdentifier(info.text(1)) + QLatin1Char(' ') + info.text(2);
+    exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdentifier(link.name), columns.join(QStringLiteral(", "))));
+    exec(db, QStringLiteral("INSERT INTO temp.%1 SELECT * FROM lnkcopy.%2").arg(quoteIdentifier(link.name), quoteIdentifier(link.sourceTable)));
+    database.addLinkName(link.name);
+}
+
+} // namespace
+
+void attachLinks(Database& database)
+{
+    sqlite3* db = database.handle();
+    const QList<ReachableLink> reachable = reachableLinks(database);
+    QStringList files; // each source's engine file, in the order first linked
+    for (const ReachableLink& r : reachable)
+        if (!files.contains(r.engine))
+            files.append(r.engine);
+    // SQLite attaches as many files at once as its build allows; past that, one place is kept for
+    // copying the tables of the further files.
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, std::numeric_limits<int>::max());
+    const int most = sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, -1);
+    const qsizetype attachable = files.size() <= most ? files.size() : most - 1;
+    QList<QString> attached; // engine files, in the order of their schema names
+    for (const auto& [link, engine] : reachable) {
+        try {
             qsizetype index = attached.indexOf(engine);
+            if (index < 0 && files.indexOf(engine) >= attachable) {
+                copyLinkedTable(database, {link, engine});
+                continue;
+            }
             if (index < 0) {
-                if (attached.size() >= sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, -1))
-                    continue;
                 Statement attach(db, QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(attached.size() + 1));
                 attach.bind(1, readOnlyUri(engine));
                 attach.step();

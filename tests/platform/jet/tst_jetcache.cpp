@@ -589,6 +589,41 @@ private slots:
         QCOMPARE(rs->text(0), QString::number(names.indexOf("nelbo_rs_1")));
     }
 
+    // A Jet file linking into more files than SQLite attaches at once reads every link, the
+    // further ones as the first: links named as their tables and renamed ones.
+    void linksIntoMoreFilesThanAttachRead()
+    {
+        const QString folder = m_folder.file(QStringLiteral("many"));
+        QDir().mkpath(folder);
+        constexpr int kFiles = 14;
+        QStringList expected;
+        {
+            JetWriter holder(folder + QStringLiteral("/holder.mdb"));
+            holder.addRow(holder.addTable(QStringLiteral("Own"), {{QStringLiteral("Id"), adInteger}}), {QVariantList{0}});
+            for (int i = 1; i <= kFiles; ++i) {
+                const QString table = QStringLiteral("T%1").arg(i);
+                JetWriter source(folder + QStringLiteral("/source%1.mdb").arg(i));
+                source.addRow(source.addTable(table, {{QStringLiteral("Id"), adInteger}, {QStringLiteral("Name"), adVarWChar, 20}}),
+                              {QVariantList{i, QStringLiteral("row %1").arg(i)}});
+                source.commit();
+                const QString name = i % 2 ? table : QStringLiteral("Renamed %1").arg(i);
+                holder.addLink(Link{name, QStringLiteral("source%1.mdb").arg(i), table});
+                expected << name;
+            }
+            holder.commit();
+        }
+        const QString file = folder + QStringLiteral("/holder.mdb");
+        auto conn = Connection::create();
+        conn->Open(file, adModeRead);
+        QCOMPARE(TableNames(conn), QStringList{QStringLiteral("Own")} + expected);
+        for (int i = 1; i <= kFiles; ++i) {
+            auto rs = Recordset::create();
+            rs->Open(QStringLiteral("select Id, Name from [%1]").arg(expected[i - 1]), conn);
+            QCOMPARE(rs->text(0), QString::number(i));
+            QCOMPARE(rs->text(1), QStringLiteral("row %1").arg(i));
+        }
+    }
+
     // A change that keeps the file's size and time is still seen.
     void changeKeepingSizeAndTimeIsSeen()
     {
