@@ -350,8 +350,7 @@ void GetFileInfo(TableWindow& form, const QString& cshrtname)
                                  "prod8,prod10,series,program,availprd,longname from ");
     auto rs = OpenDictionaryQuery(DbCDAFFFILE,
                                   columns + TblCDAFFFILE + QStringLiteral(" where cshrtname = '") +
-                                      SqlValue(cshrtname) + QLatin1Char('\''),
-                                  false);
+                                      SqlValue(cshrtname) + QLatin1Char('\''));
     if (!rs->EOF()) {
         auto flag = [&](const char* column) { return asFlag(rs->field(QLatin1String(column))); };
         auto text = [&](const char* column) { return rs->text(QLatin1String(column)); };
@@ -402,7 +401,7 @@ qint32 GetTableCount(const jet::ConnectionPtr& connection, const QString& table,
 QString LookupValue(const QString& sql, const jet::ConnectionPtr& connection)
 {
     try {
-        auto rs = OpenDictionaryQuery(connection, sql, false);
+        auto rs = OpenDictionaryQuery(connection, sql);
         const QString value = rs->EOF() ? QStringLiteral("0") : rs->text(0);
         rs->Close();
         return value;

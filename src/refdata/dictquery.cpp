@@ -1,22 +1,20 @@
 #include "refdata/dictquery.h"
 
 #include "platform/win/errnums.h"
-#include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 
 namespace nelbo {
 
 namespace {
 constexpr long InvalidUseOfNull = 94;
-constexpr int OpeningPauseMs = 250;
 }
 
-jet::RecordsetPtr OpenDictionaryQuery(const jet::ConnectionPtr& connection, const QString& sql, bool pause)
+jet::RecordsetPtr OpenDictionaryQuery(const jet::ConnectionPtr& connection, const QString& sql)
 {
     if (!connection)
         throw VbError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    if (pause && connection->State() != jet::adStateOpen)
-        Sleep(OpeningPauseMs);
+    // A connection is open, or has failed, when its Open returns: waiting would change nothing,
+    // and a query on one that failed says why.
     auto rs = jet::Recordset::create();
     rs->Open(sql, connection, jet::adOpenForwardOnly, jet::adLockReadOnly);
     return rs;

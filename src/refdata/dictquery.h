@@ -8,9 +8,8 @@
 
 namespace nelbo {
 
-// Raises 91 when the connection variable holds nothing. With `pause`, waits 250 ms once
-// for a connection that is still opening and then goes on whatever its state.
-jet::RecordsetPtr OpenDictionaryQuery(const jet::ConnectionPtr& connection, const QString& sql, bool pause);
+// Raises 91 when the connection variable holds nothing.
+jet::RecordsetPtr OpenDictionaryQuery(const jet::ConnectionPtr& connection, const QString& sql);
 
 // The field's value as text; raises 94 for Null.
 QString KeyText(const jet::Field& field);

@@ -111,8 +111,7 @@ void LoadGeoRecs()
     auto rs = OpenDictionaryQuery(DbGEOREF,
                                   QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
                                                  "POP1997 from ") +
-                                      TblGEOREF + QStringLiteral(" order by GEO_ID"),
-                                  false);
+                                      TblGEOREF + QStringLiteral(" order by GEO_ID"));
     if (rs->RecordCount() > 0) {
         const TitleColumns titles(*rs);
         const jet::Field textDef = rs->field(QStringLiteral("TextDef"));
@@ -138,8 +137,7 @@ void LoadZipGeoRecs()
     ZipGeoRecs->Add(titledRecord(FallbackKey, QStringLiteral("No title")));
     auto rs = OpenDictionaryQuery(DbZIPREF,
                                   QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF +
-                                      QStringLiteral(" order by GEO_ID"),
-                                  false);
+                                      QStringLiteral(" order by GEO_ID"));
     if (rs->RecordCount() > 0) {
         const TitleColumns titles(*rs);
         for (; !rs->EOF(); rs->MoveNext())

@@ -18,9 +18,9 @@ namespace {
 
 // Adds the item column under the key column for every row of the query; gives the row count.
 long loadPairs(Lookup& target, const jet::ConnectionPtr& connection, const QString& sql, const QString& keyColumn,
-               const QString& itemColumn, bool pause)
+               const QString& itemColumn)
 {
-    auto rs = OpenDictionaryQuery(connection, sql, pause);
+    auto rs = OpenDictionaryQuery(connection, sql);
     const long rows = rs->RecordCount();
     if (rows > 0) {
         const jet::Field key = rs->field(keyColumn);
@@ -76,7 +76,7 @@ void LoadNaics2002()
     loadPairs(Naics2002Hash, DbNAICS2002,
               QStringLiteral("SELECT distinct naics2002, long_ttl from ") + TblNAICS2002 +
                   QStringLiteral(" order by naics2002"),
-              QStringLiteral("NAICS2002"), QStringLiteral("long_ttl"), true);
+              QStringLiteral("NAICS2002"), QStringLiteral("long_ttl"));
 }
 
 void LoadNaics1997()
@@ -84,7 +84,7 @@ void LoadNaics1997()
     loadPairs(existing(Naics1997Hash), DbNAICS1997,
               QStringLiteral("SELECT distinct naics1997, long_ttl from ") + TblNAICS1997 +
                   QStringLiteral(" order by naics1997"),
-              QStringLiteral("NAICS1997"), QStringLiteral("long_ttl"), false);
+              QStringLiteral("NAICS1997"), QStringLiteral("long_ttl"));
 }
 
 void LoadNaics2003()
@@ -92,14 +92,14 @@ void LoadNaics2003()
     loadPairs(existing(Naics2003Hash), DbNAICS2003,
               QStringLiteral("SELECT distinct naics2003, long_ttl from ") + TblNAICS2003 +
                   QStringLiteral(" order by naics2003"),
-              QStringLiteral("NAICS2003"), QStringLiteral("long_ttl"), false);
+              QStringLiteral("NAICS2003"), QStringLiteral("long_ttl"));
 }
 
 void LoadPubSeries()
 {
     loadPairs(PubSerHash, DbPUBSER,
               QStringLiteral("SELECT distinct Series, LongTitl from ") + TblPUBSER + QStringLiteral(" order by series"),
-              QStringLiteral("series"), QStringLiteral("LongTitl"), true);
+              QStringLiteral("series"), QStringLiteral("LongTitl"));
 }
 
 void LoadPrograms()
@@ -107,21 +107,21 @@ void LoadPrograms()
     loadPairs(ProgramHash, DbSURVINSTPAR,
               QStringLiteral("SELECT distinct Program, SurvName from ") + TblSURVINSTPAR +
                   QStringLiteral(" order by Program"),
-              QStringLiteral("Program"), QStringLiteral("SurvName"), true);
+              QStringLiteral("Program"), QStringLiteral("SurvName"));
 }
 
 void LoadMatFuel()
 {
     loadPairs(MatFuelHash, DbMATFUEL,
               QStringLiteral("select distinct MFCode, LSCName from ") + TblMATFUEL + QStringLiteral(" order by MFCode"),
-              QStringLiteral("MFCode"), QStringLiteral("LSCName"), true);
+              QStringLiteral("MFCode"), QStringLiteral("LSCName"));
 }
 
 void LoadUnits()
 {
     loadPairs(UnitHash, DbUNITS,
               QStringLiteral("select distinct UOMCode, UOMText from ") + TblUNITS + QStringLiteral(" order by UOMCode"),
-              QStringLiteral("UOMCode"), QStringLiteral("UOMText"), true);
+              QStringLiteral("UOMCode"), QStringLiteral("UOMText"));
 }
 
 void LoadRaceGroups()
@@ -129,7 +129,7 @@ void LoadRaceGroups()
     loadPairs(RaceHash, DbVALIDVAL,
               QStringLiteral("select FldValue, LSCName from ") + TblVALIDVAL +
                   QStringLiteral(" where fldname = 'RACE_GROUP' order by FldValue"),
-              QStringLiteral("FldValue"), QStringLiteral("LSCName"), true);
+              QStringLiteral("FldValue"), QStringLiteral("LSCName"));
 }
 
 void LoadGeoTypes()
@@ -137,7 +137,7 @@ void LoadGeoTypes()
     const long rows = loadPairs(GeoTypeHash, DbVALIDVAL,
               QStringLiteral("select fldvalue, lscname from ") + TblVALIDVAL +
                   QStringLiteral(" where fldname = 'geotype' order by fldvalue"),
-              QStringLiteral("FldValue"), QStringLiteral("LSCName"), true);
+              QStringLiteral("FldValue"), QStringLiteral("LSCName"));
     if (rows > 0)
         GeoTypeHash.Add(QStringLiteral("Metropolitan Areas and Components"), QStringLiteral("89"));
 }
@@ -146,7 +146,7 @@ void LoadProdServ()
 {
     loadPairs(ProdServHash, DbPRODSERV,
               QStringLiteral("select pscode, lscname from ") + TblPRODSERV + QStringLiteral(" order by pscode"),
-              QStringLiteral("pscode"), QStringLiteral("LSCName"), true);
+              QStringLiteral("pscode"), QStringLiteral("LSCName"));
 }
 
 void LoadFootnotes()
@@ -154,7 +154,7 @@ void LoadFootnotes()
     reportingFailures([] {
         loadPairs(FootnoteHash, DbFOOTNOTES,
                   QStringLiteral("select FootID, FootText from ") + TblFOOTNOTES + QStringLiteral(" order by FootID"),
-                  QStringLiteral("FootID"), QStringLiteral("FootText"), true);
+                  QStringLiteral("FootID"), QStringLiteral("FootText"));
     });
 }
 
@@ -174,7 +174,7 @@ void LoadSectors()
                                  "DD_SURVINSTPAR.PARINSTNAME = DD_SURVINST.PARINSTNAME "
                                  "ORDER BY DD_SURVINSTSECT.SECTOR");
     reportingFailures([&] {
-        auto rs = OpenDictionaryQuery(DbSURVINSTSECT, sql, true);
+        auto rs = OpenDictionaryQuery(DbSURVINSTSECT, sql);
         if (rs->RecordCount() > 0) {
             const jet::Field sectorField = rs->field(QStringLiteral("Sector"));
             const jet::Field instField = rs->field(QStringLiteral("Instname"));
@@ -202,8 +202,7 @@ void LoadSymbols()
 {
     reportingFailures([] {
         auto rs = OpenDictionaryQuery(
-            DbSYMBOLS, QStringLiteral("select distinct symbol, lscname from ") + TblSYMBOLS + QStringLiteral(" order by symbol"),
-            true);
+            DbSYMBOLS, QStringLiteral("select distinct symbol, lscname from ") + TblSYMBOLS + QStringLiteral(" order by symbol"));
         if (rs->RecordCount() > 0) {
             const jet::Field symbolField = rs->field(QStringLiteral("Symbol"));
             const jet::Field nameField = rs->field(QStringLiteral("LSCName"));
@@ -221,8 +220,7 @@ void LoadSymbols()
 void LoadSymbolArrays()
 {
     auto rs = OpenDictionaryQuery(
-        DbSYMBOLS, QStringLiteral("select distinct symbol, lscname from ") + TblSYMBOLS + QStringLiteral(" order by symbol"),
-        false);
+        DbSYMBOLS, QStringLiteral("select distinct symbol, lscname from ") + TblSYMBOLS + QStringLiteral(" order by symbol"));
     const long n = rs->RecordCount();
     const jet::Field symbolField = rs->field(QStringLiteral("Symbol"));
     const jet::Field nameField = rs->field(QStringLiteral("LSCName"));
@@ -251,8 +249,7 @@ void LoadFieldHeadings()
     reportingFailures([&] {
         auto rs = OpenDictionaryQuery(DbFIELD,
                                       QStringLiteral("Select distinct fldname, colhead as shrttext, fldtype from ") +
-                                          TblFIELD + QStringLiteral(" order by fldname"),
-                                      false);
+                                          TblFIELD + QStringLiteral(" order by fldname"));
         const jet::Field name = rs->field(QStringLiteral("fldname"));
         const jet::Field heading = rs->field(QStringLiteral("shrttext"));
         const jet::Field type = rs->field(QStringLiteral("FldType"));
@@ -263,8 +260,7 @@ void LoadFieldHeadings()
         // The fields that a data file offers as filter trees count as not flag fields.
         rs = OpenDictionaryQuery(DbCDAFFFILEFLD,
                                  QStringLiteral("Select distinct fldname, colhead as shrttext from ") + TblCDAFFFILEFLD +
-                                     QStringLiteral(" where showrow = -1 order by fldname"),
-                                 false);
+                                     QStringLiteral(" where showrow = -1 order by fldname"));
         const jet::Field rowName = rs->field(QStringLiteral("fldname"));
         const jet::Field rowHeading = rs->field(QStringLiteral("shrttext"));
         for (; !rs->EOF(); rs->MoveNext())
@@ -292,7 +288,7 @@ void LoadFldValues(const QString& fldname, const QString& sector, const QString&
     if (!sector.isEmpty() && !VKDFlag)
         sql += SectorClause(sector);
     sql += QStringLiteral(" order by fldvalue");
-    auto rs = OpenDictionaryQuery(DbVALIDVAL, sql, false);
+    auto rs = OpenDictionaryQuery(DbVALIDVAL, sql);
     if (rs->RecordCount() > 0) {
         FldValueHash.Add(QStringLiteral("NA"), QString());
         const jet::Field value = rs->field(0);

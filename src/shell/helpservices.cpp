@@ -76,8 +76,7 @@ void SetHelpIDs(QWidget* form, const QString& formKey)
 {
     const jet::RecordsetPtr rs = OpenDictionaryQuery(
         DbHelpFile, QStringLiteral("Select * from ") + TblHELPFile + QStringLiteral(" where formname = '")
-            + SqlValue(formKey) + QLatin1Char('\''),
-        false);
+            + SqlValue(formKey) + QLatin1Char('\''));
     if (rs->RecordCount() < 1) {
         rs->Close();
         return;
@@ -107,8 +106,7 @@ long GetHelpMapID(const QString& controlName)
 {
     const jet::RecordsetPtr rs = OpenDictionaryQuery(
         DbHelpFile, QStringLiteral("select mapid from helpfile") + (VKDFlag ? QStringLiteral("VKD") : QString())
-            + QStringLiteral(" where controlname = '") + SqlValue(controlName) + QLatin1Char('\''),
-        false);
+            + QStringLiteral(" where controlname = '") + SqlValue(controlName) + QLatin1Char('\''));
     long mapId = 0;
     if (rs->RecordCount() >= 1)
         mapId = static_cast<long>(rs->value(0).toLongLong());

@@ -92,7 +92,7 @@ QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection,
 {
     QString result;
     try {
-        const jet::RecordsetPtr rs = OpenDictionaryQuery(connection, sql, false);
+        const jet::RecordsetPtr rs = OpenDictionaryQuery(connection, sql);
         if (rs->RecordCount() < 1) {
             result = notFoundResult(topic);
         } else if (!sql.contains(QLatin1Char(',')) || rs->fieldCount() < 2) {
