@@ -4,10 +4,10 @@
 #include "platform/jet/columntypes.h"
 #include "platform/jet/decimals.h"
 #include "platform/jet/fileformat.h"
+#include "platform/jet/jettext.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
-#include "platform/win/ansi.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -109,20 +109,30 @@ QString declaredFor(MdbHandle* mdb, MdbColumn* col, int* adoType)
     return declaredType(*adoType, 0);
 }
 
-// The bytes of a memo or OLE value, whose header is at `p` (`size` bytes with what follows it
-// in the row): in the row itself, in one row of a page of long values, or in a chain of such
-// rows. A damaged chain gives what was read up to the damage.
-QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
+// The most bytes one memo (as UTF-8) or OLE value may take; tests lower it.
+qint64 longValueLimit = kLongValueLimit;
+// A memo longer than this in the file is measured before it is read, so that its text is made
+// in one allocation: the reader's memory holds it and SQLite's copy of it, and no more.
+constexpr quint32 kMeasuredMemo = 16 * 1024 * 1024;
+
+// A memo or OLE value larger than longValueLimit.
+struct LongValueTooLarge {};
+
+// Hands the bytes of a memo or OLE value, whose header is at `p` (`size` bytes with what
+// follows it in the row), to `piece` as they are found: in the row itself, in one row of a page
+// of long values, or in a chain of such rows. A damaged chain ends at the damage.
+template <typename Piece>
+void forEachLongValuePiece(MdbHandle* mdb, const unsigned char* p, int size, Piece&& piece)
 {
     const quint32 header = le32(p);
     const qsizetype length = qsizetype(header & kLongValueLength);
     if (header & kLongValueInline)
-        return QByteArray(reinterpret_cast<const char*>(p) + kLongValueHeader, qMin<qsizetype>(length, size - kLongValueHeader));
+        return piece(p + kLongValueHeader, qMin<qsizetype>(length, size - kLongValueHeader));
     const int pageSize = int(mdb->fmt->pg_size);
-    QByteArray bytes;
+    qsizetype given = 0;
     quint32 pointer = le32(p + 4);
     std::unordered_set<quint32> seen; // a chain that leads back on itself ends
-    while (pointer != 0 && bytes.size() < length && seen.insert(pointer).second) {
+    while (pointer != 0 && given < length && seen.insert(pointer).second) {
         void* page = nullptr;
         int start = 0;
         size_t rowSize = 0;
@@ -132,92 +142,56 @@ QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
         if (start + qint64(rowSize) > pageSize)
             break;
         const auto* row = static_cast<const unsigned char*>(page) + start;
-        if (header & kLongValueOnePage) {
-            bytes.append(reinterpret_cast<const char*>(row), qMin<qsizetype>(qsizetype(rowSize), length));
-            break;
-        }
+        if (header & kLongValueOnePage)
+            return piece(row, qMin<qsizetype>(qsizetype(rowSize), length));
         if (rowSize < 4)
             break;
         pointer = le32(row);
-        bytes.append(reinterpret_cast<const char*>(row) + 4, qMin<qsizetype>(qsizetype(rowSize) - 4, length - bytes.size()));
+        const qsizetype n = qMin<qsizetype>(qsizetype(rowSize) - 4, length - given);
+        piece(row + 4, n);
+        given += n;
     }
+}
+
+QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
+{
+    if (qint64(le32(p) & kLongValueLength) > longValueLimit)
+        throw LongValueTooLarge();
+    QByteArray bytes;
+    forEachLongValuePiece(mdb, p, size, [&](const unsigned char* piece, qsizetype n) {
+        bytes.append(reinterpret_cast<const char*>(piece), n);
+    });
     return bytes;
 }
 
-void appendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xc0 | c >> 6));
-        out.push_back(char(0x80 | (c & 0x3f)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xe0 | c >> 12));
-        out.push_back(char(0x80 | (c >> 6 & 0x3f)));
-        out.push_back(char(0x80 | (c & 0x3f)));
-    } else {
-        out.push_back(char(0xf0 | c >> 18));
-        out.push_back(char(0x80 | (c >> 12 & 0x3f)));
-        out.push_back(char(0x80 | (c >> 6 & 0x3f)));
-        out.push_back(char(0x80 | (c & 0x3f)));
-    }
-}
-
-// Appends a UTF-16 code unit as UTF-8, pairing surrogates: `high` keeps a high one until its
-// low half comes; a half without its other is U+FFFD.
-void appendUnit(char16_t unit, char16_t& high, std::string& out)
-{
-    if (high != 0 && QChar::isLowSurrogate(unit)) {
-        appendUtf8(QChar::surrogateToUcs4(high, unit), out);
-        high = 0;
-        return;
-    }
-    if (high != 0)
-        appendUtf8(0xfffd, out);
-    high = QChar::isHighSurrogate(unit) ? unit : 0;
-    if (high == 0)
-        appendUtf8(QChar::isLowSurrogate(unit) ? 0xfffd : unit, out);
-}
-
-// Jet 4 text (as UTF-8): either stored as UTF-16, or "compressed" (after FF FE) in runs that a
-// zero byte switches between one byte a character and two.
-void jet4Text(const unsigned char* p, qsizetype size, std::string& out)
+// A memo's text as UTF-8, decoded page by page.
+void memoText(MdbHandle* mdb, bool jet4, const unsigned char* p, int size, std::string& out)
 {
     out.clear();
-    char16_t high = 0;
-    if (size < 2 || p[0] != 0xff || p[1] != 0xfe) {
-        for (qsizetype i = 0; i + 1 < size; i += 2)
-            appendUnit(char16_t(p[i] | p[i + 1] << 8), high, out);
-    } else {
-        bool oneByte = true;
-        for (qsizetype i = 2; i < size;) {
-            if (p[i] == 0) {
-                oneByte = !oneByte;
-                ++i;
-            } else if (oneByte && p[i] < 0x80 && high == 0) {
-                out.push_back(char(p[i++]));
-            } else if (oneByte) {
-                appendUnit(char16_t(p[i++]), high, out);
-            } else if (i + 1 < size) {
-                appendUnit(char16_t(p[i] | p[i + 1] << 8), high, out);
-                i += 2;
-            } else {
-                break;
-            }
-        }
+    JetTextDecoder decoder(jet4);
+    if ((le32(p) & kLongValueLength) > kMeasuredMemo) {
+        std::string piece;
+        qint64 total = 0;
+        auto measure = [&] {
+            total += qint64(piece.size());
+            piece.clear();
+            if (total > longValueLimit)
+                throw LongValueTooLarge();
+        };
+        forEachLongValuePiece(mdb, p, size, [&](const unsigned char* bytes, qsizetype n) {
+            decoder.feed(bytes, n, piece);
+            measure();
+        });
+        decoder.finish(piece);
+        measure();
+        out.reserve(size_t(total));
     }
-    if (high != 0)
-        appendUtf8(0xfffd, out);
-}
-
-// Text as the file stores it, as UTF-8: Jet 4 in UTF-16, Jet 3 in code page 1252 (whose five
-// unassigned bytes stand for the control characters of the same number).
-void storedText(bool jet4, const unsigned char* p, qsizetype size, std::string& out)
-{
-    if (jet4)
-        jet4Text(p, size, out);
-    else
-        out = fromAnsi(QByteArray::fromRawData(reinterpret_cast<const char*>(p), size)).toStdString();
+    forEachLongValuePiece(mdb, p, size, [&](const unsigned char* bytes, qsizetype n) {
+        decoder.feed(bytes, n, out);
+        if (qint64(out.size()) > longValueLimit)
+            throw LongValueTooLarge();
+    });
+    decoder.finish(out);
 }
 
 // The text of a text or memo field of the current row; false when its bytes lie outside the page.
@@ -229,14 +203,12 @@ bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std:
         return false;
     const bool jet4 = mdb->f->jet_version != MDB_VER_JET3;
     const unsigned char* p = mdb->pg_buf + start;
-    if (col->col_type == MDB_TEXT) {
+    if (col->col_type == MDB_TEXT)
         storedText(jet4, p, size, out);
-    } else if (size < kLongValueHeader) {
+    else if (size < kLongValueHeader)
         out.clear();
-    } else {
-        const QByteArray bytes = longValueBytes(mdb, p, size);
-        storedText(jet4, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), out);
-    }
+    else
+        memoText(mdb, jet4, p, size, out);
     return true;
 }
 
@@ -483,8 +455,16 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
             if (colnum < 0 || colnum >= int(table->num_cols))
                 continue;
             MdbColumn* col = plan[colnum].column;
-            if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], texts[size_t(colnum)]))
-                insert.bind(colnum + 1, fieldValue(mdb, col, fields[f]));
+            try {
+                if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], texts[size_t(colnum)]))
+                    insert.bind(colnum + 1, fieldValue(mdb, col, fields[f]));
+            } catch (const LongValueTooLarge&) {
+                throw VbError(err::JetUnspecified,
+                              QStringLiteral("a value of the column '%1' of the table '%2' is larger than the program reads "
+                                             "(%3 MB)")
+                                  .arg(QString::fromUtf8(col->name), QString::fromUtf8(table->name))
+                                  .arg(longValueLimit / 1000000));
+            }
         }
         insert.step();
         insert.reset();
@@ -582,6 +562,9 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         importLinks(mdb, out);
         exec(out, QStringLiteral("COMMIT"));
         result.ok = true;
+    } catch (const LongValueTooLarge&) {
+        result.error = QStringLiteral("a value of its catalogue is larger than the program reads");
+        sqlite3_exec(out, "ROLLBACK", nullptr, nullptr, nullptr);
     } catch (const VbError& e) {
         // A full or failing disk under `out` is no fault of the Jet file.
         result.writeFailed = e.number() == err::PathFileAccessError;
@@ -603,6 +586,11 @@ QString guidText(const unsigned char* b)
         text += QStringLiteral("%1").arg(b[order[i]], 2, 16, QLatin1Char('0')).toUpper();
     }
     return text + QLatin1Char('}');
+}
+
+void setLongValueLimit(qint64 bytes)
+{
+    longValueLimit = bytes;
 }
 
 ImportResult importJetFile(const QString& jetPath, sqlite3* out, const ImportProgress& progress)

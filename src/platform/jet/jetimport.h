@@ -29,6 +29,13 @@ ImportResult importJetFile(const QString& jetPath, sqlite3* out, const ImportPro
 // The same from bytes in memory (for the fuzzer).
 ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);
 
+// The most bytes one memo (its text as UTF-8) or OLE value may take: the reader holds it and
+// SQLite's copy of it within its memory. A file with a larger one cannot be read, and the
+// import says which table and column hold it.
+inline constexpr qint64 kLongValueLimit = 350000000;
+// Lowers the limit (for tests).
+void setLongValueLimit(qint64 bytes);
+
 // A replication ID (GUID) as Jet shows it, "{8-4-4-4-12}" in upper-case hexadecimal, from its
 // 16 stored bytes: three little-endian numbers of 4, 2 and 2 bytes, then 8 bytes in order.
 QString guidText(const unsigned char* bytes);

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <sqlite3.h>
 #include <cmath>
 #include <limits>
 
@@ -370,6 +371,52 @@ private slots:
         rs->Open(QStringLiteral("select Id from [Exact Numbers] where Big = 9007199254740993"), conn, adOpenStatic);
         QCOMPARE(rs->RecordCount(), 1L);
         QCOMPARE(rs->value(0).toInt(), 2);
+    }
+
+    // A memo is read a page at a time, emoji and all, whatever its length; one larger than the
+    // program reads makes the file unreadable with a message that names its table and column,
+    // never calling the file damaged.
+    void longMemos()
+    {
+        const QString file = m_folder.file(QStringLiteral("made/Memos.mdb"));
+        const QString small = QStringLiteral("short \U0001F600 é ").repeated(100000);
+        const QString large = QStringLiteral("Ωmega \U0001F389 text ").repeated(700000); // 20 MB in the file, 12 MB of UTF-8
+        {
+            JetWriter writer(file);
+            const int table = writer.addTable(QStringLiteral("Long Memo"), {{QStringLiteral("Notes"), adLongVarWChar}});
+            writer.addRow(table, {small});
+            writer.addRow(table, {large});
+            writer.commit();
+        }
+        auto conn = Connection::create();
+        conn->Open(connectionText(file), adModeRead);
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select Notes from [Long Memo]"), conn, adOpenStatic);
+        QVERIFY(rs->text(0) == small);
+        rs->MoveNext();
+        QVERIFY(rs->text(0) == large);
+
+        struct Limit {
+            qint64 bytes;
+            bool reads;
+        };
+        // Below the short memo, below the long one (measured before it is read), above both.
+        for (const Limit limit : {Limit{1000000, false}, Limit{10000000, false}, Limit{40000000, true}}) {
+            setLongValueLimit(limit.bytes);
+            const QString target = m_folder.file(QStringLiteral("memos-%1.sqlite").arg(limit.bytes));
+            sqlite3* out = nullptr;
+            QCOMPARE(sqlite3_open(target.toUtf8().constData(), &out), SQLITE_OK);
+            const ImportResult result = importJetFile(file, out);
+            sqlite3_close(out);
+            setLongValueLimit(kLongValueLimit);
+            QCOMPARE(result.ok, limit.reads);
+            if (!limit.reads) {
+                QVERIFY2(result.error.contains(QStringLiteral("'Notes'")) && result.error.contains(QStringLiteral("'Long Memo'")) &&
+                             result.error.contains(QStringLiteral("larger than the program reads")) &&
+                             !result.error.contains(QStringLiteral("damaged")),
+                         qPrintable(result.error));
+            }
+        }
     }
 
     // A Jet 3 file's text is in code page 1252, whose five unassigned bytes stand for the
