@@ -228,7 +228,7 @@ bool askForDisc(OpenState& s)
 }
 
 // A file without the table or columns that its catalogue entry names is refused, naming what it
-// lacks; code columns held as another kind open, as stored, with a word on why they show so.
+// lacks; area ids held as numbers open, as stored, with a word on why they show so.
 bool holdsWhatIsCatalogued(const OpenState& s, jet::ConnectionPtr& connection)
 {
     // The second edition catalogues each file under its own name, its table one letter shorter.
@@ -242,10 +242,10 @@ bool holdsWhatIsCatalogued(const OpenState& s, jet::ConnectionPtr& connection)
                vbOKOnly + vbExclamation, fileName + QStringLiteral(" can't be opened"));
         return false;
     }
-    if (!contents.codesNotText.isEmpty())
-        MsgBox(QStringLiteral("In %1, the codes of %2 are not held as text: they show as stored, and their meanings "
-                              "cannot be shown.")
-                   .arg(fileName, contents.codesNotText.join(QStringLiteral(", "))),
+    if (contents.idsNotText)
+        MsgBox(QStringLiteral("In %1, the areas' GEO_ID is held as a number, not as text: it shows as stored, and the "
+                              "areas' titles cannot be shown.")
+                   .arg(fileName),
                vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
     return true;
 }

@@ -303,45 +303,42 @@ DataFileContents CheckDataFileContents(const jet::ConnectionPtr& connection, con
         contents.fault = QStringLiteral("It has no table %1.").arg(table);
         return contents;
     }
-    // The fields that the catalogue lists for the file, with the field dictionary's type letter.
+    // The fields that the catalogue lists for the file, with the field dictionary's type letter;
+    // without the catalogue open there is nothing to hold the file against.
+    const auto isOpen = [](const jet::ConnectionPtr& c) { return c && c->State() == jet::adStateOpen; };
+    if (!isOpen(DbCDAFFFILEFLD) || !isOpen(DbFIELD))
+        return contents;
     auto listed = jet::Recordset::create();
     listed->Open(QStringLiteral("select fldname from ") + FileFieldTable(ZIPFlag) + QStringLiteral(" where cshrtname = '") +
                      SqlValue(cshrtname) + QLatin1Char('\''),
                  DbCDAFFFILEFLD, jet::adOpenStatic, jet::adLockReadOnly);
-    QStringList missing;
-    QStringList present;
-    for (; !listed->EOF(); listed->MoveNext()) {
-        const QString name = listed->text(QStringLiteral("fldname")).trimmed();
-        if (name.isEmpty() || missing.contains(name, Qt::CaseInsensitive) || present.contains(name, Qt::CaseInsensitive))
-            continue;
-        (rs->fieldIndex(name) < 0 ? missing : present) << name;
-    }
-    if (!missing.isEmpty()) {
-        contents.fault = QStringLiteral("Its table %1 has no column %2, which the catalogue lists for it.")
-                             .arg(table, missing.join(QStringLiteral(", ")));
-        return contents;
-    }
-    // Codes are text: a code column held as another kind shows its values as they are stored,
-    // and they have no meanings to show.
-    if (present.isEmpty())
-        return contents;
     QStringList quoted;
-    for (const QString& name : std::as_const(present))
-        quoted << QLatin1Char('\'') + SqlValue(name) + QLatin1Char('\'');
-    auto kinds = jet::Recordset::create();
-    kinds->Open(QStringLiteral("select fldname, fldtype from ") + TblFIELD + QStringLiteral(" where fldname in (") +
-                    quoted.join(QLatin1Char(',')) + QLatin1Char(')'),
-                DbFIELD, jet::adOpenStatic, jet::adLockReadOnly);
-    for (; !kinds->EOF(); kinds->MoveNext()) {
-        const QString letter = kinds->text(QStringLiteral("fldtype")).trimmed().toUpper();
-        if (letter != QLatin1String("G") && letter != QLatin1String("I") && letter != QLatin1String("C"))
-            continue;
-        const QString name = kinds->text(QStringLiteral("fldname")).trimmed();
+    for (; !listed->EOF(); listed->MoveNext())
+        quoted << QLatin1Char('\'') + SqlValue(listed->text(QStringLiteral("fldname")).trimmed()) + QLatin1Char('\'');
+    if (quoted.isEmpty())
+        return contents;
+    auto fields = jet::Recordset::create();
+    fields->Open(QStringLiteral("select fldname, fldtype from ") + TblFIELD + QStringLiteral(" where fldname in (") +
+                     quoted.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 DbFIELD, jet::adOpenStatic, jet::adLockReadOnly);
+    QStringList missing;
+    for (; !fields->EOF(); fields->MoveNext()) {
+        const QString name = fields->text(QStringLiteral("fldname")).trimmed();
         const int index = rs->fieldIndex(name);
-        if (index >= 0 && !holds(rs->field(index).Type(), Kind::Text) && !contents.codesNotText.contains(name, Qt::CaseInsensitive))
-            contents.codesNotText << rs->field(index).Name();
+        // A figure without its flag field shows itself: only the flags are missed.
+        if (index < 0 && fields->text(QStringLiteral("fldtype")).trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) != 0) {
+            if (!missing.contains(name, Qt::CaseInsensitive))
+                missing << name;
+        } else if (index >= 0 && name.compare(QLatin1String("GEO_ID"), Qt::CaseInsensitive) == 0 &&
+                   !holds(rs->field(index).Type(), Kind::Text)) {
+            // Area ids hold letters ("01000US"): held as numbers they show as stored, with no titles.
+            contents.idsNotText = true;
+        }
     }
     rs->Close();
+    if (!missing.isEmpty())
+        contents.fault = QStringLiteral("Its table %1 has no column %2, which the catalogue lists for it.")
+                             .arg(table, missing.join(QStringLiteral(", ")));
     return contents;
 }
 

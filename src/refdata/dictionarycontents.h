@@ -27,13 +27,13 @@ struct DataFileContents {
     // Why the file cannot be read as its catalogue entry says (its table, or a column that the
     // catalogue lists for it, is not there); empty when it holds them.
     QString fault;
-    // The code columns (geography, industry or product, coded dimension) that the file holds
-    // as another kind than text: they show their values as stored, without meanings.
-    QStringList codesNotText;
+    // The file holds its areas' GEO_ID as another kind than text: the ids show as stored,
+    // without their titles.
+    bool idsNotText = false;
 };
 
 // Checks the data file open on `connection`: its table `table` and the columns that the field
-// catalogue lists for `cshrtname`.
+// catalogue lists for `cshrtname` (a flag column may be missing: its figures show without flags).
 DataFileContents CheckDataFileContents(const jet::ConnectionPtr& connection, const QString& table,
                                        const QString& cshrtname);
 

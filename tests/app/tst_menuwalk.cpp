@@ -1,9 +1,11 @@
 // The whole program on a copy of the sample disc, driven through its menus.
 
 #include "../shell/discfixture.h"
+#include "discdatabase.h"
 #include "menuwalk.h"
 
 #include "app/programwindows.h"
+#include "platform/jet/connection.h"
 #include "platform/win/dialogresponder.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
@@ -67,6 +69,15 @@ class TestMenuWalk : public QObject {
         test::settle();
         QMdiSubWindow* sub = MainForm().mdiArea()->activeSubWindow();
         return sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
+    }
+
+    // Renames a table of the database at `path` (made a SQLite file first on the Jet disc).
+    static void renameTable(const QString& path, const QString& from, const QString& to)
+    {
+        auto database = jet::Connection::create();
+        database->Open(test::makeChangeable(path), jet::adModeReadWrite);
+        database->Execute(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(from, to));
+        database->Close();
     }
 
     // Closes every child window of the main window.
@@ -230,8 +241,10 @@ private slots:
             path = goneDisc.file(QStringLiteral("Data/Sector31/") + fileName);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QVERIFY(QFile::copy(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")), path));
-            // A copy under another name holds no table of its name: one error, then the window as built.
-            openTable(path, fileName == QLatin1String("TL0231I8.mdb") ? 0 : 1);
+            // A copy under another name holds its table under that name, as a file of the user's own would.
+            if (fileName != QLatin1String("TL0231I8.mdb"))
+                renameTable(path, QStringLiteral("TL0231I8"), QFileInfo(path).completeBaseName());
+            QVERIFY(openTable(path));
             closeChildren();
         }
         QCOMPARE(MainForm().menuEntry(QStringLiteral("mnuFileMRU(0)"))->text(), path);
@@ -244,17 +257,21 @@ private slots:
         QCOMPARE(loadedOf("frmGridView").size(), 0);
     }
 
-    // A table that fails to load past its file's opening tells its error once.
-    void tableFailingToLoadTellsOnce()
+    // A copy under another name holds no table of its name: it is refused in one message, and
+    // no window is left.
+    void tableWithoutItsTableTellsOnce()
     {
         test::TempFolder folder;
         const QString path = folder.file(QStringLiteral("MYCOPY.mdb"));
         QVERIFY(QFile::copy(dataFile(QStringLiteral("Sector31/TL0231I8.mdb")), path));
-        QVERIFY(openTable(path, 1));
-        int errors = 0;
+        QVERIFY(!openTable(path, 1));
+        QStringList errors;
         for (const DialogResponder::Shown& shown : responder.shown())
-            errors += shown.kind == DialogKind::Message;
-        QCOMPARE(errors, 1);
+            if (shown.kind == DialogKind::Message)
+                errors << shown.prompt;
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("no table MYCOPY")), qPrintable(errors.first()));
+        QCOMPARE(loadedOf("frmGridView").size(), 0);
     }
 
     // The search window leaving the front hides the main window's File > Close, not a table's.

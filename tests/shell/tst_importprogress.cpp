@@ -181,7 +181,8 @@ private slots:
         const QString source = test::sharedTestdata() + QStringLiteral("/jet4/testV2000.mdb");
         if (!QFileInfo::exists(source))
             QSKIP(test::sharedTestdataMissing().constData());
-        const QString file = m_folder.file(QStringLiteral("TL0200A1.mdb"));
+        // Named after a table it holds, as a data file is.
+        const QString file = m_folder.file(QStringLiteral("Table1.mdb"));
         QVERIFY(QFile::copy(source, file));
         QDir(jet::cacheFolder()).removeRecursively();
         // Someone presses Stop as soon as the reading shows.
@@ -195,7 +196,7 @@ private slots:
         jet::importHooks() = shown;
         QVERIFY(!opened);
         QVERIFY(responder.shown().isEmpty()); // no error box, but the status line says so
-        QCOMPARE(statusText(), QStringLiteral("Reading TL0200A1.mdb was stopped; the file was not opened."));
+        QCOMPARE(statusText(), QStringLiteral("Reading Table1.mdb was stopped; the file was not opened."));
         QCOMPARE(QDir(jet::cacheFolder()).entryList({QStringLiteral("*.sqlite*")}, QDir::Files), QStringList());
         // Left alone, it opens.
         QVERIFY(OpenDataFile(file, connection, QString()));
