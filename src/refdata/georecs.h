@@ -5,6 +5,7 @@
 
 #include "platform/win/collection.h"
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -40,7 +41,9 @@ private:
 class GeoRecCols {
 public:
     // Stores the record under its GeoID; raises 457 when the key is present.
-    void Add(const GeoRecClass& record);
+    void Add(GeoRecClass record);
+    // Room for `count` records in all.
+    void Reserve(int count) { m_records.Reserve(count); }
     // By GEO_ID (any letter case) or by 1-based position; never fails: falls back to the
     // record "0", and gives no record when that is missing too.
     GeoRecRef Item(const QString& key) const;
@@ -72,5 +75,9 @@ void LoadZipGeoRecs();
 // A population as the records hold it: digits grouped by thousands in the user's locale;
 // zero and Null give "".
 QString FormatPopulation(const QVariant& value);
+// The same in a locale that groups digits, for many populations in a row.
+QString FormatPopulation(const QVariant& value, const QLocale& grouping);
+// The user's locale, grouping digits by thousands.
+QLocale PopulationLocale();
 
 } // namespace nelbo

@@ -26,6 +26,13 @@ public:
         m_index.insert(folded, static_cast<int>(m_items.size()) - 1);
     }
 
+    // Room for `count` entries in all, so that adding up to that many moves none of them.
+    void Reserve(int count)
+    {
+        m_items.reserve(static_cast<size_t>(count));
+        m_index.reserve(count);
+    }
+
     bool Contains(const QString& key) const { return m_index.contains(fold(key)); }
 
     const T& Item(const QString& key) const { return m_items[indexOf(key)].value; }
