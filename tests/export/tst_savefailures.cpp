@@ -12,6 +12,7 @@
 #include "export/saveas.h"
 #include "export/scratchfile.h"
 #include "platform/win/unfinishedsaves.h"
+#include "refdata/datalocation.h"
 #include "tableview/displayprefs.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <utility>
 
 using namespace nelbo;
 
@@ -305,6 +308,45 @@ private slots:
             QCOMPARE(test::fileBytes(path), Earlier);
             QCOMPARE(filesIn(folder), QStringList{name});
         }
+    }
+
+    // The MDB and DBF saves stage their rows in the temporary folder: when it is full, the
+    // message names it, with the system's reason.
+    void fullTemporaryFolderIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("format");
+        for (const char* type : {"mdb", "dbf"}) {
+            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true;
+            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false;
+        }
+    }
+
+    void fullTemporaryFolderIsNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, format);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows3000);
+        const QString temp = m_folder.file(rowFolder(QStringLiteral("temp")));
+        QDir().mkpath(temp);
+        const QString savedTemp = std::exchange(TempPath, temp);
+        const test::ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(temp));
+        const QString path = m_folder.write(rowFolder(QStringLiteral("target")) + QLatin1Char('/') + name, Earlier);
+        test::answerOk(3);
+        {
+            // The rows outgrow the limit in the temporary folder, before the target is written.
+            const FileSizeLimit limit(128 * 1024);
+            QVERIFY(!save(grid, path, format));
+        }
+        TempPath = savedTemp;
+        const QStringList said = shell.errors + test::messagesShown();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QDir::toNativeSeparators(temp)) &&
+                     said.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(said.first()));
+        QCOMPARE(test::fileBytes(path), Earlier);
     }
 
     // A WB1 notebook holds code page 1252 only: a text beyond it is refused, never a "?".

@@ -1,5 +1,8 @@
 #include "platform/exportlib/bytespool.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -21,6 +24,11 @@ bool ByteSpool::open()
     m_buffer.resize(BufferBytes);
     m_used = 0;
     return true;
+}
+
+QString ByteSpool::folder() const
+{
+    return m_file.fileName().isEmpty() ? QDir::tempPath() : QFileInfo(m_file.fileName()).absolutePath();
 }
 
 bool ByteSpool::fail(int error)

@@ -20,6 +20,8 @@ public:
     // Reads the next bytes; false at a failure or when fewer are left.
     bool take(void* data, size_t size);
     QString error() const { return m_error; }
+    // The folder the scratch file is in (or was to be made in).
+    QString folder() const;
 
 private:
     bool fail(int error);

@@ -223,7 +223,8 @@ Failure DbfWriter::open(const QString& path, const std::vector<Variable>& variab
 
     m_spool = std::make_unique<ByteSpool>();
     if (!m_spool->open()) {
-        const Failure failure{OEX_ERR_OPEN, QStringLiteral("Cannot create a temporary file: %1.").arg(m_spool->error())};
+        const Failure failure{OEX_ERR_OPEN, QStringLiteral("Cannot create a temporary file in the folder %1: %2.")
+                                                .arg(QDir::toNativeSeparators(m_spool->folder()), m_spool->error())};
         discard();
         return failure;
     }
@@ -437,7 +438,8 @@ void DbfWriter::discard()
 
 Failure DbfWriter::spoolError() const
 {
-    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file: %1.").arg(m_spool->error())};
+    return {OEX_ERR_WRITE, QStringLiteral("Cannot write a temporary file in the folder %1: %2.")
+                               .arg(QDir::toNativeSeparators(m_spool->folder()), m_spool->error())};
 }
 
 } // namespace nelbo::oex
