@@ -19,6 +19,7 @@
 #include "shell/availability.h"
 #include "shell/mainmenus.h"
 #include "shell/windowlist.h"
+#include "shell/stopshow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -477,6 +478,8 @@ private slots:
         QPointer<QWidget> frame = WindowFrame(form);
         if (escape) {
             form->TreeList->setFocus();
+            // An Esc as the window's loading ends stops the loading only: this one comes later.
+            QTRY_VERIFY(!JobRunsOrJustEnded());
             QTest::keyClick(form->TreeList, Qt::Key_Escape);
         } else {
             frame->close();
