@@ -79,6 +79,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), GridFont(QStringLiteral
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     RegisterLoadedWindow(this, QStringLiteral("MAIN"));
+    ProgramFontReader = [] { return MainFormLoaded() ? MainForm().GlobalFont.pointSizeF() : double(DefaultFontSize); };
     setWindowTitle(QStringLiteral("Nelbo02"));
     resize(twipsToPixels(13680), twipsToPixels(9960));
 

@@ -8,6 +8,8 @@
 // (mainpanel.cpp), the File, Information and Help commands (maincommands.cpp), the online
 // check (onlinecheck.cpp) and start-up and shutdown (startup.cpp).
 
+#include "platform/win/programfont.h"
+
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
@@ -29,9 +31,6 @@ namespace nelbo {
 class CProgres;
 class PictureBox;
 class StatusBar;
-
-// The size of the program-wide font where the settings give none.
-constexpr int DefaultFontSize = 10;
 
 class frmMain : public QMainWindow {
     Q_OBJECT

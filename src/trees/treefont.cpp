@@ -1,14 +1,13 @@
 #include "trees/treefont.h"
 
+#include "platform/win/programfont.h"
 #include "platform/win/runtime.h"
-#include "shell/mainform.h"
 
 namespace nelbo {
 
 int TreeFontSize()
 {
-    const double points = MainFormLoaded() ? MainForm().GlobalFont.pointSizeF() : double(DefaultFontSize);
-    return static_cast<int>(roundHalfEven(points));
+    return static_cast<int>(roundHalfEven(ProgramFontPoints()));
 }
 
 } // namespace nelbo
