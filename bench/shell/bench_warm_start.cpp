@@ -1,8 +1,8 @@
 // The program's warm start, from its launch until the main window shows, on the disc of Jet
 // files against the disc of SQLite files: each disc is started once to fill the cache and the
-// settings, then three times, taking turns, and the best of the three counts: the Jet disc's
-// time, then the SQLite disc's as the yardstick and the ratio on lines of their own (target: at
-// most 1.10). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
+// settings; then come three runs, each of five starts of each disc, taking turns. Each run prints
+// the median start on the Jet disc, the median on the SQLite disc as the yardstick and their
+// ratio; the worst run's ratio is judged (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
 // default the two sample discs the build makes. Each start runs offscreen, as the program does
 // with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
 
@@ -22,12 +22,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 using namespace nelbo;
 
 namespace {
 
 constexpr int Runs = 3;
+constexpr int StartsPerRun = 5;
 constexpr char StartOption[] = "--start";
 
 // In a child process: starts the program on the disc and ends as soon as the main window shows.
@@ -80,6 +82,12 @@ private:
     QProcessEnvironment m_environment;
 };
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,19 +106,29 @@ int main(int argc, char** argv)
     const Starter sqlite(self, sqliteDisc), jet(self, jetDisc);
     // A first start of each fills the cache and the settings; then the two take turns, so
     // that the machine's load weighs on both alike.
-    double engine = 1e9, program = 1e9;
-    for (int run = 0; run <= Runs; ++run) {
-        const double onSqlite = sqlite.start(), onJet = jet.start();
-        if (onSqlite < 0 || onJet < 0) {
-            std::fprintf(stderr, "a start failed\n");
-            return 1;
-        }
-        if (run > 0) {
-            engine = std::min(engine, onSqlite);
-            program = std::min(program, onJet);
-        }
+    constexpr double Target = 1.10;
+    bench::printYardstick(QStringLiteral("a warm start on the same disc of SQLite files"));
+    double worst = 0;
+    if (sqlite.start() < 0 || jet.start() < 0) {
+        std::fprintf(stderr, "a start failed\n");
+        return 1;
     }
-    std::printf("warm start on the Jet disc (best of %d): %.3f s\n", Runs, program);
-    bench::printRatio(QStringLiteral("a warm start on the same disc of SQLite files"), program, engine, 1.10);
+    for (int run = 1; run <= Runs; ++run) {
+        std::vector<double> onSqlite, onJet;
+        for (int i = 0; i < StartsPerRun; ++i) {
+            onSqlite.push_back(sqlite.start());
+            onJet.push_back(jet.start());
+            if (onSqlite.back() < 0 || onJet.back() < 0) {
+                std::fprintf(stderr, "a start failed\n");
+                return 1;
+            }
+        }
+        const double program = median(onJet), yardstick = median(onSqlite);
+        bench::printRun(QStringLiteral("run %1 (median of %2 starts, load %3)").arg(run).arg(StartsPerRun).arg(bench::loadAverage()),
+                        program, yardstick, Target);
+        worst = std::max(worst, program / yardstick);
+    }
+    std::printf("warm start on the Jet disc, worst of %d runs: ratio %.2f (target at most %.2f)%s\n", Runs, worst, Target,
+                worst > Target ? "  ABOVE TARGET" : "");
     return 0;
 }

@@ -37,16 +37,28 @@ int readersAtOnce()
 // files are balanced by it.
 constexpr qint64 kFileCost = 128 * 1024;
 
-// The Jet files among the paths, shared into at most `count` groups of about equal cost,
-// the largest files first, so that each group's reader starts once.
+// Whether the file is a Jet file without a sound cache file. Asked here, on the calling thread,
+// so that a start whose files are all cached starts no thread: a few small reads each.
+bool needsReading(const QString& path)
+{
+    const FileProbe probe = probeDatabaseFile(path);
+    if (probe.format == FileFormat::SQLite || probe.format == FileFormat::Other || !probe.problem.isEmpty())
+        return false;
+    try {
+        return planJetCacheFile(path).has_value();
+    } catch (...) {
+        return true; // left for its reader, and then for its first open, which says why
+    }
+}
+
+// The Jet files among the paths that need reading, shared into at most `count` groups of about
+// equal cost, the largest files first, so that each group's reader starts once.
 QList<QStringList> groupsOf(const QStringList& paths, int count)
 {
     QList<QPair<qint64, QString>> files;
-    for (const QString& path : paths) {
-        const FileProbe probe = probeDatabaseFile(path);
-        if (probe.format != FileFormat::SQLite && probe.format != FileFormat::Other && probe.problem.isEmpty())
+    for (const QString& path : paths)
+        if (needsReading(path))
             files.append({QFileInfo(path).size() + kFileCost, path});
-    }
     std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<QStringList> groups(qMin<qsizetype>(count, files.size()));
     QList<qint64> costs(groups.size(), 0);
