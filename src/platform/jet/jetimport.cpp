@@ -109,6 +109,49 @@ QString declaredFor(MdbHandle* mdb, MdbColumn* col, int* adoType)
     return declaredType(*adoType, 0);
 }
 
+// Counts the data pages read and reports them as a share of the file's pages: when the share
+// grows, and every few thousand rows or pages of a long value so that a watcher sees the
+// import is alive.
+class PageMeter {
+public:
+    PageMeter(qint64 filePages, ImportProgress report) : m_filePages(qMax<qint64>(filePages, 1)), m_report(std::move(report)) {}
+
+    void page()
+    {
+        ++m_pages;
+        const int percent = int(qMin<qint64>(m_pages * 100 / m_filePages, 99));
+        if (percent != m_percent) {
+            m_percent = percent;
+            send();
+        }
+    }
+    void row()
+    {
+        if (++m_rows % 4096 == 0)
+            send();
+    }
+    // A page of a long value read: a long memo takes a while.
+    void longValuePage()
+    {
+        if (++m_longValuePages % 4096 == 0)
+            send();
+    }
+
+private:
+    void send()
+    {
+        if (m_report)
+            m_report(m_percent);
+    }
+
+    qint64 m_filePages;
+    ImportProgress m_report;
+    qint64 m_pages = 0;
+    qint64 m_rows = 0;
+    qint64 m_longValuePages = 0;
+    int m_percent = 0;
+};
+
 // The most bytes one memo (as UTF-8) or OLE value may take; tests lower it.
 qint64 longValueLimit = kLongValueLimit;
 // A memo longer than this in the file is measured before it is read, so that its text is made
@@ -120,9 +163,10 @@ struct LongValueTooLarge {};
 
 // Hands the bytes of a memo or OLE value, whose header is at `p` (`size` bytes with what
 // follows it in the row), to `piece` as they are found: in the row itself, in one row of a page
-// of long values, or in a chain of such rows. A damaged chain ends at the damage.
+// of long values, or in a chain of such rows. A damaged chain ends at the damage. `meter`, when
+// given, hears of each page read.
 template <typename Piece>
-void forEachLongValuePiece(MdbHandle* mdb, const unsigned char* p, int size, Piece&& piece)
+void forEachLongValuePiece(MdbHandle* mdb, PageMeter* meter, const unsigned char* p, int size, Piece&& piece)
 {
     const quint32 header = le32(p);
     const qsizetype length = qsizetype(header & kLongValueLength);
@@ -138,6 +182,8 @@ void forEachLongValuePiece(MdbHandle* mdb, const unsigned char* p, int size, Pie
         size_t rowSize = 0;
         if (mdb_find_pg_row(mdb, int(pointer), &page, &start, &rowSize) != 0)
             break;
+        if (meter)
+            meter->longValuePage();
         start &= kOffsetMask;
         if (start + qint64(rowSize) > pageSize)
             break;
@@ -153,19 +199,19 @@ void forEachLongValuePiece(MdbHandle* mdb, const unsigned char* p, int size, Pie
     }
 }
 
-QByteArray longValueBytes(MdbHandle* mdb, const unsigned char* p, int size)
+QByteArray longValueBytes(MdbHandle* mdb, PageMeter* meter, const unsigned char* p, int size)
 {
     if (qint64(le32(p) & kLongValueLength) > longValueLimit)
         throw LongValueTooLarge();
     QByteArray bytes;
-    forEachLongValuePiece(mdb, p, size, [&](const unsigned char* piece, qsizetype n) {
+    forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* piece, qsizetype n) {
         bytes.append(reinterpret_cast<const char*>(piece), n);
     });
     return bytes;
 }
 
 // A memo's text as UTF-8, decoded page by page.
-void memoText(MdbHandle* mdb, bool jet4, const unsigned char* p, int size, std::string& out)
+void memoText(MdbHandle* mdb, PageMeter* meter, bool jet4, const unsigned char* p, int size, std::string& out)
 {
     out.clear();
     JetTextDecoder decoder(jet4);
@@ -178,7 +224,7 @@ void memoText(MdbHandle* mdb, bool jet4, const unsigned char* p, int size, std::
             if (total > longValueLimit)
                 throw LongValueTooLarge();
         };
-        forEachLongValuePiece(mdb, p, size, [&](const unsigned char* bytes, qsizetype n) {
+        forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* bytes, qsizetype n) {
             decoder.feed(bytes, n, piece);
             measure();
         });
@@ -186,7 +232,7 @@ void memoText(MdbHandle* mdb, bool jet4, const unsigned char* p, int size, std::
         measure();
         out.reserve(size_t(total));
     }
-    forEachLongValuePiece(mdb, p, size, [&](const unsigned char* bytes, qsizetype n) {
+    forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* bytes, qsizetype n) {
         decoder.feed(bytes, n, out);
         if (qint64(out.size()) > longValueLimit)
             throw LongValueTooLarge();
@@ -195,7 +241,7 @@ void memoText(MdbHandle* mdb, bool jet4, const unsigned char* p, int size, std::
 }
 
 // The text of a text or memo field of the current row; false when its bytes lie outside the page.
-bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std::string& out)
+bool textField(MdbHandle* mdb, PageMeter* meter, const MdbColumn* col, const MdbField& field, std::string& out)
 {
     const int start = field.start;
     const int size = field.siz;
@@ -208,12 +254,12 @@ bool textField(MdbHandle* mdb, const MdbColumn* col, const MdbField& field, std:
     else if (size < kLongValueHeader)
         out.clear();
     else
-        memoText(mdb, jet4, p, size, out);
+        memoText(mdb, meter, jet4, p, size, out);
     return true;
 }
 
 // The value of one field of the current row (on the page in mdb->pg_buf).
-QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
+QVariant fieldValue(MdbHandle* mdb, PageMeter* meter, MdbColumn* col, const MdbField& field)
 {
     if (col->col_type == MDB_BOOL)
         return field.is_null ? 0 : -1; // a yes/no value lives in the null mask
@@ -262,7 +308,7 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
     case MDB_TEXT:
     case MDB_MEMO: {
         std::string text;
-        if (!textField(mdb, col, field, text))
+        if (!textField(mdb, meter, col, field, text))
             return {};
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
@@ -271,7 +317,7 @@ QVariant fieldValue(MdbHandle* mdb, MdbColumn* col, const MdbField& field)
     case MDB_REPID:
         return fits(16) ? QVariant(guidText(p)) : QVariant(); // libmdb's own text drops the fourth hyphen
     case MDB_OLE:
-        return fits(kLongValueHeader) ? QVariant(longValueBytes(mdb, p, size)) : QVariant(QByteArray());
+        return fits(kLongValueHeader) ? QVariant(longValueBytes(mdb, meter, p, size)) : QVariant(QByteArray());
     default:
         return {};
     }
@@ -289,8 +335,8 @@ bool bindReal(sqlite3_stmt* st, int index, double value)
 // Binds the values that need no conversion beyond their bytes (numbers and text)
 // straight to the insert; false leaves the field to fieldValue. Text is bound from `text`,
 // which must stay as it is until the insert has run.
-bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn* col, const MdbField& field,
-                    std::string& text)
+bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, PageMeter* meter, const MdbColumn* col,
+                    const MdbField& field, std::string& text)
 {
     if (col->col_type == MDB_BOOL) {
         sqlite3_bind_int(st, index, field.is_null ? 0 : -1); // a yes/no value lives in the null mask
@@ -336,7 +382,7 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn
     }
     case MDB_TEXT:
     case MDB_MEMO:
-        if (!textField(mdb, col, field, text))
+        if (!textField(mdb, meter, col, field, text))
             return false;
         // data() of an empty string is an address too: empty text is not taken for Null.
         sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -345,41 +391,6 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, const MdbColumn
         return false;
     }
 }
-
-// Counts the data pages read and reports them as a share of the file's pages: when the share
-// grows, and every few thousand rows so that a watcher sees the import is alive.
-class PageMeter {
-public:
-    PageMeter(qint64 filePages, ImportProgress report) : m_filePages(qMax<qint64>(filePages, 1)), m_report(std::move(report)) {}
-
-    void page()
-    {
-        ++m_pages;
-        const int percent = int(qMin<qint64>(m_pages * 100 / m_filePages, 99));
-        if (percent != m_percent) {
-            m_percent = percent;
-            send();
-        }
-    }
-    void row()
-    {
-        if (++m_rows % 4096 == 0)
-            send();
-    }
-
-private:
-    void send()
-    {
-        if (m_report)
-            m_report(m_percent);
-    }
-
-    qint64 m_filePages;
-    ImportProgress m_report;
-    qint64 m_pages = 0;
-    qint64 m_rows = 0;
-    int m_percent = 0;
-};
 
 // Walks the rows of a table page by page, as libmdb's own fetch does, but keeps each field's
 // null flag and place so that values are decoded here.
@@ -456,8 +467,8 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
                 continue;
             MdbColumn* col = plan[colnum].column;
             try {
-                if (!bindPlainField(st, colnum + 1, mdb, col, fields[f], texts[size_t(colnum)]))
-                    insert.bind(colnum + 1, fieldValue(mdb, col, fields[f]));
+                if (!bindPlainField(st, colnum + 1, mdb, &meter, col, fields[f], texts[size_t(colnum)]))
+                    insert.bind(colnum + 1, fieldValue(mdb, &meter, col, fields[f]));
             } catch (const LongValueTooLarge&) {
                 throw VbError(err::JetUnspecified,
                               QStringLiteral("a value of the column '%1' of the table '%2' is larger than the program reads "
@@ -499,8 +510,8 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
         for (int f = 0; f < count; ++f)
             for (int k = 0; k < 4; ++k)
                 if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
-                    values[k] = fieldValue(mdb, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])),
-                                           fields[f]);
+                    values[k] = fieldValue(mdb, nullptr,
+                                           static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])), fields[f]);
         if (values[1].toInt() != 6 || values[0].toString().isEmpty() || values[2].toString().isEmpty())
             return;
         const QString foreign = values[3].toString();
