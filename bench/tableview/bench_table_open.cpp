@@ -1,20 +1,27 @@
-// Opens the 1,000,000-row table that `mkdisc --rows` makes in a table window, as File Open
-// does, and reports the time until the window shows its first rows, with how many pages of
-// rows the grid has read by then (it must not read the table through). On a disc of Jet files
-// the first open also reads the file into the data layer's cache: that open, from an empty
-// cache, is timed against mdb-export of the table, the best of three of each; the yardstick
-// and the ratio follow on lines of their own (target: at most 1.0). Usage:
-// bench_table_open [DISC_FOLDER] [--jet]; without a folder mkdisc makes the disc (of Jet files
-// with --jet) in a temporary folder. It runs offscreen, with a cache folder of its own.
+// Opens the table that `mkdisc --rows` makes (1,000,000 rows unless given another disc) in a
+// table window, as File Open does, then sorts it on one column through the Sort dialog and
+// filters it to one state through the filter pane, each run timed to the first rows shown and
+// put beside a yardstick, one line a job and run: `program X s, yardstick Y s, ratio Z`.
+//   open: sqlite3 counting the table and reading its first page, as a general table viewer
+//         opens a table (the goal is half that viewer's time, which adds its own drawing);
+//   sort: sqlite3 giving the row ids in the window's new order (target at most 1.2);
+//   filter: sqlite3 giving the rows of the window's new condition (target at most 1.2).
+// Each run checks its work: the rows shown are the table's, the sorted rows are in order, the
+// filtered rows are those sqlite3 counts. On a disc of Jet files the first open also reads the
+// file into the data layer's cache: that open, from an empty cache, is timed against
+// mdb-export of the table. Run it on discs of 100,000, 1,000,000 and 3,000,000 rows for the
+// growth. Usage: bench_table_open [DISC_FOLDER] [--jet] [--runs N]; without a folder mkdisc
+// makes the disc (of Jet files with --jet) in a temporary folder. It runs offscreen, with a
+// cache folder of its own.
 
 #include "bigdisc.h"
 
-#include "../ratio.h"
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/fileformat.h"
 #include "platform/jet/jetcache.h"
+#include "platform/tree/sstree.h"
 #include "tableview/frmgridview.h"
 
 #include <QApplication>
@@ -30,36 +37,168 @@ using namespace nelbo;
 
 namespace {
 
-constexpr int Runs = 3;
+constexpr double SortTarget = 1.2;
+constexpr double FilterTarget = 1.2;
 
 double secondsSince(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-struct Opened {
-    double seconds = 0;
-    qint64 pageReads = 0;
-    QString rows;
-    int columns = 0;
-};
+// Fails the benchmark loudly: a figure for work not done is worse than none.
+[[noreturn]] void fail(const QString& why)
+{
+    std::fprintf(stderr, "bench_table_open: %s\n", qPrintable(why));
+    std::exit(1);
+}
 
-// Opens the table in a window and waits until its first rows are read for showing; closes it.
-Opened openToFirstRows()
+// Lets the window work until its grid has read rows for showing since `reads` were counted.
+void waitForRows(const frmGridView* window, const QElapsedTimer& timer)
+{
+    const GridModel* model = window->TDBGGridView->gridModel();
+    do
+        QApplication::processEvents();
+    while (model->pageReads() == 0 && timer.elapsed() < 600000);
+    if (model->pageReads() == 0)
+        fail(QStringLiteral("the grid showed no rows"));
+}
+
+// What sqlite3 prints for `sql` on the table's file, and how long it took; a null text when
+// there is no sqlite3 or the file is not a SQLite file.
+struct Shell {
+    QString output;
+    double seconds = 0;
+};
+Shell runSqlite3(const QString& sql, bool keepOutput = true)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty() || jet::probeDatabaseFile(bench::BigDisc::tableFile()).format != jet::FileFormat::SQLite)
+        return {};
+    QProcess p;
+    if (!keepOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(tool, {QStringLiteral("-readonly"), bench::BigDisc::tableFile(), sql});
+    p.waitForFinished(-1);
+    const double seconds = secondsSince(timer);
+    if (p.exitCode() != 0)
+        fail(QStringLiteral("sqlite3 failed on %1: %2").arg(sql, QString::fromLocal8Bit(p.readAllStandardError())));
+    return {keepOutput ? QString::fromUtf8(p.readAllStandardOutput()) : QStringLiteral("-"), seconds};
+}
+
+QString tableName()
+{
+    return QFileInfo(bench::BigDisc::tableFile()).completeBaseName();
+}
+
+// The window's condition as sqlite3 reads it: the Jet SQL's wildcards and quotes as SQLite's.
+QString whereOf(const QString& jetSql)
+{
+    const qsizetype at = jetSql.indexOf(QLatin1String(" where "), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        fail(QStringLiteral("the filter gave no condition: ") + jetSql);
+    return jetSql.mid(at).replace(QLatin1Char('*'), QLatin1Char('%'));
+}
+
+void printRun(const char* job, qint64 rows, double program, const Shell& yardstick, const char* what, double target)
+{
+    std::printf("%s, %lld rows: program %.3f s, yardstick %.3f s, ratio %.2f%s\n", job, static_cast<long long>(rows),
+                program, yardstick.seconds, yardstick.seconds > 0 ? program / yardstick.seconds : 0.0,
+                target > 0 && yardstick.seconds > 0 && program / yardstick.seconds > target ? "  ABOVE TARGET" : "");
+    std::printf("    yardstick: %s%s\n", what, yardstick.output.isNull() ? " (did not run: no sqlite3 or no SQLite file)" : "");
+    std::fflush(stdout);
+}
+
+// Opens the table in a window and waits until its first rows are read for showing.
+frmGridView* openToFirstRows(double& seconds)
 {
     CurrentFile = bench::BigDisc::tableFile();
     QElapsedTimer timer;
     timer.start();
     frmGridView* window = OpenTableWindow();
+    if (!window)
+        fail(QStringLiteral("the table window did not open"));
     window->resize(1200, 800);
-    const GridModel* model = window->TDBGGridView->gridModel();
-    do
+    waitForRows(window, timer);
+    seconds = secondsSince(timer);
+    return window;
+}
+
+// One run of the open, the sort and the filter; the window is closed at the end.
+void runJobs(qint64 tableRows)
+{
+    const QString table = tableName();
+    double opened = 0;
+    frmGridView* w = openToFirstRows(opened);
+    const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"; SELECT * FROM \"%1\" LIMIT %2").arg(table).arg(GridModel::PageRows));
+    if (w->MaxRow().toLongLong() != tableRows || w->state().rsData->RecordCount() != tableRows)
+        fail(QStringLiteral("the window shows %1 rows of %2").arg(w->MaxRow()).arg(tableRows));
+    printRun("open to first rows", tableRows, opened, counted, "sqlite3 counting the table and reading its first page", 0);
+
+    // Sort on one column, as the Sort dialog does.
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        sort->cboFlds[0]->setCurrentText(SortEntryOf(QStringLiteral("EMP")));
+        sort->btnOK->click();
+        return DialogReply{};
+    });
+    QElapsedTimer timer;
+    timer.start();
+    w->mnuFSort_Click();
+    waitForRows(w, timer);
+    const double sorted = secondsSince(timer);
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    if (rows->Sort().isEmpty() || rows->RecordCount() != tableRows)
+        fail(QStringLiteral("the sort left %1 rows, sorted by '%2'").arg(rows->RecordCount()).arg(rows->Sort()));
+    for (long r = 0; r < 1000 && !rows->EOF(); ++r) {
+        const double emp = rows->value(QStringLiteral("EMP")).toDouble();
+        rows->MoveNext();
+        if (!rows->EOF() && !rows->field(QStringLiteral("EMP")).isNull() && rows->value(QStringLiteral("EMP")).toDouble() < emp)
+            fail(QStringLiteral("the rows are not sorted at row %1").arg(r + 1));
+    }
+    const Shell engineSort = runSqlite3(QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY %2").arg(table, rows->Sort()), false);
+    printRun("sort on one column", tableRows, sorted, engineSort, "sqlite3 giving the row ids in the new order", SortTarget);
+
+    // Filter to one state through the filter pane: the first state below the nation.
+    w->cboCategory->setCurrentIndex(w->cboCategory->findText(QStringLiteral("Geographic area")));
+    w->cboCategory_Click();
+    TreeNode* root = w->ssGridTree->Nodes()->FirstNode();
+    TreeNode* state = nullptr;
+    std::function<void(TreeNode*)> find = [&](TreeNode* node) {
+        for (int i = 0; node && !state && i < std::min(node->Children(), 12); ++i) {
+            TreeNode* child = node->Child(i);
+            if (child->NodeKey().startsWith(QLatin1String("04000US")) && child->NodeKey().size() == 9 && !child->Group())
+                state = child;
+            else if (child->ChildState() != ChildStateNone) {
+                child->setExpanded(true);
+                QApplication::processEvents();
+                find(child);
+            }
+        }
+    };
+    if (root) {
+        root->setExpanded(true);
         QApplication::processEvents();
-    while (model->pageReads() == 0 && timer.elapsed() < 600000);
-    Opened opened{secondsSince(timer), model->pageReads(), window->MaxRow(), window->TDBGGridView->Columns().Count()};
-    window->close();
+        find(root);
+    }
+    if (!state)
+        fail(QStringLiteral("no state in the filter pane"));
+    timer.restart();
+    w->ssGridTree->setSelectedItem(state);
+    w->ssGridTree_NodeClick(state);
+    waitForRows(w, timer);
+    const double filtered = secondsSince(timer);
+    const QString where = whereOf(w->SQLString);
+    const Shell engineFilter = runSqlite3(QStringLiteral("SELECT * FROM \"%1\"%2").arg(table, where), false);
+    const Shell count = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"%2").arg(table, where));
+    if (!count.output.isNull() && w->MaxRow().toLongLong() != count.output.trimmed().toLongLong())
+        fail(QStringLiteral("the filter shows %1 rows where sqlite3 counts %2").arg(w->MaxRow(), count.output.trimmed()));
+    std::printf("    (%s: %s rows, %s)\n", qPrintable(state->Text()), qPrintable(w->MaxRow()), qPrintable(where.simplified()));
+    printRun("filter to one state", tableRows, filtered, engineFilter, "sqlite3 giving the rows of the same condition", FilterTarget);
+
+    w->close();
     QApplication::processEvents();
-    return opened;
 }
 
 // The files the cache holds now.
@@ -68,23 +207,19 @@ QStringList cacheFiles()
     return QDir(jet::cacheFolder()).entryList(QDir::Files | QDir::Hidden);
 }
 
-// The best of three mdb-export runs of the table, to nowhere; 0 when mdb-export is not there.
+// One mdb-export run of the table, to nowhere; 0 when mdb-export is not there.
 double mdbExportSeconds(const QString& file, const QString& table)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("mdb-export"));
     if (tool.isEmpty())
         return 0;
-    double best = 1e9;
-    for (int run = 0; run < Runs; ++run) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        p.start(tool, {file, table});
-        p.waitForFinished(-1);
-        best = std::min(best, secondsSince(timer));
-    }
-    return best;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(tool, {file, table});
+    p.waitForFinished(-1);
+    return secondsSince(timer);
 }
 
 } // namespace
@@ -95,34 +230,65 @@ int main(int argc, char** argv)
     const QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    int runs = 3;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size()) {
+        runs = std::max(1, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
+    QByteArrayList kept;
+    for (const QString& a : args)
+        kept << QFile::encodeName(a);
+    std::vector<char*> argvKept;
+    for (QByteArray& a : kept)
+        argvKept.push_back(a.data());
     bench::BigDisc disc;
-    if (!disc.load(argc, argv))
+    if (!disc.load(int(argvKept.size()), argvKept.data()))
         return 1;
+    shellHooks().showStatus = [](const QString&, bool) {};
 
     const bool jet = jet::probeDatabaseFile(bench::BigDisc::tableFile()).format != jet::FileFormat::SQLite;
     const QStringList dictionaryCaches = cacheFiles();
-    for (const char* run : {"first open", "open"}) {
-        const Opened opened = openToFirstRows();
-        std::printf("%s of a %s-row table to its first rows shown: %.3f s (%lld pages of %d rows read, %d columns, "
-                    "%d errors)\n",
-                    run, qPrintable(opened.rows), opened.seconds, static_cast<long long>(opened.pageReads),
-                    GridModel::PageRows, opened.columns, disc.errors);
+    qint64 tableRows = 0;
+    {
+        // The first open reads the table's rows once (and a Jet file into the cache): its count is the table's.
+        double seconds = 0;
+        frmGridView* w = openToFirstRows(seconds);
+        tableRows = w->state().rsData->RecordCount();
+        std::printf("first open of the %lld-row table to its first rows shown: %.3f s (%d columns)\n",
+                    static_cast<long long>(tableRows), seconds, w->TDBGGridView->Columns().Count());
+        w->close();
+        QApplication::processEvents();
+    }
+    const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tableName()));
+    if (!counted.output.isNull() && counted.output.trimmed().toLongLong() != tableRows)
+        fail(QStringLiteral("the window read %1 rows where sqlite3 counts %2").arg(tableRows).arg(counted.output.trimmed()));
+    for (int run = 1; run <= runs; ++run) {
+        std::printf("run %d\n", run);
+        runJobs(tableRows);
     }
     if (jet) {
         // Each run reads the file anew: the table's cache file goes, the dictionaries' stay.
-        double best = 1e9;
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 1; run <= runs; ++run) {
             for (const QString& name : cacheFiles())
                 if (!dictionaryCaches.contains(name))
                     QFile::remove(QDir(jet::cacheFolder()).filePath(name));
-            best = std::min(best, openToFirstRows().seconds);
+            double seconds = 0;
+            frmGridView* w = openToFirstRows(seconds);
+            if (w->state().rsData->RecordCount() != tableRows)
+                fail(QStringLiteral("the Jet file read %1 rows of %2").arg(w->state().rsData->RecordCount()).arg(tableRows));
+            w->close();
+            QApplication::processEvents();
+            const double engine = mdbExportSeconds(bench::BigDisc::tableFile(), tableName());
+            std::printf("first open of the Jet table from an empty cache, run %d, %lld rows: program %.3f s, yardstick %.3f s, "
+                        "ratio %.2f%s\n",
+                        run, static_cast<long long>(tableRows), seconds, engine, engine > 0 ? seconds / engine : 0.0,
+                        engine > 0 && seconds / engine > 1.0 ? "  ABOVE TARGET" : "");
+            std::printf("    yardstick: mdb-export of the table (target at most 1.0)\n");
         }
-        const QString table = QFileInfo(bench::BigDisc::tableFile()).completeBaseName();
-        const double engine = mdbExportSeconds(bench::BigDisc::tableFile(), table);
-        std::printf("first open of the Jet table to its first rows shown, from an empty cache (best of %d): %.3f s\n",
-                    Runs, best);
-        bench::printRatio(QStringLiteral("mdb-export of the table"), best, engine, 1.0);
     }
+    if (disc.errors > 0)
+        fail(QStringLiteral("%1 errors").arg(disc.errors));
     CloseDictionaries();
     return 0;
 }
