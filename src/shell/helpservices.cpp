@@ -14,7 +14,6 @@
 #include "shell/mainform.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
@@ -123,14 +122,6 @@ void ShowContextHelp(long mapId)
     if (mapId != 0)
         HelpCSH().RH_ShowHelp(mainWindow(), ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
                               mapId);
-}
-
-// What's-This ids and map ids are topics of the program help page.
-void ShowHelpPopup(long helpId)
-{
-    if (helpId != 0)
-        HelpCSH().RH_ShowHelp(QApplication::activeWindow(), ProgramHelpFile + QStringLiteral(">popup"),
-                              RoboHelp_CSH::HH_HELP_CONTEXT, helpId);
 }
 
 void ShowHelpTopic(long mapId)

@@ -37,8 +37,6 @@ long GetHelpMapID(const QString& controlName);
 // topic of mapId as a pop-up over the main window (nothing for 0).
 void ShowContextHelp(long mapId);
 
-// The pop-up of a What's-This id (F1 in a dialog), from the program help page; nothing for 0.
-void ShowHelpPopup(long helpId);
 // The topic of a map id in the help window; 0 says "No help Available for this item".
 void ShowHelpTopic(long mapId);
 
