@@ -88,7 +88,7 @@ private slots:
         if (test::sampleDisc().isEmpty())
             QSKIP("the sample disc has not been made beside the program");
         if (::geteuid() != 0)
-            QSKIP(test::skip::needsRoot);
+            QSKIP((QByteArray(test::skip::needsRoot) + " to run the program as another user").constData());
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (setpriv.isEmpty())
             QSKIP("setpriv (util-linux) is not installed");
@@ -99,7 +99,7 @@ private slots:
         const QString program = QCoreApplication::applicationFilePath();
         if (QProcess::execute(setpriv, asUser(*nobody, {QStringLiteral("test"), QStringLiteral("-r"), program,
                                                         QStringLiteral("-a"), QStringLiteral("-x"), program})) != 0)
-            QSKIP((QByteArray(test::skip::needsRoot) + ", on a test program that the user nobody may read and run").constData());
+            QSKIP((QByteArray(test::skip::needsRoot) + ", and a test program that the user nobody may read and run").constData());
 
         // A copy of the disc that the other user can reach: the test's own temporary folder is
         // closed to others, the system's is not.

@@ -59,8 +59,8 @@ namespace skip {
 inline constexpr char defaultPrinter[] = "a default printer is set up here";
 // Root may write any file, so a refused write cannot be shown.
 inline constexpr char runningAsRoot[] = "running as root, who may write any file";
-// Only root can hand a file to another user or run a program as one.
-inline constexpr char needsRoot[] = "only root can act as another user";
+// Only root can act as another user or mount a file system; a test may add what for.
+inline constexpr char needsRoot[] = "needs root";
 } // namespace skip
 
 // Runs the tests of `tests` as QTest::qExec does, and fails the run when a test skipped for a

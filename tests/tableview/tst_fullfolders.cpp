@@ -89,7 +89,7 @@ private slots:
     {
         const QString home = m_place.file(QStringLiteral("home"));
         if (!mountFull(home))
-            QSKIP("a file system cannot be mounted here");
+            QSKIP((QByteArray(test::skip::needsRoot) + " and the right to mount a file system").constData());
         const auto mounted = qScopeGuard([home] { unmount(home); });
         const test::ScopedEnvironment data("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
         const test::ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
@@ -147,7 +147,7 @@ private slots:
     {
         const QString temp = UserTempFolder().chopped(1);
         if (!mountFull(temp))
-            QSKIP("a file system cannot be mounted here");
+            QSKIP((QByteArray(test::skip::needsRoot) + " and the right to mount a file system").constData());
         const auto mounted = qScopeGuard([temp] { unmount(temp); });
 
         responder.answerButton(vbOK);

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(QDir().mkpath(strangers));
         const auto gone = qScopeGuard([strangers] { QDir(strangers).removeRecursively(); });
         if (::chown(QFile::encodeName(strangers).constData(), 12345, 12345) != 0)
-            QSKIP(test::skip::needsRoot);
+            QSKIP((QByteArray(test::skip::needsRoot) + " to give a folder to another user").constData());
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QString());
 
         const QString name = SingleInstance::serverName(QStringLiteral("Nelbo02"));
