@@ -46,9 +46,11 @@ void writeCensusFile(const QString& path, int rows, const QString& firstRow)
     conn->Open(path, jet::adModeReadWrite);
     using jet::ColumnDef;
     QList<ColumnDef> columns;
-    for (const char* name : {"GEO_ID", "GEOTYPE", "NAICS2002", "OPTAX", "ESTAB_F", "RCPTOT_F", "PAYANT_F", "EMP_F"})
+    // Every column that the catalogue lists for the file; the fills read the first twelve.
+    for (const char* name : {"GEO_ID", "GEOTYPE", "NAICS2002", "OPTAX", "ESTAB_F", "RCPTOT_F", "PAYANT_F", "EMP_F", "ST",
+                             "COUNTY", "PLACE", "MSA", "CSA", "MD", "YEAR"})
         columns << ColumnDef{QString::fromLatin1(name), jet::adVarWChar, 20};
-    for (const char* name : {"ESTAB", "RCPTOT", "PAYANT", "EMP"})
+    for (const char* name : {"ESTAB", "RCPTOT", "PAYANT", "EMP", "PAYQTR1"})
         columns << ColumnDef{QString::fromLatin1(name), jet::adInteger, 0};
     jet::CreateTable(conn, QStringLiteral("TL0200A1"), columns);
     const QString insert = QStringLiteral(
