@@ -3,6 +3,7 @@
 
 #include "platform/grid/gridoutput.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/win/asidewriter.h"
 #include "platform/win/errnums.h"
 #include "platform/win/texttargetfile.h"
 #include "platform/win/vberror.h"
@@ -138,9 +139,10 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
     const QByteArray delimBytes = delim.toUtf8(), prefixBytes = prefix.toUtf8(), suffixBytes = suffix.toUtf8();
     const bool quoted = prefix.contains(QLatin1Char('"')) || suffix.contains(QLatin1Char('"'));
     TextTargetFile file(path);
+    // Lines gather in a chunk, which a second thread writes while the next lines are made.
+    AsideWriter<QByteArray> writer([&file](QByteArray& chunk) { file.writeUtf8(chunk); });
     QByteArray line;
     const auto writeLine = [&](const std::function<void(int column, QByteArray& line)>& appendText) {
-        line.clear();
         bool first = true;
         for (int c : out.columns()) {
             if (!first)
@@ -148,15 +150,20 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
             first = false;
             if (quoted)
                 line += prefixBytes;
-            const qsizetype start = line.size();
+            const qsizetype value = line.size();
             appendText(c, line);
-            formDelimitedValue(line, start, delimBytes, prefixBytes, suffixBytes, quoted);
+            formDelimitedValue(line, value, delimBytes, prefixBytes, suffixBytes, quoted);
         }
         line += "\r\n";
-        file.writeUtf8(line);
+        if (line.size() >= ChunkBytes) {
+            writer.hand(line);
+            line.resize(0); // keeps its room for the next lines
+        }
     };
     writeLine([&](int c, QByteArray& caption) { caption += out.caption(c).toUtf8(); });
     writeRows(out, progress, [&](qsizetype i) { writeLine([&](int c, QByteArray& cell) { out.appendText(i, c, cell); }); });
+    writer.hand(line);
+    writer.finish();
     file.commit();
 }
 
@@ -188,9 +195,12 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
         const QByteArray bytes = text.toUtf8();
         pending.append(bytes.constData(), size_t(bytes.size()));
     };
+    // A second thread writes each piece while the next is made.
+    AsideWriter<std::string> writer(
+        [&file](std::string& piece) { file.write(QByteArray::fromRawData(piece.data(), qsizetype(piece.size()))); });
     const auto writePending = [&] {
-        file.write(QByteArray::fromRawData(pending.data(), qsizetype(pending.size())));
-        pending.clear();
+        writer.hand(pending);
+        pending.clear(); // keeps its room
     };
     appendUtf8(before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"));
     if (!m_caption.isEmpty())
@@ -214,6 +224,7 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
     });
     appendUtf8(QStringLiteral("</table>\n") + after);
     writePending();
+    writer.finish();
     file.commit();
 }
 

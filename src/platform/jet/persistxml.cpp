@@ -3,6 +3,7 @@
 #include "platform/jet/adotypes.h"
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
+#include "platform/win/asidewriter.h"
 #include "platform/win/errnums.h"
 #include "platform/win/targetfile.h"
 #include "platform/win/vberror.h"
@@ -11,10 +12,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace nelbo::jet {
 
@@ -125,95 +122,6 @@ void appendValue(const QVariant& v, QByteArray& out)
     }
 }
 
-// The rows' text made and written by a second thread while the next rows are read.
-class RowTextWriter {
-public:
-    // `write` makes the text of rows handed over and writes it; it may throw.
-    explicit RowTextWriter(std::function<void(const std::vector<QVariant>&)> write)
-        : m_write(std::move(write)), m_thread([this] { run(); })
-    {
-    }
-    ~RowTextWriter()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    RowTextWriter(const RowTextWriter&) = delete;
-    RowTextWriter& operator=(const RowTextWriter&) = delete;
-
-    // Hands over the first `values` values of rows, once the rows before are taken; throws
-    // the error that stopped the writing.
-    void hand(const std::vector<QVariant>& rows, qsizetype values)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_handed || m_failure; });
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-        m_next.assign(rows.begin(), rows.begin() + values);
-        m_handed = true;
-        lock.unlock();
-        m_changed.notify_all();
-    }
-    // Waits until every row handed over is written; throws the error that stopped the writing.
-    void finish()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return (!m_handed && !m_writing) || m_failure; });
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-
-private:
-    void run()
-    {
-        std::vector<QVariant> rows;
-        for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_stopping || m_handed; });
-                if (m_stopping)
-                    return;
-                rows.swap(m_next);
-                m_handed = false;
-                m_writing = true;
-            }
-            m_changed.notify_all();
-            // After a failure nothing more is written: the first error is the one told.
-            std::exception_ptr failure;
-            try {
-                if (!m_failed)
-                    m_write(rows);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_writing = false;
-                if (failure) {
-                    m_failure = failure;
-                    m_failed = true;
-                }
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    const std::function<void(const std::vector<QVariant>&)> m_write;
-    std::mutex m_mutex; // guards the rest
-    std::condition_variable m_changed;
-    std::vector<QVariant> m_next;
-    bool m_handed = false;
-    bool m_writing = false;
-    bool m_stopping = false;
-    std::exception_ptr m_failure;
-    bool m_failed = false; // read by the second thread alone
-    std::thread m_thread; // last: it starts once the rest is made
-};
-
 bool isXmlName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
@@ -264,7 +172,9 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
            "<rs:data>\n";
     flush();
     const qsizetype nf = fields.size();
-    RowTextWriter rowWriter([&](const std::vector<QVariant>& rows) {
+    // The text of each chunk of rows is made and written by a second thread while the next
+    // rows are read.
+    AsideWriter<std::vector<QVariant>> rowWriter([&](std::vector<QVariant>& rows) {
         for (size_t row = 0; row < rows.size(); row += size_t(nf)) {
             out += "\t<z:row";
             for (qsizetype c = 0; c < nf; ++c) {
@@ -283,11 +193,14 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
     });
     constexpr qsizetype kChunk = 256;
     ProgressTicker ticker(progress, rowCount);
+    std::vector<QVariant> chunk;
     for (qsizetype first = 0; first < rowCount; first += kChunk) {
         if (!ticker.step(first))
             throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
         const qsizetype count = qMin(kChunk, rowCount - first);
-        rowWriter.hand(readRows(first, count), count * nf);
+        const std::vector<QVariant>& rows = readRows(first, count);
+        chunk.assign(rows.begin(), rows.begin() + count * nf);
+        rowWriter.hand(chunk);
     }
     rowWriter.finish();
     if (!ticker.finish())

@@ -1,0 +1,101 @@
+#pragma once
+// Work handed to a second thread a piece at a time, so that a save makes the next piece while
+// the last one is written: at most one piece waits, so memory stays flat. The first error the
+// work throws is rethrown to the caller, and nothing more is written after it.
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace nelbo {
+
+template <class Piece>
+class AsideWriter {
+public:
+    // `write` takes each piece on the second thread; it may throw.
+    explicit AsideWriter(std::function<void(Piece&)> write) : m_write(std::move(write)), m_thread([this] { run(); }) {}
+    // Stops the thread once the piece being written is done; pieces still waiting are dropped.
+    ~AsideWriter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    AsideWriter(const AsideWriter&) = delete;
+    AsideWriter& operator=(const AsideWriter&) = delete;
+
+    // Hands a piece over once the one before is taken, giving back in its place an earlier
+    // piece, written, to be emptied and filled again (its room is kept); throws the error that
+    // stopped the writing.
+    void hand(Piece& piece)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_handed || m_failure; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        std::swap(m_next, piece);
+        m_handed = true;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+    // Waits until every piece handed over is written; throws the error that stopped the writing.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return (!m_handed && !m_writing) || m_failure; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void run()
+    {
+        Piece piece;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stopping || m_handed; });
+                if (m_stopping)
+                    return;
+                std::swap(piece, m_next);
+                m_handed = false;
+                m_writing = true;
+            }
+            m_changed.notify_all();
+            std::exception_ptr failure;
+            try {
+                if (!m_failed)
+                    m_write(piece);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_writing = false;
+                if (failure && !m_failure)
+                    m_failure = failure;
+                m_failed = m_failed || failure;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const std::function<void(Piece&)> m_write;
+    std::mutex m_mutex; // guards the rest
+    std::condition_variable m_changed;
+    Piece m_next;
+    bool m_handed = false;
+    bool m_writing = false;
+    bool m_stopping = false;
+    bool m_failed = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: it starts once the rest is made
+};
+
+} // namespace nelbo
