@@ -1,9 +1,10 @@
 // The filter pane and the sort of a table window on the 1,000,000-row table that `mkdisc
 // --rows` makes: how long each filter category takes to list its first level when chosen, how
 // long each node of the first levels takes to list its children when expanded (target: at most
-// 0.5 s for any of them), and how long a three-level sort of every row takes. Usage:
-// bench_filter_trees [DISC_FOLDER]; without a folder mkdisc makes the disc in a temporary
-// folder. It runs offscreen.
+// 0.5 s for any of them), and how long a three-level sort of every row takes; each run in a
+// window of its own, which reads the table's values anew, and each run's worst node on a line
+// of its own. Usage: bench_filter_trees [DISC_FOLDER] [--runs N]; without a folder mkdisc makes
+// the disc in a temporary folder. It runs offscreen.
 
 #include "bigdisc.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -65,24 +67,17 @@ void expandBelow(SSTree* tree, TreeNode* node, int levels, int perList, Figures&
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One run: a window of its own, every category and its nodes, the sort; it closes the window.
+void runOnce(int run)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::BigDisc disc;
-    if (!disc.load(argc, argv))
-        return 1;
-
     CurrentFile = bench::BigDisc::tableFile();
     frmGridView* window = nullptr;
     const double opened = secondsOf([&] {
         window = OpenTableWindow();
         window->resize(1200, 800);
     });
-    std::printf("Filter pane of a %s-row table (target: each list shown in at most %.1f s)\n", qPrintable(window->MaxRow()),
-                TargetSeconds);
+    const long rows = window->state().rsData->RecordCount();
+    std::printf("run %d: filter pane of a %ld-row table (target: each list shown in at most %.1f s)\n", run, rows, TargetSeconds);
     std::printf("  the window opened, its first category listed: %.3f s\n", opened);
 
     Figures categories, allNodes;
@@ -102,15 +97,46 @@ int main(int argc, char** argv)
     }
     categories.print("every category chosen");
     allNodes.print("every node expanded");
+    if (allNodes.seconds.isEmpty())
+        std::exit((std::fprintf(stderr, "bench_filter_trees: no node was expanded\n"), 1));
+    const double worst = *std::max_element(allNodes.seconds.begin(), allNodes.seconds.end());
+    std::printf("filter pane's worst node, run %d, %ld rows: program %.3f s (%s), target at most %.1f s%s\n", run, rows, worst,
+                qPrintable(allNodes.slowest), TargetSeconds, worst > TargetSeconds ? "  ABOVE TARGET" : "");
 
     // Sort every row on three fields, as the Sort command does.
     bench::answerThreeLevelSort();
     const double sorted = secondsOf([&] { window->mnuFSort_Click(); });
-    std::printf("  three-level sort of every row:      %.3f s (%s)\n", sorted,
-                qPrintable(window->state().rsData->Sort()));
-    std::printf("  errors: %d\n", disc.errors);
+    if (window->state().rsData->Sort().isEmpty() || window->state().rsData->RecordCount() != rows)
+        std::exit((std::fprintf(stderr, "bench_filter_trees: the sort did not sort the rows\n"), 1));
+    std::printf("  three-level sort of every row:      %.3f s (%s)\n", sorted, qPrintable(window->state().rsData->Sort()));
     window->close();
     QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    int runs = 3;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size()) {
+        runs = std::max(1, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
+    QByteArrayList kept;
+    for (const QString& a : args)
+        kept << QFile::encodeName(a);
+    std::vector<char*> argvKept;
+    for (QByteArray& a : kept)
+        argvKept.push_back(a.data());
+    bench::BigDisc disc;
+    if (!disc.load(int(argvKept.size()), argvKept.data()))
+        return 1;
+    for (int run = 1; run <= runs; ++run)
+        runOnce(run);
+    std::printf("  errors: %d\n", disc.errors);
     CloseDictionaries();
-    return 0;
+    return disc.errors == 0 ? 0 : 1;
 }
