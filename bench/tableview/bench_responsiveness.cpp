@@ -6,13 +6,16 @@
 // A timer in the program's thread ticks every 10 ms; the longest gap between two of its ticks
 // during a job is the longest the windows went without answering. Target: at most 100 ms for
 // each job, and progress shown (the Stop key or the progress bar) during any job that takes
-// more than 0.5 s. Each run's figures are printed, then the best of the runs (3 by default).
-// Without folders, mkdisc makes the discs in temporary folders. It runs offscreen. It reports;
-// it never fails.
+// more than 0.5 s, in every run: each run's figures are printed, then each job's runs side by
+// side judged by the worst (3 runs by default). Each job checks its work (the window shown, the
+// rows counted, each saved file read back for its rows, the preview window open with its
+// pages) and the benchmark fails loudly when one did not do it. Without folders, mkdisc makes
+// the discs in temporary folders. It runs offscreen.
 
 #include "bigdisc.h"
 
 #include "export/saveas.h"
+#include "platform/grid/gridpreview.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/jetcache.h"
 #include "platform/tree/sstree.h"
@@ -23,6 +26,9 @@
 #include "tableview/gridsaver.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
@@ -108,31 +114,93 @@ public:
                     f.progressShown ? "shown" : "not shown");
         std::fflush(stdout);
     }
-    void printBest() const
+    void printWorst() const
     {
-        std::printf("best of %lld runs (target: at most %.0f ms each; progress shown for any job over %.1f s)\n",
-                    static_cast<long long>(m_runs.isEmpty() ? 0 : m_runs.first().size()), TargetMs, ProgressAfterSeconds);
+        std::printf("every run, judged by the worst (target: at most %.0f ms each; progress shown for any job over %.1f s)\n",
+                    TargetMs, ProgressAfterSeconds);
         int above = 0;
         for (const QString& job : m_order) {
-            const QList<Figures>& runs = m_runs[job];
-            const Figures* best = &runs.first();
-            for (const Figures& f : runs)
-                if (f.longestGapMs < best->longestGapMs)
-                    best = &f;
-            const bool needsProgress = best->seconds > ProgressAfterSeconds && !best->progressShown;
-            const bool late = best->longestGapMs > TargetMs;
+            QStringList gaps;
+            bool late = false, needsProgress = false;
+            double worst = 0;
+            for (const Figures& f : m_runs[job]) {
+                gaps << QString::number(f.longestGapMs, 'f', 0);
+                worst = std::max(worst, f.longestGapMs);
+                late = late || f.longestGapMs > TargetMs;
+                needsProgress = needsProgress || (f.seconds > ProgressAfterSeconds && !f.progressShown);
+            }
             above += late || needsProgress;
-            std::printf("  %-46s %7.0f ms longest gap, %7.3f s, progress %s%s%s\n", qPrintable(job), best->longestGapMs,
-                        best->seconds, best->progressShown ? "shown" : "not shown", late ? "  ABOVE TARGET" : "",
-                        needsProgress ? "  NO PROGRESS SHOWN" : "");
+            std::printf("  %-46s %7.0f ms worst (runs: %s ms)%s%s\n", qPrintable(job), worst, qPrintable(gaps.join(QStringLiteral(", "))),
+                        late ? "  ABOVE TARGET" : "", needsProgress ? "  NO PROGRESS SHOWN" : "");
         }
-        std::printf("%d of %lld jobs outside their targets\n", above, static_cast<long long>(m_order.size()));
+        std::printf("%d of %lld jobs outside their targets in some run\n", above, static_cast<long long>(m_order.size()));
     }
 
 private:
     QStringList m_order;
     QMap<QString, QList<Figures>> m_runs;
 };
+
+// Fails the benchmark loudly: a figure for work not done is worse than none.
+[[noreturn]] void fail(const QString& why)
+{
+    std::fprintf(stderr, "bench_responsiveness: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+void check(bool done, const QString& why)
+{
+    if (!done)
+        fail(why);
+}
+
+// What a tool prints, read whole; fails when it cannot run.
+QByteArray toolOutput(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        fail(QStringLiteral("%1 could not read %2").arg(tool, args.join(QLatin1Char(' '))));
+    return p.readAllStandardOutput();
+}
+
+qint64 lineCount(const QByteArray& text)
+{
+    return text.count('\n') + (text.endsWith('\n') || text.isEmpty() ? 0 : 1);
+}
+
+// The rows a saved file holds, read back outside the program (headings and titles counted
+// too where the format has them in rows); -1 when no reader for it is here.
+qint64 savedRows(const QString& path, const QString& type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    if (type == QLatin1String("dbf")) {
+        const QByteArray head = file.read(8);
+        return head.size() == 8 ? qFromLittleEndian<quint32>(head.constData() + 4) : -1;
+    }
+    if (type == QLatin1String("mdb")) {
+        const QString table = QString::fromUtf8(toolOutput(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path})).trimmed();
+        return lineCount(toolOutput(QStringLiteral("mdb-export"), {path, table.section(QLatin1Char('\n'), 0, 0)})) - 1;
+    }
+    if (type == QLatin1String("xls")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty())
+            return -1;
+        const QString csv = path + QStringLiteral(".csv");
+        toolOutput(QStringLiteral("ssconvert"), {path, csv});
+        QFile converted(csv);
+        const qint64 rows = converted.open(QIODevice::ReadOnly) ? lineCount(converted.readAll()) : -1;
+        QFile::remove(csv);
+        return rows;
+    }
+    const QByteArray text = file.readAll();
+    if (type == QLatin1String("xml"))
+        return text.count("<z:row");
+    if (type == QLatin1String("htm"))
+        return text.count("<tr") + text.count("<TR");
+    return lineCount(text);
+}
 
 // A disc that mkdisc makes in a temporary folder; false when it cannot.
 bool makeDisc(const QString& folder, bool jet)
@@ -148,7 +216,7 @@ bool makeDisc(const QString& folder, bool jet)
 }
 
 // One run of every job; the table window it opened is closed at the end.
-void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir& scratch)
+void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir& scratch, qint64 tableRows)
 {
     frmGridView* w = nullptr;
     CurrentFile = bench::BigDisc::tableFile();
@@ -156,10 +224,12 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                     w = OpenTableWindow();
                     QApplication::processEvents();
                 }));
-    if (!w)
-        return;
+    check(w && w->isVisible(), QStringLiteral("the table window was not shown"));
+    const auto shownRows = [&] { return w->state().rsData->RecordCount(); };
+    check(shownRows() == tableRows, QStringLiteral("the window shows %1 rows of %2").arg(shownRows()).arg(tableRows));
     bench::answerThreeLevelSort();
     results.add(QStringLiteral("sort on three fields"), probe.measure(w, [&] { w->mnuFSort_Click(); }));
+    check(!w->state().rsData->Sort().isEmpty() && shownRows() == tableRows, QStringLiteral("the sort did not sort the rows"));
     for (int i = 0; i < w->cboCategory->count(); ++i) {
         const QString category = w->cboCategory->itemText(i);
         w->cboCategory->setCurrentIndex(i);
@@ -175,25 +245,48 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                         w->ssGridTree->setSelectedItem(value);
                         w->ssGridTree_NodeClick(value);
                     }));
+        check(shownRows() > 0 && shownRows() <= tableRows && w->MaxRow().toLongLong() == shownRows(),
+              QStringLiteral("the filter on %1 shows %2 rows").arg(value->Text()).arg(shownRows()));
         results.add(QStringLiteral("reset the filters"), probe.measure(w, [&] { w->sscmdReset_Click(); }));
+        check(shownRows() == tableRows, QStringLiteral("Reset left %1 rows of %2").arg(shownRows()).arg(tableRows));
     }
     results.add(QStringLiteral("go to the last row"), probe.measure(w, [&] {
                     w->mnuFGLast_Click();
                     QApplication::processEvents();
                 }));
+    check(w->state().rsData->AbsolutePosition() == tableRows, QStringLiteral("Go To Last did not reach the last row"));
     // WK1 and WB1 hold at most 8,191 rows: those saves refuse this table at once.
     for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf"}) {
         const QString path = scratch.filePath(QStringLiteral("big.") + QLatin1String(type));
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
         DialogResponder::instance().answerButton(0); // the message that tells the save's outcome
         results.add(QStringLiteral("save as ") + QLatin1String(type), probe.measure(w, [&] { w->mnuFileSaveAs_Click(); }));
+        check(QFileInfo(path).size() > 0, QStringLiteral("the %1 save wrote no file").arg(QLatin1String(type)));
+        // Every row once; a format with headings or titles in rows has a few more.
+        const qint64 saved = savedRows(path, QLatin1String(type));
+        const bool exact = qstrcmp(type, "dbf") == 0 || qstrcmp(type, "mdb") == 0 || qstrcmp(type, "xml") == 0;
+        check(saved < 0 || (exact ? saved == tableRows : saved >= tableRows && saved <= tableRows + 20),
+              QStringLiteral("the %1 file holds %2 rows of %3").arg(QLatin1String(type)).arg(saved).arg(tableRows));
         QFile::remove(path);
         DialogResponder::instance().clear();
     }
+    // The preview window is shown and waited for until it shows its pages, as the user waits.
     DialogResponder::instance().answerButton(vbYes); // show all the pages
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest&) { return DialogReply{false}; });
+    int previewPages = 0;
+    DialogResponder::instance().answer(DialogKind::Modal, [&previewPages](const DialogRequest& r) {
+        auto* preview = qobject_cast<GridPreview*>(r.dialog);
+        if (!preview)
+            return DialogReply{false};
+        preview->show();
+        QApplication::processEvents();
+        preview->repaint(); // its first page drawn
+        if (preview->isVisible())
+            previewPages = preview->pageCount();
+        return DialogReply{false};
+    });
     results.add(QStringLiteral("print preview"), probe.measure(w, [&] { w->mnuFilePrintPreview_Click(); }));
     DialogResponder::instance().clear();
+    check(previewPages > 0, QStringLiteral("the print preview window did not show its pages"));
     w->close();
     QApplication::processEvents();
 
@@ -206,8 +299,9 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                     fromJet = OpenTableWindow();
                     QApplication::processEvents();
                 }));
-    if (fromJet)
-        fromJet->close();
+    check(fromJet && fromJet->isVisible() && fromJet->state().rsData->RecordCount() == tableRows,
+          QStringLiteral("the Jet file's window did not show its rows"));
+    fromJet->close();
     QApplication::processEvents();
 }
 
@@ -258,14 +352,23 @@ int main(int argc, char** argv)
 
     Probe probe;
     Results results;
-    std::printf("Jobs of a table window on a table of 1,000,000 rows: the longest time without answering\n");
+    // The rows of the table, counted outside the program.
+    const QString table = QFileInfo(bench::BigDisc::tableFile()).completeBaseName();
+    const qint64 tableRows = QString::fromUtf8(toolOutput(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), bench::BigDisc::tableFile(),
+                                                                                  QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)}))
+                                 .trimmed()
+                                 .toLongLong();
+    check(tableRows > 0, QStringLiteral("sqlite3 counts no rows in ") + bench::BigDisc::tableFile());
+    std::printf("Jobs of a table window on a table of %lld rows: the longest time without answering\n",
+                static_cast<long long>(tableRows));
     for (int run = 1; run <= runs; ++run) {
         std::printf("run %d\n", run);
-        runJobs(probe, results, jetTable, QDir(scratch.path()));
+        runJobs(probe, results, jetTable, QDir(scratch.path()), tableRows);
     }
-    results.printBest();
+    results.printWorst();
     GridSaver = GridSaverHooks();
     std::printf("%d errors\n", disc.errors);
+    check(disc.errors == 0, QStringLiteral("%1 errors").arg(disc.errors));
     CloseDictionaries();
     return 0;
 }
