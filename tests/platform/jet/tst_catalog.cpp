@@ -61,7 +61,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("the program's form") << "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=/d/Auxil/DD_FIELD.mdb;" << "/d/Auxil/DD_FIELD.mdb";
         QTest::newRow("key in another case, blanks") << "Provider=x; data source = /a b/c.mdb ;Jet OLEDB:Engine Type=5" << "/a b/c.mdb";
-        QTest::newRow("quoted") << "Data Source=\"/a;b/c.mdb\"" << "\"/a";
+        QTest::newRow("quoted") << "Data Source=\"/a;b/c.mdb\"" << "/a;b/c.mdb";
+        QTest::newRow("quoted, a quote doubled inside") << "Data Source='/it''s;x/c.mdb';Mode=1" << "/it's;x/c.mdb";
+        QTest::newRow("a semicolon in a plain path") << "Provider=x;Data Source=/a;b/c.mdb;" << "/a;b/c.mdb";
         QTest::newRow("a bare path") << "/tmp/x.mdb" << "/tmp/x.mdb";
         QTest::newRow("no data source") << "Provider=x;" << "";
     }
