@@ -26,8 +26,14 @@ Database::~Database()
 
 QString Database::newTempName()
 {
-    // A name no Jet table can have, so that it hides none.
-    return QStringLiteral("nelbo.rs.%1").arg(++m_tempCounter);
+    // A name that no table of the file has: a temporary table would hide it.
+    while (true) {
+        const QString name = QStringLiteral("nelbo_rs_%1").arg(++m_tempCounter);
+        Statement taken(m_handle, QStringLiteral("SELECT 1 FROM pragma_table_list WHERE name = ? COLLATE NOCASE"));
+        taken.bind(1, name);
+        if (!taken.step())
+            return name;
+    }
 }
 
 void Database::addLinkName(const QString& name, const QString& viewedTable)

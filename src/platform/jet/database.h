@@ -24,7 +24,7 @@ public:
     const QString& enginePath() const { return m_enginePath; }
     bool isReadOnly() const { return m_readOnly; }
     bool isJet() const { return m_jet; }
-    QString newTempName(); // a fresh name for a temporary table
+    QString newTempName(); // a fresh name for a temporary table, that no table of the file has
 
     // The names of the links that reached their tables when the database opened, in order; a
     // link that a view stands for also gives the table itself ("lnk1"."Bar"), so that its rows
