@@ -1,7 +1,9 @@
 // bench_grid [ROWS]: the grid bound to a generated table of ROWS rows (1,000,000 by default)
-// and 12 columns, drawn offscreen. One line per figure; it reports, it never fails.
+// and 12 columns, drawn offscreen. One line per figure. It fails when the grid does not hold
+// every row or the CSV export does not read back with every row.
 
 #include "../numberedtable.h"
+#include "../proof.h"
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/tdbgrid.h"
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
     auto* view = grid.findChild<QTableView*>();
     view->viewport()->grab();
     report(QStringLiteral("open, bind and first draw"), QStringLiteral("%1 ms").arg(timer.elapsed()));
+    bench::require(grid.gridModel()->rows() == rows, QStringLiteral("the grid holds %1 of %2 rows").arg(grid.gridModel()->rows()).arg(rows));
 
     const GridModel* model = grid.gridModel();
     QScrollBar* bar = view->verticalScrollBar();
@@ -116,6 +119,7 @@ int main(int argc, char** argv)
     report(QStringLiteral("export all rows as CSV"), QStringLiteral("%1 s, %2 MB file")
                                                          .arg(timer.elapsed() / 1000.0, 0, 'f', 2)
                                                          .arg(QFileInfo(folder.filePath(QStringLiteral("big.csv"))).size() / 1e6, 0, 'f', 1));
+    bench::requireSavedRows(folder.filePath(QStringLiteral("big.csv")), QStringLiteral("csv"), rows);
     report(QStringLiteral("peak memory after export"), QStringLiteral("%1 MB").arg(peakMb(), 0, 'f', 1));
     return 0;
 }

@@ -1,9 +1,10 @@
 // bench_jet [ROWS] [FOLDER]: the data layer against raw SQLite on a generated table of ROWS
 // rows (1,000,000 by default) and 20 columns, kept in FOLDER (a temporary folder by default).
 // Per figure: "name: program X s", then raw SQLite's time as the yardstick and the ratio on lines
-// of their own. It reports; it never fails.
+// of their own. It fails when the layer does not give every row or a CSV file lacks rows.
 
 #include "../processmemory.h"
+#include "../proof.h"
 #include "../ratio.h"
 #include "bigtable.h"
 #include "platform/jet/catalog.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
         t.restart();
         auto rs = Recordset::create();
         rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
+        bench::require(rs->RecordCount() == rows, QStringLiteral("the layer gives %1 of %2 rows").arg(rs->RecordCount()).arg(rows));
         readPage(rs);
         const double programFirst = t.elapsed() / 1000.0;
         t.restart();
@@ -230,6 +232,7 @@ int main(int argc, char** argv)
             }
         }
         const double programCsvByValue = t.elapsed() / 1000.0;
+        bench::requireSavedRows(csvPath, QStringLiteral("csv"), rows);
         // The same through blocks of rows read raw: what the saves read.
         t.restart();
         {
@@ -262,6 +265,7 @@ int main(int argc, char** argv)
             file.write(buffer);
         }
         const double programCsv = t.elapsed() / 1000.0;
+        bench::requireSavedRows(csvPath, QStringLiteral("csv"), rows);
         const double programPeak = peakMb() - programBaseline;
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
         if (!shell.isEmpty()) {
@@ -281,7 +285,7 @@ int main(int argc, char** argv)
         out << "peak memory: program " << QString::number(programPeak, 'f', 1) << " MB, engine " << QString::number(enginePeak, 'f', 1)
             << " MB above baseline (target 50 MB)" << Qt::endl;
     } catch (const VbError& e) {
-        out << "error " << e.number() << ": " << e.description() << Qt::endl;
+        bench::fail(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
     }
     return 0;
 }

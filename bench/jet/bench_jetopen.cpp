@@ -2,8 +2,10 @@
 // cache) against mdb-export printing every table of it, and the longest time the program's
 // windows would go without answering meanwhile (the gap between two calls of the import's
 // progress hook). "name: program X s", then mdb-export's time as the yardstick and the ratio
-// on lines of their own. It reports; it never fails.
+// on lines of their own. It fails when the layer's tables hold other row counts than
+// mdb-export reads from the file.
 
+#include "../proof.h"
 #include "../ratio.h"
 
 #include "platform/jet/connection.h"
@@ -35,19 +37,32 @@ QString run(const QString& program, const QStringList& args, bool keepOutput)
     return keepOutput ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
+QStringList tablesOf(const QString& file)
+{
+    return run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}, true).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // mdb-export of every user table, to /dev/null; seconds.
 double exportAll(const QString& file)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("mdb-export"));
     if (tool.isEmpty())
         return 0;
-    const QStringList tables =
-        run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}, true).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList tables = tablesOf(file);
     QElapsedTimer t;
     t.start();
     for (const QString& table : tables)
         run(tool, {file, table}, false);
     return t.nsecsElapsed() / 1e9;
+}
+
+// Every table as the layer opened it holds the rows mdb-export reads.
+void requireEveryRow(const ConnectionPtr& conn, const QString& file)
+{
+    for (const QString& table : tablesOf(file)) {
+        const qint64 rows = bench::countRows(conn->handle(), table);
+        bench::requireSavedRows(file, QStringLiteral("mdb"), rows, table);
+    }
 }
 
 } // namespace
@@ -80,12 +95,13 @@ int main(int argc, char** argv)
         auto conn = Connection::create();
         conn->Open(file);
         const double program = t.nsecsElapsed() / 1e9;
+        requireEveryRow(conn, file);
         out << "first open of " << QFileInfo(file).fileName() << ": program " << QString::number(program, 'f', 3) << " s"
             << Qt::endl;
         bench::printRatio(QStringLiteral("mdb-export of every table of the file"), program, engine, 1.0);
         out << "longest time without answering: " << QString::number(longestGap * 1000, 'f', 0) << " ms" << Qt::endl;
     } catch (const VbError& e) {
-        out << "error " << e.number() << ": " << e.description() << Qt::endl;
+        bench::fail(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
     }
     return 0;
 }

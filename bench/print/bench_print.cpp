@@ -1,9 +1,11 @@
 // bench_print [ROWS] [PAGES]: the grid bound to a generated table of ROWS rows (1,000,000 by
 // default): the print preview's first and last page with the peak memory, then a print to a
-// PDF file stopped after PAGES pages (200 by default). It reports, it never fails.
+// PDF file stopped after PAGES pages (200 by default). It fails when the preview window is not
+// shown with its pages or the PDF file is not written.
 
 #include "numberedtable.h"
 #include "processmemory.h"
+#include "proof.h"
 
 #include "platform/grid/gridpreview.h"
 #include "platform/grid/gridprinter.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
         GridPreview preview(grid, info, AllRows, printer);
         preview.show();
         preview.grab(); // paints the first page
+        bench::require(preview.isVisible() && preview.pageCount() > 0, QStringLiteral("the preview window shows no pages"));
         const qint64 first = timer.elapsed();
         timer.restart();
         preview.setCurrentPage(preview.pageCount() - 1);
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
     timer.restart();
     layout.print(printer, [pages](qint64 done, qint64) { return done < pages; });
     const qint64 printed = timer.elapsed();
+    bench::require(QFileInfo(folder.filePath(QStringLiteral("print.pdf"))).size() > 0, QStringLiteral("no PDF file was written"));
     report(QStringLiteral("print to PDF, first %1 of %2 pages").arg(pages).arg(layout.pageCount()),
            QStringLiteral("%1, %2 ms a page, peak memory %3 MB")
                .arg(seconds(printed))

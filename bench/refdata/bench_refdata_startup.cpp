@@ -6,7 +6,8 @@
 // Each of 3 runs loads twice, each load in a process of its own: cold, as a new user's first
 // start (a fresh home folder: no settings, an empty cache, so Jet files are read into it), then
 // warm, as every later start (the same home folder). Each run's figures are printed, then the
-// best of each. Target: at most 1 s for both.
+// best of each. Target: at most 1 s for both. A load that fails or reads no areas fails the
+// benchmark.
 
 #include "dictfixture.h"
 
@@ -85,6 +86,11 @@ int main(int argc, char** argv)
         const double load = seconds(test::loadReferenceData);
         CloseDictionaries();
         std::printf("%.4f\n", load);
+        // A load that read no areas or codes did not do the start-up's work.
+        if (GeoRecs.Count() <= 2 || Naics2002Hash.Count() == 0) {
+            std::fprintf(stderr, "the load read %d areas and %d NAICS codes\n", GeoRecs.Count(), Naics2002Hash.Count());
+            return 1;
+        }
         return errors == 0 ? 0 : 1;
     }
     QTemporaryDir disc;

@@ -3,6 +3,8 @@
 // programme tree and the file list shown again with the description of the chosen node.
 // Usage: bench_search_filters [DISC_FOLDER] [--runs N]; without a folder, mkdisc makes a
 // full-size first-edition disc in a temporary folder. Target: each change in at most 0.2 s.
+// Every run's time of each change is printed with its median; a change that could not be made,
+// an error, or a catalogue with no files listed fails the benchmark.
 
 #include "dictfixture.h"
 #include "testsupport.h"
@@ -217,11 +219,18 @@ int main(int argc, char** argv)
             std::printf("  %-36s not made (an error)\n", steps.at(i).name);
             continue;
         }
+        QStringList each;
+        for (const double run : t)
+            each << QString::number(run, 'f', 3);
         std::sort(t.begin(), t.end());
         const double median = t.at(t.size() / 2);
         worst = std::max(worst, median);
-        std::printf("  %-36s %.3f s\n", steps.at(i).name, median);
+        std::printf("  %-36s %.3f s (runs: %s)\n", steps.at(i).name, median, qPrintable(each.join(QStringLiteral(", "))));
     }
     std::printf("slowest change: %.3f s (target 0.2 s); longest list %d files; %d errors\n", worst, listed, errors);
+    if (errors > 0 || listed == 0) {
+        std::fprintf(stderr, "BENCHMARK FAILED: %d errors, longest list %d files\n", errors, listed);
+        return 1;
+    }
     return 0;
 }

@@ -6,12 +6,14 @@
 // default the two sample discs the build makes. Each start runs offscreen, as the program does
 // with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
 
+#include "../proof.h"
 #include "../ratio.h"
 
 #include "app/programwindows.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/drives.h"
 #include "shell/folderrules.h"
+#include "shell/mainform.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -45,8 +47,9 @@ int startOn(int argc, char** argv, const QString& disc)
     DialogResponder::instance().activate(
         [](const QString& failure) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(failure)); });
     const bool started = Main();
+    const bool shown = started && MainForm().isVisible();
     std::fflush(stderr);
-    ::_exit(started ? 0 : 2); // the time of the shutdown is not the start's
+    ::_exit(!started ? 2 : shown ? 0 : 3); // the time of the shutdown is not the start's
 }
 
 // Starts the program on a disc, with folders of its own for the settings and the cache that
@@ -106,29 +109,13 @@ int main(int argc, char** argv)
     const Starter sqlite(self, sqliteDisc), jet(self, jetDisc);
     // A first start of each fills the cache and the settings; then the two take turns, so
     // that the machine's load weighs on both alike.
-    constexpr double Target = 1.10;
+    std::printf("warm start on the Jet disc\n");
     bench::printYardstick(QStringLiteral("a warm start on the same disc of SQLite files"));
-    double worst = 0;
-    if (sqlite.start() < 0 || jet.start() < 0) {
-        std::fprintf(stderr, "a start failed\n");
-        return 1;
+    for (int run = 0; run <= Runs; ++run) {
+        const double onSqlite = sqlite.start(), onJet = jet.start();
+        bench::require(onSqlite >= 0 && onJet >= 0, QStringLiteral("a start failed or never showed the main window"));
+        if (run > 0)
+            bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), onJet, onSqlite, 1.10);
     }
-    for (int run = 1; run <= Runs; ++run) {
-        std::vector<double> onSqlite, onJet;
-        for (int i = 0; i < StartsPerRun; ++i) {
-            onSqlite.push_back(sqlite.start());
-            onJet.push_back(jet.start());
-            if (onSqlite.back() < 0 || onJet.back() < 0) {
-                std::fprintf(stderr, "a start failed\n");
-                return 1;
-            }
-        }
-        const double program = median(onJet), yardstick = median(onSqlite);
-        bench::printRun(QStringLiteral("run %1 (median of %2 starts, load %3)").arg(run).arg(StartsPerRun).arg(bench::loadAverage()),
-                        program, yardstick, Target);
-        worst = std::max(worst, program / yardstick);
-    }
-    std::printf("warm start on the Jet disc, worst of %d runs: ratio %.2f (target at most %.2f)%s\n", Runs, worst, Target,
-                worst > Target ? "  ABOVE TARGET" : "");
     return 0;
 }

@@ -1,16 +1,18 @@
 // bench_window_saves [DISC_FOLDER] [TYPES] [KEEP_FOLDER]: opens the 1,000,000-row table that
 // `mkdisc --rows` makes in a table window and saves it through the window's own Save As, each
 // type of TYPES (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against
-// `sqlite3 -csv` of the same table run just before it; each 3 times, the fastest of each kept.
+// `sqlite3 -csv` of the same table run just before it; each 3 times, every run printed.
 // The table's value columns carry flags, so the window's unbound cells are written. Per format:
 // "save as X: program P s, … peak memory M MB", with the longest wait between two progress
-// reports (of the last run), then the yardstick and the ratio (target at most 2.0). The saved files are kept in
-// KEEP_FOLDER when given (to compare them with another build's). It reports; it never fails.
+// reports, then the yardstick and the ratio (target at most 2.0). The saved files are kept in
+// KEEP_FOLDER when given (to compare them with another build's). Each saved file is read back
+// and must hold every row; an error or a file short of rows fails the benchmark.
 
 #include "bigdisc.h"
 
 #include "../enginecsv.h"
 #include "../processmemory.h"
+#include "../proof.h"
 #include "../ratio.h"
 
 #include "export/ivrasave.h"
@@ -104,26 +106,27 @@ int main(int argc, char** argv)
     const QDir folder(argc > 3 ? QString::fromLocal8Bit(argv[3]) : scratch.path());
     for (const QString& type : types) {
         const QString path = folder.filePath(QStringLiteral("big.") + type);
-        // The machine is shared and its speed drifts: the fastest of a few runs of each.
-        double engine = 0, program = 0;
-        for (int run = 0; run < Runs; ++run) {
+        std::printf("save as %s\n", qPrintable(type));
+        bench::printYardstick(QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"));
+        for (int run = 1; run <= Runs; ++run) {
             DialogResponder::instance().answerText(DialogKind::SaveFile, path);
             DialogResponder::instance().answerButton(0);
-            const double engineRun = engineNow();
+            const double engine = engineNow();
             QElapsedTimer t;
             t.start();
             gaps.start();
             window->mnuFileSaveAs_Click();
-            const double programRun = double(t.elapsed()) / 1000.0;
-            engine = run == 0 ? engineRun : std::min(engine, engineRun);
-            program = run == 0 ? programRun : std::min(program, programRun);
+            const double program = double(t.elapsed()) / 1000.0;
+            bench::require(disc.errors == 0 && DialogResponder::instance().failures().isEmpty(),
+                           QStringLiteral("save as %1 failed").arg(type));
+            bench::requireSavedRows(path, type, rows);
+            bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), program, engine,
+                            SaveRatioTarget);
+            std::printf("      %lld MB file of %lld rows (read back), %d progress reports (longest gap %lld ms), "
+                        "peak memory %.1f MB\n",
+                        static_cast<long long>(QFileInfo(path).size() / 1000000), rows, gaps.reports,
+                        static_cast<long long>(gaps.longest), bench::peakMb());
         }
-        std::printf("save as %s: program %.3f s (from the table open in its window, its row ids read), %lld MB "
-                    "file, %d progress reports (longest gap %lld ms), peak memory %.1f MB\n",
-                    qPrintable(type), program, static_cast<long long>(QFileInfo(path).size() / 1000000), gaps.reports,
-                    static_cast<long long>(gaps.longest), bench::peakMb());
-        bench::printRatio(QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"), program, engine,
-                          SaveRatioTarget);
         if (argc <= 3)
             QFile::remove(path);
     }

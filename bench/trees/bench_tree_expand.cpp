@@ -1,6 +1,7 @@
 // Expands the "Places" group of a state with 5,000 places in the geography tree, shown in
 // the tree control, and prints how long the first batch takes to show (the target is at
-// most 50 ms), then how long the whole list takes to load. Options: --places N, --runs N.
+// most 50 ms), then how long the whole list takes to load, every run and the median. A node
+// that shows nothing or loads fewer places fails the benchmark. Options: --places N, --runs N.
 
 #include "geofixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +49,12 @@ TreeNode* child(TreeNode* node, const QString& caption)
         if (node->Child(i)->Text() == caption)
             return node->Child(i);
     return nullptr;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine().split(' ').value(0)) : QStringLiteral("?");
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)
@@ -101,6 +109,8 @@ int main(int argc, char** argv)
         while (tree.Nodes()->fetchBatch(node)) {
         }
         wholeList << timer.nsecsElapsed() / 1e6;
+        std::printf("  run %d (load %s): first batch %.2f ms, rest of the list %.2f ms\n", run + 1,
+                    qPrintable(loadAverage()), firstBatch.last(), wholeList.last());
         if (node->Children() != places) {
             std::fprintf(stderr, "loaded %d of %d places\n", node->Children(), places);
             return 1;
