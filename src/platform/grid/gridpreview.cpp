@@ -82,20 +82,23 @@ GridPreview::GridPreview(const TDBGrid& grid, const PrintInfo& info, int rowSele
 {
     setWindowTitle(QStringLiteral("Print Preview"));
     auto* tools = new QToolBar(this);
-    // Page moves show arrows; the other commands show their names, clearer than any stock icon.
+    // Page moves show arrows; the other commands show their names, clearer than any stock icon,
+    // with an access key. Tab reaches every button, as it does in a dialog.
     const auto add = [this, tools](const char* name, const QString& text, const QIcon& icon, const QKeySequence& key,
                                    auto slot) {
         QAction* action = tools->addAction(icon, text);
         action->setObjectName(QString::fromLatin1(name));
+        action->setIconText(text);
         action->setShortcut(key);
         if (!key.isEmpty())
-            action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(action->toolTip(), key.toString(QKeySequence::NativeText)));
+        tools->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
     const auto arrow = [this](QStyle::StandardPixmap icon) { return style()->standardIcon(icon); };
     // Print first: a narrow window folds the end of the bar away.
-    add("Print", QStringLiteral("Print..."), QIcon(), QKeySequence::Print, [this] { print(); });
+    add("Print", QStringLiteral("&Print..."), QIcon(), QKeySequence::Print, [this] { print(); });
     tools->addSeparator();
     add("First", QStringLiteral("First page"), arrow(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home),
         [this] { setCurrentPage(0); });
@@ -114,14 +117,14 @@ GridPreview::GridPreview(const TDBGrid& grid, const PrintInfo& info, int rowSele
     add("Last", QStringLiteral("Last page"), arrow(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End),
         [this] { setCurrentPage(pageCount() - 1); });
     tools->addSeparator();
-    add("FitWidth", QStringLiteral("Fit Width"), QIcon(), QKeySequence(), [this] { setFit(FitWidth); });
-    add("FitPage", QStringLiteral("Fit Page"), QIcon(), QKeySequence(), [this] { setFit(FitPage); });
-    add("ZoomIn", QStringLiteral("Zoom In"), QIcon(), QKeySequence::ZoomIn, [this] { zoomBy(ZoomStep); });
-    add("ZoomOut", QStringLiteral("Zoom Out"), QIcon(), QKeySequence::ZoomOut, [this] { zoomBy(1 / ZoomStep); });
+    add("FitWidth", QStringLiteral("Fit &Width"), QIcon(), QKeySequence(), [this] { setFit(FitWidth); });
+    add("FitPage", QStringLiteral("Fit Pa&ge"), QIcon(), QKeySequence(), [this] { setFit(FitPage); });
+    add("ZoomIn", QStringLiteral("Zoom &In"), QIcon(), QKeySequence::ZoomIn, [this] { zoomBy(ZoomStep); });
+    add("ZoomOut", QStringLiteral("Zoom &Out"), QIcon(), QKeySequence::ZoomOut, [this] { zoomBy(1 / ZoomStep); });
     tools->addSeparator();
-    add("Portrait", QStringLiteral("Portrait"), QIcon(), QKeySequence(), [this] { turn(false); });
-    add("Landscape", QStringLiteral("Landscape"), QIcon(), QKeySequence(), [this] { turn(true); });
-    add("PageSetup", QStringLiteral("Page Setup..."), QIcon(), QKeySequence(), [this] { pageSetup(); });
+    add("Portrait", QStringLiteral("Por&trait"), QIcon(), QKeySequence(), [this] { turn(false); });
+    add("Landscape", QStringLiteral("&Landscape"), QIcon(), QKeySequence(), [this] { turn(true); });
+    add("PageSetup", QStringLiteral("Page Set&up..."), QIcon(), QKeySequence(), [this] { pageSetup(); });
 
     m_view = new PageView(*this);
     m_scroll = new QScrollArea(this);

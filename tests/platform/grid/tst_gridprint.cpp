@@ -4,6 +4,7 @@
 
 #include "filebytes.h"
 #include "gridfixture.h"
+#include "keyaudit.h"
 #include "testsupport.h"
 
 #include "platform/grid/gridpreview.h"
@@ -17,6 +18,7 @@
 #include <QPdfSelection>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -472,6 +474,35 @@ private slots:
         QVERIFY2(placed.width() <= area.width() && placed.height() < area.height(),
                  qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(placed.width()).arg(placed.height()).arg(area.width()).arg(area.height())));
         QVERIFY(placed.height() >= qMin(600, area.height() * 4 / 5));
+    }
+
+    // Tab reaches the toolbar's buttons, and each that shows a name has an access key of its own.
+    void previewAnswersTheKeyboard()
+    {
+        TDBGrid grid;
+        bind(grid);
+        QStringList unreached, keys, clashes;
+        previewWith([&](GridPreview& shown) {
+            QApplication::setActiveWindow(&shown);
+            const QList<QToolButton*> buttons = shown.findChildren<QToolButton*>();
+            QList<QWidget*> reached;
+            for (int presses = 0; presses < 40; ++presses) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown, Qt::Key_Tab);
+                reached << QApplication::focusWidget();
+            }
+            for (QToolButton* button : buttons)
+                if (button->defaultAction() && !button->defaultAction()->objectName().isEmpty()) {
+                    if (button->isVisible() && button->isEnabled() && !reached.contains(button))
+                        unreached << button->defaultAction()->objectName();
+                    if (button->icon().isNull() && QKeySequence::mnemonic(button->text()).isEmpty())
+                        keys << button->text();
+                }
+            clashes = test::keyClashes(&shown);
+        });
+        grid.PrintInfo().PrintPreview(AllRows);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QLatin1Char(' '))));
+        QCOMPARE(keys, QStringList());
+        QCOMPARE(clashes, QStringList());
     }
 
     void previewPrintsWhenAsked()
