@@ -109,7 +109,6 @@ frmSelCol::frmSelCol(QWidget* parent) : TableDialog(parent)
         const QString name = QLatin1String(zone);
         auto* button = new QPushButton(QLatin1Char('&') + name.left(1) + name.mid(1).toLower(), this);
         button->setObjectName(QStringLiteral("cmd") + name.left(1) + name.mid(1).toLower());
-        button->setFlat(true);
         button->setAutoDefault(false);
         button->setFixedHeight(cmdMove->height() / 4);
         connect(button, &QPushButton::clicked, this, [this, name] { MoveCol(name); });

@@ -111,11 +111,11 @@ frmCCol::frmCCol(QWidget* parent) : TableDialog(parent)
 
     CColState& s = frmCColState;
     connect(cboColName1, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        txtColDesc1->setText(FieldHeadHash.Contains(name) ? FieldHeadHash.Item(name) : QString());
+        showHeading(txtColDesc1, name);
         frmCColState.FldName1 = name;
     });
     connect(cboColName2, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        txtColDesc2->setText(FieldHeadHash.Contains(name) ? FieldHeadHash.Item(name) : QString());
+        showHeading(txtColDesc2, name);
         frmCColState.FldName2 = name;
     });
     connect(cboOperator, &QComboBox::currentTextChanged, this,
@@ -137,6 +137,13 @@ frmCCol::frmCCol(QWidget* parent) : TableDialog(parent)
     s.ColName.clear();
     s.ColHeadName.clear();
     load();
+}
+
+// A heading longer than its field reads from its start, as headings do.
+void frmCCol::showHeading(QLineEdit* field, const QString& name)
+{
+    field->setText(FieldHeadHash.Contains(name) ? FieldHeadHash.Item(name) : QString());
+    field->setCursorPosition(0);
 }
 
 void frmCCol::load()

@@ -66,6 +66,7 @@ protected:
 
 private:
     void load();
+    void showHeading(QLineEdit* field, const QString& name);
     void ok();
 
     bool m_noNumeric = true;

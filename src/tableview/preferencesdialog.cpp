@@ -56,12 +56,13 @@ frmPreferences::frmPreferences(QWidget* parent) : TableDialog(parent)
     layout->addWidget(chkGridline, 1, 1);
     layout->addWidget(chkLayout, 2, 1);
 
+    // Made in the order they stand, left to right, which Tab follows.
+    cmdFont = new QPushButton(QStringLiteral("Ch&ange Font..."), this);
+    cmdFont->setObjectName(QStringLiteral("cmdFont"));
     cmdOK = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdFont = new QPushButton(QStringLiteral("Ch&ange Font..."), this);
-    cmdFont->setObjectName(QStringLiteral("cmdFont"));
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     for (QPushButton* button : {cmdOK, cmdCancel, cmdFont, cmdHelp})

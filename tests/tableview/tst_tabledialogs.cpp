@@ -82,6 +82,7 @@ private slots:
     void chooserMoves();
     void chooserSelectAllUnticksFirst();
     void chooserLockTellsTheSuffixFromACaption();
+    void chooserMoveButtonsShowTheFocus();
     void moveZones_data();
     void moveZones();
 
@@ -99,6 +100,7 @@ private slots:
     void preferencesDefaultsAndMerge();
     void preferencesCancelAndCloseDropChanges();
     void preferencesFontSize();
+    void preferencesTabFollowsTheButtons();
     void printSettingsRoundTrip();
 
     void dialogsAnswerTheKeyboard_data();
@@ -327,6 +329,28 @@ void TestTableDialogs::chooserLockTellsTheSuffixFromACaption()
     QCOMPARE(s.lstLocked, QStringList{"Locked-in capital (Locked)"});
 }
 
+// Tab onto each of First, Up, Down and Last marks it.
+void TestTableDialogs::chooserMoveButtonsShowTheFocus()
+{
+    frmSelColState = SelColState();
+    frmSelColState.lstColList = {{"A", true}, {"B", true}};
+    QStringList unmarked;
+    onDialog<frmSelCol>([&unmarked](frmSelCol& d) {
+        QApplication::setActiveWindow(&d);
+        for (QPushButton* zone : d.cmdZones) {
+            const QImage plain = zone->grab().toImage();
+            d.lstColList->setFocus(Qt::OtherFocusReason);
+            for (int presses = 0; presses < 20 && !zone->hasFocus(); ++presses)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!zone->hasFocus() || zone->grab().toImage() == plain)
+                unmarked << zone->objectName();
+        }
+        d.cmdCancel->click();
+    });
+    ShowColumnChooser();
+    QCOMPARE(unmarked, QStringList());
+}
+
 void TestTableDialogs::moveZones_data()
 {
     QTest::addColumn<double>("y");
@@ -365,15 +389,18 @@ void TestTableDialogs::createColumnWithOneNumericField()
     frmCColState.rsGrid = query(QStringLiteral("select GEO_ID, EMP, EMP_F from TL0200A1"));
     frmCColState.grid = &grid;
     QStringList first, second;
+    int shownFrom = -1; // where the heading is shown from
     onDialog<frmCCol>([&](frmCCol& d) {
         first = entriesOf(d.cboColName1);
         second = QStringList{d.cboColName2->currentText(), d.txtColDesc2->text()};
+        shownFrom = d.txtColDesc2->cursorPosition();
         d.cboOperator->setCurrentIndex(3);
         d.cmdOK->click();
     });
     ShowCreateColumn();
     QCOMPARE(first, QStringList{"EMP"});
     QCOMPARE(second, (QStringList{"EMP", "Employees"}));
+    QCOMPARE(shownFrom, 0);
     QVERIFY(!frmCColState.Cancelled);
     QCOMPARE(grid.Columns().Item(1).Caption(), QStringLiteral("FIELD1"));
     QCOMPARE(grid.Columns().Item(1).Tag(), QStringLiteral("EMP,-,EMP,1"));
@@ -578,6 +605,23 @@ void TestTableDialogs::preferencesFontSize()
     QCOMPARE(main.GridFont, QStringLiteral("DejaVu Serif"));
     QCOMPARE(main.FontSize, QStringLiteral("10"));
     QCOMPARE(main.GlobalFont.pointSizeF(), 10.5);
+}
+
+// Tab runs along the buttons' row as it reads, left to right.
+void TestTableDialogs::preferencesTabFollowsTheButtons()
+{
+    QStringList reached;
+    onDialog<frmPreferences>([&reached](frmPreferences& d) {
+        QApplication::setActiveWindow(&d);
+        d.chkLayout->setFocus(Qt::TabFocusReason);
+        for (int presses = 0; presses < 4; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        d.cmdCancel->click();
+    });
+    ShowPreferences();
+    QCOMPARE(reached, (QStringList{"cmdFont", "cmdOK", "cmdCancel", "cmdHelp"}));
 }
 
 void TestTableDialogs::printSettingsRoundTrip()
