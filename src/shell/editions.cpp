@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <exception>
+
 namespace nelbo {
 
 namespace {
@@ -42,9 +44,17 @@ void SetEdition(const QString& edition)
         EditionName = QStringLiteral("NelboZ");
         EditionTitle = QStringLiteral("2002 Zipcode Tollaby");
         // The ZIP areas apart, and the other areas for the trees over the geography dictionary.
+        // A ZIP dictionary that cannot be read is told once the other areas are loaded.
         ZipGeoRecs = std::make_unique<GeoRecCols>();
-        LoadZipGeoRecs();
+        std::exception_ptr zipFailed;
+        try {
+            LoadZipGeoRecs();
+        } catch (...) {
+            zipFailed = std::current_exception();
+        }
         LoadGeoRecs();
+        if (zipFailed)
+            std::rethrow_exception(zipFailed);
     } else {
         // The names and menus first: a geography dictionary that cannot be read takes the
         // areas' titles away, not the edition's.

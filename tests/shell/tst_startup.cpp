@@ -274,9 +274,11 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("editionTitle");
         QTest::addColumn<QStringList>("menus");
-        QTest::newRow("first edition") << "" << "MAX" << "DD_GEOREF.mdb" << "2002 Tollaby" << firstEditionMenus();
+        QTest::addColumn<bool>("areasLoaded"); // the geography dictionary's areas, when it is there
+        QTest::newRow("first edition") << "" << "MAX" << "DD_GEOREF.mdb" << "2002 Tollaby" << firstEditionMenus()
+                                       << false;
         QTest::newRow("zip-code edition") << "Nelbo02/" << "RADUVOZU" << "DD_ZIPREF.mdb" << "2002 Zipcode Tollaby"
-                                          << zipEditionMenus();
+                                          << zipEditionMenus() << true;
     }
     void editionNamesWithoutTheGeographyDictionary()
     {
@@ -295,6 +297,7 @@ private slots:
         QTEST(test::shownMenuEntries(&MainForm()), "menus");
         QVERIFY(!responder.shown().isEmpty());
         QVERIFY(responder.shown().first().prompt.contains(file));
+        QTEST(GeoRecs.Count() > 2, "areasLoaded"); // more than the two records the program adds
         responder.clear();
     }
 
