@@ -18,8 +18,7 @@ namespace nelbo::jet {
 
 namespace {
 
-// Under a name no Jet table can have.
-const QString kRecordTable = quoteIdentifier(QStringLiteral("nelbo.source"));
+const QString kRecordTable = quoteIdentifier(QLatin1String(kCacheRecordTable));
 constexpr char kTableCount[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table'";
 
 } // namespace

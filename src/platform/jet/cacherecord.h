@@ -12,6 +12,9 @@ struct sqlite3;
 
 namespace nelbo::jet {
 
+// The table of a cache file that records its source: under a name no Jet table can have.
+inline constexpr char kCacheRecordTable[] = "nelbo.source";
+
 // Which file a path names, and when its content or state last changed (a write, even one that
 // puts the size and time back, moves the change time).
 struct FileIdentity {

@@ -1,5 +1,6 @@
 #include "platform/jet/catalog.h"
 
+#include "platform/jet/cacherecord.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/links.h"
@@ -119,6 +120,27 @@ void LinkTableOutside(const QString& holderPath, const QString& table, const QSt
     linkTable(holderPath, table, sourcePath, LinkPlace::Outside);
 }
 
+namespace {
+
+// A copy of a Jet file's cache made a SQLite file of the layer's: the record of the Jet file
+// goes, and the file's links are kept where a SQLite file keeps them.
+void keepAsSqliteFile(const QString& copy)
+{
+    sqlite3* db = openSqliteHandle(copy, false);
+    try {
+        exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(QLatin1String(kCacheRecordTable))));
+        if (scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = %1").arg(quoteText(QLatin1String(kJetLinksTable)))).isValid())
+            exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                         .arg(quoteIdentifier(QLatin1String(kJetLinksTable)), QLatin1String(kLinksTable)));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+}
+
+} // namespace
+
 void CompactDatabase(const QString& source, const QString& target)
 {
     const QString from = dataSourceOf(source);
@@ -129,6 +151,8 @@ void CompactDatabase(const QString& source, const QString& target)
         Statement vacuum(db->handle(), QStringLiteral("VACUUM main INTO ?"));
         vacuum.bind(1, QFileInfo(to).absoluteFilePath());
         vacuum.step();
+        if (db->isJet())
+            keepAsSqliteFile(to);
     } catch (...) {
         QFile::remove(to);
         throw;
