@@ -100,11 +100,16 @@ inline qint64 savedRows(const QString& path, const QString& type, const QString&
         if (kind == QLatin1String("xml") &&
             recordsFromTool(QStringLiteral("xmllint"), {QStringLiteral("--stream"), QStringLiteral("--noout"), path}) < 0)
             return -1;
+        // Read a piece at a time (so that the reading adds nothing to the peak memory), each
+        // piece after the last bytes of the one before, where a row's mark may start.
         const QByteArray row = kind == QLatin1String("htm") ? QByteArray("<tr>") : QByteArray("<z:row");
-        const QByteArray text = file.readAll();
         qint64 rows = 0;
-        for (qsizetype at = text.indexOf(row); at >= 0; at = text.indexOf(row, at + row.size()))
-            ++rows;
+        QByteArray text;
+        for (QByteArray piece; !(piece = file.read(1 << 20)).isEmpty();) {
+            text = text.right(row.size() - 1) + piece;
+            for (qsizetype at = text.indexOf(row); at >= 0; at = text.indexOf(row, at + row.size()))
+                ++rows;
+        }
         return kind == QLatin1String("htm") ? rows - 1 : rows;
     }
     if (kind == QLatin1String("mdb")) {
