@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 
 namespace nelbo {
@@ -66,6 +67,23 @@ void tile(frmMain& form, bool horizontal)
         if (tiles[i]->isMaximized())
             tiles[i]->showNormal();
         tiles[i]->setGeometry(places[i]);
+    }
+}
+
+void cascade(frmMain& form)
+{
+    QMdiArea* area = form.mdiArea();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            shown << sub;
+    const int step = area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area);
+    const QList<QRect> places = CascadeRects(area->viewport()->rect(), static_cast<int>(shown.size()), step);
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i]->isMaximized())
+            shown[i]->showNormal();
+        shown[i]->setGeometry(places[i]);
+        shown[i]->raise();
     }
 }
 
@@ -181,7 +199,7 @@ void frmMain::arrange(Arrangement how, bool minimiseSearch)
         minimiseSearchWindows();
     }
     if (how == Arrangement::Cascade)
-        m_mdiArea->cascadeSubWindows();
+        cascade(*this);
     else
         tile(*this, how == Arrangement::TileHorizontal);
     if (active && active->isVisible() && !active->isMinimized())

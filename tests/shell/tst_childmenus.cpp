@@ -119,6 +119,12 @@ private slots:
         QCOMPARE(main.mdiArea()->activeSubWindow(), tableFrame);
         QCOMPARE(barMenus(), ChildMenus);
         QCOMPARE(searchFrame->isMinimized(), how != 0); // tiling makes room for the others
+        // A cascaded window keeps most of the work area, whatever its contents ask for.
+        const QSize room = main.mdiArea()->viewport()->size();
+        if (how == 0)
+            QVERIFY2(tableFrame->width() >= room.width() * 2 / 3 && tableFrame->height() >= room.height() * 2 / 3,
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(tableFrame->width()).arg(tableFrame->height())
+                                    .arg(room.width()).arg(room.height())));
     }
 
     void theLastChildGoneGivesTheFrameItsMenus()
