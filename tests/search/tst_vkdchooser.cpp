@@ -247,9 +247,9 @@ private slots:
     void viewDataWithoutAFile()
     {
         frmDataSetVKD* chooser = open();
-        chooser->ssFileNames->setSelectedItem(nullptr);
+        QApplication::setActiveWindow(chooser->window());
         responder.answerButton(vbOK);
-        chooser->cmdDataSet_Click(0);
+        QTest::mouseClick(chooser->cmdDataSet[0], Qt::LeftButton);
         QCOMPARE(responder.shown().size(), 1);
         QCOMPARE(responder.shown().at(0).title, EditionTitle);
         QCOMPARE(responder.shown().at(0).prompt,

@@ -226,6 +226,17 @@ void SSTree::keyPressEvent(QKeyEvent* event)
         reportChoiceChange(selectedBefore);
 }
 
+// The view makes a row current when it takes the focus, which the windows would read as a
+// node chosen though none shows chosen: the tree stays without one until the user moves (the
+// arrow keys start at the first row).
+void SSTree::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    if (!hadCurrent && selectionModel()->selection().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void SSTree::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
