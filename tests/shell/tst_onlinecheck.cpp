@@ -64,8 +64,9 @@ class TestOnlineCheck : public QObject {
     bool updaterRan() const { return QFile::exists(argsFile); }
 
     // Whether an updater of the test's folder was started. StartProgram returns once the program
-    // runs, and it leaves its record before it ends: from then on it is running or has run, so
-    // that nothing ran is known at once, with no wait that a slow machine could outlast.
+    // runs, and it leaves its record before it ends: from then on it, or the command it ends in
+    // (both name the test's folder), is running or has run. So that nothing ran is known at once,
+    // with no wait that a slow machine could outlast.
     bool updaterStarted() const
     {
         if (updaterRan())
@@ -73,11 +74,10 @@ class TestOnlineCheck : public QObject {
         const QByteArray root = QFile::encodeName(folder->path());
         for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process));
-            const QByteArray command = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : QByteArray();
-            if (command.contains(root) && command.contains("Nelbo02Update.exe"))
+            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(root))
                 return true;
         }
-        return false;
+        return updaterRan(); // it may have ended while the processes were read
     }
 
     QStringList updaterRecord() const
