@@ -170,31 +170,6 @@ function(nelbo_uses_sample_disc file result)
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
-# The sanitizer build instruments the system's own code. Its test programs link the plain
-# build's test objects with the instrumented libraries, rather than compile every test a second
-# time: that compile was about a quarter of the whole of .ci/run. The plain build lists each
-# test's objects in NELBO_TEST_OBJECT_LISTS; the sanitizer build is told where with
-# NELBO_PLAIN_BUILD.
-set(NELBO_TEST_OBJECT_LISTS ${CMAKE_BINARY_DIR}/test-objects)
-if(NELBO_SANITIZE)
-  if(NOT NELBO_PLAIN_BUILD)
-    message(FATAL_ERROR "The sanitizer build links the plain build's tests: give its folder as -DNELBO_PLAIN_BUILD=<folder>.")
-  endif()
-  set(NELBO_TEST_OBJECT_LISTS ${NELBO_PLAIN_BUILD}/test-objects)
-endif()
-
-# nelbo_plain_test_objects(<test> <result>): the plain build's objects of a test program.
-function(nelbo_plain_test_objects name result)
-  set(list_file ${NELBO_TEST_OBJECT_LISTS}/${name}.txt)
-  if(NOT EXISTS ${list_file})
-    message(FATAL_ERROR "No ${list_file}: configure the plain build (${NELBO_PLAIN_BUILD}) first.")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
-  file(READ ${list_file} objects)
-  set_source_files_properties(${objects} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
-  set(${result} ${objects} PARENT_SCOPE)
-endfunction()
-
 # nelbo_tests(LIBS <targets>... [LABELS <labels>...])
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
 # to run offscreen; the test support library gives each a private settings folder.
@@ -206,14 +181,7 @@ function(nelbo_tests)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
-    if(NELBO_SANITIZE)
-      nelbo_plain_test_objects(${name} objects)
-      add_executable(${name} ${objects})
-      set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-    else()
-      add_executable(${name} ${src})
-      file(GENERATE OUTPUT ${NELBO_TEST_OBJECT_LISTS}/${name}.txt CONTENT "$<TARGET_OBJECTS:${name}>")
-    endif()
+    add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
     # The test support library's main fails a run whose skips are not expected ones; a test
     # with a main of its own may not skip at all.

@@ -3,7 +3,6 @@ set -euo pipefail
 
 NELBO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 NELBO_BUILD=${NELBO_BUILD:-$NELBO_ROOT/build}
-NELBO_PLAIN_BUILD=$NELBO_BUILD
 NELBO_SANITIZE=${NELBO_SANITIZE:-0}
 if [ "$NELBO_SANITIZE" = 1 ]; then
   NELBO_BUILD=$NELBO_BUILD-sanitize
@@ -33,14 +32,10 @@ nelbo_install_missing() {
 }
 
 nelbo_build() {
-  cmake -S "$NELBO_ROOT" -B "$NELBO_PLAIN_BUILD" -G Ninja -DNELBO_SANITIZE=OFF >/dev/null
-  cmake --build "$NELBO_PLAIN_BUILD" --parallel "$(nproc)"
-  # The sanitizer build links the plain build's test objects, built above.
-  if [ "$NELBO_SANITIZE" = 1 ]; then
-    cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja -DNELBO_SANITIZE=ON \
-      -DNELBO_PLAIN_BUILD="$NELBO_PLAIN_BUILD" >/dev/null
-    cmake --build "$NELBO_BUILD" --parallel "$(nproc)"
-  fi
+  local sanitize=OFF
+  [ "$NELBO_SANITIZE" = 1 ] && sanitize=ON
+  cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja -DNELBO_SANITIZE=$sanitize >/dev/null
+  cmake --build "$NELBO_BUILD" --parallel "$(nproc)"
 }
 
 nelbo_install_missing
