@@ -485,9 +485,12 @@ private slots:
         previewWith([&](GridPreview& shown) {
             QApplication::setActiveWindow(&shown);
             const QList<QToolButton*> buttons = shown.findChildren<QToolButton*>();
+            // Round the whole Tab chain once, however many pages it passes.
             QList<QWidget*> reached;
-            for (int presses = 0; presses < 40; ++presses) {
+            for (int presses = 0; presses < 1000; ++presses) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown, Qt::Key_Tab);
+                if (!reached.isEmpty() && QApplication::focusWidget() == reached.first())
+                    break;
                 reached << QApplication::focusWidget();
             }
             for (QToolButton* button : buttons)
