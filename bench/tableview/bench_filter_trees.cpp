@@ -119,20 +119,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    int runs = 3;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size()) {
-        runs = std::max(1, args.at(at + 1).toInt());
-        args.remove(at, 2);
-    }
-    QByteArrayList kept;
-    for (const QString& a : args)
-        kept << QFile::encodeName(a);
-    std::vector<char*> argvKept;
-    for (QByteArray& a : kept)
-        argvKept.push_back(a.data());
+    QStringList args = app.arguments().mid(1);
+    const int runs = bench::takeRuns(args, 3);
     bench::BigDisc disc;
-    if (!disc.load(int(argvKept.size()), argvKept.data()))
+    if (!disc.load(args))
         return 1;
     for (int run = 1; run <= runs; ++run)
         runOnce(run);

@@ -312,11 +312,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    int runs = 3;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size()) {
-        runs = std::max(1, args.at(at + 1).toInt());
-        args.remove(at, 2);
-    }
+    const int runs = bench::takeRuns(args, 3);
     QTemporaryDir madeJet;
     QString jetDisc = args.value(1);
     if (jetDisc.isEmpty()) {
@@ -326,14 +322,8 @@ int main(int argc, char** argv)
             jetDisc.clear();
         }
     }
-    QByteArrayList discArgs{QByteArray(argv[0])};
-    if (!args.isEmpty())
-        discArgs << QFile::encodeName(args.first());
-    std::vector<char*> discArgv;
-    for (QByteArray& a : discArgs)
-        discArgv.push_back(a.data());
     bench::BigDisc disc;
-    if (!disc.load(int(discArgv.size()), discArgv.data()))
+    if (!disc.load(args.mid(0, 1)))
         return 1;
     // The program's status line, Stop key and waiting, on a main window of the usual size.
     const auto countErrors = shellHooks().showError;

@@ -14,9 +14,21 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace nelbo::bench {
+
+// Takes "--runs N" out of the arguments: N, at least 1, or `fallback` without it.
+inline int takeRuns(QStringList& args, int fallback)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--runs"));
+    if (at < 0 || at + 1 >= args.size())
+        return fallback;
+    const int runs = std::max(1, args.at(at + 1).toInt());
+    args.remove(at, 2);
+    return runs;
+}
 
 class BigDisc {
 public:
@@ -27,6 +39,11 @@ public:
         QStringList args;
         for (int i = 1; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
+        return load(args);
+    }
+    // The same, given the arguments after the program's name.
+    bool load(QStringList args)
+    {
         const bool jet = args.removeAll(QStringLiteral("--jet")) > 0;
         const QString disc = args.isEmpty() ? m_made.path() : args.first();
         if (args.isEmpty()) {
