@@ -36,11 +36,17 @@ QString UnreadSectorNames()
 
 void SayUnreadSurveyNames(const QString& shownInstead)
 {
+    const QString programmes = UnreadProgrammeNames();
+    const QString sectors = UnreadSectorNames();
     QString text;
-    if (const QString why = UnreadProgrammeNames(); !why.isEmpty())
-        text += QStringLiteral("\r\n\r\nProgramme names: ") + why;
-    if (const QString why = UnreadSectorNames(); !why.isEmpty())
-        text += QStringLiteral("\r\n\r\nSector names: ") + why;
+    if (!programmes.isEmpty() && programmes == sectors) {
+        text = QStringLiteral("\r\n\r\nProgramme and sector names: ") + programmes;
+    } else {
+        if (!programmes.isEmpty())
+            text += QStringLiteral("\r\n\r\nProgramme names: ") + programmes;
+        if (!sectors.isEmpty())
+            text += QStringLiteral("\r\n\r\nSector names: ") + sectors;
+    }
     if (!text.isEmpty())
         MsgBox(QStringLiteral("Some names cannot be shown: %1.").arg(shownInstead) + text, vbOKOnly + vbExclamation,
                QStringLiteral("Damaged disc"));
