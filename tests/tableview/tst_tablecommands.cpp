@@ -117,13 +117,19 @@ void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
     printer.setOutputFileName(out.file(QStringLiteral("stopped.pdf")));
     bool stopShown = false;
     long progressShown = 0;
-    // The user presses Stop as soon as the first page is out.
-    QTimer::singleShot(0, &main, [&] {
-        stopShown = StatusStopKey() && StatusStopKey()->isVisibleTo(&main);
+    // The user presses Stop as soon as it shows with the first page out.
+    QTimer press;
+    connect(&press, &QTimer::timeout, &main, [&] {
+        if (!StatusStopKey() || !StatusStopKey()->isVisibleTo(&main) || main.Progress() <= 0)
+            return;
+        press.stop();
+        stopShown = true;
         progressShown = main.Progress();
         StatusStopKey()->click();
     });
+    press.start(0);
     PrintGrid(grid);
+    press.stop();
     QVERIFY(stopShown);
     QVERIFY2(progressShown > 0 && progressShown < 50, qPrintable(QString::number(progressShown)));
     QVERIFY(!QFile::exists(out.file(QStringLiteral("stopped.pdf"))));
