@@ -10,7 +10,6 @@
 #include "shell/windowlist.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace nelbo {
@@ -20,7 +19,8 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& caption, co
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
-    setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    // The design place can be larger than a small screen.
+    placeOnScreen(*this, twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     RegisterLoadedWindow(this, QStringLiteral("QR"));
     CRViewer100 = new report::CRViewer;
     CRViewer100->setObjectName(QStringLiteral("CRViewer100"));
@@ -59,18 +59,6 @@ void ReportWindow::viewReport()
     } catch (const VbError& error) {
         ShowError(error);
     }
-}
-
-void ReportWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The design place can be larger than a small screen; the title bar is known only now.
-    const QRect frame = frameGeometry();
-    const QRect fitted = keepOnScreen(frame);
-    if (fitted == frame)
-        return;
-    resize(size() - (frame.size() - fitted.size()));
-    move(fitted.topLeft());
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)

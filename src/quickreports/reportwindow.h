@@ -32,7 +32,6 @@ protected:
     // file of the report that cannot be read as it reads it is named instead (refused()).
     void viewReport();
 
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

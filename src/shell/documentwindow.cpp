@@ -133,25 +133,23 @@ frmFootnote::frmFootnote(std::shared_ptr<DocumentState> state)
     rtbText->setGeometry(0, twipsToPixels(660), twipsToPixels(2715), twipsToPixels(1935));
 
     // Creation: the placement of the canvas already set.
-    QRect pixels;
     if (m_state->DispCanvas == Report) {
         const QSize main = mainWindowTwips();
-        pixels = keepOnScreen(twipsRect(workAreaCornerTwips().x(), workAreaCornerTwips().y(),
-                                        static_cast<int>(roundHalfEven(main.width() * 0.95)),
-                                        static_cast<int>(roundHalfEven(main.height() * 0.95))));
+        placeOnScreen(*this, twipsRect(workAreaCornerTwips().x(), workAreaCornerTwips().y(),
+                                       static_cast<int>(roundHalfEven(main.width() * 0.95)),
+                                       static_cast<int>(roundHalfEven(main.height() * 0.95))));
     } else {
         const QPoint corner = workAreaCornerTwips();
         const int defaultWidth = static_cast<int>(defaultFootWidthTwips());
         const int defaultHeight = static_cast<int>(roundHalfEven(mainWindowTwips().height() * 0.8));
         // A place stored on a screen that is gone, or a size too small to use, is brought back.
-        pixels = restoredPlace(twipsRect(storedTwips(QStringLiteral("FootLeft"), corner.x()),
-                                         storedTwips(QStringLiteral("FootTop"), corner.y()),
-                                         storedTwips(QStringLiteral("FootWidth"), defaultWidth),
-                                         storedTwips(QStringLiteral("FootHeight"), defaultHeight)),
-                               twipsRect(0, 0, defaultWidth, defaultHeight).size());
+        restorePlace(*this,
+                     twipsRect(storedTwips(QStringLiteral("FootLeft"), corner.x()),
+                               storedTwips(QStringLiteral("FootTop"), corner.y()),
+                               storedTwips(QStringLiteral("FootWidth"), defaultWidth),
+                               storedTwips(QStringLiteral("FootHeight"), defaultHeight)),
+                     twipsRect(0, 0, defaultWidth, defaultHeight).size());
     }
-    move(pixels.topLeft());
-    resize(pixels.size());
     webText->hide();
     rtbText->hide();
 }

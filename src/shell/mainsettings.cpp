@@ -55,12 +55,10 @@ void GetMainSettings()
     const long top = storedNumber(QStringLiteral("MainTop"), 0);
     const long width = storedNumber(QStringLiteral("MainWidth"), DefaultWidthTwips);
     const long height = storedNumber(QStringLiteral("MainHeight"), DefaultHeightTwips);
-    // A place stored on a screen that is gone, or a size larger than this one or too small to
-    // use, is brought back onto it.
-    const QRect place = restoredPlace(twipsRect(left, top, width, height),
-                                      twipsRect(0, 0, DefaultWidthTwips, DefaultHeightTwips).size());
-    form.move(place.topLeft());
-    form.resize(place.size());
+    // A place stored on a screen that is gone, or a size too large for this one with the frame
+    // or too small to use, is brought back onto it.
+    restorePlace(form, twipsRect(left, top, width, height),
+                 twipsRect(0, 0, DefaultWidthTwips, DefaultHeightTwips).size());
 
     form.GridFont = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"));
     form.FontSize = GetSetting(ProgramTitle(), Settings, QStringLiteral("FontSize"), QString::number(DefaultFontSize));

@@ -11,6 +11,7 @@
 #include "platform/browser/webbrowser.h"
 #include "platform/help/contexthelp.h"
 #include "platform/win/dialogresponder.h"
+#include "platform/win/screenplace.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/windowlist.h"
@@ -300,7 +301,8 @@ inline QStringList helpFaults(const QString& what, const std::function<void()>& 
     return faults;
 }
 
-// Whether a window lies inside the screen it shows on (a child window: inside its work area).
+// Whether a window lies inside the screen it shows on, with room for a desktop's frame and
+// title bar where the platform draws none (a child window: inside its work area).
 inline QStringList placeFaults(QWidget* window)
 {
     QWidget* frame = WindowFrame(window);
@@ -309,7 +311,7 @@ inline QStringList placeFaults(QWidget* window)
         area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
     else if (frame->screen())
         area = frame->screen()->availableGeometry();
-    const QRect placed = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+    const QRect placed = frame->isWindow() ? framePlace(*frame) : frame->geometry();
     if (area.isEmpty() || area.contains(placed))
         return {};
     return {QStringLiteral("%1x%2 at %3,%4 runs past the %5x%6 it shows in")

@@ -1,4 +1,5 @@
 #include "platform/win/dialogresponder.h"
+#include "platform/win/screenplace.h"
 #include "platform/win/settings.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
@@ -80,9 +81,12 @@ private slots:
         QVERIFY(recentMenu().isEmpty());
     }
 
-    // The test's screen is 1280 x 1024 pixels (tests/shell/CMakeLists.txt).
+    // The test's screen is 1280 x 1024 pixels (tests/shell/CMakeLists.txt); the window's frame
+    // must fit on it too.
     void storedValuesTakeDefaultsOrStayOnScreen_data()
     {
+        const QMargins frame = frameRoom(QWidget());
+        const int sides = frame.left() + frame.right();
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QRect>("geometry");
@@ -92,9 +96,10 @@ private slots:
         QTest::newRow("MainWidth empty") << "MainWidth" << "" << defaults << "10";
         QTest::newRow("MainTop a number") << "MainTop" << "1500" << QRect(0, 100, 800, 673) << "10";
         QTest::newRow("MainHeight with a fraction") << "MainHeight" << "7507.5" << QRect(0, 0, 800, 501) << "10";
-        QTest::newRow("MainLeft on a monitor that is gone") << "MainLeft" << "200000" << QRect(480, 0, 800, 673) << "10";
+        QTest::newRow("MainLeft on a monitor that is gone")
+            << "MainLeft" << "200000" << QRect(1280 - 800 - sides, 0, 800, 673) << "10";
         QTest::newRow("MainTop above the screen") << "MainTop" << "-9000" << defaults << "10";
-        QTest::newRow("MainWidth wider than the screen") << "MainWidth" << "30000" << QRect(0, 0, 1280, 673) << "10";
+        QTest::newRow("MainWidth wider than the screen") << "MainWidth" << "30000" << QRect(0, 0, 1280 - sides, 673) << "10";
         // A size too small to use is brought up to a third of the default, as a place is brought on screen.
         QTest::newRow("MainWidth 0") << "MainWidth" << "0" << QRect(0, 0, 267, 673) << "10";
         QTest::newRow("MainHeight negative") << "MainHeight" << "-4000" << QRect(0, 0, 800, 224) << "10";

@@ -2,13 +2,13 @@
 
 #include "platform/grid/gridprinter.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/screenplace.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -146,15 +146,12 @@ GridPreview::~GridPreview() = default;
 
 void GridPreview::fitToScreen()
 {
-    // A page's reading size, less where the screen is smaller, with room for the window's
-    // frame and title bar.
-    QSize size(860, 900);
-    if (const QScreen* shownOn = screen()) {
-        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        size = size.boundedTo(shownOn->availableGeometry().size() - QSize(2 * border, titleBar + 2 * border));
-    }
-    resize(size);
+    // A page's reading size over the middle of the window that asked for it, less where the
+    // screen is smaller.
+    QRect wanted(QPoint(0, 0), QSize(860, 900));
+    if (const QWidget* asker = parentWidget())
+        wanted.moveCenter(asker->window()->frameGeometry().center());
+    placeOnScreen(*this, wanted);
 }
 
 int GridPreview::pageCount() const

@@ -103,17 +103,10 @@ HelpViewer& RoboHelp_CSH::shownViewer(QWidget* hParent)
     m_viewer->setOwner(modal);
     QWidget* asker = modal ? modal : hParent;
     const bool opening = asker && !m_viewer->isVisible();
-    if (opening) {
-        const QRect over(asker->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size());
-        const QRect place = keepOnScreen(over);
-        m_viewer->move(place.topLeft());
-        m_viewer->resize(place.size());
-    }
+    if (opening)
+        placeOnScreen(*m_viewer,
+                      QRect(asker->window()->geometry().center() - m_viewer->rect().center(), m_viewer->size()));
     m_viewer->show();
-    if (opening) {
-        const QRect frame = m_viewer->frameGeometry();
-        m_viewer->move(keepOnScreen(frame).topLeft());
-    }
     m_viewer->raise();
     m_viewer->activateWindow();
     return *m_viewer;
