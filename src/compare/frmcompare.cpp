@@ -65,7 +65,8 @@ void frmCompare::Form_Load()
         TDBGrid& grid = *TDBGCompare;
         grid.setHoldFields(true);
         FetchGridAsync(grid, gCurrentDBRef, m_rs, m_clone, SQLString);
-        m_maxRow = QString::number(GetTableCount(gCurrentDBRef, CurrentTblName, m_wherePart));
+        // The fetch has counted the rows: no second pass over the table.
+        m_maxRow = QString::number(m_rs->RecordCount());
         ShowStatus(QStringLiteral("Loading table..."), true);
         // The opener's table name is its own file's (in the second edition the file's base
         // name), whichever file was opened since.

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QTableView>
+#include <sqlite3.h>
 
 using namespace nelbo;
 using namespace nelbo::test;
@@ -49,6 +50,7 @@ private slots:
     void aStubFileNamingItsDatabaseStillTranslates();
     void theWindowsOwnHeadingsAnswerItsTips();
     void aQueryWithoutRowsOpensEmpty();
+    void theFetchGivesTheRowCount();
     void theConnectionOutlivesTheTableWindow();
     void escapeClosesAndLeavesTheRegistry();
 
@@ -242,6 +244,24 @@ void TestCompareWindow::aQueryWithoutRowsOpensEmpty()
     w->GotoRec(7);
     QCOMPARE(m_shell->errors, QList<long>());
     QVERIFY(DialogResponder::instance().shown().isEmpty());
+}
+
+void TestCompareWindow::theFetchGivesTheRowCount()
+{
+    QPointer<frmGridView> table = openTable(QStringLiteral("TL0242A1"));
+    // Every count the shared connection is asked for while the window loads.
+    int counts = 0;
+    sqlite3* db = table->state().DataConn->handle();
+    sqlite3_set_authorizer(db, [](void* tally, int action, const char*, const char* function, const char*, const char*) {
+        if (action == SQLITE_FUNCTION && qstricmp(function, "count") == 0)
+            ++*static_cast<int*>(tally);
+        return SQLITE_OK;
+    }, &counts);
+    QPointer<frmCompare> w = compare(*table, QStringLiteral("42"), QStringLiteral("02"));
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    QVERIFY(w);
+    QCOMPARE(w->MaxRow(), QStringLiteral("51"));
+    QCOMPARE(counts, 0);
 }
 
 void TestCompareWindow::theConnectionOutlivesTheTableWindow()
