@@ -1,0 +1,245 @@
+// A full disk simulated below the program, for tests where no small file system can be mounted.
+// Loaded with LD_PRELOAD, it makes one folder full for the process and every process it starts
+// (they inherit the folder through the environment). As on a real full disk, a write that needs
+// a new block there fails with ENOSPC: one past a file's end or into a hole. Rewriting bytes a
+// file already holds, making files and folders, and growing a file with ftruncate (a hole takes
+// no room) still work. Buffered stdio writes reach the system inside the C library, unseen here.
+
+#define _GNU_SOURCE
+#include "fulldisk.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/falloc.h>
+#include <linux/fs.h>
+#include <stdarg.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#define EXPORTED __attribute__((visibility("default")))
+
+// The C library's own function of that name, found once.
+#define REAL(name)                                                                                 \
+    ({                                                                                             \
+        static __typeof__(&name) real_;                                                            \
+        if (!real_)                                                                                \
+            real_ = (__typeof__(&name))dlsym(RTLD_NEXT, #name);                                    \
+        real_;                                                                                     \
+    })
+
+static const char folder_variable[] = "NELBO_TEST_FULL_FOLDER";
+
+// The full folder, resolved, or null. A write on another thread may still be reading the folder
+// being replaced, so each change takes the next slot.
+static char slots[4][PATH_MAX];
+static atomic_uint next_slot;
+static _Atomic(const char*) full_folder;
+
+static void use_folder(const char* folder)
+{
+    char* slot = slots[atomic_fetch_add(&next_slot, 1) % 4];
+    if (!realpath(folder, slot))
+        snprintf(slot, PATH_MAX, "%s", folder);
+    atomic_store(&full_folder, slot);
+}
+
+EXPORTED void nelbo_fill_folder(const char* folder)
+{
+    if (!folder) {
+        atomic_store(&full_folder, NULL);
+        unsetenv(folder_variable);
+        return;
+    }
+    use_folder(folder);
+    setenv(folder_variable, atomic_load(&full_folder), 1);
+}
+
+__attribute__((constructor)) static void inherit_folder(void)
+{
+    const char* inherited = getenv(folder_variable);
+    if (inherited && *inherited)
+        use_folder(inherited);
+}
+
+static int in_full_folder(int fd)
+{
+    const char* folder = atomic_load(&full_folder);
+    if (!folder)
+        return 0;
+    char link[64], path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length < 0)
+        return 0;
+    path[length] = '\0';
+    const size_t prefix = strlen(folder);
+    return strncmp(path, folder, prefix) == 0 && (path[prefix] == '/' || path[prefix] == '\0');
+}
+
+// Whether the file's bytes from `begin` to `end` are all written already: the end of a file
+// starts a hole. Looked up through a descriptor of its own, which leaves the caller's position.
+static int holds_data(int fd, off_t begin, off_t end, off_t size)
+{
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const int own = open(link, O_RDONLY | O_CLOEXEC);
+    const off_t hole = own < 0 ? -1 : lseek(own, begin, SEEK_HOLE);
+    if (own >= 0)
+        close(own);
+    return hole < 0 ? end <= size : hole >= end;
+}
+
+// Whether writing `length` bytes at `offset` (-1: at the descriptor's position) needs room that
+// the full folder lacks.
+static int needs_room(int fd, off_t offset, size_t length)
+{
+    struct stat st;
+    if (length == 0 || !atomic_load(&full_folder) || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !in_full_folder(fd))
+        return 0;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND))
+        offset = st.st_size;
+    else if (offset < 0)
+        offset = lseek(fd, 0, SEEK_CUR);
+    return offset < 0 || !holds_data(fd, offset, offset + (off_t)length, st.st_size);
+}
+
+static size_t vector_length(const struct iovec* parts, int count)
+{
+    size_t total = 0;
+    for (int i = 0; i < count; ++i)
+        total += parts[i].iov_len;
+    return total;
+}
+
+// How many bytes a copy from `fd` can move: at most what lies after its position.
+static size_t copy_length(int fd, const off_t* offset, size_t wanted)
+{
+    struct stat st;
+    const off_t from = offset ? *offset : lseek(fd, 0, SEEK_CUR);
+    if (fstat(fd, &st) != 0 || from < 0 || from >= st.st_size)
+        return 0;
+    const size_t left = (size_t)(st.st_size - from);
+    return left < wanted ? left : wanted;
+}
+
+static int refuse(int error)
+{
+    errno = error;
+    return -1;
+}
+
+EXPORTED ssize_t write(int fd, const void* buffer, size_t length)
+{
+    return needs_room(fd, -1, length) ? refuse(ENOSPC) : REAL(write)(fd, buffer, length);
+}
+
+EXPORTED ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset)
+{
+    return needs_room(fd, offset, length) ? refuse(ENOSPC) : REAL(pwrite)(fd, buffer, length, offset);
+}
+
+EXPORTED ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t offset)
+{
+    return needs_room(fd, offset, length) ? refuse(ENOSPC) : REAL(pwrite64)(fd, buffer, length, offset);
+}
+
+EXPORTED ssize_t writev(int fd, const struct iovec* parts, int count)
+{
+    return needs_room(fd, -1, vector_length(parts, count)) ? refuse(ENOSPC) : REAL(writev)(fd, parts, count);
+}
+
+EXPORTED ssize_t pwritev(int fd, const struct iovec* parts, int count, off_t offset)
+{
+    return needs_room(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
+                                                               : REAL(pwritev)(fd, parts, count, offset);
+}
+
+EXPORTED ssize_t pwritev64(int fd, const struct iovec* parts, int count, off64_t offset)
+{
+    return needs_room(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
+                                                               : REAL(pwritev64)(fd, parts, count, offset);
+}
+
+EXPORTED ssize_t pwritev2(int fd, const struct iovec* parts, int count, off_t offset, int flags)
+{
+    return needs_room(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
+                                                               : REAL(pwritev2)(fd, parts, count, offset, flags);
+}
+
+EXPORTED ssize_t pwritev64v2(int fd, const struct iovec* parts, int count, off64_t offset, int flags)
+{
+    return needs_room(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
+                                                               : REAL(pwritev64v2)(fd, parts, count, offset, flags);
+}
+
+// Punching a hole or collapsing a range gives room back; every other mode takes it.
+static int allocates(int fd, int mode, off_t offset, off_t length)
+{
+    return !(mode & (FALLOC_FL_PUNCH_HOLE | FALLOC_FL_COLLAPSE_RANGE)) && length > 0 &&
+           needs_room(fd, offset, (size_t)length);
+}
+
+EXPORTED int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    return allocates(fd, mode, offset, length) ? refuse(ENOSPC) : REAL(fallocate)(fd, mode, offset, length);
+}
+
+EXPORTED int fallocate64(int fd, int mode, off64_t offset, off64_t length)
+{
+    return allocates(fd, mode, offset, length) ? refuse(ENOSPC) : REAL(fallocate64)(fd, mode, offset, length);
+}
+
+// These give the error itself rather than setting errno.
+EXPORTED int posix_fallocate(int fd, off_t offset, off_t length)
+{
+    return allocates(fd, 0, offset, length) ? ENOSPC : REAL(posix_fallocate)(fd, offset, length);
+}
+
+EXPORTED int posix_fallocate64(int fd, off64_t offset, off64_t length)
+{
+    return allocates(fd, 0, offset, length) ? ENOSPC : REAL(posix_fallocate64)(fd, offset, length);
+}
+
+EXPORTED ssize_t copy_file_range(int in, off64_t* in_offset, int out, off64_t* out_offset, size_t length,
+                                 unsigned int flags)
+{
+    return needs_room(out, out_offset ? *out_offset : -1, copy_length(in, in_offset, length))
+               ? refuse(ENOSPC)
+               : REAL(copy_file_range)(in, in_offset, out, out_offset, length, flags);
+}
+
+EXPORTED ssize_t sendfile(int out, int in, off_t* in_offset, size_t length)
+{
+    return needs_room(out, -1, copy_length(in, in_offset, length)) ? refuse(ENOSPC)
+                                                                   : REAL(sendfile)(out, in, in_offset, length);
+}
+
+EXPORTED ssize_t sendfile64(int out, int in, off64_t* in_offset, size_t length)
+{
+    return needs_room(out, -1, copy_length(in, in_offset, length)) ? refuse(ENOSPC)
+                                                                   : REAL(sendfile64)(out, in, in_offset, length);
+}
+
+// A file system that shares no blocks between files, as a small tmpfs: a caller that clones
+// into the folder copies instead, and meets the full disk.
+EXPORTED int ioctl(int fd, unsigned long request, ...)
+{
+    va_list rest;
+    va_start(rest, request);
+    void* argument = va_arg(rest, void*);
+    va_end(rest);
+    if ((request == FICLONE || request == FICLONERANGE) && in_full_folder(fd))
+        return refuse(EOPNOTSUPP);
+    return REAL(ioctl)(fd, request, argument);
+}
