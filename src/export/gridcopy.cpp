@@ -12,6 +12,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/columntypes.h"
+#include "platform/jet/jetrow.h"
 #include "platform/jet/jettable.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runtime.h"
@@ -36,18 +37,27 @@ public:
 
 namespace {
 
-// The UTF-16 length of UTF-8 text, as a table column counts its characters.
-long textLength(QByteArrayView utf8)
-{
-    long length = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Every byte but a continuation starts a character; one of four bytes takes two units.
-        length += (byte & 0xc0) != 0x80;
-        length += byte >= 0xf0;
+// UTF-8 texts as UTF-16 in one buffer used again and again: a text of ASCII alone is widened in
+// place, where a new string for each would cost an allocation.
+class Utf16Text {
+public:
+    QStringView decode(QByteArrayView utf8)
+    {
+        m_text.resize(utf8.size());
+        char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
+        for (const char c : utf8) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_text = QString::fromUtf8(utf8);
+                return m_text;
+            }
+            *out++ = char16_t(static_cast<unsigned char>(c));
+        }
+        return m_text;
     }
-    return length;
-}
+
+private:
+    QString m_text;
+};
 
 // The rows of the MDB's table, made into the Jet file's rows by a second thread while the next
 // rows are read. Its text columns take what their texts need; once a text is longer than a
@@ -57,33 +67,21 @@ class TableRows final : public GridRowSink {
 public:
     // Which columns take numbers, and which are memo columns.
     TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
-        : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0), m_values(numbers.size()),
+        : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0),
           m_pipe(int(numbers.size()), [this](const QByteArrayView* values) { return write(values); })
     {
     }
     void beginRow() override {}
-    void setNumber(size_t column, QByteArrayView shown) override
-    {
-        if (!m_outgrown)
-            m_pipe.set(int(column), shown);
-    }
-    void setText(size_t column, QByteArrayView utf8) override
-    {
-        const long length = textLength(utf8);
-        if (length > m_longest[column]) {
-            m_longest[column] = length;
-            m_outgrown = m_outgrown || (length > jet::kMaxTextChars && !m_memo[column]);
-        }
-        if (!m_outgrown)
-            m_pipe.set(int(column), utf8);
-    }
+    void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
+    void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
     bool writeRow() override
     {
-        if (!m_outgrown && !m_pipe.endRecord())
+        if (!m_pipe.endRecord())
             throw *m_failure;
         return true;
     }
-    // Waits until every row is written; throws the error of a row the table refused.
+    // Waits until every row is written or measured; throws the error of a row the table refused.
+    // Only then do the two below hold.
     void flush()
     {
         if (!m_pipe.flush())
@@ -91,7 +89,7 @@ public:
     }
     // A text outgrew its column: the rows were measured, not all written.
     bool outgrown() const { return m_outgrown; }
-    // Each column's longest text.
+    // Each column's longest text, in the UTF-16 units a table column counts.
     const std::vector<long>& longest() const { return m_longest; }
 
 private:
@@ -99,15 +97,29 @@ private:
     bool write(const QByteArrayView* values)
     {
         try {
-            for (size_t c = 0; c < m_values.size(); ++c) {
+            jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
+            for (size_t c = 0; c < m_numbers.size(); ++c) {
                 if (m_numbers[c]) {
-                    const std::optional<double> number = NumericCellValue(values[c]);
-                    m_values[c] = number ? QVariant(*number) : QVariant();
-                } else {
-                    m_values[c] = values[c].isNull() ? QVariant() : QVariant(QString::fromUtf8(values[c]));
+                    const std::optional<double> number = row ? NumericCellValue(values[c]) : std::nullopt;
+                    if (number)
+                        row->setNumber(int(c), *number);
+                    continue;
                 }
+                if (values[c].isNull())
+                    continue;
+                const QStringView text = m_text.decode(values[c]);
+                if (text.size() > m_longest[c]) {
+                    m_longest[c] = long(text.size());
+                    if (text.size() > jet::kMaxTextChars && !m_memo[c]) {
+                        m_outgrown = true;
+                        row = nullptr;
+                    }
+                }
+                if (row)
+                    row->setText(int(c), text);
             }
-            m_table.addRow(m_values.data());
+            if (row)
+                m_table.addStartedRow();
             return true;
         } catch (const VbError& error) {
             m_failure = error;
@@ -118,9 +130,10 @@ private:
     StagedJetTable& m_table;
     const std::vector<bool> m_numbers;
     const std::vector<bool> m_memo;
+    // On the second thread until flush().
     std::vector<long> m_longest;
     bool m_outgrown = false;
-    std::vector<QVariant> m_values;  // a row's values, on the second thread
+    Utf16Text m_text;
     std::optional<VbError> m_failure; // set on the second thread before the pipe fails
     RecordPipe m_pipe;
 };
@@ -236,11 +249,10 @@ bool ivrasave::copyIntoTable()
         CopyGridRows(rows);
         if (Cancel)
             return false;
+        rows.flush();
         widenTexts(rows.longest());
-        if (!rows.outgrown()) {
-            rows.flush();
+        if (!rows.outgrown())
             break;
-        }
         for (size_t i = 0; i < m_columns.size(); ++i)
             memo[i] = m_columns[i].type == jet::adLongVarWChar;
     }

@@ -11,7 +11,7 @@ constexpr size_t MostWaiting = 2;
 
 void RecordPipe::Batch::clear(size_t values)
 {
-    bytes.resize(0);
+    bytes.clear();
     starts.assign(values, -1);
     sizes.assign(values, 0);
     records = 0;
@@ -38,9 +38,9 @@ void RecordPipe::set(int variable, QByteArrayView utf8)
 {
     Batch& batch = *m_filling;
     const size_t slot = size_t(batch.records) * size_t(m_variables) + size_t(variable);
-    batch.starts[slot] = batch.bytes.size();
+    batch.starts[slot] = qsizetype(batch.bytes.size());
     batch.sizes[slot] = utf8.size();
-    batch.bytes.append(utf8);
+    batch.bytes.insert(batch.bytes.end(), utf8.begin(), utf8.end());
 }
 
 bool RecordPipe::endRecord()
@@ -99,9 +99,12 @@ void RecordPipe::run()
         for (int r = 0; r < batch->records && written; ++r) {
             for (int v = 0; v < m_variables; ++v) {
                 const size_t slot = size_t(r) * size_t(m_variables) + size_t(v);
-                const QByteArrayView value = batch->starts[slot] < 0 ? QByteArrayView()
-                                             : QByteArrayView(batch->bytes.constData() + batch->starts[slot],
-                                                              batch->sizes[slot]);
+                // An empty value is not Null: its view points somewhere, even with no bytes held.
+                const qsizetype start = batch->starts[slot];
+                const QByteArrayView value = start < 0              ? QByteArrayView()
+                                             : batch->sizes[slot] == 0 ? QByteArrayView("", 0)
+                                                                       : QByteArrayView(batch->bytes.data() + start,
+                                                                                        batch->sizes[slot]);
                 values[size_t(v)] = m_rule ? m_rule(v, value, scratch[size_t(v)]) : value;
             }
             written = m_writer(values.data());

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Batch {
-        QByteArray bytes;
+        std::vector<char> bytes;
         std::vector<qsizetype> starts; // per record and variable; -1: not set
         std::vector<qsizetype> sizes;
         int records = 0;

@@ -21,6 +21,9 @@ public:
 
     // Appends a row, one value per column (jetwriter.h).
     void addRow(const QVariant* values) { m_writer->addRow(m_table, values); }
+    // The same row given value by value (jetwriter.h).
+    jet::RowEncoder& startRow() { return m_writer->startRow(m_table); }
+    void addStartedRow() { m_writer->addStartedRow(m_table); }
     // The characters a text column states, once its texts are known (jetwriter.h).
     void setTextSize(int column, int chars) { m_writer->setTextSize(m_table, column, chars); }
     // Completes the file and writes it at target, replacing a file there in one step (a

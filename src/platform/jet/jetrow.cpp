@@ -85,16 +85,22 @@ qint64 wholeNumber(const JetColumn& column, const QVariant& value, qint64 low, q
     return stored.toLongLong();
 }
 
+// NaN is kept, as Jet keeps it; `value` is what the caller gave, for the message.
+double finiteReal(const JetColumn& column, double d, const QVariant& value)
+{
+    if (std::isinf(d))
+        refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
+    return d;
+}
+
 double realNumber(const JetColumn& column, const QVariant& value)
 {
     const QVariant stored = normalised(column, value);
     bool ok = false;
     const double d = stored.toDouble(&ok);
-    if (!ok) // NaN is kept, as Jet keeps it
+    if (!ok)
         refuse(err::TypeMismatch, column, value, QStringLiteral("Type mismatch"));
-    if (std::isinf(d))
-        refuse(err::Overflow, column, value, QStringLiteral("Overflow"));
-    return d;
+    return finiteReal(column, d, value);
 }
 
 double dateSerial(const JetColumn& column, const QVariant& value)
@@ -183,16 +189,20 @@ void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, cha
 
 void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out)
 {
-    out.clear();
     if (column.kind == Binary || column.kind == Ole) {
         out = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (column.kind == Binary && out.size() > column.length)
             refuse(3163, column, value, QStringLiteral("longer than the column's %1 bytes").arg(column.length));
         return;
     }
-    const QString text = normalised(column, value).toString();
+    encodeText(column, normalised(column, value).toString(), out);
+}
+
+void RowEncoder::encodeText(const JetColumn& column, QStringView text, QByteArray& out)
+{
     if (column.kind == Text && text.size() > column.maxChars)
-        refuse(3163, column, value, tooLong(text, column.maxChars));
+        refuse(3163, column, text.toString(), tooLong(text.toString(), column.maxChars));
+    out.resize(0);
     appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
 }
 
@@ -239,6 +249,62 @@ void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
 
 const QByteArray& RowEncoder::encode(const QVariant* values, LongValueSink& sink)
 {
+    begin();
+    for (int i = 0; i < m_table.columns.size(); ++i)
+        set(i, values[i]);
+    return finish(sink);
+}
+
+void RowEncoder::begin()
+{
+    m_row.resize(2 + m_table.fixedSize);
+    m_row.fill(0);
+    put16(m_row.data(), quint16(m_table.columns.size()));
+    std::fill(m_present.begin(), m_present.end(), 0);
+}
+
+void RowEncoder::set(int i, const QVariant& value)
+{
+    const JetColumn& column = m_table.columns[i];
+    const bool null = !value.isValid() || value.isNull();
+    if (column.kind == Bool) {
+        m_present[size_t(i)] = !null && normalised(column, value).toLongLong() != 0;
+        return;
+    }
+    m_present[size_t(i)] = !null;
+    if (null)
+        return;
+    if (column.fixed)
+        encodeFixed(column, value, fixedPlace(column));
+    else
+        encodeVariable(column, value, m_var[column.varIndex]);
+}
+
+void RowEncoder::setNumber(int i, double number)
+{
+    const JetColumn& column = m_table.columns[i];
+    if (column.kind != Double) {
+        set(i, number);
+        return;
+    }
+    m_present[size_t(i)] = true;
+    putDouble(fixedPlace(column), finiteReal(column, number, number));
+}
+
+void RowEncoder::setText(int i, QStringView text)
+{
+    const JetColumn& column = m_table.columns[i];
+    // A text column of text takes the text as it is; other columns convert it.
+    if ((column.kind != Text && column.kind != Memo) || !isTextType(column.adoType)) {
+        set(i, text.toString());
+        return;
+    }
+    m_present[size_t(i)] = true;
+    encodeText(column, text, m_var[column.varIndex]);
+}
+
+const QByteArray& RowEncoder::finish(LongValueSink& sink)
+{
     const int columns = int(m_table.columns.size());
     const int mask = nullMaskSize(columns);
     const int tail = m_table.varCount > 0 ? 2 + 2 * m_table.varCount + 2 + mask : mask;
@@ -246,31 +312,15 @@ const QByteArray& RowEncoder::encode(const QVariant* values, LongValueSink& sink
     int rowSize = 2 + m_table.fixedSize + tail;
     for (int i = 0; i < columns; ++i) {
         const JetColumn& column = m_table.columns[i];
-        const QVariant& value = values[i];
-        const bool null = !value.isValid() || value.isNull();
-        if (column.kind == Bool) {
-            m_present[size_t(i)] = !null && normalised(column, value).toLongLong() != 0;
-            continue;
-        }
-        m_present[size_t(i)] = !null;
-        if (column.fixed || null)
-            continue;
-        QByteArray& bytes = m_var[column.varIndex];
-        encodeVariable(column, value, bytes);
-        rowSize += column.isLongValue() ? LongValueHeader : int(bytes.size());
+        if (!column.fixed && m_present[size_t(i)])
+            rowSize += column.isLongValue() ? LongValueHeader : int(m_var[column.varIndex].size());
     }
     placeLongValues(rowSize, sink);
 
-    m_row.resize(2 + m_table.fixedSize);
-    m_row.fill(0);
-    put16(m_row.data(), quint16(columns));
     for (int i = 0; i < columns; ++i) {
         const JetColumn& column = m_table.columns[i];
-        if (column.fixed) {
-            if (m_present[size_t(i)] && column.kind != Bool)
-                encodeFixed(column, values[i], m_row.data() + 2 + column.fixedOffset);
+        if (column.fixed)
             continue;
-        }
         const size_t slot = column.varIndex;
         m_offsets[slot] = quint16(m_row.size());
         if (!m_present[size_t(i)])

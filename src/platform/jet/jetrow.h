@@ -29,9 +29,20 @@ public:
     // 3163 (text longer than the column) or 3047 (a row too large for a page), naming the column.
     const QByteArray& encode(const QVariant* values, LongValueSink& sink);
 
+    // The same row given value by value, for a caller that holds its values as numbers and
+    // texts: begin(), then at most one value per column (a column given none is Null), then
+    // finish(). Each throws the errors of encode.
+    void begin();
+    void set(int column, const QVariant& value);
+    void setNumber(int column, double number);
+    void setText(int column, QStringView text);
+    const QByteArray& finish(LongValueSink& sink);
+
 private:
+    char* fixedPlace(const JetColumn& column) { return m_row.data() + 2 + column.fixedOffset; }
     void encodeFixed(const JetColumn& column, const QVariant& value, char* at);
     void encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out);
+    void encodeText(const JetColumn& column, QStringView text, QByteArray& out);
     void placeLongValues(int rowSize, LongValueSink& sink);
 
     const JetTable& m_table;

@@ -8,7 +8,7 @@ namespace nelbo::jet {
 
 namespace {
 
-bool compressible(const QString& text)
+bool compressible(QStringView text)
 {
     if (text.size() < 3)
         return false; // two bytes of marker would not make it shorter
@@ -20,7 +20,7 @@ bool compressible(const QString& text)
 
 } // namespace
 
-void appendJetText(QByteArray& out, const QString& text, bool compress)
+void appendJetText(QByteArray& out, QStringView text, bool compress)
 {
     if (compress && compressible(text)) {
         const qsizetype start = out.size();

@@ -110,14 +110,14 @@ public:
     }
     quint32 definitionPage() const { return m_definitionPage; }
 
-    void addRow(const QVariant* values)
+    void addRow(const QVariant* values) { place(m_encoder.encode(values, *this)); }
+
+    RowEncoder& startRow()
     {
-        const QByteArray& row = m_encoder.encode(values, *this);
-        if (!m_page.fits(row.size()))
-            flushDataPage();
-        m_page.add(row.constData(), row.size());
-        ++m_rows;
+        m_encoder.begin();
+        return m_encoder;
     }
+    void addStartedRow() { place(m_encoder.finish(*this)); }
 
     void storeLongValue(int column, const QByteArray& bytes, quint32* flags, quint32* pointer) override
     {
@@ -188,6 +188,14 @@ public:
     }
 
 private:
+    void place(const QByteArray& row)
+    {
+        if (!m_page.fits(row.size()))
+            flushDataPage();
+        m_page.add(row.constData(), row.size());
+        ++m_rows;
+    }
+
     void flushDataPage()
     {
         m_dataPages.append(m_file.append(m_page.page()));
@@ -326,6 +334,16 @@ void JetWriter::addRow(int table, const QVariantList& values)
                                                .arg(writer.table().columns.size())
                                                .arg(writer.table().name));
     writer.addRow(values.constData());
+}
+
+RowEncoder& JetWriter::startRow(int table)
+{
+    return d->table(table).startRow();
+}
+
+void JetWriter::addStartedRow(int table)
+{
+    d->table(table).addStartedRow();
 }
 
 void JetWriter::setTextSize(int table, int column, int chars)

@@ -14,6 +14,8 @@
 
 namespace nelbo::jet {
 
+class RowEncoder;
+
 class JetWriter {
 public:
     // Throws VbError 75 when the target's folder cannot be written.
@@ -33,6 +35,10 @@ public:
     // Throws the VbErrors of RowEncoder::encode (jetrow.h) naming the column.
     void addRow(int table, const QVariant* values);
     void addRow(int table, const QVariantList& values);
+    // The same for a row given value by value: the encoder's row started, to be given its
+    // values (jetrow.h), then appended by addStartedRow.
+    RowEncoder& startRow(int table);
+    void addStartedRow(int table);
     // Sets the characters (1 to 255) a text column's definition states, before commit: for a
     // table whose texts' lengths are known only once its rows are written, with its text
     // columns added at 255. The texts written must fit. Throws VbError 5 for another column.

@@ -10,6 +10,7 @@
 #include "platform/jet/adotypes.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/connection.h"
+#include "platform/jet/jetrow.h"
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/sqlite.h"
@@ -452,6 +453,73 @@ private slots:
             bytes = f.readAll();
         }
         QCOMPARE(files[0], files[1]);
+    }
+
+    // A row given value by value, numbers as doubles and texts as texts, is the row the same
+    // values give as QVariants, byte for byte.
+    void rowsGivenValueByValue_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < cases().size(); ++i)
+            QTest::newRow(cases()[i].name) << i;
+    }
+    void rowsGivenValueByValue()
+    {
+        QFETCH(int, index);
+        const Case& c = cases()[index];
+        QByteArray files[2];
+        for (int byValue = 0; byValue < 2; ++byValue) {
+            const QString path = m_folder.file(QStringLiteral("byvalue.mdb"));
+            JetWriter writer(path);
+            writer.setCreated(at(2004, 6, 1, 12));
+            const int table = writer.addTable(c.table, c.columns);
+            for (int r = 0; r < c.rows; ++r) {
+                const QVariantList row = c.row(r);
+                if (!byValue) {
+                    writer.addRow(table, row);
+                    continue;
+                }
+                RowEncoder& encoder = writer.startRow(table);
+                for (int i = 0; i < row.size(); ++i) {
+                    if (row[i].typeId() == QMetaType::Double)
+                        encoder.setNumber(i, row[i].toDouble());
+                    else if (row[i].typeId() == QMetaType::QString)
+                        encoder.setText(i, row[i].toString());
+                    else if (row[i].isValid())
+                        encoder.set(i, row[i]);
+                }
+                writer.addStartedRow(table);
+            }
+            writer.commit();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            files[byValue] = f.readAll();
+        }
+        QVERIFY(files[0] == files[1]);
+    }
+
+    void valuesGivenOneByOneAreRefusedAlike_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<long>("error");
+        QTest::newRow("text longer than its column") << int(adVarWChar) << QVariant(QStringLiteral("abcd")) << 3163L;
+        QTest::newRow("an endless double") << int(adDouble) << QVariant(HUGE_VAL) << long(err::Overflow);
+        QTest::newRow("a double past a long") << int(adInteger) << QVariant(1e10) << long(err::Overflow);
+        QTest::newRow("text that is no date") << int(adDate) << QVariant(QStringLiteral("soon")) << long(err::TypeMismatch);
+    }
+    void valuesGivenOneByOneAreRefusedAlike()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(long, error);
+        JetWriter writer(m_folder.file(QStringLiteral("refused.mdb")));
+        const int table = writer.addTable(QStringLiteral("T"), {{QStringLiteral("C"), type, 3}});
+        RowEncoder& encoder = writer.startRow(table);
+        if (value.typeId() == QMetaType::Double)
+            QVERIFY_VBERROR(encoder.setNumber(0, value.toDouble()), error);
+        else
+            QVERIFY_VBERROR(encoder.setText(0, value.toString()), error);
     }
 
     // A Jet file compacted into a SQLite file of the layer and written back as a Jet file holds
