@@ -4,11 +4,13 @@
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
 #include "refdata/dictquery.h"
+#include "refdata/populationtext.h"
 
-#include "platform/jet/rowblock.h"
+#include <sqlite3.h>
 
-#include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace nelbo {
 
@@ -67,81 +69,49 @@ GeoRecRef GeoRecCols::Item(int position) const
     return fallback();
 }
 
-QLocale PopulationLocale()
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-QString FormatPopulation(const QVariant& value)
-{
-    return FormatPopulation(value, PopulationLocale());
-}
-
-QString FormatPopulation(const QVariant& value, const QLocale& grouping)
-{
-    if (value.isNull())
-        return {};
-    const double number = std::round(value.toDouble());
-    if (number == 0)
-        return {};
-    return grouping.toString(static_cast<qlonglong>(number));
-}
-
 namespace {
 
-// A text of a row of a block, as Recordset::text gives it (Null gives "").
-QString blockText(const jet::RowBlock& block, qsizetype row, int field, QByteArray& scratch)
+// The text of a column, shared with `same` (read from `sameColumn`) when the two hold the same
+// bytes: an area's titles are mostly alike, and tens of thousands of areas are held.
+QString sharedText(const jet::Statement& row, int column, const QString& same, int sameColumn)
 {
-    scratch.resize(0);
-    block.appendText(row, field, scratch);
-    return QString::fromUtf8(scratch);
+    sqlite3_stmt* st = row.get();
+    const int bytes = sqlite3_column_bytes(st, column);
+    if (row.type(column) == row.type(sameColumn) && bytes == sqlite3_column_bytes(st, sameColumn) &&
+        (bytes == 0 || std::memcmp(sqlite3_column_blob(st, column), sqlite3_column_blob(st, sameColumn), size_t(bytes)) == 0))
+        return same;
+    return row.text(column);
 }
 
-// A field of the query, which must be there (3265 otherwise, as field(name) raises).
-int requiredField(const jet::Recordset& rs, const QString& name)
+// The key and the three titles of a geography query's row, which select them first.
+GeoRecClass titledRow(const jet::Statement& row)
 {
-    rs.field(name);
-    return rs.fieldIndex(name);
+    GeoRecClass r;
+    r.GeoID = row.text(0);
+    r.ID_Title1 = row.text(1);
+    r.ID_Title2 = sharedText(row, 2, r.ID_Title1, 1);
+    r.ID_Title3 = sharedText(row, 3, r.ID_Title2, 2);
+    return r;
 }
 
-// The rows of a query, read a block at a time.
-void forEachRow(const jet::Recordset& rs, const std::function<void(const jet::RowBlock&, qsizetype)>& take)
+// Reads the rows of a geography query into records, then adds them in their order: a key that
+// is there already stops the adding there (457), the records before it staying.
+void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& sql,
+                 const std::function<void(const jet::Statement&, GeoRecClass&)>& more = {})
 {
-    constexpr qsizetype BlockRows = 1024;
-    jet::RowBlock block;
-    for (qsizetype first = 0; first < rs.RecordCount(); first += block.rows()) {
-        rs.readBlock(first, BlockRows, block);
-        if (block.rows() == 0)
-            break;
-        for (qsizetype r = 0; r < block.rows(); ++r)
-            take(block, r);
-    }
+    std::vector<GeoRecClass> read;
+    ReadDictionaryQuery(connection, sql, [&](jet::Statement& row) {
+        read.clear();
+        while (row.step()) {
+            read.push_back(titledRow(row));
+            if (more)
+                more(row, read.back());
+        }
+    });
+    records.Reserve(records.Count() + int(read.size()));
+    for (GeoRecClass& record : read)
+        records.Add(std::move(record));
 }
-
-// The GEO_ID and the three titles of a geography query, which both loaders read.
-class TitleColumns {
-public:
-    explicit TitleColumns(const jet::Recordset& rs)
-        : m_geoId(requiredField(rs, QStringLiteral("Geo_ID"))), m_title1(requiredField(rs, QStringLiteral("TITLE1"))),
-          m_title2(requiredField(rs, QStringLiteral("Title2"))), m_title3(requiredField(rs, QStringLiteral("Title3")))
-    {
-    }
-    // The record of a row with its key and titles.
-    GeoRecClass record(const jet::RowBlock& block, qsizetype row, QByteArray& scratch) const
-    {
-        GeoRecClass r;
-        r.GeoID = blockText(block, row, m_geoId, scratch);
-        r.ID_Title1 = blockText(block, row, m_title1, scratch);
-        r.ID_Title2 = blockText(block, row, m_title2, scratch);
-        r.ID_Title3 = blockText(block, row, m_title3, scratch);
-        return r;
-    }
-
-private:
-    int m_geoId, m_title1, m_title2, m_title3;
-};
 
 } // namespace
 
@@ -149,30 +119,16 @@ void LoadGeoRecs()
 {
     GeoRecs.Add(titledRecord(QStringLiteral("04000IA"), QStringLiteral("Island Areas")));
     GeoRecs.Add(titledRecord(FallbackKey, QStringLiteral("No title")));
-
-    auto rs = OpenDictionaryQuery(DbGEOREF,
-                                  QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
-                                                 "POP1997 from ") +
-                                      TblGEOREF + QStringLiteral(" order by GEO_ID"));
-    if (rs->RecordCount() > 0) {
-        GeoRecs.Reserve(GeoRecs.Count() + int(rs->RecordCount()));
-        const QLocale grouping = PopulationLocale();
-        const TitleColumns titles(*rs);
-        const int textDef = requiredField(*rs, QStringLiteral("TextDef"));
-        const int mapDef = requiredField(*rs, QStringLiteral("MapDef"));
-        const int pop2002 = requiredField(*rs, QStringLiteral("Pop2002"));
-        const int pop1997 = requiredField(*rs, QStringLiteral("Pop1997"));
-        QByteArray scratch;
-        forEachRow(*rs, [&](const jet::RowBlock& block, qsizetype row) {
-            GeoRecClass record = titles.record(block, row, scratch);
-            record.ID_TextDef = blockText(block, row, textDef, scratch);
-            record.ID_MapDef = blockText(block, row, mapDef, scratch);
-            record.ID_Pop2002 = FormatPopulation(block.value(row, pop2002), grouping);
-            record.ID_Pop1997 = FormatPopulation(block.value(row, pop1997), grouping);
-            GeoRecs.Add(std::move(record));
-        });
-    }
-    rs->Close();
+    const PopulationFormat population;
+    loadRecords(GeoRecs, DbGEOREF,
+                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997 from ") + TblGEOREF +
+                    QStringLiteral(" order by GEO_ID"),
+                [&population](const jet::Statement& row, GeoRecClass& record) {
+                    record.ID_TextDef = row.text(4);
+                    record.ID_MapDef = row.text(5);
+                    record.ID_Pop2002 = population(row.value(6));
+                    record.ID_Pop1997 = population(row.value(7));
+                });
 }
 
 void LoadZipGeoRecs()
@@ -180,16 +136,8 @@ void LoadZipGeoRecs()
     if (!ZipGeoRecs)
         noObject();
     ZipGeoRecs->Add(titledRecord(FallbackKey, QStringLiteral("No title")));
-    auto rs = OpenDictionaryQuery(DbZIPREF,
-                                  QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF +
-                                      QStringLiteral(" order by GEO_ID"));
-    if (rs->RecordCount() > 0) {
-        ZipGeoRecs->Reserve(ZipGeoRecs->Count() + int(rs->RecordCount()));
-        const TitleColumns titles(*rs);
-        QByteArray scratch;
-        forEachRow(*rs, [&](const jet::RowBlock& block, qsizetype row) { ZipGeoRecs->Add(titles.record(block, row, scratch)); });
-    }
-    rs->Close();
+    loadRecords(*ZipGeoRecs, DbZIPREF,
+                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF + QStringLiteral(" order by GEO_ID"));
 }
 
 } // namespace nelbo

@@ -5,9 +5,7 @@
 
 #include "platform/win/collection.h"
 
-#include <QLocale>
 #include <QString>
-#include <QVariant>
 #include <memory>
 
 namespace nelbo {
@@ -71,13 +69,5 @@ inline std::unique_ptr<GeoRecCols> ZipGeoRecs;
 void LoadGeoRecs();
 // Adds the record "0" and the zip-code areas to ZipGeoRecs (raises 91 when it is absent).
 void LoadZipGeoRecs();
-
-// A population as the records hold it: digits grouped by thousands in the user's locale;
-// zero and Null give "".
-QString FormatPopulation(const QVariant& value);
-// The same in a locale that groups digits, for many populations in a row.
-QString FormatPopulation(const QVariant& value, const QLocale& grouping);
-// The user's locale, grouping digits by thousands.
-QLocale PopulationLocale();
 
 } // namespace nelbo

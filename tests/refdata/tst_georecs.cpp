@@ -1,6 +1,7 @@
 // The geography records: the collection's fallback rules and the loaders.
 
 #include "dictfixture.h"
+#include "refdata/populationtext.h"
 #include "testsupport.h"
 
 #include <QLocale>
@@ -164,6 +165,30 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, text);
         QCOMPARE(FormatPopulation(value), text);
+    }
+
+    // Many populations in a row read as the locale itself writes them, its grouping and
+    // separators included, wherever the user is.
+    void populationsInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "hi_IN", "es_ES", "pl_PL", "ar_EG", "fa_IR", "C"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void populationsInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        QLocale grouping;
+        grouping.setNumberOptions(grouping.numberOptions() & ~QLocale::OmitGroupSeparator);
+        const PopulationFormat population;
+        for (const qlonglong number : {1LL, 12LL, 999LL, 1000LL, 4321LL, 54321LL, 100000LL, 654321LL, 7654321LL, 87654321LL,
+                                       286319681LL, 1000000000LL, 98765432109876LL, -1234567LL})
+            QCOMPARE(population(QVariant(number)), grouping.toString(number));
+        QCOMPARE(population(QVariant(1234.6)), grouping.toString(1235LL));
+        QCOMPARE(population(QVariant(0)), QString());
+        QLocale::setDefault(before);
     }
 };
 
