@@ -6,6 +6,7 @@
 #include "platform/jet/links.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -22,7 +23,7 @@ namespace {
 bool tableExists(sqlite3* db, const QString& name)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
-    st.bind(1, name);
+    st.bind(1, storedTableName(name));
     return st.step();
 }
 
@@ -66,7 +67,7 @@ void CreateTable(const ConnectionPtr& connection, const QString& table, const QL
     QStringList defs;
     for (const ColumnDef& c : columns)
         defs.append(quoteIdentifier(c.name) + QLatin1Char(' ') + declaredType(c.type, c.size));
-    exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), defs.join(QStringLiteral(", "))));
+    exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(tableIdentifier(table), defs.join(QStringLiteral(", "))));
 }
 
 void RetypeColumns(const ConnectionPtr& connection, const QString& table, const QList<ColumnDef>& columns)
@@ -78,9 +79,9 @@ void RetypeColumns(const ConnectionPtr& connection, const QString& table, const 
     exec(db, QStringLiteral("SAVEPOINT retype"));
     try {
         CreateTable(connection, scratch, columns);
-        exec(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteIdentifier(scratch), quoteIdentifier(table)));
-        exec(db, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
-        exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(scratch), quoteIdentifier(table)));
+        exec(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteIdentifier(scratch), tableIdentifier(table)));
+        exec(db, QStringLiteral("DROP TABLE %1").arg(tableIdentifier(table)));
+        exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(scratch), tableIdentifier(table)));
         exec(db, QStringLiteral("RELEASE retype"));
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO retype; RELEASE retype", nullptr, nullptr, nullptr);
@@ -98,14 +99,14 @@ void linkTable(const QString& holderPath, const QString& table, const QString& s
     // The source must have the table, as a link to nothing is refused.
     const DatabasePtr src = openDatabase(source, true);
     Statement st(src->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
-    st.bind(1, table);
+    st.bind(1, storedTableName(table));
     if (!st.step())
         throw VbError(3011, QStringLiteral("Could not find the object '%1' in '%2'.").arg(table, source));
     // A source beside the holder is recorded by its name alone, so that the link follows the
     // folder when the databases are copied or the disc is mounted elsewhere.
     const QFileInfo sourceInfo(source);
     const bool beside = sourceInfo.absolutePath() == QFileInfo(holder).absolutePath();
-    recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), st.text(0)}, place);
+    recordLink(holder, Link{table, beside ? sourceInfo.fileName() : sourceInfo.absoluteFilePath(), jetTableName(st.text(0))}, place);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/jet/dialect.h"
 
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 
 #include <QDateTime>
 
@@ -259,6 +260,75 @@ void removeWithSpace(QList<Token>& t, qsizetype i)
         t.removeAt(i);
 }
 
+bool isAnyWord(const Token& t, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (isWord(t, w))
+            return true;
+    return false;
+}
+
+// Whether a name at `i` is a table that a FROM clause, a join or UPDATE names, or (`bare`) one
+// that INSERT INTO, CREATE, DROP or ALTER TABLE names, where no alias may follow.
+bool namesTable(const QList<Token>& t, qsizetype i, bool inFromList, bool* bare)
+{
+    const qsizetype prev = previousSolid(t, i);
+    if (prev < 0)
+        return false;
+    *bare = isAnyWord(t[prev], {"into", "table", "exists"});
+    return *bare || isAnyWord(t[prev], {"from", "join", "update"}) ||
+           (inFromList && (t[prev].text == QLatin1String(",") || t[prev].text == QLatin1String("(")));
+}
+
+// Whether the name at `i` is followed by an alias of its own.
+bool hasAlias(const QList<Token>& t, qsizetype i)
+{
+    const qsizetype next = nextSolid(t, i + 1);
+    if (next >= t.size())
+        return false;
+    if (t[next].kind == Token::Bracketed || isWord(t[next], "as"))
+        return true;
+    return t[next].kind == Token::Word &&
+           !isAnyWord(t[next], {"where", "inner", "left", "right", "full", "outer", "cross", "natural", "join", "on", "using",
+                                "group", "order", "having", "union", "except", "intersect", "limit", "window", "set",
+                                "indexed", "not", "values", "select", "default", "returning"});
+}
+
+// Tables are named by the names the layer keeps them under (tablenames.h).
+void nameStoredTables(QList<Token>& t)
+{
+    QList<bool> inFromList{false}; // at each depth of brackets
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token& token = t[i];
+        if (token.kind == Token::Symbol && token.text == QLatin1String("(")) {
+            const qsizetype prev = previousSolid(t, i);
+            // A bracketed join goes on naming tables.
+            inFromList.append(inFromList.last() && prev >= 0 &&
+                              (isAnyWord(t[prev], {"from", "join"}) || t[prev].text == QLatin1String(",") ||
+                               t[prev].text == QLatin1String("(")));
+        } else if (token.kind == Token::Symbol && token.text == QLatin1String(")")) {
+            if (inFromList.size() > 1)
+                inFromList.removeLast();
+        } else if (isWord(token, "from")) {
+            inFromList.last() = true;
+        } else if (isAnyWord(token, {"where", "group", "order", "having", "union", "except", "intersect", "limit", "window",
+                                     "select", "set", "values"})) {
+            inFromList.last() = false;
+        }
+        if (token.kind != Token::Word && token.kind != Token::Bracketed)
+            continue;
+        const QString name = token.kind == Token::Word ? token.text : token.value; // as written
+        bool bare = false;
+        if (storedTableName(name) == name || !namesTable(t, i, inFromList.last(), &bare))
+            continue;
+        const QList<Token> stored = tokenize(bare || hasAlias(t, i) ? bracketIdentifier(storedTableName(name)) : tableReference(name));
+        t.remove(i);
+        for (qsizetype k = 0; k < stored.size(); ++k)
+            t.insert(i + k, stored[k]);
+        i += stored.size() - 1;
+    }
+}
+
 } // namespace
 
 bool isWord(const Token& token, const char* lowerName)
@@ -433,6 +503,7 @@ QList<Token> translateTokens(const QString& jetSql)
     }
     rewriteConcatenation(t);
     unquoteNumbersBesideNumericCalls(t);
+    nameStoredTables(t);
     return t;
 }
 

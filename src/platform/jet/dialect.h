@@ -3,7 +3,8 @@
 // Rewrites: `delete * from`, `True`/`False` as -1/0, `DistinctRow`, `Top n`, `Mod`,
 // Jet functions (Len, Mid$, Left$, ...) as the layer's own SQL functions, `&` with Jet's
 // precedence and Null rule, a quoted number compared with a numeric function, double-quoted
-// texts and #date# literals. Text results of functions compare without regard to case.
+// texts and #date# literals, and tables named as SQLite's catalogue by the names the layer keeps
+// them under (tablenames.h). Text results of functions compare without regard to case.
 
 #include <QList>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/rowidname.h"
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/vberror.h"
 
 #include <string>
@@ -224,7 +225,7 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
 
     QStringList names, definitions;
     {
-        Statement probe(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteIdentifier(table)));
+        Statement probe(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tableIdentifier(table)));
         for (int i = 0; i < probe.columnCount(); ++i) {
             const QString name = probe.columnName(i);
             if (!wanted.contains(name.toCaseFolded()) || names.contains(name, Qt::CaseInsensitive))
@@ -240,7 +241,7 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
         // The largest row id is the row count of a table never deleted from, found at once.
         qint64 rows = 0;
         try {
-            rows = scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(rowIdName(db, quoteIdentifier(table)), quoteIdentifier(table)))
+            rows = scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(rowIdName(db, tableIdentifier(table)), tableIdentifier(table)))
                        .toLongLong();
         } catch (const VbError&) {
         }
@@ -257,8 +258,8 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
     try {
         if (ownTransaction)
             exec(db, QStringLiteral("BEGIN"));
-        copyDistinct(*database, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), quoteIdentifier(table)),
-                     quoteIdentifier(table),
+        copyDistinct(*database, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), tableIdentifier(table)),
+                     tableIdentifier(table),
                      QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))),
                      int(names.size()), ownTransaction);
         if (ownTransaction)

@@ -7,6 +7,7 @@
 #include "platform/jet/jettext.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -453,7 +454,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
         defs.append(quoteIdentifier(QString::fromUtf8(col->name)) + QLatin1Char(' ') + declared);
         marks.append(QStringLiteral("?"));
     }
-    const QString name = quoteIdentifier(QString::fromUtf8(table->name));
+    const QString name = tableIdentifier(QString::fromUtf8(table->name));
     exec(out, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
     Statement insert(out, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QStringLiteral(", "))));
 
@@ -562,7 +563,8 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
-        // A writable schema lets Jet tables take names that SQLite keeps for itself ("sqlite_...").
+        // A writable schema lets Jet tables take names that SQLite keeps for itself ("sqlite_..."),
+        // but for those of its catalogue, which are stored apart (tablenames.h).
         exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; "
                                  "PRAGMA writable_schema = ON; BEGIN"));
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {

@@ -4,6 +4,7 @@
 #include "platform/jet/fileformat.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/files.h"
 #include "platform/win/vberror.h"
@@ -28,7 +29,7 @@ bool hasTable(sqlite3* db, const QString& schema, const QString& name)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? "
                                     "COLLATE NOCASE").arg(schema));
-    st.bind(1, name);
+    st.bind(1, storedTableName(name));
     return st.step();
 }
 
@@ -207,7 +208,7 @@ void hideUnlinkedTables(Database& database, int schemas)
                                             "'sqlite!_%' ESCAPE '!' AND name NOT LIKE 'nelbo.%'").arg(k));
         while (tables.step()) {
             const QString name = tables.text(0);
-            if (database.linkNames().contains(name, Qt::CaseInsensitive) || hasTable(db, QStringLiteral("main"), name) ||
+            if (database.linkNames().contains(jetTableName(name), Qt::CaseInsensitive) || hasTable(db, QStringLiteral("main"), name) ||
                 hasTable(db, QStringLiteral("temp"), name))
                 continue;
             exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM main.%1").arg(quoteIdentifier(name)));
@@ -261,11 +262,11 @@ void copyLinkedTable(Database& database, const ReachableLink& reachable)
     if (!hasTable(db, QStringLiteral("lnkcopy"), link.sourceTable))
         return;
     QStringList columns;
-    Statement info(db, QStringLiteral("PRAGMA lnkcopy.table_info(%1)").arg(quoteIdentifier(link.sourceTable)));
+    Statement info(db, QStringLiteral("PRAGMA lnkcopy.table_info(%1)").arg(tableIdentifier(link.sourceTable)));
     while (info.step())
         columns << quoteIdentifier(info.text(1)) + QLatin1Char(' ') + info.text(2);
-    exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdentifier(link.name), columns.join(QStringLiteral(", "))));
-    exec(db, QStringLiteral("INSERT INTO temp.%1 SELECT * FROM lnkcopy.%2").arg(quoteIdentifier(link.name), quoteIdentifier(link.sourceTable)));
+    exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(tableIdentifier(link.name), columns.join(QStringLiteral(", "))));
+    exec(db, QStringLiteral("INSERT INTO temp.%1 SELECT * FROM lnkcopy.%2").arg(tableIdentifier(link.name), tableIdentifier(link.sourceTable)));
     database.addLinkName(link.name);
 }
 
@@ -310,8 +311,8 @@ void attachLinks(Database& database)
             if (link.name.compare(link.sourceTable, Qt::CaseInsensitive) != 0 || shadowed) {
                 if (hasTable(db, QStringLiteral("temp"), link.name))
                     continue;
-                const QString table = schema + QLatin1Char('.') + quoteIdentifier(link.sourceTable);
-                exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(quoteIdentifier(link.name), table));
+                const QString table = schema + QLatin1Char('.') + tableIdentifier(link.sourceTable);
+                exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(tableIdentifier(link.name), table));
                 database.addLinkName(link.name, table);
             } else {
                 database.addLinkName(link.name);

@@ -5,6 +5,7 @@
 #include "platform/jet/opening.h"
 #include "platform/jet/persistxml.h"
 #include "platform/jet/rowsource.h"
+#include "platform/jet/tablenames.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -324,7 +325,7 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
         table = source.trimmed();
         if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
             table = table.mid(1, table.size() - 2);
-        sql = QStringLiteral("SELECT * FROM ") + bracketIdentifier(table);
+        sql = QStringLiteral("SELECT * FROM ") + tableReference(table);
     } else {
         sql = dialect::translate(source);
     }

@@ -3,6 +3,7 @@
 #include "platform/jet/backgroundquery.h"
 #include "platform/jet/queryshape.h"
 #include "platform/jet/rowidname.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -140,7 +141,7 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     Q_UNUSED(sql);
     m_from = shape.from;
     // A link read through a view is read from its table, under the name the query uses.
-    if (const QString table = m_db->viewedTable(shape.table); !table.isEmpty())
+    if (const QString table = m_db->viewedTable(jetTableName(shape.table)); !table.isEmpty())
         m_from = table + QStringLiteral(" AS ") + shape.rowid.chopped(6);
     m_key = rowIdName(m_db->handle(), m_from);
     m_rowid = shape.rowid.chopped(5) + m_key;
@@ -435,9 +436,9 @@ qint64 RowSource::insertRow(const QList<int>& fields, const QList<QVariant>& val
         }
         const QString sql =
             columns.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketIdentifier(m_table))
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableIdentifier(m_table))
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(bracketIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                      .arg(tableIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         m_insertStatement = Statement();
         m_insertStatement = Statement(m_db->handle(), sql);
         m_insertFields = fields;
@@ -480,7 +481,7 @@ void RowSource::updateRow(qint64 rowid, const QList<int>& fields, const QList<QV
     QStringList sets;
     for (int f : fields)
         sets.append(bracketIdentifier(m_fields[f].column) + QStringLiteral(" = ?"));
-    Statement st(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(bracketIdentifier(m_table), sets.join(QStringLiteral(", ")), m_key));
+    Statement st(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tableIdentifier(m_table), sets.join(QStringLiteral(", ")), m_key));
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i]);
     st.bindInt64(int(values.size()) + 1, rowid);

@@ -1,6 +1,7 @@
 #include "platform/jet/sqlite.h"
 
 #include "platform/jet/jetcache.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -51,6 +52,7 @@ VbError sqliteError(sqlite3* db, const QString& sql)
         QString table = after("no such table: ");
         if (table.startsWith(QLatin1String("main."))) // as a view that hides a linked file's table names it
             table.remove(0, 5);
+        table = jetTableName(table);
         return VbError(jeterr::TableNotFound, QStringLiteral("Cannot find the table or query '%1'.").arg(table), source);
     }
     if (message.startsWith(QLatin1String("no such column: ")))
@@ -224,7 +226,7 @@ QStringList userTables(sqlite3* db, bool jetCache)
                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
                                                "ESCAPE '!' AND name NOT LIKE 'nelbo!_%' ESCAPE '!' ORDER BY rowid"));
     while (st.step())
-        names.append(st.text(0));
+        names.append(jetTableName(st.text(0)));
     return names;
 }
 

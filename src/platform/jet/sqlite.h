@@ -71,9 +71,10 @@ private:
 void exec(sqlite3* db, const QString& sql);
 // The first column of the first row (a null QVariant when there is none).
 QVariant scalar(sqlite3* db, const QString& sql);
-// The tables of a database in the order they were made, without the layer's own: in a SQLite
-// file, SQLite's and those named "nelbo_..." (its links); in the cache of a Jet file, where every
-// other name is a Jet table's, those named "nelbo. ..." (a name no Jet table can have).
+// The tables of a database in the order they were made, by their Jet names (tablenames.h),
+// without the layer's own: in a SQLite file, SQLite's and those named "nelbo_..." (its links); in
+// the cache of a Jet file, where every other name is a Jet table's, those named "nelbo. ..." (a
+// name no Jet table can have).
 QStringList userTables(sqlite3* db, bool jetCache = false);
 
 QString quoteIdentifier(const QString& name); // "name" with " doubled

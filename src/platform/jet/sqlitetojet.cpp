@@ -6,6 +6,7 @@
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
+#include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
@@ -47,7 +48,7 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
     qint64 total = 0;
     // For the progress only: the largest row id is had at once, where a count reads every row.
     for (const QString& table : tables)
-        total += scalar(source.db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table))).toLongLong();
+        total += scalar(source.db, QStringLiteral("SELECT max(rowid) FROM %1").arg(tableIdentifier(table))).toLongLong();
     ProgressTicker ticker(progress, total);
     const auto stopped = [] { return VbError(err::UserInterrupt, QStringLiteral("The save was stopped.")); };
     qint64 written = 0;
@@ -57,11 +58,11 @@ void writeJetCopy(const QString& sqlitePath, const QString& jetPath, const QDate
 
     for (const QString& table : tables) {
         QList<ColumnDef> columns;
-        Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+        Statement info(source.db, QStringLiteral("PRAGMA table_info(%1)").arg(tableIdentifier(table)));
         while (info.step())
             columns.append(jetColumnOf(info.text(1), info.text(2)));
         const int number = writer.addTable(table, columns);
-        Statement rows(source.db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
+        Statement rows(source.db, QStringLiteral("SELECT * FROM %1").arg(tableIdentifier(table)));
         std::vector<QVariant> values(size_t(columns.size()));
         while (rows.step()) {
             for (int i = 0; i < columns.size(); ++i)

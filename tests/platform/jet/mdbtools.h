@@ -160,4 +160,31 @@ inline bool sameValue(int type, const QString& ours, const QString& theirs, QStr
     return false;
 }
 
+// Where the data layer's reading of a Jet file's table (jetcsv) differs from mdb-export's, cell
+// by cell: the first difference, or empty when both read `rows` rows and every column name and
+// cell agrees.
+inline QString differenceFromMdbExport(const QString& file, const QString& table, qsizetype rows)
+{
+    const Table theirs = parseCsv(runTool(QStringLiteral("mdb-export"), {QStringLiteral("-0"), kMdbNull, file, table}));
+    int code = 0;
+    Table ours = parseCsv(runTool(jetcsvProgram(), {QStringLiteral("--types"), file, table}, &code));
+    if (code != 0 || ours.size() < 2 || theirs.isEmpty())
+        return QStringLiteral("'%1' did not read (jetcsv exit code %2, mdb-export %3 lines)").arg(table).arg(code).arg(theirs.size());
+    if (ours[0] != theirs[0])
+        return QStringLiteral("columns '%1', mdb-export '%2'").arg(ours[0].join(QLatin1Char(',')), theirs[0].join(QLatin1Char(',')));
+    const QStringList types = ours.takeAt(1);
+    if (ours.size() != rows + 1 || theirs.size() != rows + 1)
+        return QStringLiteral("%1 rows, mdb-export %2, written %3").arg(ours.size() - 1).arg(theirs.size() - 1).arg(rows);
+    for (qsizetype r = 1; r < ours.size(); ++r)
+        for (qsizetype c = 0; c < types.size(); ++c) {
+            const QString mine = ours[r].value(c);
+            const QString mdb = theirs[r].value(c);
+            QString why;
+            const bool null = mine.isNull() || mdb == kMdbNull;
+            if (null ? !sameNull(types[c].toInt(), mine, mdb, &why) : !sameValue(types[c].toInt(), mine, mdb, &why))
+                return QStringLiteral("row %1, %2: %3").arg(r).arg(theirs[0][c], why);
+        }
+    return {};
+}
+
 } // namespace nelbo::test

@@ -234,6 +234,26 @@ private slots:
         QTest::newRow("Mod") << "select a mod 2 from t" << "select a % 2 from t";
         QTest::newRow("brackets stay") << "select [indlevel], [Naics Code] from t" << "select [indlevel], [Naics Code] from t";
         QTest::newRow("texts are left alone") << "where a = 'true & len(x) delete * from'" << "where a = 'true & len(x) delete * from'";
+        // Tables named as SQLite's catalogue are named by the names they are kept under; columns of
+        // those names are not tables.
+        QTest::newRow("a catalogue name as a table") << "select sqlite_master.a from sqlite_master where b = 1"
+                                                     << "select sqlite_master.a from [jet.sqlite_master] AS [sqlite_master] where b = 1";
+        QTest::newRow("with an alias of its own") << "select s.a from [SQLite_Schema] s, [sqlite_temp_master] as t"
+                                                  << "select s.a from [jet.SQLite_Schema] s, [jet.sqlite_temp_master] as t";
+        QTest::newRow("joined, in brackets") << "select * from (t inner join sqlite_temp_schema on t.a = sqlite_temp_schema.a)"
+                                             << "select * from (t inner join [jet.sqlite_temp_schema] AS [sqlite_temp_schema] on t.a = "
+                                                "sqlite_temp_schema.a)";
+        QTest::newRow("in a subquery") << "select a from t where a in (select a from sqlite_master)"
+                                       << "select a from t where a in (select a from [jet.sqlite_master] AS [sqlite_master])";
+        QTest::newRow("changed") << "update sqlite_master set a = 1; delete from SQLITE_MASTER; insert into sqlite_master (a) values (2)"
+                                 << "update [jet.sqlite_master] AS [sqlite_master] set a = 1; delete from [jet.SQLITE_MASTER] AS "
+                                    "[SQLITE_MASTER]; insert into [jet.sqlite_master] (a) values (2)";
+        QTest::newRow("made and dropped") << "create table sqlite_schema (a int); drop table if exists [sqlite_schema]"
+                                          << "create table [jet.sqlite_schema] (a int); drop table if exists [jet.sqlite_schema]";
+        QTest::newRow("columns of those names stay")
+            << "select sqlite_master, t.sqlite_schema from t where sqlite_temp_master in (1, sqlite_temp_schema) order by a, sqlite_master"
+            << "select sqlite_master, t.sqlite_schema from t where sqlite_temp_master in (1, sqlite_temp_schema) order by a, sqlite_master";
+        QTest::newRow("another schema's catalogue stays") << "select name from main.sqlite_master" << "select name from main.sqlite_master";
     }
     void translation()
     {

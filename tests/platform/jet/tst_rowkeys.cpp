@@ -5,6 +5,7 @@
 #include "testsupport.h"
 #include "fixture.h"
 #include "mdbtools.h"
+#include "rowlists.h"
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/catalog.h"
@@ -92,27 +93,9 @@ QString connectionText(const QString& path)
     return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
 }
 
-RecordsetPtr openQuery(const ConnectionPtr& conn, const QString& sql)
-{
-    auto rs = Recordset::create();
-    rs->Open(sql, conn, adOpenStatic, adLockReadOnly);
-    return rs;
-}
-
 QList<int> values(const RecordsetPtr& rs)
 {
-    QList<int> out;
-    for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext())
-        out << rs->value(QStringLiteral("Value")).toInt();
-    return out;
-}
-
-QList<int> range(int first, int last, int step = 1)
-{
-    QList<int> out;
-    for (int v = first; step > 0 ? v <= last : v >= last; v += step)
-        out << v;
-    return out;
+    return test::wholeNumbers(rs, QStringLiteral("Value"));
 }
 
 } // namespace
@@ -143,25 +126,8 @@ private slots:
     void jetTableMatchesMdbExport()
     {
         QFETCH(QString, table);
-        const test::Table theirs = test::parseCsv(test::runTool(
-            QStringLiteral("mdb-export"), {QStringLiteral("-0"), test::kMdbNull, m_jet, table}));
-        int code = 0;
-        test::Table ours = test::parseCsv(test::runTool(test::jetcsvProgram(), {QStringLiteral("--types"), m_jet, table}, &code));
-        QCOMPARE(code, 0);
-        QVERIFY(ours.size() >= 2 && !theirs.isEmpty());
-        QCOMPARE(ours[0], theirs[0]);
-        const QStringList types = ours.takeAt(1);
-        QCOMPARE(ours.size(), kRows + 1);
-        QCOMPARE(theirs.size(), kRows + 1);
-        for (int r = 1; r <= kRows; ++r)
-            for (qsizetype c = 0; c < types.size(); ++c) {
-                const QString& mine = ours[r][c];
-                const QString& mdb = theirs[r][c];
-                QString why;
-                const bool null = mine.isNull() || mdb == test::kMdbNull;
-                if (null ? !test::sameNull(types[c].toInt(), mine, mdb, &why) : !test::sameValue(types[c].toInt(), mine, mdb, &why))
-                    QFAIL(qPrintable(QStringLiteral("row %1, %2: %3").arg(r).arg(theirs[0][c], why)));
-            }
+        const QString difference = test::differenceFromMdbExport(m_jet, table, kRows);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Every row once, in the order written, with its own key values; sorted and filtered.
@@ -184,9 +150,9 @@ private slots:
         conn->Open(connectionText(jetFile ? m_jet : m_sqlite), adModeRead);
         const QString from = QStringLiteral(" from ") + bracketIdentifier(table);
 
-        auto rs = openQuery(conn, QStringLiteral("select *") + from);
+        auto rs = test::openReadOnly(conn, QStringLiteral("select *") + from);
         QCOMPARE(rs->RecordCount(), long(kRows));
-        QCOMPARE(values(rs), range(0, kRows - 1));
+        QCOMPARE(values(rs), test::numbersFrom(0, kRows - 1));
         rs->MoveFirst();
         for (int r = 0; r < kRows; ++r, rs->MoveNext()) {
             const QVariantList expected = rowOf(t, r);
@@ -194,15 +160,15 @@ private slots:
                 QCOMPARE(rs->value(c).toString(), expected[c].toString());
         }
         rs->setSort(QStringLiteral("Value DESC"));
-        QCOMPARE(values(rs), range(kRows - 1, 0, -1));
+        QCOMPARE(values(rs), test::numbersFrom(kRows - 1, 0, -1));
         rs->setFilter(QStringLiteral("Value >= 30"));
-        QCOMPARE(values(rs), range(kRows - 1, 30, -1));
+        QCOMPARE(values(rs), test::numbersFrom(kRows - 1, 30, -1));
 
-        QCOMPARE(values(openQuery(conn, QStringLiteral("select Value") + from + QStringLiteral(" where Value < 12 order by Value desc"))),
-                 range(11, 0, -1));
+        QCOMPARE(values(test::openReadOnly(conn, QStringLiteral("select Value") + from + QStringLiteral(" where Value < 12 order by Value desc"))),
+                 test::numbersFrom(11, 0, -1));
         // A result kept aside: its own table's row ids.
-        QCOMPARE(values(openQuery(conn, QStringLiteral("select distinct *") + from + QStringLiteral(" order by Value"))),
-                 range(0, kRows - 1));
+        QCOMPARE(values(test::openReadOnly(conn, QStringLiteral("select distinct *") + from + QStringLiteral(" order by Value"))),
+                 test::numbersFrom(0, kRows - 1));
     }
 
     // A table opened for writing changes the row meant, and reads the rows it adds. Where the
@@ -244,8 +210,8 @@ private slots:
             }
         }
         rs->Close();
-        QCOMPARE(values(openQuery(conn, QStringLiteral("select Value from ") + bracketIdentifier(table))),
-                 range(0, 9) << (changes ? 110 : 10) << range(11, kRows - 1) << 100);
+        QCOMPARE(values(test::openReadOnly(conn, QStringLiteral("select Value from ") + bracketIdentifier(table))),
+                 test::numbersFrom(0, 9) << (changes ? 110 : 10) << test::numbersFrom(11, kRows - 1) << 100);
     }
 };
 
