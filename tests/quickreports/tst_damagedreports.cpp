@@ -1,22 +1,31 @@
 // Report and survey files of a damaged disc. A file that a report reads whole, without a table
 // or column the report reads, is named in one message and that report does not show; survey
 // names that cannot be read are said where they would show, and their codes show instead; the
-// zip-code edition's sector database is checked table by table at start-up.
+// zip-code edition's sector database is checked table by table at start-up, and without its ZIP
+// dictionary its quick reports and maps still show the other areas.
 
 #include "../shell/discfixture.h"
 #include "../tableview/dictionarydamage.h"
+#include "../trees/treewalk.h"
+#include "quickfixture.h"
 
+#include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
 #include "platform/tree/sstreemodel.h"
 #include "platform/tree/treenode.h"
 #include "platform/win/dialogresponder.h"
 #include "quickreports/frmcravail.h"
 #include "quickreports/frmcrfileinfo.h"
+#include "quickreports/frmpdfmaps.h"
+#include "quickreports/frmquick.h"
 #include "quickreports/quickreportsinstall.h"
+#include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "search/frmdataset02.h"
 #include "search/searchwindow.h"
+#include "shell/childwindows.h"
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "shell/searchstate.h"
 #include "shell/startup.h"
 
@@ -34,6 +43,23 @@ template <typename W> int shownWindows()
     for (QWidget* widget : QApplication::topLevelWidgets())
         count += qobject_cast<W*>(widget) && widget->isVisible();
     return count;
+}
+
+// Opens the nodes along the path ("Geography > United States") and clicks the last, as the
+// user does; false when it is not there.
+bool clickNode(SSTree& tree, const QString& path)
+{
+    const QStringList captions = path.split(QStringLiteral(" > "));
+    for (int i = 1; i < captions.size(); ++i)
+        if (TreeNode* parent = test::nodeAt(*tree.Nodes(), captions.mid(0, i).join(QStringLiteral(" > "))))
+            parent->setExpanded(true);
+    TreeNode* node = test::nodeAt(*tree.Nodes(), path);
+    if (!node)
+        return false;
+    test::settle();
+    tree.scrollTo(tree.Nodes()->indexOf(node));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tree.Nodes()->indexOf(node)).center());
+    return tree.SelectedItem() == node;
 }
 
 // The prompts shown from `from` on.
@@ -86,6 +112,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         test::InstallShellAlone();
         InstallQuickReportWindows();
+        childWindows().showPdfMaps = ShowPdfMaps;
         if (!test::DiscCopy().ready())
             QSKIP("the sample disc has not been made beside the program");
     }
@@ -186,6 +213,45 @@ private slots:
                      qPrintable(contacts.first()));
             QCOMPARE(shownWindows<frmCRFileInfo>(), 1);
         }
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // The zip-code edition without its ZIP dictionary: start-up names the file, and Quick
+    // Reports and PDF Maps open from their menus with the states of the geography dictionary
+    // and make a state's report and map, saying nothing further.
+    void zipDictionaryMissing()
+    {
+        m_disc = std::make_unique<test::DiscCopy>(QStringLiteral("Nelbo02/"));
+        QVERIFY(QFile::remove(m_disc->dataRoot() + QStringLiteral("Auxil/DD_ZIPREF.mdb")));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("RADUVOZU"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY2(responder.shown().first().prompt.contains(QLatin1String("DD_ZIPREF.mdb")),
+                 qPrintable(responder.shown().first().prompt));
+
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        QVERIFY(clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QVERIFY(test::pageTexts(*quick->Report->pages()).contains(QStringLiteral("Iowa")));
+        // Every other topic lists its areas or industries too.
+        for (int topic = 1; topic < quick->cboTopics->count(); ++topic) {
+            quick->cboTopics->setCurrentIndex(topic);
+            emit quick->cboTopics->activated(topic);
+            const TreeNode* root = quick->TreeList->Nodes()->FirstNode();
+            QVERIFY2(root && root->Children() > 0, qPrintable(quick->cboTopics->currentText()));
+        }
+        QCOMPARE(promptsSince(1), QStringList());
+
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2))->trigger();
+        frmPDFMaps* maps = PDFMapsWindow();
+        QVERIFY(maps);
+        QVERIFY(clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
+        QCOMPARE(maps->wbPDFMaps->LocationURL(), QStringLiteral("file:///") + MapsPath + QStringLiteral("04000US19m.pdf"));
+        QCOMPARE(promptsSince(1), QStringList());
         QVERIFY(responder.failures().isEmpty());
     }
 
