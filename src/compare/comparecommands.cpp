@@ -187,8 +187,8 @@ void frmCompare::mnuFSort_Click()
     try {
         if (!frmSortState.Cancelled && !key.isEmpty()) {
             m_rs->setSort(key);
-            // The grid shows a new order only once bound again.
-            TDBGCompare->ReBind();
+            // The grid shows the new order only when told.
+            TDBGCompare->ReorderRows();
         } else {
             TDBGCompare->Refresh();
         }

@@ -249,7 +249,7 @@ void frmGridView::mnuFSort_Click()
         rs->setSort(frmSortState.SortKey.trimmed());
         // The clone follows the new order, so row numbers count the rows as shown.
         m_state.rsDataClone = rs->Clone();
-        TDBGGridView->ReBind();
+        TDBGGridView->ReorderRows();
     } catch (const VbError& error) {
         // A sort the user stopped leaves the rows in their order.
         if (error.number() == err::OperationCancelled)

@@ -13,10 +13,14 @@
 #include "tableview/displayprefs.h"
 #include "tableview/frmgridview.h"
 #include "tableview/headcols.h"
+#include "tableview/sortdialog.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <sqlite3.h>
 
@@ -81,6 +85,18 @@ inline QStringList columnCaptions(const TDBGrid& grid)
         captions << (c.Visible() ? QString() : QStringLiteral("-")) + c.Caption();
     }
     return captions;
+}
+
+// Answers the next Sort dialog as a user sorting on the employees, largest first, would.
+inline void answerSortByEmployeesDescending()
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        sort->cboFlds[0]->setCurrentText(QStringLiteral("Employees - (EMP)"));
+        sort->Sort2Opt[0]->click();
+        sort->btnOK->click();
+        return DialogReply{};
+    });
 }
 
 // Closes a window and lets it go.

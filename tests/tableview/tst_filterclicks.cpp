@@ -9,14 +9,12 @@
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
 #include "tableview/selectrows.h"
-#include "tableview/sortdialog.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 using namespace nelbo;
@@ -349,13 +347,7 @@ void TestFilterClicks::theRecordPanelFollowsEveryRequery()
 void TestFilterClicks::sortingSaysSoInTheStatusLine()
 {
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        sort->cboFlds[0]->setCurrentText(QStringLiteral("Employees - (EMP)"));
-        sort->Sort2Opt[0]->click();
-        sort->btnOK->click();
-        return DialogReply{};
-    });
+    answerSortByEmployeesDescending();
     m_fixture.shell().statuses.clear();
     w->mnuFSort_Click();
     QCOMPARE(m_fixture.shell().statuses, (QStringList{QStringLiteral("Sorting…"), QString()}));

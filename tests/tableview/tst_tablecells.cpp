@@ -15,13 +15,11 @@
 #include "shell/documentwindow.h"
 #include "shell/mainform.h"
 #include "shell/statusbar.h"
-#include "tableview/sortdialog.h"
 #include "trees/treefont.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -188,13 +186,7 @@ void TestTableCells::rowNumbersCountTheRowsAsShown()
     const jet::RecordsetPtr& rs = w->state().rsData;
     rs->setAbsolutePosition(15);
     QCOMPARE(cell(*w, QStringLiteral("Row #"), rs->bookmark()), QStringLiteral("15"));
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        sort->cboFlds[0]->setCurrentText(QStringLiteral("Employees - (EMP)"));
-        sort->Sort2Opt[0]->click();
-        sort->btnOK->click();
-        return DialogReply{};
-    });
+    answerSortByEmployeesDescending();
     w->mnuFSort_Click();
     rs->MoveFirst();
     QCOMPARE(cell(*w, QStringLiteral("Row #"), rs->bookmark()), QStringLiteral("1"));

@@ -5,7 +5,9 @@
 
 #include "tablefixture.h"
 
+#include "platform/grid/gridmodel.h"
 #include "platform/grid/numberformat.h"
+#include "platform/grid/splitpane.h"
 #include "platform/jet/jetwriter.h"
 #include "platform/tree/sstree.h"
 #include "refdata/shellhooks.h"
@@ -27,7 +29,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 
 using namespace nelbo;
 using namespace nelbo::test;
@@ -52,6 +56,7 @@ private slots:
     void gotoRecord_data();
     void gotoRecord();
     void sortThroughTheDialog();
+    void aSortKeepsTheChosenRowsAndTheLayout();
     void createColumnThroughTheDialog();
     void theCategoryChoiceLoadsItsTree();
     void compareOpensOnTheWindowsConnection();
@@ -325,13 +330,7 @@ void TestTableWindow::gotoRecord()
 void TestTableWindow::sortThroughTheDialog()
 {
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        sort->cboFlds[0]->setCurrentText(QStringLiteral("Employees - (EMP)"));
-        sort->Sort2Opt[0]->click();
-        sort->btnOK->click();
-        return DialogReply{};
-    });
+    answerSortByEmployeesDescending();
     w->mnuFSort_Click();
     QCOMPARE(frmSortState.SortKey, QStringLiteral("EMP DESC, EMP_F DESC"));
     const jet::RecordsetPtr& rs = w->state().rsData;
@@ -340,6 +339,69 @@ void TestTableWindow::sortThroughTheDialog()
     const double top = rs->value(QStringLiteral("EMP")).toDouble();
     rs->MoveNext();
     QVERIFY(top >= rs->value(QStringLiteral("EMP")).toDouble());
+}
+
+void TestTableWindow::aSortKeepsTheChosenRowsAndTheLayout()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
+    w->showNormal();
+    w->resize(700, 500);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    TDBGrid& grid = *w->TDBGGridView;
+    const GridModel* model = grid.gridModel();
+    QList<SplitPane*> panes = grid.findChildren<SplitPane*>();
+    std::sort(panes.begin(), panes.end(), [](SplitPane* a, SplitPane* b) { return a->x() < b->x(); });
+    QTableView* view = panes.last()->view();
+    QHeaderView* selectors = panes.first()->view()->verticalHeader();
+    QVERIFY(selectors->isVisible());
+    const int employees = grid.Columns().IndexOf(QStringLiteral("Employees"));
+    QVERIFY(employees > 0);
+
+    // The user scrolls to the employees, picks a cell, then two rows by their selectors, and
+    // widens the column.
+    view->scrollTo(model->index(0, employees));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(3, employees)).center());
+    const auto selectorAt = [&](int row) {
+        return QPoint(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    };
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, selectorAt(1));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier, selectorAt(4));
+    const QList<jet::Bookmark> chosen{model->bookmarkAt(1), model->bookmarkAt(4)};
+    QCOMPARE(grid.SelBookmarks().Count(), 2);
+    view->horizontalHeader()->resizeSection(employees, view->columnWidth(employees) + 37);
+    QApplication::processEvents();
+    QList<int> widths;
+    for (int c = 0; c < model->columnCount(); ++c)
+        widths << view->columnWidth(c);
+    const int across = view->horizontalScrollBar()->value();
+    QVERIFY(across > 0);
+    const int current = view->currentIndex().column();
+
+    answerSortByEmployeesDescending();
+    w->mnuFSort_Click();
+    QApplication::processEvents();
+
+    // The same rows stay chosen, shown where the sort put them; the columns keep their widths
+    // and the view its place across; the first row becomes current, in the same column.
+    QCOMPARE(grid.SelBookmarks().Count(), 2);
+    for (jet::Bookmark mark : chosen) {
+        QVERIFY(grid.SelBookmarks().contains(mark));
+        QCOMPARE(model->data(model->index(int(model->rowOf(mark)), employees), Qt::BackgroundRole).value<QBrush>(),
+                 QApplication::palette().brush(QPalette::Highlight));
+    }
+    QList<int> widthsAfter;
+    for (int c = 0; c < model->columnCount(); ++c)
+        widthsAfter << view->columnWidth(c);
+    QCOMPARE(widthsAfter, widths);
+    QCOMPARE(view->horizontalScrollBar()->value(), across);
+    QCOMPARE(view->currentIndex(), model->index(0, current));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(w->state().rsData->AbsolutePosition(), 1L);
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    double most = 0;
+    for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
+        most = std::max(most, rows->value(QStringLiteral("EMP")).toDouble());
+    QCOMPARE(model->cellValue(0, grid.Columns().IndexOf(QStringLiteral("Employeesish"))).toDouble(), most);
 }
 
 void TestTableWindow::createColumnThroughTheDialog()

@@ -165,6 +165,37 @@ void GridModel::rebind(const jet::RecordsetPtr& clone, const std::function<void(
     endResetModel();
 }
 
+bool GridModel::reorder(const jet::RecordsetPtr& clone)
+{
+    qsizetype rows = -1;
+    try {
+        rows = clone ? clone->RecordCount() : -1;
+    } catch (const VbError&) {
+    }
+    if (!m_clone || rows != m_rows)
+        return false;
+    // A layout change, not a reset: a reset would cost the views their place, the current
+    // cell and the columns' widths, and make them measure every row again.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<jet::Bookmark> marks;
+    marks.reserve(size_t(before.size()));
+    for (const QModelIndex& held : before)
+        marks.push_back(bookmarkAt(held.row()));
+    m_clone = clone;
+    m_pageReads = 0;
+    dropPages();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const qsizetype row = rowOf(marks[size_t(i)]);
+        after.append(row >= 0 ? index(int(row), before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
 void GridModel::insertColumn(int index, const std::function<void()>& change)
 {
     beginInsertColumns(QModelIndex(), index, index);

@@ -37,6 +37,9 @@ public:
 
     // Structure changes, made by the grid between the model's notifications.
     void rebind(const jet::RecordsetPtr& clone, const std::function<void()>& change);
+    // The same rows in a new order, read through `clone`: the views keep their state and the
+    // indexes they hold follow their rows. False, with nothing changed, when the rows differ.
+    bool reorder(const jet::RecordsetPtr& clone);
     void insertColumn(int index, const std::function<void()>& change);
     void removeColumn(int index, const std::function<void()>& change);
     // The columns' fields are looked up again and every cell worked out anew.

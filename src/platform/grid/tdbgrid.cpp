@@ -168,15 +168,19 @@ void TDBGrid::setUnboundRules(UnboundRules rules)
     m_model->setUnboundRules(std::move(rules));
 }
 
-void TDBGrid::ReBind()
+jet::RecordsetPtr TDBGrid::sourceClone() const
 {
-    jet::RecordsetPtr clone;
     try {
         if (m_dataSource && m_dataSource->State() == jet::adStateOpen)
-            clone = m_dataSource->Clone();
+            return m_dataSource->Clone();
     } catch (const VbError&) {
-        clone.reset();
     }
+    return nullptr;
+}
+
+void TDBGrid::ReBind()
+{
+    const jet::RecordsetPtr clone = sourceClone();
     m_model->rebind(clone, [this, &clone] {
         if (!m_holdFields && clone)
             makeColumnsFromFields();
@@ -185,6 +189,15 @@ void TDBGrid::ReBind()
     m_selectionAnchor = -1;
     forgetFittedWidths();
     applyLayout();
+    followDataSource();
+}
+
+void TDBGrid::ReorderRows()
+{
+    const jet::Bookmark anchor = m_model->bookmarkAt(m_selectionAnchor);
+    if (!m_model->reorder(sourceClone()))
+        return ReBind();
+    m_selectionAnchor = anchor > 0 ? m_model->rowOf(anchor) : -1;
     followDataSource();
 }
 

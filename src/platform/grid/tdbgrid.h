@@ -78,6 +78,10 @@ public:
     void setHoldFields(bool on) { m_holdFields = on; }
     // Binds again to the data source as it is now (after a new query, Sort or Filter).
     void ReBind();
+    // Shows the data source's rows in their new order (after a Sort): the columns and their
+    // widths, the selected rows and the place across stay, and the current row follows the
+    // data source. Rows that are not the same rows are bound again.
+    void ReorderRows();
     // The owner's rules for unbound columns, asked again after each change of the columns;
     // without them (or for a column without a rule) UnboundColumnFetch gives each cell.
     void setUnboundRules(UnboundRules rules);
@@ -236,6 +240,8 @@ private:
     void showScrollTip(QTableView* view, Qt::Orientation orientation);
     void headerPressed(QTableView* view, int row, Qt::KeyboardModifiers modifiers);
     void makeColumnsFromFields();
+    // A clone of the data source for the model to read; null when there is no open source.
+    jet::RecordsetPtr sourceClone() const;
 
     nelbo::Columns m_columns;
     nelbo::Splits m_splits;
