@@ -1,6 +1,7 @@
 #include "platform/jet/persistxml.h"
 
 #include "platform/jet/adotypes.h"
+#include "platform/jet/decimals.h"
 #include "platform/jet/sqlite.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/asidewriter.h"
@@ -12,32 +13,54 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <charconv>
+
 
 namespace nelbo::jet {
 
 namespace {
+
+// The most bytes one UTF-16 unit of a text takes escaped ("&quot;").
+constexpr qsizetype kMostEscapedBytes = 6;
+
+char* putLiteral(char* p, const char* text)
+{
+    while (*text)
+        *p++ = *text++;
+    return p;
+}
+
+// A character below U+0080 as appendEscaped puts it; gives the end.
+char* putAscii(char16_t c, char* p)
+{
+    switch (c) {
+    case '&': return putLiteral(p, "&amp;");
+    case '<': return putLiteral(p, "&lt;");
+    case '>': return putLiteral(p, "&gt;");
+    case '\'': return putLiteral(p, "&apos;");
+    case '"': return putLiteral(p, "&quot;");
+    case '\t': return putLiteral(p, "&#9;");
+    case '\n': return putLiteral(p, "&#10;");
+    case '\r': return putLiteral(p, "&#13;");
+    default:
+        if (c >= 0x20)
+            *p++ = char(c);
+        return p;
+    }
+}
 
 // A text as an attribute value, appended in UTF-8: markup escaped, tab and line breaks as
 // references (so that they are not read as blanks), characters XML does not allow (other
 // controls, lone surrogates, U+FFFE and U+FFFF) left out.
 void appendEscaped(QStringView text, QByteArray& out)
 {
+    const qsizetype start = out.size();
+    out.resize(start + kMostEscapedBytes * text.size());
+    char* p = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\'': out += "&apos;"; break;
-            case '"': out += "&quot;"; break;
-            case '\t': out += "&#9;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            default:
-                if (c >= 0x20)
-                    out += char(c);
-            }
+            p = putAscii(c, p);
             continue;
         }
         char32_t code = c;
@@ -49,17 +72,36 @@ void appendEscaped(QStringView text, QByteArray& out)
             continue;
         }
         if (code < 0x800) {
-            out += char(0xc0 | (code >> 6));
+            *p++ = char(0xc0 | (code >> 6));
         } else if (code < 0x10000) {
-            out += char(0xe0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3f));
+            *p++ = char(0xe0 | (code >> 12));
+            *p++ = char(0x80 | ((code >> 6) & 0x3f));
         } else {
-            out += char(0xf0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3f));
-            out += char(0x80 | ((code >> 6) & 0x3f));
+            *p++ = char(0xf0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3f));
+            *p++ = char(0x80 | ((code >> 6) & 0x3f));
         }
-        out += char(0x80 | (code & 0x3f));
+        *p++ = char(0x80 | (code & 0x3f));
     }
+    out.resize(p - out.constData());
+}
+
+// The same for a text in UTF-8: one of ASCII alone is escaped as it is, any other as the
+// text it reads as.
+void appendEscaped(QByteArrayView utf8, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + kMostEscapedBytes * utf8.size());
+    char* p = out.data() + start;
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out.resize(start);
+            appendEscaped(QString::fromUtf8(utf8), out);
+            return;
+        }
+        p = putAscii(char16_t(c), p);
+    }
+    out.resize(p - out.constData());
 }
 
 // The dt:type and the other attributes of a field's s:datatype element.
@@ -122,6 +164,43 @@ void appendValue(const QVariant& v, QByteArray& out)
     }
 }
 
+// A value of a block of rows as its attribute's text, appended; false for Null (no attribute).
+bool appendBlockValue(const RowBlock& block, qsizetype row, int field, QByteArray& out)
+{
+    const RowBlock::Value& v = block.at(row, field);
+    switch (v.kind) {
+    case Cell::Null:
+        return false;
+    case Cell::Text:
+        appendEscaped(block.text(v), out);
+        return true;
+    case Cell::Real:
+        out += QByteArray::number(v.real, 'g', 17);
+        return true;
+    case Cell::Single:
+        out += QByteArray::number(double(float(v.real)), 'g', 9);
+        return true;
+    case Cell::YesNo:
+        out += v.whole != 0 ? "True" : "False";
+        return true;
+    case Cell::Whole:
+        if (!isDecimalType(block.type(field))) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.whole).ptr;
+            out.append(digits, end - digits);
+            return true;
+        }
+        break;
+    case Cell::Other:
+        break;
+    }
+    const QVariant value = block.value(row, field);
+    if (!value.isValid() || value.isNull())
+        return false;
+    appendValue(value, out);
+    return true;
+}
+
 bool isXmlName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
@@ -131,7 +210,7 @@ bool isXmlName(const QString& name)
 } // namespace
 
 void savePersistedXml(const QString& path, const QList<PersistField>& fields, qsizetype rowCount,
-                      const std::function<const std::vector<QVariant>&(qsizetype, qsizetype)>& readRows,
+                      const std::function<void(qsizetype, qsizetype, RowBlock&)>& readRows,
                       const WriteProgress& progress)
 {
     if (QFileInfo::exists(path))
@@ -171,36 +250,33 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
            "</s:Schema>\n"
            "<rs:data>\n";
     flush();
-    const qsizetype nf = fields.size();
-    // The text of each chunk of rows is made and written by a second thread while the next
-    // rows are read.
-    AsideWriter<std::vector<QVariant>> rowWriter([&](std::vector<QVariant>& rows) {
-        for (size_t row = 0; row < rows.size(); row += size_t(nf)) {
+    // The text of each block of rows is made and written by a second thread while the next
+    // block is read.
+    AsideWriter<RowBlock> rowWriter([&](RowBlock& rows) {
+        for (qsizetype row = 0; row < rows.rows(); ++row) {
             out += "\t<z:row";
-            for (qsizetype c = 0; c < nf; ++c) {
-                const QVariant& v = rows[row + size_t(c)];
-                if (!v.isValid() || v.isNull())
-                    continue;
+            for (int c = 0; c < rows.fieldCount(); ++c) {
+                const qsizetype before = out.size();
                 out += ' ';
                 out += attributes[c];
                 out += "='";
-                appendValue(v, out);
-                out += '\'';
+                if (appendBlockValue(rows, row, c, out))
+                    out += '\'';
+                else
+                    out.resize(before);
             }
             out += "/>\n";
         }
         flush();
     });
-    constexpr qsizetype kChunk = 256;
+    constexpr qsizetype kChunk = 1024;
     ProgressTicker ticker(progress, rowCount);
-    std::vector<QVariant> chunk;
+    RowBlock block;
     for (qsizetype first = 0; first < rowCount; first += kChunk) {
         if (!ticker.step(first))
             throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
-        const qsizetype count = qMin(kChunk, rowCount - first);
-        const std::vector<QVariant>& rows = readRows(first, count);
-        chunk.assign(rows.begin(), rows.begin() + count * nf);
-        rowWriter.hand(chunk);
+        readRows(first, qMin(kChunk, rowCount - first), block);
+        rowWriter.hand(block);
     }
     rowWriter.finish();
     if (!ticker.finish())

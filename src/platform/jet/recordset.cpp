@@ -642,14 +642,8 @@ void Recordset::Save(const QString& path, PersistFormat format, const WriteProgr
     for (const FieldInfo& f : d->source->fields())
         fields.append(PersistField{f.name, f.type.type, f.type.definedSize});
     const qsizetype n = d->count();
-    std::vector<Cell> cells;
-    std::vector<QVariant> values;
-    savePersistedXml(path, fields, n, [&](qsizetype first, qsizetype count) -> const std::vector<QVariant>& {
-        d->source->readRows(d->view.get(), first, count, cells);
-        values.resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i)
-            values[i] = cells[i].value(fields[int(i % size_t(fields.size()))].type);
-        return values;
+    savePersistedXml(path, fields, n, [&](qsizetype first, qsizetype count, RowBlock& block) {
+        d->source->readBlock(d->view.get(), first, count, block);
     }, progress);
 }
 

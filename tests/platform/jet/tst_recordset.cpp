@@ -392,6 +392,48 @@ private slots:
         QCOMPARE(rows, QStringList({"05000US01001|Autauga County|1850-07-04T00:00:00", "05000US04001|Apache County|"}));
     }
 
+    // Each kind of value as its attribute's text: markup and line breaks escaped, controls left
+    // out, text beyond ASCII in UTF-8, numbers to the digits that read back, Null as no attribute.
+    void savedXmlRowsHoldEachKindOfValue()
+    {
+        auto conn = test::createDatabase(m_folder.file(QStringLiteral("xmlkinds.mdb")));
+        CreateTable(conn, QStringLiteral("Kinds"),
+                    {{QStringLiteral("T"), adVarWChar, 50}, {QStringLiteral("S"), adSingle, 0},
+                     {QStringLiteral("D"), adDouble, 0}, {QStringLiteral("L"), adInteger, 0},
+                     {QStringLiteral("B"), adBoolean, 0}, {QStringLiteral("Dt"), adDate, 0}});
+        const QList<QVariantList> values = {
+            {QStringLiteral("a&b<c>'d\"e\tf\ng\rh") + QChar(1) + QStringLiteral("i"), 1.1, 0.1, -42, true,
+             QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC)},
+            {QStringLiteral("Zürich 日本 \U0001F600"), 2.5, 1.0 / 3, 0, false, QVariant()},
+            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        };
+        auto written = Recordset::create();
+        written->Open(QStringLiteral("Kinds"), conn, adOpenDynamic, adLockOptimistic, adCmdTable);
+        for (const QVariantList& row : values) {
+            written->AddNew();
+            for (int i = 0; i < row.size(); ++i)
+                written->setValue(i, row[i]);
+            written->Update();
+        }
+        written->Close();
+        auto rs = Recordset::create();
+        rs->Open(QStringLiteral("select * from Kinds"), conn, adOpenStatic);
+        const QString path = m_folder.file(QStringLiteral("kinds.xml"));
+        rs->Save(path, adPersistXML);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> rows;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("\t<z:row"))
+                rows.append(line);
+        QCOMPARE(rows, QList<QByteArray>({
+                           "\t<z:row T='a&amp;b&lt;c&gt;&apos;d&quot;e&#9;f&#10;g&#13;hi' S='1.10000002' "
+                           "D='0.10000000000000001' L='-42' B='True' Dt='2001-02-03T04:05:06'/>",
+                           "\t<z:row T='Zürich 日本 \xF0\x9F\x98\x80' S='2.5' D='0.33333333333333331' L='0' B='False'/>",
+                           "\t<z:row/>",
+                       }));
+    }
+
     void closedRecordset()
     {
         auto rs = Recordset::create();
