@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -44,8 +45,13 @@ GeoRecClass* GeoRecRef::operator->() const
 
 void GeoRecCols::Add(GeoRecClass record)
 {
-    const QString key = record.GeoID;
-    m_records.Add(std::make_shared<GeoRecClass>(std::move(record)), key);
+    Add(std::make_shared<GeoRecClass>(std::move(record)));
+}
+
+void GeoRecCols::Add(std::shared_ptr<GeoRecClass> record)
+{
+    const QString key = record->GeoID;
+    m_records.Add(std::move(record), key);
 }
 
 GeoRecRef GeoRecCols::fallback() const
@@ -83,33 +89,48 @@ QString sharedText(const jet::Statement& row, int column, const QString& same, i
     return row.text(column);
 }
 
-// The key and the three titles of a geography query's row, which select them first.
-GeoRecClass titledRow(const jet::Statement& row)
+// The record of a geography query's row with its key and three titles, which it selects first.
+std::shared_ptr<GeoRecClass> titledRow(const jet::Statement& row)
 {
-    GeoRecClass r;
-    r.GeoID = row.text(0);
-    r.ID_Title1 = row.text(1);
-    r.ID_Title2 = sharedText(row, 2, r.ID_Title1, 1);
-    r.ID_Title3 = sharedText(row, 3, r.ID_Title2, 2);
+    auto r = std::make_shared<GeoRecClass>();
+    r->GeoID = row.text(0);
+    r->ID_Title1 = row.text(1);
+    r->ID_Title2 = sharedText(row, 2, r->ID_Title1, 1);
+    r->ID_Title3 = sharedText(row, 3, r->ID_Title2, 2);
     return r;
 }
 
-// Reads the rows of a geography query into records, then adds them in their order: a key that
-// is there already stops the adding there (457), the records before it staying.
+// Whether key `a` sorts before key `b` as the dictionary's text does: letters A to Z alike in
+// either case.
+bool keyBefore(const QString& a, const QString& b)
+{
+    auto folded = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? char16_t(c.unicode() + 32) : c.unicode(); };
+    for (qsizetype i = 0, common = qMin(a.size(), b.size()); i < common; ++i)
+        if (const char16_t x = folded(a[i]), y = folded(b[i]); x != y)
+            return x < y;
+    return a.size() < b.size();
+}
+
+// Reads the rows of a geography query into records, then adds them in the order of their keys:
+// a key that is there already stops the adding there (457), the records before it staying. The
+// rows come nearly in that order, and are sorted here rather than by the database, which would
+// hold them all once more to sort them.
 void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& sql,
                  const std::function<void(const jet::Statement&, GeoRecClass&)>& more = {})
 {
-    std::vector<GeoRecClass> read;
+    // The records themselves, not copies: tens of thousands of them.
+    std::vector<std::shared_ptr<GeoRecClass>> read;
     ReadDictionaryQuery(connection, sql, [&](jet::Statement& row) {
         read.clear();
         while (row.step()) {
             read.push_back(titledRow(row));
             if (more)
-                more(row, read.back());
+                more(row, *read.back());
         }
     });
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return keyBefore(a->GeoID, b->GeoID); });
     records.Reserve(records.Count() + int(read.size()));
-    for (GeoRecClass& record : read)
+    for (std::shared_ptr<GeoRecClass>& record : read)
         records.Add(std::move(record));
 }
 
@@ -121,8 +142,7 @@ void LoadGeoRecs()
     GeoRecs.Add(titledRecord(FallbackKey, QStringLiteral("No title")));
     const PopulationFormat population;
     loadRecords(GeoRecs, DbGEOREF,
-                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997 from ") + TblGEOREF +
-                    QStringLiteral(" order by GEO_ID"),
+                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997 from ") + TblGEOREF,
                 [&population](const jet::Statement& row, GeoRecClass& record) {
                     record.ID_TextDef = row.text(4);
                     record.ID_MapDef = row.text(5);
@@ -137,7 +157,7 @@ void LoadZipGeoRecs()
         noObject();
     ZipGeoRecs->Add(titledRecord(FallbackKey, QStringLiteral("No title")));
     loadRecords(*ZipGeoRecs, DbZIPREF,
-                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF + QStringLiteral(" order by GEO_ID"));
+                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF);
 }
 
 } // namespace nelbo

@@ -40,6 +40,7 @@ class GeoRecCols {
 public:
     // Stores the record under its GeoID; raises 457 when the key is present.
     void Add(GeoRecClass record);
+    void Add(std::shared_ptr<GeoRecClass> record);
     // Room for `count` records in all.
     void Reserve(int count) { m_records.Reserve(count); }
     // By GEO_ID (any letter case) or by 1-based position; never fails: falls back to the

@@ -124,6 +124,36 @@ private slots:
         QCOMPARE(GeoRecs.Item(QStringLiteral("04000IA"))->ID_Title1, QStringLiteral("Island Areas"));
     }
 
+    // The areas follow one another in the order of their keys, letters alike in either case,
+    // whatever the order of the dictionary's rows.
+    void recordsComeInTheOrderOfTheirKeys()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        QDir().mkpath(auxil);
+        const QStringList keys{QStringLiteral("05000US06001"), QStringLiteral("04000us06"), QStringLiteral("01000US"),
+                               QStringLiteral("04000US10"), QStringLiteral("04000US01")};
+        QList<QVariantList> rows;
+        for (const QString& key : keys)
+            rows.append({key, key, key, key, QVariant(), QVariant(), 1000, QVariant()});
+        writeTable(auxil + QStringLiteral("/DD_GEOREF.mdb"), QStringLiteral("DD_GEOREF"),
+                   {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
+                    textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3")),
+                    textColumn(QStringLiteral("TEXTDEF")), textColumn(QStringLiteral("MAPDEF")),
+                    integerColumn(QStringLiteral("POP2002")), integerColumn(QStringLiteral("POP1997"))},
+                   rows);
+        setEdition(Edition::First, auxil);
+        DbGEOREF = jet::Connection::create();
+        DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
+        LoadGeoRecs();
+        QStringList order;
+        for (int i = 3; i <= GeoRecs.Count(); ++i)
+            order << GeoRecs.Item(i)->GeoID;
+        QCOMPARE(order, (QStringList{QStringLiteral("01000US"), QStringLiteral("04000US01"), QStringLiteral("04000us06"),
+                                     QStringLiteral("04000US10"), QStringLiteral("05000US06001")}));
+        QCOMPARE(GeoRecs.Item(QStringLiteral("04000US06"))->ID_Pop2002, QStringLiteral("1,000"));
+    }
+
     void zipRecords()
     {
         TempFolder folder;
