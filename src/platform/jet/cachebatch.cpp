@@ -1,6 +1,7 @@
 #include "platform/jet/cachebatch.h"
 
 #include "platform/jet/cacherecord.h"
+#include "platform/jet/checkedfiles.h"
 #include "platform/jet/fileformat.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
@@ -91,14 +92,25 @@ public:
                 done();
             }
         }
+        QStringList passed;
         if (!plans.empty())
-            read(plans);
+            // The new files are checked here, beside the other readers, not one by one at their
+            // first open.
+            passed = passingFiles(read(plans));
         const std::lock_guard lock(m_lock);
+        m_passed += passed;
         ++m_workersEnded;
         m_changed.notify_all();
     }
 
     void stop() { m_stop = true; }
+
+    // The cache files made that passed the check of their whole content; once the workers ended.
+    QStringList passed()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_passed;
+    }
 
     // Waits up to `wait` for the workers to end or a reading to begin; the number of workers
     // ended, the first file read (empty while none has begun) and the share of the files done.
@@ -116,7 +128,8 @@ public:
     }
 
 private:
-    void read(const std::vector<CacheFilePlan>& plans)
+    // Reads the files of the plans; the cache files made.
+    QStringList read(const std::vector<CacheFilePlan>& plans)
     {
         // The fingerprints are taken while the reader reads the files.
         auto taking = std::async(std::launch::async, [this, &plans] {
@@ -147,10 +160,11 @@ private:
             from = next;
         }
         const QList<QByteArray> prints = taking.get();
+        QStringList finished;
         for (qsizetype i = 0; i < qsizetype(plans.size()); ++i) {
             if (made[i] && !m_stop) {
                 try {
-                    finishJetCacheFile(plans[i], prints[i]);
+                    finished.append(finishJetCacheFile(plans[i], prints[i]));
                 } catch (...) {
                     // Left for the file's first open, which says why.
                 }
@@ -159,6 +173,7 @@ private:
             }
             done();
         }
+        return m_stop ? QStringList() : finished;
     }
 
     void began(const QString& file)
@@ -184,6 +199,7 @@ private:
     bool m_newsOfReading = false;
     QString m_firstRead;
     qsizetype m_filesDone = 0;
+    QStringList m_passed;
 };
 
 // As often as the hooks hear of a single import.
@@ -227,6 +243,7 @@ void prepareJetCaches(const QStringList& jetPaths, int readers)
         if (heard && hooks.progress && !hooks.progress(state.percent))
             batch.stop();
     }
+    recordPassed(batch.passed());
 }
 
 } // namespace nelbo::jet

@@ -1,13 +1,17 @@
 #include "platform/jet/checkedfiles.h"
 
 #include "platform/jet/cacherecord.h"
+#include "platform/jet/database.h"
 #include "platform/jet/jetcache.h"
+#include "platform/jet/sqlite.h"
+#include "platform/win/vberror.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <sqlite3.h>
 
 namespace nelbo::jet {
 
@@ -59,6 +63,18 @@ void writeChecked(const QHash<QString, QString>& checked)
 
 } // namespace
 
+QString quickCheckFault(sqlite3* db)
+{
+    QString result;
+    try {
+        Statement check(db, QStringLiteral("PRAGMA main.quick_check(1)"));
+        result = check.step() ? check.text(0) : QStringLiteral("no answer");
+    } catch (const VbError& e) {
+        result = e.description();
+    }
+    return result == QLatin1String("ok") ? QString() : result;
+}
+
 bool checkedAsIs(const QString& file)
 {
     const QString stamp = stampOf(file);
@@ -78,6 +94,36 @@ void recordChecked(const QString& file, bool passed)
         checked.insert(path, stamp);
     else
         checked.remove(path);
+    if (makeCacheFolder().isEmpty())
+        writeChecked(checked);
+}
+
+QStringList passingFiles(const QStringList& files)
+{
+    QStringList passed;
+    for (const QString& file : files) {
+        sqlite3* db = nullptr;
+        try {
+            db = openSqliteHandle(file, true);
+            if (quickCheckFault(db).isEmpty())
+                passed.append(file);
+        } catch (const VbError&) {
+            // Left for its first open, which checks it again and says why.
+        }
+        sqlite3_close_v2(db);
+    }
+    return passed;
+}
+
+void recordPassed(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QMutexLocker lock(&checkedLock);
+    QHash<QString, QString> checked = readChecked();
+    for (const QString& file : files)
+        if (const QString stamp = stampOf(file); !stamp.isEmpty())
+            checked.insert(QFileInfo(file).absoluteFilePath(), stamp);
     if (makeCacheFolder().isEmpty())
         writeChecked(checked);
 }

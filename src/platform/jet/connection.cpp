@@ -123,17 +123,14 @@ void SetOpenFailure(const Connection& connection, const QString& why)
 
 namespace {
 
-// SQLite's quick check of the connection's database: empty when it passed, else what it found.
-QString quickCheckFault(const Connection& connection)
+// The quick check of the connection's database, or why it has none to check.
+QString connectionCheckFault(const Connection& connection)
 {
-    QString result;
     try {
-        Statement check(connection.handle(), QStringLiteral("PRAGMA main.quick_check(1)"));
-        result = check.step() ? check.text(0) : QStringLiteral("no answer");
+        return quickCheckFault(connection.handle());
     } catch (const VbError& e) {
-        result = e.description();
+        return e.description();
     }
-    return result == QLatin1String("ok") ? QString() : result;
 }
 
 } // namespace
@@ -143,11 +140,11 @@ void CheckIntegrity(Connection& connection)
     const QString engineFile = connection.database()->enginePath();
     if (checkedAsIs(engineFile))
         return;
-    QString fault = quickCheckFault(connection);
+    QString fault = connectionCheckFault(connection);
     if (!fault.isEmpty() && connection.database()->isJet()) {
         dropCacheFilesOf(connection.handle());
         connection.Open(connection.filePath(), adModeRead);
-        fault = quickCheckFault(connection);
+        fault = connectionCheckFault(connection);
     }
     const QString checkedFile = connection.database()->enginePath();
     recordChecked(checkedFile, fault.isEmpty());

@@ -742,6 +742,23 @@ private slots:
         QCOMPARE(hooks.started, QStringList{damaged});
     }
 
+    // What side-by-side reading makes is checked there, beside the readers: the first open of
+    // each file does not read its cache through again for the check.
+    void sideBySideReadingChecksWhatItMakes()
+    {
+        const QStringList files{copyOfSource(QStringLiteral("checkside0.mdb")), copyOfSource(QStringLiteral("checkside1.mdb"))};
+        prepareJetCaches(files, 2);
+        for (const QString& file : files) {
+            auto conn = Connection::create();
+            conn->Open(file, adModeRead);
+            const qint64 size = QFileInfo(jetCacheFile(file)).size();
+            const qint64 before = bytesReadSoFar();
+            CheckIntegrity(*conn);
+            const qint64 read = bytesReadSoFar() - before;
+            QVERIFY2(read < size / 4, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(size)));
+        }
+    }
+
     // A stop ends the side-by-side reading without partial files; what it did not make is read
     // when it is first opened.
     void stoppedSideBySideReadingLeavesNoPartialFiles()
