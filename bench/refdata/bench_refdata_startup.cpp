@@ -3,15 +3,20 @@
 // them, and then the biggest loaders alone. Usage: bench_refdata_startup [AUXIL_FOLDER]; without
 // a folder, mkdisc makes a full-size first-edition disc of Jet files, as published (about 2,300
 // NAICS codes per vintage, 40,000 areas), in a temporary folder.
-// Each of 3 runs loads twice, each load in a process of its own: cold, as a new user's first
-// start (a fresh home folder: no settings, an empty cache, so Jet files are read into it), then
-// warm, as every later start (the same home folder). Each run's figures are printed, then the
-// best of each. Target: at most 1 s for both. A load that fails or reads no areas fails the
-// benchmark.
+// Each of 3 runs (--runs N for more) loads twice, each load in a process of its own: cold, as a
+// new user's first start (a fresh home folder: no settings, an empty cache, so Jet files are
+// read into it), then warm, as every later start (the same home folder). Each run's figures are
+// printed with the load average, then the worst of each, which is judged. Target: at most 1 s
+// for both. A load that fails, that reads another number of areas than mdb-export finds in the
+// geography dictionary, or a cold load that fills no cache, fails the benchmark.
 
+#include "../proof.h"
+#include "../ratio.h"
 #include "dictfixture.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,13 +46,16 @@ void report(const char* name, double value, const QString& detail = {})
     std::printf("%s: %.3f s%s\n", name, value, detail.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + detail + ')'));
 }
 
-constexpr int Runs = 3;
 constexpr double TargetSeconds = 1.0;
 const QString OneLoad = QStringLiteral("--one-load");
 
-// One start-up load in a process of its own, with `home` as the user's home folder; its time,
-// or a negative one when the process failed.
-double loadInOwnProcess(const QString& auxil, const QString& home)
+struct Load {
+    double seconds = -1; // negative when the process failed
+    qint64 areas = -1;
+};
+
+// One start-up load in a process of its own, with `home` as the user's home folder.
+Load loadInOwnProcess(const QString& auxil, const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -58,17 +66,27 @@ double loadInOwnProcess(const QString& auxil, const QString& home)
     load.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     load.start(QCoreApplication::applicationFilePath(), {OneLoad, auxil});
     if (!load.waitForFinished(600000) || load.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double value = QString::fromLatin1(load.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? value : -1;
+        return {};
+    const QStringList figures = QString::fromLatin1(load.readAllStandardOutput()).split(QLatin1Char(' '));
+    bool timed = false, counted = false;
+    const Load result{figures.value(0).toDouble(&timed), figures.value(1).trimmed().toLongLong(&counted)};
+    return timed && counted ? result : Load{};
 }
 
-void reportBest(const char* name, const QList<double>& runs)
+// The files of the Jet cache under a home folder.
+int cacheFiles(const QString& home)
 {
-    const double best = *std::min_element(runs.begin(), runs.end());
-    std::printf("refdata start-up load, %s: %.3f s (best of %lld; target %.0f s)%s\n", name, best,
-                static_cast<long long>(runs.size()), TargetSeconds, best > TargetSeconds ? "  ABOVE TARGET" : "");
+    int files = 0;
+    for (QDirIterator it(home + QStringLiteral("/.cache/nelbo02/jet"), {QStringLiteral("*.sqlite")}, QDir::Files); it.hasNext(); it.next())
+        ++files;
+    return files;
+}
+
+void reportWorst(const char* name, const QList<double>& runs)
+{
+    const double worst = *std::max_element(runs.begin(), runs.end());
+    std::printf("refdata start-up load, %s: %.3f s (worst of %lld; target at most %.0f s)%s\n", name, worst,
+                static_cast<long long>(runs.size()), TargetSeconds, worst > TargetSeconds ? "  ABOVE TARGET" : "");
 }
 
 } // namespace
@@ -85,7 +103,7 @@ int main(int argc, char** argv)
         test::setEdition(test::Edition::First, QString::fromLocal8Bit(argv[2]));
         const double load = seconds(test::loadReferenceData);
         CloseDictionaries();
-        std::printf("%.4f\n", load);
+        std::printf("%.4f %d\n", load, GeoRecs.Count());
         // A load that read no areas or codes did not do the start-up's work.
         if (GeoRecs.Count() <= 2 || Naics2002Hash.Count() == 0) {
             std::fprintf(stderr, "the load read %d areas and %d NAICS codes\n", GeoRecs.Count(), Naics2002Hash.Count());
@@ -93,10 +111,17 @@ int main(int argc, char** argv)
         }
         return errors == 0 ? 0 : 1;
     }
+    QCommandLineParser options;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of a cold and a warm load (3)."),
+                                        QStringLiteral("N"), QStringLiteral("3"));
+    options.addOption(runsOption);
+    options.addPositionalArgument(QStringLiteral("AUXIL"), QStringLiteral("The auxiliary folder of a first-edition disc."));
+    options.process(app);
+    const int runs = std::max(1, options.value(runsOption).toInt());
     QTemporaryDir disc;
     QString auxil;
-    if (argc >= 2) {
-        auxil = QString::fromLocal8Bit(argv[1]);
+    if (!options.positionalArguments().isEmpty()) {
+        auxil = options.positionalArguments().constFirst();
     } else {
         QProcess mkdisc;
         mkdisc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -109,19 +134,28 @@ int main(int argc, char** argv)
         auxil = disc.path() + QStringLiteral("/Auxil");
     }
 
+    // The areas a load must read: the geography dictionary's rows and the two built-in records.
+    const QString georef = QDir(auxil).filePath(QStringLiteral("DD_GEOREF.mdb"));
+    const qint64 areas = bench::recordsFromTool(QStringLiteral("mdb-export"), {QStringLiteral("-H"), georef, QStringLiteral("DD_GEOREF")});
+    bench::require(areas > 0, QStringLiteral("mdb-export reads no areas from %1").arg(georef));
+
     QList<double> cold, warm;
-    for (int run = 1; run <= Runs; ++run) {
+    for (int run = 1; run <= runs; ++run) {
         const QTemporaryDir home;
-        cold << loadInOwnProcess(auxil, home.path());
-        warm << loadInOwnProcess(auxil, home.path());
-        std::printf("run %d: cold %.3f s, warm %.3f s\n", run, cold.last(), warm.last());
-        if (cold.last() < 0 || warm.last() < 0) {
-            std::fprintf(stderr, "a load failed\n");
-            return 1;
-        }
+        const Load first = loadInOwnProcess(auxil, home.path());
+        bench::require(first.seconds >= 0 && cacheFiles(home.path()) > 0, QStringLiteral("the cold load failed or filled no cache"));
+        const Load later = loadInOwnProcess(auxil, home.path());
+        bench::require(later.seconds >= 0, QStringLiteral("the warm load failed"));
+        for (const Load& load : {first, later})
+            bench::require(load.areas == areas + 2, QStringLiteral("a load read %1 areas, mdb-export %2").arg(load.areas).arg(areas));
+        cold << first.seconds;
+        warm << later.seconds;
+        std::printf("run %d (load %s): cold %.3f s, warm %.3f s\n", run, qPrintable(bench::loadAverage()), first.seconds,
+                    later.seconds);
+        std::fflush(stdout);
     }
-    reportBest("cold (a new user's first start)", cold);
-    reportBest("warm (every later start)", warm);
+    reportWorst("cold (a new user's first start)", cold);
+    reportWorst("warm (every later start)", warm);
 
     // The biggest loaders alone, warm, in this process.
     test::isolateEnvironment();

@@ -1,8 +1,9 @@
 // The program's warm start, from its launch until the main window shows, on the disc of Jet
 // files against the disc of SQLite files: each disc is started once to fill the cache and the
 // settings; then come three runs, each of five starts of each disc, taking turns. Each run prints
-// the median start on the Jet disc, the median on the SQLite disc as the yardstick and their
-// ratio; the worst run's ratio is judged (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
+// every start, then the median start on the Jet disc, the median on the SQLite disc as the
+// yardstick and their ratio, with the load average; the worst run's ratio is judged at the end
+// (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
 // default the two sample discs the build makes. Each start runs offscreen, as the program does
 // with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
 
@@ -111,11 +112,22 @@ int main(int argc, char** argv)
     // that the machine's load weighs on both alike.
     std::printf("warm start on the Jet disc\n");
     bench::printYardstick(QStringLiteral("a warm start on the same disc of SQLite files"));
-    for (int run = 0; run <= Runs; ++run) {
-        const double onSqlite = sqlite.start(), onJet = jet.start();
-        bench::require(onSqlite >= 0 && onJet >= 0, QStringLiteral("a start failed or never showed the main window"));
-        if (run > 0)
-            bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), onJet, onSqlite, 1.10);
+    bench::require(sqlite.start() >= 0 && jet.start() >= 0, QStringLiteral("a first start failed or never showed the main window"));
+    double worst = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        std::vector<double> onSqlite, onJet;
+        QStringList starts;
+        for (int i = 0; i < StartsPerRun; ++i) {
+            onSqlite.push_back(sqlite.start());
+            onJet.push_back(jet.start());
+            bench::require(onSqlite.back() >= 0 && onJet.back() >= 0, QStringLiteral("a start failed or never showed the main window"));
+            starts << QStringLiteral("%1/%2").arg(onJet.back(), 0, 'f', 3).arg(onSqlite.back(), 0, 'f', 3);
+        }
+        std::printf("    run %d starts, Jet/SQLite s: %s\n", run, qPrintable(starts.join(QLatin1Char(' '))));
+        const double jetMedian = median(onJet), sqliteMedian = median(onSqlite);
+        bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), jetMedian, sqliteMedian, 1.10);
+        worst = std::max(worst, jetMedian / sqliteMedian);
     }
+    std::printf("worst ratio %.2f (target at most 1.10 in every run)%s\n", worst, worst > 1.10 ? "  ABOVE TARGET" : "");
     return 0;
 }
