@@ -28,10 +28,12 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace nelbo {
@@ -43,6 +45,14 @@ const QString HideFilters = QStringLiteral("Hide all Fil&ters");
 const QString ShowFilters = QStringLiteral("Show all Fil&ters");
 constexpr int OpenFilterHeight = 2600; // twips
 constexpr int ButtonPanelHeight = 585;
+// The filter frame's layout (twips): Reset all beside the filter labels, or under them on the
+// history box's row once the labels beside it would be narrower than LeastLabelWidth.
+constexpr int EdgeGap = 100;
+constexpr int ResetGap = 300;
+constexpr int HeaderGap = 60;
+constexpr int ToggleBeforeReset = 1650;
+constexpr int LeastLabelWidth = 3000;
+constexpr int ResetUnderTop = 2160;
 
 QFont sansSerif(double points, bool bold = false)
 {
@@ -73,9 +83,53 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A label whose text, where its width cuts it, ends in an ellipsis and shows whole as its tip.
+// The text itself stays whole for the code that reads it.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const Qt::Alignment align = elided() ? (alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft : alignment();
+        // Left-aligned text keeps the indent a framed label gives it.
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indentation());
+        style()->drawItemText(&painter, room, int(QStyle::visualAlignment(layoutDirection(), align)), palette(),
+                              isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, room.width()),
+                              foregroundRole());
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && elided()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    int indentation() const
+    {
+        if (indent() >= 0)
+            return indent();
+        return frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin() : 0;
+    }
+
+    bool elided() const
+    {
+        return fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * margin() - indentation();
+    }
+};
+
 QLabel* filterLabel(QWidget* parent, const char* name, const QString& caption, int top, int left)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new ElidedLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(sansSerif(12));
     label->setAutoFillBackground(true);
@@ -125,7 +179,7 @@ void frmDataSet02::buildFilterFrame()
     sssAdvSearch->setObjectName(QStringLiteral("sssAdvSearch"));
     sssAdvSearch->setMinimumHeight(0);
     sssAdvSearch->setMinimumWidth(0);
-    lblHeader = new QLabel(QStringLiteral("Change filter(s) to narrow down the list of available files"), sssAdvSearch);
+    lblHeader = new ElidedLabel(QStringLiteral("Change filter(s) to narrow down the list of available files"), sssAdvSearch);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader->setToolTip(lblHeader->text());
     lblHeader->setFont(sansSerif(13.5, true));
@@ -163,7 +217,11 @@ void frmDataSet02::buildFilterFrame()
     chkHistory->resize(qMin(chkHistory->width(), chkHistory->sizeHint().width() + twipsToPixels(60)),
                        chkHistory->height());
     cmdReset = button(sssAdvSearch, "cmdReset", QStringLiteral("&Reset all"), twipsRect(10500, 480, 735, 1635));
-    cmdSearch = button(sssAdvSearch, "cmdSearch", HideFilters, twipsRect(10500, 60, 2355, 375));
+    cmdSearch = button(sssAdvSearch, "cmdSearch", ShowFilters, twipsRect(10500, 60, 2355, 375));
+    m_toggleLeastWidth = cmdSearch->sizeHint().width();
+    cmdSearch->setText(HideFilters);
+    m_toggleLeastWidth = qMax(m_toggleLeastWidth, cmdSearch->sizeHint().width());
+    m_toggleWidth = qMax(cmdSearch->width(), m_toggleLeastWidth);
     // The controls follow the frame's own width, whenever and however it changes.
     sssAdvSearch->installEventFilter(this);
 
@@ -417,23 +475,41 @@ void frmDataSet02::layoutControls()
 
 void frmDataSet02::layoutFilterFrame()
 {
-    const int frame = sssAdvSearch->width();
-    if (pixelsToTwips(frame) <= 6500)
-        return;
-    cmdReset->move(frame - cmdReset->width() - twipsToPixels(100), cmdReset->y());
-    // A toggle widened for its caption still ends inside the frame.
-    cmdSearch->move(qMin(cmdReset->x() - twipsToPixels(1650), frame - cmdSearch->width() - twipsToPixels(100)),
-                    cmdSearch->y());
-    const int labelWidth = frame - lblGeo->x() - cmdReset->width() - twipsToPixels(400);
+    const int edge = sssAdvSearch->width() - twipsToPixels(EdgeGap);
+    const int resetWidth = cmdReset->width();
+    const int rowsTop = cmdGeo->y();
+    const int rowsBottom = cmdDataItem->geometry().bottom() + 1;
+    const bool resetBeside =
+        edge - resetWidth - twipsToPixels(ResetGap) - lblGeo->x() >= twipsToPixels(LeastLabelWidth);
+    if (resetBeside) {
+        cmdReset->setGeometry(edge - resetWidth, rowsTop, resetWidth, rowsBottom - rowsTop);
+    } else {
+        // Under the labels it keeps clear of the history box, even where that leaves the frame.
+        const int left = qMax(edge - resetWidth, chkHistory->geometry().right() + 1 + twipsToPixels(ResetGap));
+        cmdReset->setGeometry(left, twipsToPixels(ResetUnderTop), resetWidth, cmdDataItem->height());
+    }
+    const int labelsEnd = resetBeside ? cmdReset->x() - twipsToPixels(ResetGap) : edge;
+    const int labelWidth = qMax(0, labelsEnd - lblGeo->x());
     for (QLabel* label : {lblGeo, lblIndProd, lblFldType, lblDataItems})
-        label->resize(qMax(0, labelWidth), label->height());
-    // The header takes the labels' width, more where its text needs it, but never runs
-    // under the filter toggle; a header wider than its room keeps its start in view.
-    const int headerText = lblHeader->sizeHint().width();
-    const int headerRoom = cmdSearch->x() - lblHeader->x() - twipsToPixels(60);
-    const int headerWidth = qMin(qMax(labelWidth, headerText), headerRoom);
-    lblHeader->resize(qMax(0, headerWidth), lblHeader->height());
-    lblHeader->setAlignment((headerText > headerWidth ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
+        label->resize(labelWidth, label->height());
+    layoutHeaderRow(edge, labelWidth);
+}
+
+void frmDataSet02::layoutHeaderRow(int edge, int labelWidth)
+{
+    // The filter toggle stands at its designed place while the header's text fits before it;
+    // where it does not, the toggle moves right and then narrows, down to what its captions need.
+    const int headerLeft = lblHeader->x();
+    const int headerText = lblHeader->fontMetrics().horizontalAdvance(lblHeader->text());
+    const int headerEnd = headerLeft + headerText + twipsToPixels(HeaderGap);
+    const int designedLeft = qMin(edge - cmdReset->width() - twipsToPixels(ToggleBeforeReset), edge - m_toggleWidth);
+    const int toggleLeft = qBound(designedLeft, headerEnd, edge - m_toggleLeastWidth);
+    const int toggleWidth = qMin(m_toggleWidth, edge - toggleLeft);
+    cmdSearch->setGeometry(toggleLeft, cmdSearch->y(), toggleWidth, cmdSearch->height());
+    // The header takes the labels' width, more where its text needs it, but never runs under
+    // the toggle.
+    const int headerRoom = cmdSearch->x() - headerLeft - twipsToPixels(HeaderGap);
+    lblHeader->resize(qMax(0, qMin(qMax(labelWidth, headerText), headerRoom)), lblHeader->height());
 }
 
 void frmDataSet02::layoutButtonPanel()

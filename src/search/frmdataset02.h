@@ -109,6 +109,8 @@ private:
     void buildLowerPanes();
     void layoutControls();
     void layoutFilterFrame();
+    // The header and the filter toggle above the filter rows; `edge` is where controls end.
+    void layoutHeaderRow(int edge, int labelWidth);
     void layoutButtonPanel();
     void setPaneHeight(int index, int height);
     // The file list gets three quarters of the program tree's height.
@@ -128,6 +130,9 @@ private:
     QSplitter* m_rightSplit = nullptr;
     QWidget* m_fileListPane = nullptr;
     QWidget* m_descPane = nullptr;
+    // The filter toggle's designed width, and the least that shows either of its captions whole.
+    int m_toggleWidth = 0;
+    int m_toggleLeastWidth = 0;
 };
 
 } // namespace nelbo

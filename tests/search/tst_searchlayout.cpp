@@ -1,5 +1,5 @@
 // The first edition's search window as it first shows, maximised in the main window at the
-// main window's default size and at other sizes, in the face that stands in for the designed
+// main window's default size and at other sizes, and dragged down to its narrowest, in the face that stands in for the designed
 // font and in a wide fallback face: the filter frame's controls keep clear of one another and
 // stay inside the frame, every button shows its whole caption, and the history box toggles
 // wherever its coloured band is clicked.
@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace nelbo;
 
@@ -25,6 +26,16 @@ void useFace(bool wide)
         QFont::removeSubstitutions(QStringLiteral("MS Sans Serif"));
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     }
+}
+
+// The tip the label shows when the pointer rests on it; empty when it shows none.
+QString tipOf(QLabel* label)
+{
+    QToolTip::hideText();
+    const QPoint centre = label->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+    QApplication::sendEvent(label, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace
@@ -78,6 +89,64 @@ private slots:
         // The history box is as wide as its caption needs, not a long coloured bar.
         QVERIFY(w.chkHistory->width() >= w.chkHistory->sizeHint().width());
         QVERIFY(w.chkHistory->width() < w.lblGeo->geometry().right());
+    }
+
+    // Tiled or dragged narrow, down to the narrowest the window's frame lets the user drag it,
+    // the filter frame's controls stay inside it and clear of one another, every button shows
+    // its whole caption (both captions of the filter toggle), and a label too narrow for its
+    // text shows the whole text as its tip.
+    void narrowFilterFrameKeepsClear_data()
+    {
+        QTest::addColumn<bool>("wideFace");
+        QTest::newRow("designed face") << false;
+        QTest::newRow("wide face") << true;
+    }
+
+    void narrowFilterFrameKeepsClear()
+    {
+        QFETCH(bool, wideFace);
+        useFace(wideFace);
+        MainForm().resize(1280, 870);
+        frmDataSet02& w = test::freshSearchWindow();
+        test::settle();
+        QWidget* sub = w.parentWidget();
+        sub->showNormal();
+        const int narrowest = sub->minimumSizeHint().width();
+        QVERIFY(narrowest < 426);
+        for (int width = narrowest; width <= 1000; width += 9) {
+            sub->resize(width, 660);
+            test::settle();
+            const QString at = QStringLiteral("window %1 px wide: ").arg(width);
+            const QRect frame = w.sssAdvSearch->rect();
+            const QList<QWidget*> controls{w.lblHeader, w.cmdSearch, w.cmdGeo,       w.cmdIndProd, w.cmdFldType,
+                                           w.cmdDataItem, w.lblGeo, w.lblIndProd, w.lblFldType,  w.lblDataItems,
+                                           w.chkHistory, w.cmdReset};
+            for (int i = 0; i < controls.size(); ++i) {
+                const QWidget* c = controls[i];
+                QVERIFY2(c->isVisibleTo(&w) && frame.contains(c->geometry()),
+                         qPrintable(at + c->objectName() + QStringLiteral(" lies outside the frame")));
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!c->geometry().intersects(controls[j]->geometry()),
+                             qPrintable(at + c->objectName() + QStringLiteral(" covers ") + controls[j]->objectName()));
+            }
+            for (const QPushButton* b : {w.cmdSearch, w.cmdGeo, w.cmdIndProd, w.cmdFldType, w.cmdDataItem, w.cmdReset})
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(at + b->text() + QStringLiteral(" is cut")));
+            for (QLabel* label : {w.lblHeader, w.lblGeo, w.lblIndProd, w.lblFldType, w.lblDataItems}) {
+                if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+                    QVERIFY2(tipOf(label) == label->text(), qPrintable(at + label->text()));
+            }
+        }
+        // Hidden, the filters leave the toggle whole and in view in the narrowest window.
+        sub->resize(narrowest, 660);
+        test::settle();
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        test::settle();
+        QCOMPARE(w.cmdSearch->text(), QStringLiteral("Show all Fil&ters"));
+        QVERIFY(w.cmdSearch->width() >= w.cmdSearch->sizeHint().width());
+        QVERIFY(w.sssAdvSearch->rect().contains(w.cmdSearch->geometry()));
+        QVERIFY(!w.cmdSearch->geometry().intersects(w.lblHeader->geometry()));
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        QCOMPARE(w.cmdSearch->text(), QStringLiteral("Hide all Fil&ters"));
     }
 
     // Every button shows its whole caption, and the file buttons lie inside their panel.
