@@ -357,17 +357,26 @@ void TestTableWindow::aSortKeepsTheChosenRowsAndTheLayout()
     const int employees = grid.Columns().IndexOf(QStringLiteral("Employees"));
     QVERIFY(employees > 0);
 
-    // The user scrolls to the employees, picks a cell, then two rows by their selectors, and
-    // widens the column.
+    // The record a sort on the employees, largest first, puts on top.
+    const jet::RecordsetPtr sorted = w->state().rsData->Clone();
+    sorted->setSort(QStringLiteral("EMP DESC, EMP_F DESC"));
+    const jet::Bookmark top = sorted->bookmark();
+    const int topRow = int(model->rowOf(top));
+    QVERIFY(topRow >= 0 && topRow != 1);
+
+    // The user scrolls to the employees, picks a cell, then two rows by their selectors, the
+    // second the record that goes on top, and widens the column.
     view->scrollTo(model->index(0, employees));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(3, employees)).center());
     const auto selectorAt = [&](int row) {
         return QPoint(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
     };
     QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, selectorAt(1));
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier, selectorAt(4));
-    const QList<jet::Bookmark> chosen{model->bookmarkAt(1), model->bookmarkAt(4)};
+    view->scrollTo(model->index(topRow, employees));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier, selectorAt(topRow));
+    const QList<jet::Bookmark> chosen{model->bookmarkAt(1), top};
     QCOMPARE(grid.SelBookmarks().Count(), 2);
+    QCOMPARE(view->currentIndex().row(), topRow);
     view->horizontalHeader()->resizeSection(employees, view->columnWidth(employees) + 37);
     QApplication::processEvents();
     QList<int> widths;
@@ -376,13 +385,17 @@ void TestTableWindow::aSortKeepsTheChosenRowsAndTheLayout()
     const int across = view->horizontalScrollBar()->value();
     QVERIFY(across > 0);
     const int current = view->currentIndex().column();
+    // Then the user scrolls away from the current row.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(view->rowAt(0) > topRow);
 
     answerSortByEmployeesDescending();
     w->mnuFSort_Click();
     QApplication::processEvents();
 
     // The same rows stay chosen, shown where the sort put them; the columns keep their widths
-    // and the view its place across; the first row becomes current, in the same column.
+    // and the view its place across; the first row becomes current, in the same column, and
+    // is shown.
     QCOMPARE(grid.SelBookmarks().Count(), 2);
     for (jet::Bookmark mark : chosen) {
         QVERIFY(grid.SelBookmarks().contains(mark));
@@ -397,11 +410,7 @@ void TestTableWindow::aSortKeepsTheChosenRowsAndTheLayout()
     QCOMPARE(view->currentIndex(), model->index(0, current));
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QCOMPARE(w->state().rsData->AbsolutePosition(), 1L);
-    const jet::RecordsetPtr rows = w->state().rsData->Clone();
-    double most = 0;
-    for (rows->MoveFirst(); !rows->EOF(); rows->MoveNext())
-        most = std::max(most, rows->value(QStringLiteral("EMP")).toDouble());
-    QCOMPARE(model->cellValue(0, grid.Columns().IndexOf(QStringLiteral("Employeesish"))).toDouble(), most);
+    QCOMPARE(model->bookmarkAt(0), top);
 }
 
 void TestTableWindow::createColumnThroughTheDialog()

@@ -199,6 +199,9 @@ void TDBGrid::ReorderRows()
         return ReBind();
     m_selectionAnchor = anchor > 0 ? m_model->rowOf(anchor) : -1;
     followDataSource();
+    // The current row is shown, also when the sort left it current where the view is not.
+    if (const QModelIndex current = mainView()->currentIndex(); current.isValid())
+        mainView()->scrollTo(current);
 }
 
 void TDBGrid::makeColumnsFromFields()
