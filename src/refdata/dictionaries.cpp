@@ -1,6 +1,7 @@
 #include "refdata/dictionaries.h"
 
 #include "platform/jet/cachebatch.h"
+#include "platform/jet/database.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlite.h"
@@ -122,6 +123,12 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         // Dictionaries are read often out of their order (rows by the row ids of a sort): a page
         // cache that holds one whole saves reading its pages from the system again and again.
         jet::exec(variable->handle(), QStringLiteral("PRAGMA cache_size = -8192"));
+        // A Jet file's cache, in the user's own folder, is read through the system's pages
+        // rather than copied page by page into the program's memory: the start-up reads tens of
+        // thousands of rows from the largest dictionaries. Never a file on the disc itself, which
+        // may go away under the mapping.
+        if (variable->database()->isJet())
+            jet::exec(variable->handle(), QStringLiteral("PRAGMA mmap_size = 268435456"));
         jet::CheckIntegrity(*variable);
         if (const QString fault = ContentsFault(fileName, variable); !fault.isEmpty())
             throw VbError(err::JetUnspecified, fault);
