@@ -19,6 +19,7 @@
 #include "shell/statusline.h"
 #include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
+#include "tableview/painthold.h"
 #include "tableview/tabledialog.h"
 
 #include <QCloseEvent>
@@ -215,7 +216,12 @@ frmGridView* OpenTableWindow(const QString& caption)
     // lists show the file, once its catalogue row is read.
     if (caption.isEmpty() && !window->CurrentTblName.isEmpty())
         window->setWindowTitle(FileNodeText(window->CurrentTblName, window->GridTitle));
-    window->Form_Activate();
+    {
+        // Activation shows progress, which repaints the main window: the grid paints after the
+        // queued relayout has fitted its columns to the rows.
+        const PaintHold hold(window->TDBGGridView);
+        window->Form_Activate();
+    }
     return window;
 }
 

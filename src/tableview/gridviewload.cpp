@@ -28,6 +28,7 @@
 #include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
 #include "tableview/openingquery.h"
+#include "tableview/painthold.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,20 +52,6 @@ bool offerWholeTable(const QString& table)
     prompt.Show();
     return !prompt.Cancelled();
 }
-
-// Holds a widget's painting while it is built piece by piece: each status and progress report
-// repaints the main window, and a half-built grid of many rows is slow to paint. It paints
-// once, whole.
-class PaintHold {
-public:
-    explicit PaintHold(QWidget* widget) : m_widget(widget) { m_widget->setUpdatesEnabled(false); }
-    ~PaintHold() { m_widget->setUpdatesEnabled(true); }
-    PaintHold(const PaintHold&) = delete;
-    PaintHold& operator=(const PaintHold&) = delete;
-
-private:
-    QWidget* m_widget;
-};
 
 } // namespace
 
@@ -99,6 +86,9 @@ void frmGridView::Form_Load()
             setShopTexts(shop);
         }
         const PaintHold hold(TDBGGridView);
+        // The columns are built from the data dictionary below: the rows bind without
+        // columns of their own.
+        TDBGGridView->setHoldFields(true);
         // The rows fetched give their count: no pass of its own over the table.
         SQLString = SelectAllFrom(CurrentTblName, where);
         FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
@@ -164,7 +154,6 @@ void frmGridView::BuildColumns()
     } else {
         SetDataViewPanes(0, this);
     }
-    TDBGGridView->setHoldFields(true);
     TDBGGridView->ReBind();
     sayUnreadMeanings();
     SetMainProgress(96);

@@ -565,7 +565,9 @@ void TDBGrid::applyLayout()
         heads->setFont(m_headFont);
         heads->setFilterBar(m_filterBar);
         applyColumns(split);
-        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        // Qt walks every row's section on each call, even for the height it has.
+        if (view->verticalHeader()->defaultSectionSize() != rowHeight)
+            view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->verticalHeader()->setVisible(i == 0 && m_recordSelectors && split.m_recordSelectors);
         view->setVerticalScrollBarPolicy(i == count - 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         view->setHorizontalScrollBarPolicy(count > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
