@@ -18,6 +18,7 @@
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -36,6 +37,13 @@ public:
 };
 
 namespace {
+
+// While a save's rows wait for the writing thread, the windows repaint and their timers run;
+// the user's input waits for the save's own turns.
+void turnWindowEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 // UTF-8 texts as UTF-16 in one buffer used again and again: a text of ASCII alone is widened in
 // place, where a new string for each would cost an allocation.
@@ -68,7 +76,8 @@ public:
     // Which columns take numbers, and which are memo columns.
     TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
         : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0),
-          m_pipe(int(numbers.size()), [this](const QByteArrayView* values) { return write(values); })
+          m_pipe(int(numbers.size()), [this](const QByteArrayView* values) { return write(values); }, {},
+                 turnWindowEvents)
     {
     }
     void beginRow() override {}
@@ -145,7 +154,8 @@ public:
     // The columns' types, and which of them take numbers.
     LibraryRecords(OexFile& file, const std::vector<int>& types, const std::vector<bool>& numbers)
         : m_file(file), m_variables(int(types.size())),
-          m_pipe(m_variables, [this](const QByteArrayView* values) { return write(values); }, storedNumbers(types, numbers))
+          m_pipe(m_variables, [this](const QByteArrayView* values) { return write(values); }, storedNumbers(types, numbers),
+                 turnWindowEvents)
     {
     }
     void beginRow() override {}

@@ -4,6 +4,9 @@
 #include "platform/jet/rowblock.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
+#include "platform/win/runaside.h"
+
+#include <atomic>
 
 
 namespace nelbo {
@@ -104,7 +107,21 @@ bool OexFile::finish(qint64 records, const WriteProgress& progress)
 {
     const WriteProgress atEnd = [&progress](qint64, qint64 total) { return progress(total, total); };
     ProgressTicker closing(progress ? atEnd : WriteProgress(), records);
-    std::int32_t status = OEX_CloseFiles(m_handle, [&closing](qint64 written) { return closing.step(written); });
+    // The records are written out aside, while this thread tells their progress and answers.
+    std::atomic<qint64> written = 0;
+    std::atomic<bool> stop = false;
+    std::int32_t status = 0;
+    RunAside(
+        [&] {
+            status = OEX_CloseFiles(m_handle, [&](qint64 done) {
+                written = done;
+                return !stop;
+            });
+        },
+        [&] {
+            if (!closing.step(written))
+                stop = true;
+        });
     if (status == OEX_ERR_STOPPED)
         return false;
     if (status < 0)

@@ -1,11 +1,15 @@
 #include "export/recordpipe.h"
 
+#include <chrono>
+
 namespace nelbo {
 
 namespace {
 
 constexpr int BatchRecords = 512;
 constexpr size_t MostWaiting = 2;
+// The longest the filling thread waits between two turns of WhileWaiting.
+constexpr std::chrono::milliseconds TurnInterval(10);
 
 } // namespace
 
@@ -17,8 +21,9 @@ void RecordPipe::Batch::clear(size_t values)
     records = 0;
 }
 
-RecordPipe::RecordPipe(int variables, Writer writer, ValueRule rule)
-    : m_variables(variables), m_writer(std::move(writer)), m_rule(std::move(rule)), m_filling(std::make_unique<Batch>())
+RecordPipe::RecordPipe(int variables, Writer writer, ValueRule rule, WhileWaiting whileWaiting)
+    : m_variables(variables), m_writer(std::move(writer)), m_rule(std::move(rule)),
+      m_whileWaiting(std::move(whileWaiting)), m_filling(std::make_unique<Batch>())
 {
     m_filling->clear(size_t(BatchRecords) * size_t(variables));
     m_thread = std::thread([this] { run(); });
@@ -55,14 +60,26 @@ bool RecordPipe::flush()
     if (m_filling->records > 0)
         handOver();
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failed; });
+    waitTurning(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failed; });
     return !m_failed;
+}
+
+template <class Ready>
+void RecordPipe::waitTurning(std::unique_lock<std::mutex>& lock, Ready ready)
+{
+    while (!m_changed.wait_for(lock, TurnInterval, ready)) {
+        if (!m_whileWaiting)
+            continue;
+        lock.unlock();
+        m_whileWaiting();
+        lock.lock();
+    }
 }
 
 void RecordPipe::handOver()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.size() < MostWaiting || m_failed; });
+    waitTurning(lock, [this] { return m_waiting.size() < MostWaiting || m_failed; });
     if (m_failed) {
         m_filling->clear(m_filling->starts.size());
         return;

@@ -26,7 +26,11 @@ public:
     // false when it failed, and nothing more is written.
     using Writer = std::function<bool(const QByteArrayView* values)>;
 
-    RecordPipe(int variables, Writer writer, ValueRule rule = {});
+    // Called on the filling thread every few milliseconds while it waits for the second
+    // thread, so that its windows keep answering.
+    using WhileWaiting = std::function<void()>;
+
+    RecordPipe(int variables, Writer writer, ValueRule rule = {}, WhileWaiting whileWaiting = {});
     // Stops the thread; records not yet written are dropped.
     ~RecordPipe();
     RecordPipe(const RecordPipe&) = delete;
@@ -49,10 +53,14 @@ private:
     };
     void handOver();
     void run();
+    // Waits under `lock` until `ready` holds, turning m_whileWaiting (unlocked) meanwhile.
+    template <class Ready>
+    void waitTurning(std::unique_lock<std::mutex>& lock, Ready ready);
 
     const int m_variables;
     const Writer m_writer;
     const ValueRule m_rule;
+    const WhileWaiting m_whileWaiting;
     std::unique_ptr<Batch> m_filling;
     std::mutex m_mutex; // guards the batches handed over and m_writing
     std::condition_variable m_changed;
