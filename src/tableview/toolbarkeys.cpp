@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
+#include <QIcon>
 #include <QStyle>
 #include <QToolBar>
 
@@ -34,6 +36,18 @@ TipGuard* tipGuardOf(QToolBar* toolbar)
     return guard;
 }
 
+// A style's picture, made once: the style reads it from several files each time it is asked,
+// and every table window's toolbar asks for the same ones.
+QIcon stylePicture(const QStyle& style, int picture)
+{
+    static QHash<QPair<QString, int>, QIcon> made;
+    const QPair<QString, int> key(style.name(), picture);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, style.standardIcon(static_cast<QStyle::StandardPixmap>(picture)));
+    return it.value();
+}
+
 } // namespace
 
 void AddToolbarKeys(QToolBar* toolbar, std::initializer_list<ToolbarKeyDef> keys)
@@ -45,8 +59,7 @@ void AddToolbarKeys(QToolBar* toolbar, std::initializer_list<ToolbarKeyDef> keys
         else if (k.picture == NoPicture)
             action = toolbar->addAction(QLatin1String(k.key));
         else
-            action = toolbar->addAction(toolbar->style()->standardIcon(static_cast<QStyle::StandardPixmap>(k.picture)),
-                                        QLatin1String(k.key));
+            action = toolbar->addAction(stylePicture(*toolbar->style(), k.picture), QLatin1String(k.key));
         action->setObjectName(KeyPrefix + QLatin1String(k.key));
         action->setToolTip(QString::fromUtf8(k.tip));
     }

@@ -92,19 +92,19 @@ int GridHeader::leastWidth(const QString& heading) const
 
 int GridHeader::headingHeight() const
 {
-    if (m_height >= 0)
-        return m_height;
-    int height = QFontMetrics(font()).height() + 2 * margin();
-    for (int logical = 0; logical < count(); ++logical)
-        if (!isSectionHidden(logical))
-            height = qMax(height, sectionSizeFromContents(logical).height());
-    m_height = height;
-    return height;
+    return sizeHint().height();
 }
 
 QSize GridHeader::sizeHint() const
 {
-    return {QHeaderView::sizeHint().width(), headingHeight()};
+    if (m_hint.isValid())
+        return m_hint;
+    QSize hint(0, QFontMetrics(font()).height() + 2 * margin());
+    for (int logical = 0; logical < count(); ++logical)
+        if (!isSectionHidden(logical))
+            hint = hint.expandedTo(sectionSizeFromContents(logical));
+    m_hint = hint;
+    return hint;
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

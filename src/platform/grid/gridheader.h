@@ -43,10 +43,13 @@ private:
     QString heading(int logicalIndex) const;
     QFont headingFont(int logicalIndex) const;
 
-    void forgetHeight() { m_height = -1; }
+    void forgetHeight() { m_hint = QSize(); }
 
     bool m_filterBar = false;
-    mutable int m_height = -1; // headingHeight, -1 until measured
+    // The widest and the tallest shown heading (at least a line of the header's font), invalid
+    // until measured: every column added asks for it, and each heading is measured by laying
+    // out its text.
+    mutable QSize m_hint;
 };
 
 } // namespace nelbo
