@@ -183,10 +183,10 @@ struct Recordset::Impl {
             throwItemNotFound(QString::number(index));
     }
 
-    void setView(std::vector<int>* rows)
+    void setView(RowOrder* order)
     {
-        view = rows ? std::make_shared<const std::vector<int>>(std::move(*rows)) : nullptr;
-        inverse.reset();
+        view = order ? std::make_shared<const std::vector<int>>(std::move(order->rows)) : nullptr;
+        inverse = order ? std::make_shared<std::vector<int>>(std::move(order->positions)) : nullptr;
         pageStart = -1;
         pos = count() > 0 ? 0 : -1;
     }
@@ -199,7 +199,7 @@ struct Recordset::Impl {
         const QString order = sort.isEmpty() ? QString() : sortSql(sort, source->fields());
         // Held: a query in the background lets other events run, which may close the recordset.
         const std::shared_ptr<RowSource> rowsOf = source;
-        std::vector<int> rows = rowsOf->select(condition, order);
+        RowOrder rows = rowsOf->select(condition, order);
         if (source != rowsOf)
             throwClosed();
         setView(&rows);

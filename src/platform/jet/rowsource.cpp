@@ -346,7 +346,7 @@ QString RowSource::orderClause(const QString& first) const
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-std::vector<int> RowSource::select(const QString& condition, const QString& orderBy)
+RowOrder RowSource::select(const QString& condition, const QString& orderBy)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
     QStringList conditions;
@@ -358,12 +358,17 @@ std::vector<int> RowSource::select(const QString& condition, const QString& orde
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += orderClause(orderBy);
     prepareLookup(); // the query's thread reads it
-    std::vector<int> out;
+    RowOrder out;
+    out.positions.assign(size_t(rowCount()), -1);
+    if (conditions.isEmpty())
+        out.rows.reserve(size_t(rowCount()));
     runQuery(orderBy.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"), sql,
              [&](sqlite3_stmt* row) {
                  const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
-                 if (index >= 0)
-                     out.push_back(int(index));
+                 if (index >= 0 && out.positions[size_t(index)] < 0) {
+                     out.positions[size_t(index)] = int(out.rows.size());
+                     out.rows.push_back(int(index));
+                 }
              },
              rowCount());
     return out;

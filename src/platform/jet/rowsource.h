@@ -27,6 +27,13 @@ struct FieldInfo {
     QString column;     // the table's column name when the field is one (for writing)
 };
 
+// Rows of the keyset in an order, as base indexes, and where each base row stands in that
+// order (-1 for a row not among them).
+struct RowOrder {
+    std::vector<int> rows;
+    std::vector<int> positions;
+};
+
 class RowSource {
 public:
     // Runs `sqliteSql` (already translated) and keeps its keyset. A statement that returns no
@@ -48,9 +55,10 @@ public:
     // The same rows into a block, for long scans.
     void readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block);
 
-    // Base indexes of the rows that meet `condition` (SQL over the fields' expressions, may be
-    // empty), ordered by `orderBy` (may be empty) and then by the query's own order.
-    std::vector<int> select(const QString& condition, const QString& orderBy);
+    // The rows that meet `condition` (SQL over the fields' expressions, may be empty), ordered
+    // by `orderBy` (may be empty) and then by the query's own order. Both halves are made on the
+    // query's thread, so that the program's thread need not walk every row afterwards.
+    RowOrder select(const QString& condition, const QString& orderBy);
     // Whether the row meets the condition.
     bool rowMatches(qint64 rowid, const QString& condition);
 
