@@ -92,12 +92,19 @@ public:
                 done();
             }
         }
+        QList<QPair<QString, QString>> made;
         QStringList passed;
-        if (!plans.empty())
+        if (!plans.empty()) {
+            made = read(plans);
             // The new files are checked here, beside the other readers, not one by one at their
             // first open.
-            passed = passingFiles(read(plans));
+            QStringList files;
+            for (const auto& [file, jetPath] : made)
+                files.append(file);
+            passed = passingFiles(files);
+        }
         const std::lock_guard lock(m_lock);
+        m_made += made;
         m_passed += passed;
         ++m_workersEnded;
         m_changed.notify_all();
@@ -105,7 +112,13 @@ public:
 
     void stop() { m_stop = true; }
 
-    // The cache files made that passed the check of their whole content; once the workers ended.
+    // Once the workers ended: the cache files made, with their Jet files, and those of them that
+    // passed the check of their whole content.
+    QList<QPair<QString, QString>> made()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_made;
+    }
     QStringList passed()
     {
         const std::lock_guard lock(m_lock);
@@ -128,8 +141,8 @@ public:
     }
 
 private:
-    // Reads the files of the plans; the cache files made.
-    QStringList read(const std::vector<CacheFilePlan>& plans)
+    // Reads the files of the plans; the cache files made, each with its Jet file.
+    QList<QPair<QString, QString>> read(const std::vector<CacheFilePlan>& plans)
     {
         // The fingerprints are taken while the reader reads the files.
         auto taking = std::async(std::launch::async, [this, &plans] {
@@ -160,11 +173,11 @@ private:
             from = next;
         }
         const QList<QByteArray> prints = taking.get();
-        QStringList finished;
+        QList<QPair<QString, QString>> finished;
         for (qsizetype i = 0; i < qsizetype(plans.size()); ++i) {
             if (made[i] && !m_stop) {
                 try {
-                    finished.append(finishJetCacheFile(plans[i], prints[i]));
+                    finished.append({finishJetCacheFile(plans[i], prints[i]), plans[i].jetPath});
                 } catch (...) {
                     // Left for the file's first open, which says why.
                 }
@@ -173,7 +186,7 @@ private:
             }
             done();
         }
-        return m_stop ? QStringList() : finished;
+        return m_stop ? QList<QPair<QString, QString>>() : finished;
     }
 
     void began(const QString& file)
@@ -199,6 +212,7 @@ private:
     bool m_newsOfReading = false;
     QString m_firstRead;
     qsizetype m_filesDone = 0;
+    QList<QPair<QString, QString>> m_made;
     QStringList m_passed;
 };
 
@@ -243,6 +257,7 @@ void prepareJetCaches(const QStringList& jetPaths, int readers)
         if (heard && hooks.progress && !hooks.progress(state.percent))
             batch.stop();
     }
+    recordServing(batch.made());
     recordPassed(batch.passed());
 }
 

@@ -19,9 +19,13 @@ namespace {
 
 QMutex checkedLock;
 
-QString checkedListFile()
+// The files that passed SQLite's check, and the cache files found made from their Jet files.
+const QString CheckedList = QStringLiteral("checked.txt");
+const QString ServingList = QStringLiteral("serving.txt");
+
+QString listFile(const QString& list)
 {
-    return cacheFolder() + QStringLiteral("/checked.txt");
+    return cacheFolder() + QLatin1Char('/') + list;
 }
 
 // The identity that a check stands for. Not the change time: each use of a cache file moves it
@@ -34,11 +38,22 @@ QString stampOf(const QString& file)
     return QStringLiteral("%1 %2 %3").arg(id.inode).arg(id.size).arg(id.modified);
 }
 
+// A cache file's stamp with its Jet file's whole identity: any change of the Jet file moves its
+// change time.
+QString servingStampOf(const QString& cacheFile, const QString& jetPath)
+{
+    const QString stamp = stampOf(cacheFile);
+    const FileIdentity jet = fileIdentity(jetPath);
+    if (stamp.isEmpty() || jet.inode < 0)
+        return {};
+    return stamp + QStringLiteral(" %1 %2 %3 %4").arg(jet.inode).arg(jet.size).arg(jet.modified).arg(jet.changed);
+}
+
 // By the file's absolute path, its stamp when it passed.
-QHash<QString, QString> readChecked()
+QHash<QString, QString> readList(const QString& name)
 {
     QHash<QString, QString> checked;
-    QFile list(checkedListFile());
+    QFile list(listFile(name));
     if (!list.open(QIODevice::ReadOnly))
         return checked;
     for (const QByteArray& line : list.readAll().split('\n')) {
@@ -50,9 +65,9 @@ QHash<QString, QString> readChecked()
 }
 
 // A record that cannot be written only costs a check next time.
-void writeChecked(const QHash<QString, QString>& checked)
+void writeList(const QHash<QString, QString>& checked, const QString& name)
 {
-    QSaveFile list(checkedListFile());
+    QSaveFile list(listFile(name));
     if (!list.open(QIODevice::WriteOnly))
         return;
     for (auto it = checked.cbegin(); it != checked.cend(); ++it)
@@ -79,7 +94,7 @@ bool checkedAsIs(const QString& file)
 {
     const QString stamp = stampOf(file);
     const QMutexLocker lock(&checkedLock);
-    return !stamp.isEmpty() && readChecked().value(QFileInfo(file).absoluteFilePath()) == stamp;
+    return !stamp.isEmpty() && readList(CheckedList).value(QFileInfo(file).absoluteFilePath()) == stamp;
 }
 
 void recordChecked(const QString& file, bool passed)
@@ -87,7 +102,7 @@ void recordChecked(const QString& file, bool passed)
     const QString stamp = stampOf(file);
     const QString path = QFileInfo(file).absoluteFilePath();
     const QMutexLocker lock(&checkedLock);
-    QHash<QString, QString> checked = readChecked();
+    QHash<QString, QString> checked = readList(CheckedList);
     if (passed && !stamp.isEmpty() ? checked.value(path) == stamp : !checked.contains(path))
         return;
     if (passed && !stamp.isEmpty())
@@ -95,7 +110,7 @@ void recordChecked(const QString& file, bool passed)
     else
         checked.remove(path);
     if (makeCacheFolder().isEmpty())
-        writeChecked(checked);
+        writeList(checked, CheckedList);
 }
 
 QStringList passingFiles(const QStringList& files)
@@ -115,17 +130,40 @@ QStringList passingFiles(const QStringList& files)
     return passed;
 }
 
+bool servesAsIs(const QString& cacheFile, const QString& jetPath)
+{
+    const QString stamp = servingStampOf(cacheFile, jetPath);
+    const QMutexLocker lock(&checkedLock);
+    return !stamp.isEmpty() && readList(ServingList).value(QFileInfo(cacheFile).absoluteFilePath()) == stamp;
+}
+
+void recordServing(const QList<QPair<QString, QString>>& cacheAndJetFiles)
+{
+    const QMutexLocker lock(&checkedLock);
+    QHash<QString, QString> serving = readList(ServingList);
+    bool changed = false;
+    for (const auto& [cacheFile, jetPath] : cacheAndJetFiles) {
+        const QString path = QFileInfo(cacheFile).absoluteFilePath();
+        if (const QString stamp = servingStampOf(cacheFile, jetPath); !stamp.isEmpty() && serving.value(path) != stamp) {
+            serving.insert(path, stamp);
+            changed = true;
+        }
+    }
+    if (changed && makeCacheFolder().isEmpty())
+        writeList(serving, ServingList);
+}
+
 void recordPassed(const QStringList& files)
 {
     if (files.isEmpty())
         return;
     const QMutexLocker lock(&checkedLock);
-    QHash<QString, QString> checked = readChecked();
+    QHash<QString, QString> checked = readList(CheckedList);
     for (const QString& file : files)
         if (const QString stamp = stampOf(file); !stamp.isEmpty())
             checked.insert(QFileInfo(file).absoluteFilePath(), stamp);
     if (makeCacheFolder().isEmpty())
-        writeChecked(checked);
+        writeList(checked, CheckedList);
 }
 
 } // namespace nelbo::jet

@@ -1,9 +1,13 @@
 #pragma once
-// Database files that passed SQLite's check of their whole content, as they were then: a file
-// is read through for the check once, not at every start, while it stays as it was checked.
-// The record lives in the cache folder, one line a file.
+// What was found of files, as they were then, so that it is not found again at every start
+// while they stay so: database files that passed SQLite's check of their whole content (a file
+// is read through for the check once), and cache files found made from their Jet files as those
+// are (cacherecord.h; a start need not open them to know). The records live in the cache
+// folder, one line a file.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 struct sqlite3;
@@ -23,5 +27,11 @@ void recordChecked(const QString& file, bool passed = true);
 // be recorded together: one write of the record for many files.
 QStringList passingFiles(const QStringList& files);
 void recordPassed(const QStringList& files);
+
+// True when the cache file and its Jet file are as they were when the cache file was last
+// recorded as made from it.
+bool servesAsIs(const QString& cacheFile, const QString& jetPath);
+// Records cache files, each with its Jet file, as made from them, in one write.
+void recordServing(const QList<QPair<QString, QString>>& cacheAndJetFiles);
 
 } // namespace nelbo::jet

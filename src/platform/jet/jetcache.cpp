@@ -1,6 +1,7 @@
 #include "platform/jet/jetcache.h"
 
 #include "platform/jet/cacherecord.h"
+#include "platform/jet/checkedfiles.h"
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
 #include "platform/win/errnums.h"
@@ -274,8 +275,16 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
     if (!servedBefore(jetPath).isEmpty())
         return std::nullopt;
     CacheFilePlan plan = planOf(jetPath);
+    // Found made from the file at an earlier start, neither having changed since: no need to
+    // open it to know.
+    if (IsOwnFile(plan.file) && servesAsIs(plan.file, jetPath)) {
+        markUsed(plan.file);
+        remember(jetPath, plan.file);
+        return std::nullopt;
+    }
     if (sqlite3* sound = soundCache(plan)) {
         sqlite3_close_v2(sound);
+        recordServing({{plan.file, jetPath}});
         remember(jetPath, plan.file);
         return std::nullopt;
     }

@@ -208,6 +208,7 @@ QStringList cacheEntries()
     QStringList names = QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("links.sqlite"));
     names.removeAll(QStringLiteral("checked.txt"));
+    names.removeAll(QStringLiteral("serving.txt"));
     return names;
 }
 
@@ -757,6 +758,36 @@ private slots:
             const qint64 read = bytesReadSoFar() - before;
             QVERIFY2(read < size / 4, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(size)));
         }
+    }
+
+    // A later start finds the cache files that an earlier one made, or found sound, without
+    // reading them, while neither they nor their Jet files changed.
+    void laterStartsKnowTheirCacheFilesUnread()
+    {
+        const QString file = copyOfSource(QStringLiteral("later.mdb"));
+        prepareJetCaches({file});
+        const QString cache = jetCacheFile(file);
+        // A new start: the cache file not served yet in this process (its change time moved).
+        auto startRead = [&] {
+            if (::chmod(QFile::encodeName(cache).constData(), 0600) != 0)
+                return qint64(-1);
+            const qint64 before = bytesReadSoFar();
+            prepareJetCaches({file});
+            return bytesReadSoFar() - before;
+        };
+        const qint64 unread = startRead();
+        // Without the record of what earlier starts found, it is looked into.
+        QVERIFY(QFile::remove(cacheFolder() + QStringLiteral("/serving.txt")));
+        const qint64 lookedInto = startRead();
+        // Its pages: the header, the schema and the record of the Jet file it was made from.
+        QVERIFY2(unread >= 0 && lookedInto - unread >= 2 * 4096,
+                 qPrintable(QStringLiteral("%1 bytes read, then %2").arg(unread).arg(lookedInto)));
+        QCOMPARE(startRead(), unread);
+        // A change of the Jet file is looked into, and the file served as before.
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+        QVERIFY(startRead() > unread);
+        QCOMPARE(jetCacheFile(file), cache);
+        QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
 
     // A stop ends the side-by-side reading without partial files; what it did not make is read
