@@ -129,10 +129,13 @@ void keepAsSqliteFile(const QString& copy)
 {
     sqlite3* db = openSqliteHandle(copy, false);
     try {
+        // One transaction: the copy is synced once.
+        exec(db, QStringLiteral("BEGIN"));
         exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(QLatin1String(kCacheRecordTable))));
         if (scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = %1").arg(quoteText(QLatin1String(kJetLinksTable)))).isValid())
             exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2")
                          .arg(quoteIdentifier(QLatin1String(kJetLinksTable)), QLatin1String(kLinksTable)));
+        exec(db, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
