@@ -6,7 +6,7 @@
 namespace nelbo {
 
 StagedJetTable::StagedJetTable(const QString& table, const QList<jet::ColumnDef>& columns)
-    : m_file(QStringLiteral("save.mdb")), m_writer(std::make_unique<jet::JetWriter>(m_file.path()))
+    : m_file(QStringLiteral("save.mdb")), m_writer(std::make_unique<jet::JetWriter>(m_file.path(), jet::JetWriter::Target::Scratch))
 {
     m_table = m_writer->addTable(table, columns);
 }

@@ -11,6 +11,7 @@
 #include "platform/win/runaside.h"
 #include "platform/win/vberror.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -36,10 +37,14 @@ VbError writeError(const QString& path, const QString& reason)
 // The pages of the file being written; pages go to their place whenever they are done.
 class PageFile {
 public:
-    explicit PageFile(const QString& target) : m_file(target)
+    PageFile(const QString& target, JetWriter::Target kind)
     {
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw writeError(target, m_file.errorString());
+        if (kind == JetWriter::Target::Replace)
+            m_file = std::make_unique<QSaveFile>(target);
+        else
+            m_file = std::make_unique<QFile>(target);
+        if (!m_file->open(QIODevice::WriteOnly))
+            throw writeError(target, m_file->errorString());
     }
     quint32 allocate() { return m_pages++; }
     void write(quint32 page, const QByteArray& bytes)
@@ -47,12 +52,12 @@ public:
         // Straight to the file at the page's place, so that a failure gives the system's reason.
         const qint64 at = qint64(page) * PageSize;
         for (qint64 done = 0; done < bytes.size();) {
-            const ssize_t written = ::pwrite(m_file.handle(), bytes.constData() + done, size_t(bytes.size() - done),
+            const ssize_t written = ::pwrite(m_file->handle(), bytes.constData() + done, size_t(bytes.size() - done),
                                              off_t(at + done));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                throw writeError(m_file.fileName(), QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC)));
+                throw writeError(m_file->fileName(), QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC)));
             done += written;
         }
     }
@@ -64,15 +69,20 @@ public:
     }
     void commit()
     {
+        auto* saved = qobject_cast<QSaveFile*>(m_file.get());
+        if (!saved) {
+            m_file->close(); // the pages are written: there is nothing left to fail
+            return;
+        }
         // The commit syncs the whole file: the disk is waited for aside.
         bool committed = false;
-        RunAside([this, &committed] { committed = m_file.commit(); });
+        RunAside([saved, &committed] { committed = saved->commit(); });
         if (!committed)
-            throw writeError(m_file.fileName(), m_file.errorString());
+            throw writeError(saved->fileName(), saved->errorString());
     }
 
 private:
-    QSaveFile m_file;
+    std::unique_ptr<QFileDevice> m_file;
     quint32 m_pages = 0;
 };
 
@@ -267,7 +277,7 @@ QByteArray globalMapPage()
 } // namespace
 
 struct JetWriter::Impl {
-    explicit Impl(const QString& target) : file(target) {}
+    Impl(const QString& target, Target kind) : file(target, kind) {}
 
     PageFile file;
     QDateTime created = QDateTime::currentDateTime();
@@ -296,7 +306,7 @@ struct JetWriter::Impl {
     }
 };
 
-JetWriter::JetWriter(const QString& target) : d(std::make_unique<Impl>(target))
+JetWriter::JetWriter(const QString& target, Target kind) : d(std::make_unique<Impl>(target, kind))
 {
     d->file.allocate(); // the header, written last
     d->file.write(d->file.allocate(), globalMapPage());

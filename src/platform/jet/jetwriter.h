@@ -2,7 +2,8 @@
 // Writes a new Jet 4 database (.mdb) that Jet readers open: tables with the layer's column
 // types, their rows (long values on pages of their own), and links to tables of other files.
 // No indexes. The file is built beside the target under a scratch name and takes the target's
-// place only when commit() ends, so a failed write leaves whatever was there.
+// place only when commit() ends, so a failed write leaves whatever was there (unless the
+// target is itself a scratch file, below).
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/links.h"
@@ -18,8 +19,13 @@ class RowEncoder;
 
 class JetWriter {
 public:
+    // How the file takes its place: built under a scratch name and synced before it replaces
+    // whatever is at the target, or, for a scratch file of the caller's that goes elsewhere once
+    // complete, written where it is and not synced.
+    enum class Target { Replace, Scratch };
+
     // Throws VbError 75 when the target's folder cannot be written.
-    explicit JetWriter(const QString& target);
+    explicit JetWriter(const QString& target, Target kind = Target::Replace);
     ~JetWriter();
     JetWriter(const JetWriter&) = delete;
     JetWriter& operator=(const JetWriter&) = delete;
