@@ -249,7 +249,8 @@ void CompactQuickRpt()
     QString work;
     try {
         work = QuickRptWorkFile();
-        jet::CompactInto(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
+        // Made again at every start: a copy that a crash leaves incomplete is made anew.
+        jet::CompactIntoWorkFile(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
     } catch (const VbError& e) {
         if (ReportedHomeUnwritable(e.description()))
             return;

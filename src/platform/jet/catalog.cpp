@@ -125,10 +125,12 @@ namespace {
 
 // A copy of a Jet file's cache made a SQLite file of the layer's: the record of the Jet file
 // goes, and the file's links are kept where a SQLite file keeps them.
-void keepAsSqliteFile(const QString& copy)
+void keepAsSqliteFile(const QString& copy, bool synced)
 {
     sqlite3* db = openSqliteHandle(copy, false);
     try {
+        if (!synced)
+            exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
         // One transaction: the copy is synced once.
         exec(db, QStringLiteral("BEGIN"));
         exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(QLatin1String(kCacheRecordTable))));
@@ -143,24 +145,47 @@ void keepAsSqliteFile(const QString& copy)
     sqlite3_close_v2(db);
 }
 
-} // namespace
-
-void CompactDatabase(const QString& source, const QString& target)
+// CompactDatabase; `synced` false leaves the copy to the system's writing in its own time.
+void compactCopy(const QString& source, const QString& target, bool synced)
 {
     const QString from = dataSourceOf(source);
     const QString to = dataSourceOf(target);
     const DatabasePtr db = openDatabase(from, true);
     requireAbsentTarget(to);
     try {
+        if (!synced)
+            exec(db->handle(), QStringLiteral("PRAGMA synchronous = OFF")); // the copy's, too
         Statement vacuum(db->handle(), QStringLiteral("VACUUM main INTO ?"));
         vacuum.bind(1, QFileInfo(to).absoluteFilePath());
         vacuum.step();
         if (db->isJet())
-            keepAsSqliteFile(to);
+            keepAsSqliteFile(to, synced);
     } catch (...) {
         QFile::remove(to);
         throw;
     }
+}
+
+// CompactInto, synced or not.
+void compactThrough(const QString& source, const QString& target, const QString& scratchPath, bool synced)
+{
+    const QString file = dataSourceOf(target);
+    const QString scratch = dataSourceOf(scratchPath);
+    if (QFileInfo::exists(scratch) && !QFile::remove(scratch))
+        throw VbError(err::PermissionDenied, QStringLiteral("Cannot remove '%1'.").arg(scratch));
+    compactCopy(dataSourceOf(source), scratch, synced);
+    // rename() replaces the old file in one step: either the old or the compacted file is there.
+    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(scratch);
+        throw VbError(err::PermissionDenied, QStringLiteral("Cannot replace '%1' with its compacted copy.").arg(file));
+    }
+}
+
+} // namespace
+
+void CompactDatabase(const QString& source, const QString& target)
+{
+    compactCopy(source, target, true);
 }
 
 void CompactInPlace(const QString& path, const QString& scratchPath)
@@ -170,16 +195,12 @@ void CompactInPlace(const QString& path, const QString& scratchPath)
 
 void CompactInto(const QString& source, const QString& target, const QString& scratchPath)
 {
-    const QString file = dataSourceOf(target);
-    const QString scratch = dataSourceOf(scratchPath);
-    if (QFileInfo::exists(scratch) && !QFile::remove(scratch))
-        throw VbError(err::PermissionDenied, QStringLiteral("Cannot remove '%1'.").arg(scratch));
-    CompactDatabase(dataSourceOf(source), scratch);
-    // rename() replaces the old file in one step: either the old or the compacted file is there.
-    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
-        QFile::remove(scratch);
-        throw VbError(err::PermissionDenied, QStringLiteral("Cannot replace '%1' with its compacted copy.").arg(file));
-    }
+    compactThrough(source, target, scratchPath, true);
+}
+
+void CompactIntoWorkFile(const QString& source, const QString& target, const QString& scratchPath)
+{
+    compactThrough(source, target, scratchPath, false);
 }
 
 QStringList TableNames(const ConnectionPtr& connection)

@@ -14,5 +14,8 @@ void LinkTableOutside(const QString& holderPath, const QString& table, const QSt
 // compacted file in place in one step, so that a failure at any step leaves `target` as it was.
 // The source is only read; source and target may be the same file.
 void CompactInto(const QString& source, const QString& target, const QString& scratchPath);
+// The same for a work file that is made again whenever it is lost: nothing is synced to the
+// disk, the system writing it in its own time.
+void CompactIntoWorkFile(const QString& source, const QString& target, const QString& scratchPath);
 
 } // namespace nelbo::jet
