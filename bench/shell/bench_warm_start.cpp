@@ -1,11 +1,14 @@
 // The program's warm start, from its launch until the main window shows, on the disc of Jet
 // files against the disc of SQLite files: each disc is started once to fill the cache and the
-// settings; then come three runs, each of five starts of each disc, taking turns. Each run prints
-// every start, then the median start on the Jet disc, the median on the SQLite disc as the
-// yardstick and their ratio, with the load average; the worst run's ratio is judged at the end
-// (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC]; by
-// default the two sample discs the build makes. Each start runs offscreen, as the program does
-// with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
+// settings; then come three runs, each of nine pairs of starts, one on each disc right after
+// the other (which disc first taking turns), so that the machine's load weighs on both alike.
+// Each run prints every pair, then the fastest start on the Jet disc, the fastest on the SQLite
+// disc as the yardstick and their ratio, with the load average (the load only adds to a start,
+// and at a load of 4 or more the starts of one disc spread by a fifth and more, a median
+// falling now among the slow, now among the fast); the worst run's ratio is judged at the end
+// (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC];
+// by default the two sample discs the build makes. Each start runs offscreen, as the program
+// does with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
 
 #include "../proof.h"
 #include "../ratio.h"
@@ -32,7 +35,7 @@ using namespace nelbo;
 namespace {
 
 constexpr int Runs = 3;
-constexpr int StartsPerRun = 5;
+constexpr int StartsPerRun = 9;
 constexpr char StartOption[] = "--start";
 
 // In a child process: starts the program on the disc and ends as soon as the main window shows.
@@ -86,11 +89,6 @@ private:
     QProcessEnvironment m_environment;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -116,17 +114,23 @@ int main(int argc, char** argv)
     double worst = 0;
     for (int run = 1; run <= Runs; ++run) {
         std::vector<double> onSqlite, onJet;
-        QStringList starts;
+        QStringList pairs;
         for (int i = 0; i < StartsPerRun; ++i) {
-            onSqlite.push_back(sqlite.start());
-            onJet.push_back(jet.start());
-            bench::require(onSqlite.back() >= 0 && onJet.back() >= 0, QStringLiteral("a start failed or never showed the main window"));
-            starts << QStringLiteral("%1/%2").arg(onJet.back(), 0, 'f', 3).arg(onSqlite.back(), 0, 'f', 3);
+            if (i % 2 == 0) {
+                onSqlite.push_back(sqlite.start());
+                onJet.push_back(jet.start());
+            } else {
+                onJet.push_back(jet.start());
+                onSqlite.push_back(sqlite.start());
+            }
+            bench::require(onSqlite.back() > 0 && onJet.back() > 0, QStringLiteral("a start failed or never showed the main window"));
+            pairs << QStringLiteral("%1/%2").arg(onJet.back(), 0, 'f', 3).arg(onSqlite.back(), 0, 'f', 3);
         }
-        std::printf("    run %d starts, Jet/SQLite s: %s\n", run, qPrintable(starts.join(QLatin1Char(' '))));
-        const double jetMedian = median(onJet), sqliteMedian = median(onSqlite);
-        bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), jetMedian, sqliteMedian, 1.10);
-        worst = std::max(worst, jetMedian / sqliteMedian);
+        std::printf("    run %d pairs, program/yardstick s: %s\n", run, qPrintable(pairs.join(QLatin1Char(' '))));
+        const double jetBest = *std::min_element(onJet.begin(), onJet.end());
+        const double sqliteBest = *std::min_element(onSqlite.begin(), onSqlite.end());
+        bench::printRun(QStringLiteral("run %1 (load %2, fastest starts)").arg(run).arg(bench::loadAverage()), jetBest, sqliteBest, 1.10);
+        worst = std::max(worst, jetBest / sqliteBest);
     }
     std::printf("worst ratio %.2f (target at most 1.10 in every run)%s\n", worst, worst > 1.10 ? "  ABOVE TARGET" : "");
     return 0;
