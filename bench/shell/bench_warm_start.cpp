@@ -2,10 +2,9 @@
 // files against the disc of SQLite files: each disc is started once to fill the cache and the
 // settings; then come three runs, each of nine pairs of starts, one on each disc right after
 // the other (which disc first taking turns), so that the machine's load weighs on both alike.
-// Each run prints every pair, then the fastest start on the Jet disc, the fastest on the SQLite
-// disc as the yardstick and their ratio, with the load average (the load only adds to a start,
-// and at a load of 4 or more the starts of one disc spread by a fifth and more, a median
-// falling now among the slow, now among the fast); the worst run's ratio is judged at the end
+// Each run prints every pair, then the median of the pairs' ratios with the load average: a
+// pair's two starts meet the same load, so their ratio holds still where a disc's own starts
+// spread by a fifth and more at a load of 4 or more; the worst run's ratio is judged at the end
 // (target: at most 1.10 in every run). Usage: bench_warm_start [SQLITE_DISC JET_DISC];
 // by default the two sample discs the build makes. Each start runs offscreen, as the program
 // does with "MAX" in the disc's folder, with folders of its own for the settings and the cache.
@@ -37,6 +36,12 @@ namespace {
 constexpr int Runs = 3;
 constexpr int StartsPerRun = 9;
 constexpr char StartOption[] = "--start";
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
 
 // In a child process: starts the program on the disc and ends as soon as the main window shows.
 int startOn(int argc, char** argv, const QString& disc)
@@ -127,10 +132,13 @@ int main(int argc, char** argv)
             pairs << QStringLiteral("%1/%2").arg(onJet.back(), 0, 'f', 3).arg(onSqlite.back(), 0, 'f', 3);
         }
         std::printf("    run %d pairs, program/yardstick s: %s\n", run, qPrintable(pairs.join(QLatin1Char(' '))));
-        const double jetBest = *std::min_element(onJet.begin(), onJet.end());
-        const double sqliteBest = *std::min_element(onSqlite.begin(), onSqlite.end());
-        bench::printRun(QStringLiteral("run %1 (load %2, fastest starts)").arg(run).arg(bench::loadAverage()), jetBest, sqliteBest, 1.10);
-        worst = std::max(worst, jetBest / sqliteBest);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < onJet.size(); ++i)
+            ratios.push_back(onJet[i] / onSqlite[i]);
+        const double ratio = median(ratios);
+        std::printf("    run %d (load %s): medians program %.3f s, yardstick %.3f s; median pair ratio %.2f (target at most 1.10)%s\n",
+                    run, qPrintable(bench::loadAverage()), median(onJet), median(onSqlite), ratio, ratio > 1.10 ? "  ABOVE TARGET" : "");
+        worst = std::max(worst, ratio);
     }
     std::printf("worst ratio %.2f (target at most 1.10 in every run)%s\n", worst, worst > 1.10 ? "  ABOVE TARGET" : "");
     return 0;
