@@ -24,8 +24,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -216,13 +218,17 @@ frmGridView* OpenTableWindow(const QString& caption)
     // lists show the file, once its catalogue row is read.
     if (caption.isEmpty() && !window->CurrentTblName.isEmpty())
         window->setWindowTitle(FileNodeText(window->CurrentTblName, window->GridTitle));
+    const QPointer<frmGridView> opened(window);
     {
         // Activation shows progress, which repaints the main window: the grid paints after the
-        // queued relayout has fitted its columns to the rows.
+        // queued relayout has fitted its columns to the rows. Fitting them to many rows takes a
+        // while, so the windows answer once between the two (a cancelled window is closing).
         const PaintHold hold(window->TDBGGridView);
         window->Form_Activate();
+        if (!window->Cancelled())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    return window;
+    return opened;
 }
 
 } // namespace nelbo
