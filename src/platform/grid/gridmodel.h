@@ -38,7 +38,8 @@ public:
     // Structure changes, made by the grid between the model's notifications.
     void rebind(const jet::RecordsetPtr& clone, const std::function<void()>& change);
     // The same rows in a new order, read through `clone`: the views keep their state and the
-    // indexes they hold follow their rows. False, with nothing changed, when the rows differ.
+    // indexes they hold follow their rows. False, with nothing changed, when the number of
+    // rows differs.
     bool reorder(const jet::RecordsetPtr& clone);
     void insertColumn(int index, const std::function<void()>& change);
     void removeColumn(int index, const std::function<void()>& change);
