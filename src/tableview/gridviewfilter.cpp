@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QToolBar>
 
@@ -144,6 +145,9 @@ void frmGridView::sscmdReset_Click()
             cboCategory->setCurrentIndex(0);
             cboCategory_Click();
         }
+        // The windows answer once before the whole table is queried: the grid's pending fit
+        // and paint and the rebuilt tree are done now, apart from the query's first wait.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TreeNode* first = ssGridTree->Nodes()->Count() > 0 ? ssGridTree->Nodes()->Item(1) : nullptr;
         if (first)
             applyNodeClick(first->Root());
