@@ -1,8 +1,8 @@
-// bench_responsiveness [DISC_FOLDER [JET_DISC_FOLDER]] [--runs N]: how long the program's
+// bench_responsiveness [DISC_FOLDER [JET_DISC_FOLDER]] [--runs N] [--saves TYPES] [--trace]: how long the program's
 // thread goes without handling an event during each job of a table window on the
 // 1,000,000-row table that `mkdisc --rows` makes: the open, a sort on three fields, each filter
 // category's list and a filter on its first value, Reset, Go To the last row, each Save As of
-// a format that holds that many rows, print preview, and the first open of the same table as a Jet file (read into an empty cache).
+// a format that holds that many rows (or those --saves names), print preview, and the first open of the same table as a Jet file (read into an empty cache).
 // A timer in the program's thread ticks every 10 ms; the longest gap between two of its ticks
 // during a job is the longest the windows went without answering. Target: at most 100 ms for
 // each job, and progress shown (the Stop key or the progress bar) during any job that takes
@@ -10,9 +10,13 @@
 // side judged by the worst (3 runs by default). Each job checks its work (the window shown, the
 // rows counted, each saved file read back for its rows, the preview window open with its
 // pages) and the benchmark fails loudly when one did not do it. Without folders, mkdisc makes
-// the discs in temporary folders. It runs offscreen.
+// the discs in temporary folders. It runs offscreen. Each job's time runs until it returns;
+// its waits are watched for a further 0.2 s, while the windows finish what it left them. With
+// --trace it also tells, on stderr, each wait of 50 ms or more in the events of 5 ms or more
+// handled in it (inner ones first).
 
 #include "bigdisc.h"
+#include "../ratio.h"
 
 #include "export/saveas.h"
 #include "platform/grid/gridpreview.h"
@@ -31,11 +35,13 @@
 #include <QtEndian>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMap>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace nelbo;
 
@@ -44,6 +50,49 @@ namespace {
 constexpr double TargetMs = 100;
 constexpr double ProgressAfterSeconds = 0.5;
 constexpr int TickMs = 10;
+// Events noted when tracing, and the gaps whose events are told.
+constexpr qint64 TraceMs = 5;
+constexpr qint64 TracedGapMs = 50;
+// After its work a job goes on until the windows have done what it left them (its relayout and
+// repaint), as a user's pause before the next click would let them: that time is the job's.
+constexpr int SettleMs = 200;
+
+// The application, noting each event it hands out that takes a while when tracing, so that a
+// long wait can be told in the events it was made of.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool trace = false;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!trace)
+            return QApplication::notify(receiver, event);
+        // Named now: the handler may delete the receiver.
+        const QByteArray name = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
+        const int type = event->type();
+        QElapsedTimer clock;
+        clock.start();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const qint64 ms = clock.elapsed();
+        if (ms >= TraceMs)
+            m_noted << QStringLiteral("%1%2 ms: event %3 to %4").arg(QString(2 * m_depth, QLatin1Char(' '))).arg(ms).arg(type).arg(QString::fromUtf8(name));
+        return handled;
+    }
+    // The events noted since the last call, inner ones first.
+    QStringList takeNoted() { return std::exchange(m_noted, {}); }
+
+private:
+    int m_depth = 0;
+    QStringList m_noted;
+};
+
+TracingApplication* tracingApp()
+{
+    return static_cast<TracingApplication*>(QCoreApplication::instance());
+}
 
 struct Figures {
     double seconds = 0;
@@ -69,16 +118,25 @@ public:
         m_clock.start();
         m_last = 0;
         m_timer.start();
+        tracingApp()->takeNoted();
         job();
+        const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
+        QEventLoop settling;
+        QTimer::singleShot(SettleMs, &settling, &QEventLoop::quit);
+        settling.exec();
         tick();
         m_timer.stop();
-        return {double(m_clock.nsecsElapsed()) / 1e9, double(m_longest) / 1e6, m_progress};
+        return {seconds, double(m_longest) / 1e6, m_progress};
     }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const QStringList noted = tracingApp()->takeNoted();
+        if (now - m_last >= TracedGapMs * 1000000)
+            std::fprintf(stderr, "    gap of %lld ms ending at %.3f s:\n      %s\n", static_cast<long long>((now - m_last) / 1000000),
+                         double(now) / 1e9, qPrintable(noted.join(QStringLiteral("\n      "))));
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
         m_progress = m_progress || progressShown();
@@ -202,6 +260,24 @@ qint64 savedRows(const QString& path, const QString& type)
     return lineCount(text);
 }
 
+// The types `--saves TYPES` names (a comma-separated list, or `none`); without it every type
+// that holds a million rows.
+QStringList takeSaveTypes(QStringList& args)
+{
+    const QStringList all{QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xls"), QStringLiteral("htm"),
+                          QStringLiteral("xml"), QStringLiteral("mdb"), QStringLiteral("dbf")};
+    const qsizetype at = args.indexOf(QStringLiteral("--saves"));
+    if (at < 0 || at + 1 >= args.size())
+        return all;
+    QStringList types = args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    args.remove(at, 2);
+    types.removeAll(QStringLiteral("none"));
+    for (const QString& type : types)
+        if (!all.contains(type))
+            fail(QStringLiteral("no save of type %1 here; the types are %2").arg(type, all.join(QLatin1Char(','))));
+    return types;
+}
+
 // A disc that mkdisc makes in a temporary folder; false when it cannot.
 bool makeDisc(const QString& folder, bool jet)
 {
@@ -216,7 +292,8 @@ bool makeDisc(const QString& folder, bool jet)
 }
 
 // One run of every job; the table window it opened is closed at the end.
-void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir& scratch, qint64 tableRows)
+void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir& scratch, qint64 tableRows,
+             const QStringList& saveTypes)
 {
     frmGridView* w = nullptr;
     CurrentFile = bench::BigDisc::tableFile();
@@ -256,17 +333,17 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
                 }));
     check(w->state().rsData->AbsolutePosition() == tableRows, QStringLiteral("Go To Last did not reach the last row"));
     // WK1 and WB1 hold at most 8,191 rows: those saves refuse this table at once.
-    for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf"}) {
-        const QString path = scratch.filePath(QStringLiteral("big.") + QLatin1String(type));
+    for (const QString& type : saveTypes) {
+        const QString path = scratch.filePath(QStringLiteral("big.") + type);
         DialogResponder::instance().answerText(DialogKind::SaveFile, path);
         DialogResponder::instance().answerButton(0); // the message that tells the save's outcome
-        results.add(QStringLiteral("save as ") + QLatin1String(type), probe.measure(w, [&] { w->mnuFileSaveAs_Click(); }));
-        check(QFileInfo(path).size() > 0, QStringLiteral("the %1 save wrote no file").arg(QLatin1String(type)));
+        results.add(QStringLiteral("save as ") + type, probe.measure(w, [&] { w->mnuFileSaveAs_Click(); }));
+        check(QFileInfo(path).size() > 0, QStringLiteral("the %1 save wrote no file").arg(type));
         // Every row once; a format with headings or titles in rows has a few more.
-        const qint64 saved = savedRows(path, QLatin1String(type));
-        const bool exact = qstrcmp(type, "dbf") == 0 || qstrcmp(type, "mdb") == 0 || qstrcmp(type, "xml") == 0;
+        const qint64 saved = savedRows(path, type);
+        const bool exact = type == QLatin1String("dbf") || type == QLatin1String("mdb") || type == QLatin1String("xml");
         check(saved < 0 || (exact ? saved == tableRows : saved >= tableRows && saved <= tableRows + 20),
-              QStringLiteral("the %1 file holds %2 rows of %3").arg(QLatin1String(type)).arg(saved).arg(tableRows));
+              QStringLiteral("the %1 file holds %2 rows of %3").arg(type).arg(saved).arg(tableRows));
         QFile::remove(path);
         DialogResponder::instance().clear();
     }
@@ -310,9 +387,11 @@ void runJobs(Probe& probe, Results& results, const QString& jetTable, const QDir
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const int runs = bench::takeRuns(args, 3);
+    app.trace = args.removeAll(QStringLiteral("--trace")) > 0;
+    const QStringList saveTypes = takeSaveTypes(args);
     QTemporaryDir madeJet;
     QString jetDisc = args.value(1);
     if (jetDisc.isEmpty()) {
@@ -352,8 +431,8 @@ int main(int argc, char** argv)
     std::printf("Jobs of a table window on a table of %lld rows: the longest time without answering\n",
                 static_cast<long long>(tableRows));
     for (int run = 1; run <= runs; ++run) {
-        std::printf("run %d\n", run);
-        runJobs(probe, results, jetTable, QDir(scratch.path()), tableRows);
+        std::printf("run %d (load average %s)\n", run, qPrintable(bench::loadAverage()));
+        runJobs(probe, results, jetTable, QDir(scratch.path()), tableRows, saveTypes);
     }
     results.printWorst();
     GridSaver = GridSaverHooks();
