@@ -14,9 +14,14 @@
 #include "platform/win/runtime.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QtMath>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace nelbo {
 
@@ -28,6 +33,37 @@ constexpr qsizetype MeasuredRows = 500;
 // (texts of one word, such as a place's 17-character geographic code); titles are mostly longer.
 constexpr qsizetype LongestShortText = 16;
 constexpr qsizetype LongestCode = 40;
+
+// How far laying a text out may take its width beyond the sum of its characters' (kerning),
+// as a share of that sum, beside a pixel.
+constexpr qreal KerningAllowance = 0.1;
+
+// The widths of a font's characters, each asked for once. A text with characters that combine
+// (marks, pairs of surrogates) has no such sum: it is always laid out.
+class CharWidths {
+public:
+    CharWidths(const QFont& font, QPaintDevice* device) : m_font(font), m_metrics(font, device) {}
+
+    const QFont& font() const { return m_font; }
+    qreal of(const QString& text)
+    {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate() || ch.isMark())
+                return qInf();
+            auto known = m_widths.constFind(ch.unicode());
+            if (known == m_widths.cend())
+                known = m_widths.insert(ch.unicode(), m_metrics.horizontalAdvance(ch));
+            sum += *known;
+        }
+        return sum;
+    }
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_widths;
+};
 
 // Cells lay text out at its exact width and cut it when that runs a fraction of a pixel over:
 // a text needs every pixel it touches.
@@ -53,19 +89,47 @@ int TDBGrid::cellTextMargin() const
 int TDBGrid::widestWholeText(int column, QPaintDevice* device) const
 {
     const Column& c = m_columns.Item(column);
-    int widest = 0;
     const qsizetype ahead = c.Alignment() == CellAlignment::Right ? MeasuredRows : GridModel::PageRows;
     const qsizetype rows = qMin(m_model->rows(), ahead);
-    const QFontMetricsF plain(font(), device);
+    // Laying a text out costs far more than adding its characters' widths, which shaping moves
+    // by no more than kerning: texts are laid out widest first by that sum, until the rest
+    // cannot be wider than the widest found.
+    struct Candidate {
+        qreal estimate;
+        QString text;
+        QFont font;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(rows));
+    CharWidths plain(font(), device);
+    std::optional<CharWidths> styled;
     for (qsizetype row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(int(row), column);
-        const QString text = index.data(Qt::DisplayRole).toString();
+        QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty() || !keptWhole(column, text))
             continue;
         const QVariant cellFont = index.data(Qt::FontRole);
-        const qreal width = cellFont.isValid() ? QFontMetricsF(cellFont.value<QFont>(), device).horizontalAdvance(text)
-                                               : plain.horizontalAdvance(text);
-        widest = qMax(widest, wholePixels(width));
+        CharWidths* widths = &plain;
+        if (cellFont.isValid()) {
+            const QFont f = cellFont.value<QFont>();
+            if (!styled || styled->font() != f)
+                styled.emplace(f, device);
+            widths = &*styled;
+        }
+        candidates.push_back({widths->of(text), std::move(text), widths->font()});
+    }
+    // Equal texts side by side, laid out once.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.estimate != b.estimate ? a.estimate > b.estimate : a.text < b.text;
+    });
+    int widest = 0;
+    const Candidate* previous = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.estimate + KerningAllowance * candidate.estimate + 1 <= widest)
+            break;
+        if (!previous || previous->text != candidate.text || previous->font != candidate.font)
+            widest = qMax(widest, wholePixels(QFontMetricsF(candidate.font, device).horizontalAdvance(candidate.text)));
+        previous = &candidate;
     }
     return widest;
 }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QtMath>
 
 using namespace nelbo;
 
@@ -348,6 +349,31 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().at(1).toLongLong(), grid.gridModel()->bookmarkAt(60));
         QCOMPARE(asked.first().at(2).toInt(), 2);
+    }
+
+    // A code column is as wide as its widest code, which need not be its longest: narrow letters
+    // and kerned pairs among wide ones.
+    void aColumnFitsItsWidestCode()
+    {
+        const jet::ConnectionPtr conn = test::makeEstablishments(m_folder.file(QStringLiteral("codes.db")), 0);
+        const QStringList codes{QStringLiteral("iiiiiiiiiiiiiii"), QStringLiteral("WWWWWWWW"), QStringLiteral("1,111"),
+                                QStringLiteral("AVAVAVAVAV"), QStringLiteral("MMMMMMM"), QStringLiteral("T.T.T.T.T.")};
+        for (int row = 0; row < 120; ++row) {
+            const QByteArray insert = "INSERT INTO Est VALUES ('" + codes.at(row % codes.size()).toUtf8() + "','n',1,1)";
+            QCOMPARE(sqlite3_exec(conn->handle(), insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        TDBGrid grid;
+        grid.resize(700, 400);
+        grid.setDataSource(test::openQuery(conn, QStringLiteral("select * from Est")));
+        grid.Columns().Item(0).setWidth(15);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        test::settle();
+        QTableView* view = viewOfSplit(grid, 0);
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        for (const QString& code : codes)
+            QVERIFY2(qCeil(QFontMetricsF(grid.font()).horizontalAdvance(code)) + margins <= view->horizontalHeader()->sectionSize(0),
+                     qPrintable(code));
     }
 
     void invertedViewShowsRecordsAsColumns()
