@@ -6,12 +6,17 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/targetfile.h"
 
+#include <QDir>
+#include <QLibrary>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
+#include <QThreadPool>
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace nelbo {
 
@@ -79,10 +84,27 @@ bool printOn(QPrinter& printer, const GridPrinter& pages, const WriteProgress& p
     return pages.print(printer, progress) && pdf.complete();
 }
 
+// The first printer made loads Qt's printing plugin and the print system's many libraries, a
+// wait the first preview would show: they are loaded beside the windows once a grid is made.
+void loadPrintSupportAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QThreadPool::globalInstance()->start([] {
+            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport"));
+            for (const QString& name : plugins.entryList(QDir::Files)) {
+                QLibrary plugin(plugins.filePath(name));
+                plugin.load(); // kept loaded: Qt takes it from here
+            }
+        });
+    });
+}
+
 } // namespace
 
 PrintInfo::PrintInfo(TDBGrid* grid) : m_grid(grid)
 {
+    loadPrintSupportAhead();
 }
 
 PrintInfo::~PrintInfo() = default;
