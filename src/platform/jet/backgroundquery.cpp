@@ -20,9 +20,10 @@ QueryWaiter& installedWaiter()
 
 } // namespace
 
-BackgroundQuery::BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows)
+BackgroundQuery::BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows,
+                                 SetUp setUp)
     : m_what(std::move(what)), m_sql(std::move(sql)), m_path(database.path()), m_enginePath(database.enginePath()),
-      m_jet(database.isJet()), m_take(std::move(take)), m_expectedRows(expectedRows)
+      m_jet(database.isJet()), m_take(std::move(take)), m_setUp(std::move(setUp)), m_expectedRows(expectedRows)
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -92,6 +93,8 @@ void BackgroundQuery::run()
         sqlite3_progress_handler(
             reader.handle(), 1000,
             [](void* query) { return static_cast<BackgroundQuery*>(query)->m_stopping.load() ? 1 : 0; }, this);
+        if (m_setUp)
+            m_setUp(reader.handle());
         std::optional<Statement> statement;
         try {
             statement.emplace(reader.handle(), m_sql);
@@ -130,7 +133,8 @@ bool runInBackground(const Database& database, const QString& what, const std::v
 {
     std::vector<std::unique_ptr<BackgroundQuery>> queries;
     for (const BackgroundPart& part : parts)
-        queries.push_back(std::make_unique<BackgroundQuery>(database, what, part.sql, part.take, part.expectedRows));
+        queries.push_back(
+            std::make_unique<BackgroundQuery>(database, what, part.sql, part.take, part.expectedRows, part.setUp));
     const QueryWaiter waiter = installedWaiter();
     for (const auto& query : queries) {
         if (!(waiter ? waiter(*query) : query->waitFor(-1))) {

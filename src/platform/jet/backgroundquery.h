@@ -30,10 +30,13 @@ class BackgroundQuery {
 public:
     // Called on the query's thread with each row of the result.
     using RowTaker = std::function<void(sqlite3_stmt* row)>;
+    // Called on the query's thread with the query's own connection before the query is made.
+    using SetUp = std::function<void(sqlite3* connection)>;
 
     // `what` names the work for the user ("Sorting the rows"); `expectedRows`, when above 0,
     // is how many rows the result should about have, for the share done.
-    BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows = 0);
+    BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows = 0,
+                    SetUp setUp = {});
     // Stops a query still running and waits for its thread.
     ~BackgroundQuery();
     BackgroundQuery(const BackgroundQuery&) = delete;
@@ -56,6 +59,7 @@ private:
     QString m_path, m_enginePath;
     bool m_jet;
     RowTaker m_take;
+    SetUp m_setUp;
     qint64 m_expectedRows;
     std::atomic<qint64> m_rows{0};
     std::atomic<bool> m_stopping{false};
@@ -87,6 +91,7 @@ struct BackgroundPart {
     QString sql;
     BackgroundQuery::RowTaker take;
     qint64 expectedRows = 0;
+    BackgroundQuery::SetUp setUp = {};
 };
 // Runs the parts at once, each on a connection of its own, and returns once all have ended;
 // false, as above, when any of them cannot run there.

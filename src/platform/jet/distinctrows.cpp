@@ -7,8 +7,10 @@
 #include "platform/jet/tablenames.h"
 #include "platform/win/vberror.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -52,10 +54,9 @@ public:
     {
         // A table's rows mostly come in runs of the same values: a row that repeats the one
         // before byte for byte is no first, and needs no folding or look-up.
-        rowKey(values, count, false, m_next);
-        if (m_next == m_previous)
+        if (sameKey(values, count, m_previous))
             return false;
-        std::swap(m_next, m_previous);
+        rowKey(values, count, false, m_previous);
         rowKey(values, count, true, m_key);
         if (m_seen.find(std::string_view(m_key)) != m_seen.end())
             return false;
@@ -64,39 +65,71 @@ public:
     }
 
 private:
-    // The values as bytes, each after its type; with `folded`, text in lower case.
-    static void rowKey(sqlite3_value* const* values, int count, bool folded, std::string& key)
+    // Hands the key of the values to `piece` bit by bit: each value's type, then an integer's or
+    // real's eight bytes, or a text's or blob's length and bytes (marked as text or not). Stops
+    // at the first bit `piece` refuses; false then.
+    template <typename Piece>
+    static bool eachPiece(sqlite3_value* const* values, int count, Piece&& piece)
     {
-        key.clear();
         for (int i = 0; i < count; ++i) {
             sqlite3_value* value = values[i];
             const int type = sqlite3_value_type(value);
-            key.push_back(static_cast<char>(type));
+            const char tag = static_cast<char>(type);
+            if (!piece(&tag, 1, false))
+                return false;
             if (type == SQLITE_INTEGER) {
                 const sqlite3_int64 whole = sqlite3_value_int64(value);
-                key.append(reinterpret_cast<const char*>(&whole), sizeof whole);
+                if (!piece(reinterpret_cast<const char*>(&whole), sizeof whole, false))
+                    return false;
             } else if (type == SQLITE_FLOAT) {
                 const double real = sqlite3_value_double(value);
-                key.append(reinterpret_cast<const char*>(&real), sizeof real);
+                if (!piece(reinterpret_cast<const char*>(&real), sizeof real, false))
+                    return false;
             } else if (type != SQLITE_NULL) {
                 const auto* bytes = static_cast<const char*>(type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
                                                                                  : sqlite3_value_blob(value));
                 const int size = sqlite3_value_bytes(value);
-                key.append(reinterpret_cast<const char*>(&size), sizeof size);
-                if (!folded || type != SQLITE_TEXT) {
-                    key.append(bytes, size_t(size));
-                    continue;
-                }
-                for (int b = 0; b < size; ++b) {
-                    const char c = bytes[b];
-                    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-                }
+                if (!piece(reinterpret_cast<const char*>(&size), sizeof size, false)
+                    || !piece(bytes, size_t(size), type == SQLITE_TEXT))
+                    return false;
             }
         }
+        return true;
+    }
+
+    // The key of the values; with `folded`, text in lower case.
+    static void rowKey(sqlite3_value* const* values, int count, bool folded, std::string& key)
+    {
+        key.clear();
+        eachPiece(values, count, [&key, folded](const char* bytes, size_t size, bool text) {
+            if (!folded || !text) {
+                key.append(bytes, size);
+                return true;
+            }
+            for (size_t b = 0; b < size; ++b) {
+                const char c = bytes[b];
+                key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+            }
+            return true;
+        });
+    }
+
+    // Whether the values have `key` as their key (unfolded), read without making it.
+    static bool sameKey(sqlite3_value* const* values, int count, const std::string& key)
+    {
+        size_t at = 0;
+        return eachPiece(values, count,
+                         [&key, &at](const char* bytes, size_t size, bool) {
+                             if (key.size() - at < size || std::memcmp(key.data() + at, bytes, size) != 0)
+                                 return false;
+                             at += size;
+                             return true;
+                         })
+               && at == key.size();
     }
 
     std::unordered_set<std::string, KeyHash, std::equal_to<>> m_seen;
-    std::string m_key, m_next, m_previous;
+    std::string m_key, m_previous;
     std::vector<sqlite3_value*> m_row;
 };
 
@@ -127,42 +160,69 @@ private:
     std::vector<sqlite3_value*> m_values;
 };
 
-// From this many rows a table is read in parts side by side, at most this many.
+// From this many rows a table is read in parts side by side, at most one a processor: on a
+// busy machine each part's thread gets its share of the time as well.
 constexpr qint64 kRowsAPart = 250000;
-constexpr qint64 kMostParts = 4;
 
-// `scanSql` (over the one table `table`) split by runs of row ids into parts of about equal
-// size; itself alone for a small table, or one whose row ids cannot be named.
-QStringList scanParts(sqlite3* db, const QString& scanSql, const QString& table)
+qint64 mostParts()
+{
+    return std::max<qint64>(1, std::thread::hardware_concurrency());
+}
+
+// The conditions that split a scan of `table` by runs of row ids into parts of about equal
+// size; one empty condition for a small table, or one whose row ids cannot be named.
+QStringList scanParts(sqlite3* db, const QString& table)
 {
     try {
         const QString key = rowIdName(db, table);
         const qint64 first = scalar(db, QStringLiteral("SELECT min(%1) FROM %2").arg(key, table)).toLongLong();
         const qint64 last = scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong();
         const qint64 span = last - first + 1;
-        const qint64 parts = qBound<qint64>(1, span / kRowsAPart, kMostParts);
+        const qint64 parts = qBound<qint64>(1, span / kRowsAPart, mostParts());
         if (parts == 1)
-            return {scanSql};
-        QStringList sqls;
+            return {QString()};
+        QStringList conditions;
         for (qint64 k = 0; k < parts; ++k) {
             const qint64 from = first + span * k / parts;
             const qint64 to = k == parts - 1 ? last : first + span * (k + 1) / parts - 1;
-            sqls << scanSql + QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(key).arg(from).arg(to);
+            conditions << QStringLiteral("%1 BETWEEN %2 AND %3").arg(key).arg(from).arg(to);
         }
-        return sqls;
+        return conditions;
     } catch (const VbError&) {
-        return {scanSql};
+        return {QString()};
     }
 }
 
-// Reads the rows of `scanSql` (over the one table `table`) once and inserts the first row of
-// each distinct combination of its values through `insertSql`. The reading runs in the
-// background, in parts side by side, when asked and it can (another connection does not see
-// writes this one has not committed).
-void copyDistinct(const Database& database, const QString& scanSql, const QString& table, const QString& insertSql,
+// The SQL function `firstrow` of a part's own connection: whether a row is the first of its
+// combination of values in the part. Only those few rows leave the engine, so that a large
+// table's many repeats cost little beyond reading them.
+class FirstInPart {
+public:
+    static void install(sqlite3* connection, FirstInPart& part)
+    {
+        sqlite3_create_function(connection, "firstrow", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &part,
+                                &FirstInPart::call, nullptr, nullptr);
+    }
+
+private:
+    static void call(sqlite3_context* context, int count, sqlite3_value** values)
+    {
+        auto* part = static_cast<FirstInPart*>(sqlite3_user_data(context));
+        sqlite3_result_int(context, part->m_firsts.isFirst(values, count) ? 1 : 0);
+    }
+
+    FirstOfEach m_firsts;
+};
+
+// Reads the values `columnsSql` of `table` once and inserts the first row of each distinct
+// combination of them through `insertSql`. The reading runs in the background, in parts side
+// by side, when asked and it can (another connection does not see writes this one has not
+// committed).
+void copyDistinct(const Database& database, const QString& columnsSql, const QString& table, const QString& insertSql,
                   int columns, bool inBackground)
 {
     sqlite3* db = database.handle();
+    const QString scanSql = QStringLiteral("SELECT %1 FROM %2").arg(columnsSql, table);
     Statement insert(db, insertSql);
     const auto write = [&](sqlite3_value* const* values) {
         for (int i = 0; i < columns; ++i)
@@ -171,15 +231,23 @@ void copyDistinct(const Database& database, const QString& scanSql, const QStrin
         insert.reset();
     };
     if (inBackground) {
-        const QStringList sqls = scanParts(db, scanSql, table);
-        std::vector<FirstOfEach> firsts(size_t(sqls.size()));
-        std::vector<KeptValues> kept(size_t(sqls.size()));
+        const QStringList conditions = scanParts(db, table);
+        const QString firstRow = QStringLiteral("firstrow(%1)").arg(columnsSql);
+        std::vector<FirstInPart> firsts(size_t(conditions.size()));
+        std::vector<KeptValues> kept(firsts.size());
         std::vector<BackgroundPart> parts;
-        for (size_t i = 0; i < firsts.size(); ++i)
-            parts.push_back({sqls[qsizetype(i)], [&firsts, &kept, i](sqlite3_stmt* row) {
-                                 if (firsts[i].isFirst(row))
-                                     kept[i].keep(row);
+        for (size_t i = 0; i < firsts.size(); ++i) {
+            const QString& condition = conditions[qsizetype(i)];
+            parts.push_back({scanSql + QStringLiteral(" WHERE ")
+                                 + (condition.isEmpty() ? firstRow : condition + QStringLiteral(" AND ") + firstRow),
+                             [&kept, i](sqlite3_stmt* row) { kept[i].keep(row); }, 0,
+                             [&firsts, i](sqlite3* connection) {
+                                 // Each page is read once: a small cache spares the thread
+                                 // allocating the pages of a large one.
+                                 sqlite3_exec(connection, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
+                                 FirstInPart::install(connection, firsts[i]);
                              }});
+        }
         if (runInBackground(database, QStringLiteral("Reading the values of the table"), parts)) {
             // A combination first in two parts is written once, as first in the earlier.
             FirstOfEach merged;
@@ -258,8 +326,7 @@ QString DistinctRows(const ConnectionPtr& connection, const QString& table, cons
     try {
         if (ownTransaction)
             exec(db, QStringLiteral("BEGIN"));
-        copyDistinct(*database, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), tableIdentifier(table)),
-                     tableIdentifier(table),
+        copyDistinct(*database, quoted.join(QStringLiteral(", ")), tableIdentifier(table),
                      QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteIdentifier(name), placeholders.join(QStringLiteral(", "))),
                      int(names.size()), ownTransaction);
         if (ownTransaction)

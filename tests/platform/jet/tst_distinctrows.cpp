@@ -126,6 +126,31 @@ private slots:
         firsts->MoveNext();
         QCOMPARE(firsts->text(0) + '/' + firsts->text(1), QStringLiteral("G6/0"));
     }
+
+    // Most rows of a large table repeat the row before: a run ends where any column changes, a
+    // later one alone, or its letter case alone (kept once), or a value turns null.
+    void runsOfRepeatedRows()
+    {
+        const QString path = m_folder.file(QStringLiteral("runs.mdb"));
+        {
+            ConnectionPtr conn = test::createDatabase(path);
+            CreateTable(conn, QStringLiteral("Runs"),
+                        {{QStringLiteral("GEO_ID"), adVarWChar, 12}, {QStringLiteral("NAICS"), adVarWChar, 6},
+                         {QStringLiteral("SIZE"), adInteger, 0}});
+            exec(conn->handle(), QStringLiteral(
+                                     "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 599999) "
+                                     "INSERT INTO Runs SELECT 'g' || ((x / 1000) % 7), "
+                                     "CASE WHEN x % 1000 = 999 THEN NULL WHEN x % 1000 >= 500 THEN 'ab' ELSE 'AB' END, "
+                                     "x / 100 % 2 FROM n"));
+        }
+        ConnectionPtr conn = Connection::create();
+        conn->Open(path, adModeRead);
+        const QString made = bracketIdentifier(DistinctRows(conn, QStringLiteral("Runs"), {"GEO_ID", "NAICS", "SIZE"}));
+        // 7 areas, each with 'AB' of both sizes and null of one.
+        QCOMPARE(rows(conn, "select count(*) from " + made), QStringList{"21"});
+        QCOMPARE(rows(conn, "select count(*) from " + made + " where NAICS is null"), QStringList{"7"});
+        QCOMPARE(rows(conn, "select count(*) from " + made + " where NAICS = 'AB' collate binary"), QStringList{"14"});
+    }
 };
 
 NELBO_TEST_MAIN(tst_distinctrows)
