@@ -5,9 +5,11 @@
 #include "export/gridcopyrules.h"
 #include "export/ivrasave.h"
 #include "export/oexexport.h"
+#include "export/orderedjobs.h"
 #include "export/recordpipe.h"
 #include "export/stagedjettable.h"
 
+#include "platform/grid/gridblocktexts.h"
 #include "platform/grid/gridoutput.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/catalog.h"
@@ -34,6 +36,9 @@ public:
     virtual void setText(size_t column, QByteArrayView utf8) = 0;
     // False when the row could not be written; the failure has been reported.
     virtual bool writeRow() = 0;
+    // Rows filled elsewhere (any thread may ask for a batch), written after those before them.
+    virtual std::unique_ptr<RecordBatch> newBatch() = 0;
+    virtual bool writeBatch(std::unique_ptr<RecordBatch> batch) = 0;
 };
 
 namespace {
@@ -86,6 +91,13 @@ public:
     bool writeRow() override
     {
         if (!m_pipe.endRecord())
+            throw *m_failure;
+        return true;
+    }
+    std::unique_ptr<RecordBatch> newBatch() override { return m_pipe.newBatch(); }
+    bool writeBatch(std::unique_ptr<RecordBatch> batch) override
+    {
+        if (!m_pipe.handOver(std::move(batch)))
             throw *m_failure;
         return true;
     }
@@ -165,6 +177,12 @@ public:
     {
         ++written;
         return m_pipe.endRecord() || m_file.recordFailed(m_status);
+    }
+    std::unique_ptr<RecordBatch> newBatch() override { return m_pipe.newBatch(); }
+    bool writeBatch(std::unique_ptr<RecordBatch> batch) override
+    {
+        written += batch->records();
+        return m_pipe.handOver(std::move(batch)) || m_file.recordFailed(m_status);
     }
     // Waits until every row is in the file; false when one failed (reported).
     bool flush() { return m_pipe.flush() || m_file.recordFailed(m_status); }
@@ -293,19 +311,122 @@ bool ivrasave::copyIntoLibraryFile()
     return file.finish(records.written, libraryProgress());
 }
 
+namespace {
+
+// What a row's values are made in, used again row after row.
+struct RowScratch {
+    QByteArray shown, stored, text;
+};
+
+// The values of a row by the chosen columns, each given to `set(index, value, isNumber)`:
+// `shown(grid column, out)` appends a cell's text, `stored(field, out)` a field's text. A
+// created column and its flag read the same cell.
+template <class Shown, class Stored, class Set>
+void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, Stored&& stored, Set&& set,
+             RowScratch& scratch)
+{
+    using CopyColumn = ivrasave::CopyColumn;
+    int shownIndex = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const CopyColumn& chosen = columns[i];
+        scratch.text.resize(0);
+        if (chosen.source == CopyColumn::FlagField) {
+            scratch.stored.resize(0);
+            stored(chosen.fieldIndex, scratch.stored);
+            AppendTrimmed(scratch.stored, scratch.text);
+            set(i, scratch.text, false);
+            continue;
+        }
+        if (chosen.gridIndex != shownIndex) {
+            shownIndex = chosen.gridIndex;
+            scratch.shown.resize(0);
+            shown(shownIndex, scratch.shown);
+        }
+        switch (chosen.source) {
+        case CopyColumn::GridNumber:
+            set(i, scratch.shown, true);
+            break;
+        case CopyColumn::ShownFlag:
+            AppendShownFlag(scratch.shown, scratch.text);
+            set(i, scratch.text, false);
+            break;
+        default:
+            set(i, scratch.shown, false);
+            break;
+        }
+    }
+}
+
+// The texts of the grid columns the copy shows, by grid column, when every one follows from
+// the stored values alone; empty when the grid makes any of them.
+std::vector<const PlainColumnTexts*> plainTextsOf(const GridOutput& cells,
+                                                  const std::vector<ivrasave::CopyColumn>& columns)
+{
+    std::vector<const PlainColumnTexts*> plain;
+    for (const ivrasave::CopyColumn& chosen : columns) {
+        if (chosen.source == ivrasave::CopyColumn::FlagField)
+            continue;
+        if (size_t(chosen.gridIndex) >= plain.size())
+            plain.resize(size_t(chosen.gridIndex) + 1, nullptr);
+        plain[size_t(chosen.gridIndex)] = cells.plainTexts(chosen.gridIndex);
+        if (!plain[size_t(chosen.gridIndex)])
+            return {};
+    }
+    return plain;
+}
+
+// Rows of a block, from `from` to `to` (less than a batch), made into the sink's values.
+std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColumn>& columns,
+                                           const std::vector<const PlainColumnTexts*>& plain,
+                                           const jet::RowBlock& block, qsizetype from, qsizetype to,
+                                           GridRowSink& sink)
+{
+    std::unique_ptr<RecordBatch> batch = sink.newBatch();
+    RowScratch scratch;
+    for (qsizetype r = from; r < to; ++r) {
+        copyRow(
+            columns, [&](int column, QByteArray& out) { plain[size_t(column)]->append(block, r, out); },
+            [&](int field, QByteArray& out) { block.appendText(r, field, out); },
+            [&](size_t i, QByteArrayView value, bool) { batch->set(int(i), value); }, scratch);
+        batch->endRecord();
+    }
+    return batch;
+}
+
+bool takeOldest(OrderedJobs& jobs, GridRowSink& sink)
+{
+    return sink.writeBatch(jobs.takeOldest());
+}
+
+bool takeAll(OrderedJobs& jobs, GridRowSink& sink)
+{
+    while (!jobs.empty())
+        if (!takeOldest(jobs, sink))
+            return false;
+    return true;
+}
+
+} // namespace
+
 // Rows 0 to NumberOfRows in the order of the grid's recordset, their values by the chosen
-// columns. A row is read with the rows around it where the grid shows it at this place (as it
-// does unless the recordset's order changed since it was bound), else looked up by its
-// bookmark. False when the sink failed; a stop (or the grid gone) sets Cancel.
+// columns. Rows are taken a block at a time. A block the grid shows at this place (as it does
+// unless the recordset's order changed since it was bound) whose texts follow from its stored
+// values alone is made into values on other threads; any other row is read here, with the
+// rows around it where the grid shows it at this place, else looked up by its bookmark.
+// False when the sink failed; a stop (or the grid gone) sets Cancel.
 bool ivrasave::CopyGridRows(GridRowSink& sink)
 {
     const jet::RecordsetPtr rows = rsGrid->Clone();
     const qint64 count = std::min<qint64>(qint64(NumberOfRows) + 1, rows->RecordCount());
     const GridOutput cells(*MainGrid, AllRows);
-    QByteArray shown, stored, text;
+    const std::vector<const PlainColumnTexts*> plain = plainTextsOf(cells, m_columns);
+    // After `cells`: its jobs read the texts `cells` holds.
+    OrderedJobs jobs(turnWindowEvents);
+    RowScratch scratch;
     QElapsedTimer sinceYield;
     sinceYield.start();
-    for (qint64 r = 0; r < count; ++r) {
+    // Tells the progress of row r; false when the copy is to stop.
+    const auto reached = [&](qint64 r) {
         // Reported as the whole percent done moves: a hundred reports or so, however many rows
         // (and no percent twice when the rows are written again).
         if (const qint64 percent = r * 100 / count; percent > m_reportedPercent) {
@@ -314,61 +435,82 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
         }
         if (Cancel || !MainGrid) {
             Cancel = true;
-            return true;
-        }
-        const jet::Bookmark mark = rows->bookmarkAt(r);
-        const bool inPlace = r < cells.rowCount() && cells.bookmark(r) == mark;
-        if (!inPlace)
-            rows->setBookmark(mark);
-        const Columns& columns = MainGrid->Columns();
-        sink.beginRow();
-        // A created column and its flag read the same cell.
-        int shownIndex = -1;
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            const CopyColumn& chosen = m_columns[i];
-            text.resize(0);
-            if (chosen.source == CopyColumn::FlagField) {
-                stored.resize(0);
-                if (inPlace)
-                    cells.appendStoredText(r, chosen.fieldIndex, stored);
-                else
-                    stored = rows->text(chosen.fieldIndex).toUtf8();
-                AppendTrimmed(stored, text);
-                sink.setText(i, text);
-                continue;
-            }
-            if (chosen.gridIndex != shownIndex) {
-                shownIndex = chosen.gridIndex;
-                const Column& column = columns.Item(shownIndex);
-                shown.resize(0);
-                if (inPlace)
-                    cells.appendText(r, column.ColIndex(), shown);
-                else
-                    shown = column.CellText(mark).toUtf8();
-            }
-            switch (chosen.source) {
-            case CopyColumn::GridNumber:
-                sink.setNumber(i, shown);
-                break;
-            case CopyColumn::ShownFlag:
-                AppendShownFlag(shown, text);
-                sink.setText(i, text);
-                break;
-            default:
-                sink.setText(i, shown);
-                break;
-            }
-        }
-        if (!sink.writeRow())
             return false;
-        if (sinceYield.elapsed() >= YieldIntervalMs) {
-            yield();
-            sinceYield.restart();
-            if (Cancel)
-                return true;
         }
+        return true;
+    };
+    // Lets window events in from time to time; false when the copy is to stop.
+    const auto answered = [&] {
+        if (sinceYield.elapsed() < YieldIntervalMs)
+            return true;
+        yield();
+        sinceYield.restart();
+        return !Cancel;
+    };
+    for (qint64 r = 0; r < count;) {
+        // The rows of the block that holds row r, or of as much of it as the copy takes.
+        qsizetype first = 0;
+        const std::shared_ptr<const jet::RowBlock> block = r < cells.rowCount() ? cells.block(r, first) : nullptr;
+        const qint64 end = block ? std::min<qint64>({first + block->rows(), count, first + RecordPipe::BatchRecords})
+                                 : r + 1;
+        bool inPlace = bool(block);
+        for (qint64 k = r; k < end && inPlace; ++k)
+            inPlace = block->bookmark(k - first) == rows->bookmarkAt(k);
+        if (inPlace && !plain.empty()) {
+            for (qint64 k = r; k < end; ++k)
+                if (!reached(k))
+                    return true;
+            if (jobs.full() && !takeOldest(jobs, sink))
+                return false;
+            jobs.start([this, &plain, &sink, held = block, from = r - first, to = end - first]() mutable {
+                std::unique_ptr<RecordBatch> batch = copyBlockRows(m_columns, plain, *held, from, to, sink);
+                held.reset(); // for the next rows to be read into
+                return batch;
+            });
+        } else {
+            if (!takeAll(jobs, sink))
+                return false;
+            for (qint64 k = r; k < end; ++k) {
+                if (!reached(k))
+                    return true;
+                const jet::Bookmark mark = rows->bookmarkAt(k);
+                const bool rowInPlace = block && block->bookmark(k - first) == mark;
+                if (!rowInPlace)
+                    rows->setBookmark(mark);
+                const Columns& columns = MainGrid->Columns();
+                sink.beginRow();
+                copyRow(
+                    m_columns,
+                    [&](int column, QByteArray& out) {
+                        if (rowInPlace)
+                            cells.appendText(k, column, out);
+                        else
+                            out = columns.Item(column).CellText(mark).toUtf8();
+                    },
+                    [&](int field, QByteArray& out) {
+                        if (rowInPlace)
+                            cells.appendStoredText(k, field, out);
+                        else
+                            out = rows->text(field).toUtf8();
+                    },
+                    [&](size_t i, QByteArrayView value, bool number) {
+                        if (number)
+                            sink.setNumber(i, value);
+                        else
+                            sink.setText(i, value);
+                    },
+                    scratch);
+                if (!sink.writeRow())
+                    return false;
+                if (!answered())
+                    return true;
+            }
+        }
+        r = end;
+        if (!answered())
+            return true;
     }
-    return true;
+    return takeAll(jobs, sink);
 }
 
 void ivrasave::widenTexts(const std::vector<long>& longest)

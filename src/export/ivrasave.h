@@ -90,14 +90,7 @@ public:
     // path is untouched.
     void NewADOJetTable(const jet::RecordsetPtr& source, const QString& path);
 
-signals:
-    void FileStart();
-    void FileProgress(qint32 curr_row);
-    void FileEnd();
-    void FileCancel();
-
-private:
-    // One column of the saved table.
+    // One column of the grid copy's table.
     struct CopyColumn {
         enum Source {
             GridText,   // a grid column's text
@@ -115,6 +108,14 @@ private:
         QString layoutType;     // the type column of its layout line
         QString layoutSize;     // the size its layout line gives (none for a number)
     };
+
+signals:
+    void FileStart();
+    void FileProgress(qint32 curr_row);
+    void FileEnd();
+    void FileCancel();
+
+private:
     // A line of the record layout, written once the saved file is complete.
     struct LayoutLine {
         QString name;

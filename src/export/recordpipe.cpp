@@ -6,26 +6,50 @@ namespace nelbo {
 
 namespace {
 
-constexpr int BatchRecords = 512;
 constexpr size_t MostWaiting = 2;
 // The longest the filling thread waits between two turns of WhileWaiting.
 constexpr std::chrono::milliseconds TurnInterval(10);
 
 } // namespace
 
-void RecordPipe::Batch::clear(size_t values)
+RecordBatch::RecordBatch(int variables, int capacity)
+    : m_variables(variables), m_starts(size_t(capacity) * size_t(variables), -1),
+      m_sizes(size_t(capacity) * size_t(variables), 0)
 {
-    bytes.clear();
-    starts.assign(values, -1);
-    sizes.assign(values, 0);
-    records = 0;
+}
+
+void RecordBatch::clear()
+{
+    m_bytes.clear();
+    std::fill(m_starts.begin(), m_starts.end(), -1);
+    m_records = 0;
+}
+
+void RecordBatch::set(int variable, QByteArrayView utf8)
+{
+    const size_t slot = size_t(m_records) * size_t(m_variables) + size_t(variable);
+    m_starts[slot] = qsizetype(m_bytes.size());
+    m_sizes[slot] = utf8.size();
+    m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
+}
+
+QByteArrayView RecordBatch::value(int record, int variable) const
+{
+    const size_t slot = size_t(record) * size_t(m_variables) + size_t(variable);
+    // An empty value is not Null: its view points somewhere, even with no bytes held.
+    const qsizetype start = m_starts[slot];
+    if (start < 0)
+        return QByteArrayView();
+    if (m_sizes[slot] == 0)
+        return QByteArrayView("", 0);
+    return QByteArrayView(m_bytes.data() + start, m_sizes[slot]);
 }
 
 RecordPipe::RecordPipe(int variables, Writer writer, ValueRule rule, WhileWaiting whileWaiting)
     : m_variables(variables), m_writer(std::move(writer)), m_rule(std::move(rule)),
-      m_whileWaiting(std::move(whileWaiting)), m_filling(std::make_unique<Batch>())
+      m_whileWaiting(std::move(whileWaiting))
 {
-    m_filling->clear(size_t(BatchRecords) * size_t(variables));
+    m_filling.reset(new Batch(variables, BatchRecords));
     m_thread = std::thread([this] { run(); });
 }
 
@@ -41,24 +65,21 @@ RecordPipe::~RecordPipe()
 
 void RecordPipe::set(int variable, QByteArrayView utf8)
 {
-    Batch& batch = *m_filling;
-    const size_t slot = size_t(batch.records) * size_t(m_variables) + size_t(variable);
-    batch.starts[slot] = qsizetype(batch.bytes.size());
-    batch.sizes[slot] = utf8.size();
-    batch.bytes.insert(batch.bytes.end(), utf8.begin(), utf8.end());
+    m_filling->set(variable, utf8);
 }
 
 bool RecordPipe::endRecord()
 {
-    if (++m_filling->records == BatchRecords)
-        handOver();
+    m_filling->endRecord();
+    if (m_filling->records() == BatchRecords)
+        handOverFilling();
     return !m_failed;
 }
 
 bool RecordPipe::flush()
 {
-    if (m_filling->records > 0)
-        handOver();
+    if (m_filling->records() > 0)
+        handOverFilling();
     std::unique_lock lock(m_mutex);
     waitTurning(lock, [this] { return (m_waiting.empty() && !m_writing) || m_failed; });
     return !m_failed;
@@ -76,24 +97,39 @@ void RecordPipe::waitTurning(std::unique_lock<std::mutex>& lock, Ready ready)
     }
 }
 
-void RecordPipe::handOver()
+std::unique_ptr<RecordBatch> RecordPipe::newBatch()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_spare.empty()) {
+            std::unique_ptr<Batch> batch = std::move(m_spare.back());
+            m_spare.pop_back();
+            batch->clear();
+            return batch;
+        }
+    }
+    return std::unique_ptr<Batch>(new Batch(m_variables, BatchRecords));
+}
+
+bool RecordPipe::handOver(std::unique_ptr<RecordBatch> batch)
+{
+    if (m_filling->records() > 0)
+        handOverFilling();
     std::unique_lock lock(m_mutex);
     waitTurning(lock, [this] { return m_waiting.size() < MostWaiting || m_failed; });
-    if (m_failed) {
-        m_filling->clear(m_filling->starts.size());
-        return;
-    }
-    m_waiting.push_back(std::move(m_filling));
-    if (!m_spare.empty()) {
-        m_filling = std::move(m_spare.back());
-        m_spare.pop_back();
-    } else {
-        m_filling = std::make_unique<Batch>();
-    }
-    m_filling->clear(size_t(BatchRecords) * size_t(m_variables));
+    if (m_failed)
+        return false;
+    m_waiting.push_back(std::move(batch));
     lock.unlock();
     m_changed.notify_all();
+    return true;
+}
+
+void RecordPipe::handOverFilling()
+{
+    std::unique_ptr<Batch> next = newBatch();
+    std::swap(next, m_filling);
+    handOver(std::move(next));
 }
 
 void RecordPipe::run()
@@ -113,15 +149,9 @@ void RecordPipe::run()
         }
         // After a failure nothing more is written: its message stays the writer's last.
         bool written = !m_failed;
-        for (int r = 0; r < batch->records && written; ++r) {
+        for (int r = 0; r < batch->records() && written; ++r) {
             for (int v = 0; v < m_variables; ++v) {
-                const size_t slot = size_t(r) * size_t(m_variables) + size_t(v);
-                // An empty value is not Null: its view points somewhere, even with no bytes held.
-                const qsizetype start = batch->starts[slot];
-                const QByteArrayView value = start < 0              ? QByteArrayView()
-                                             : batch->sizes[slot] == 0 ? QByteArrayView("", 0)
-                                                                       : QByteArrayView(batch->bytes.data() + start,
-                                                                                        batch->sizes[slot]);
+                const QByteArrayView value = batch->value(r, v);
                 values[size_t(v)] = m_rule ? m_rule(v, value, scratch[size_t(v)]) : value;
             }
             written = m_writer(values.data());

@@ -17,6 +17,28 @@
 
 namespace nelbo {
 
+// Records filled on any one thread and handed to a pipe whole: up to RecordPipe's batch size.
+class RecordBatch {
+public:
+    // A value of the record being built, as text in UTF-8; a variable not set is Null.
+    void set(int variable, QByteArrayView utf8);
+    void endRecord() { ++m_records; }
+    int records() const { return m_records; }
+
+private:
+    friend class RecordPipe;
+    RecordBatch(int variables, int capacity);
+    void clear();
+    // The value of a record's variable: a null view when not set.
+    QByteArrayView value(int record, int variable) const;
+
+    const int m_variables;
+    std::vector<char> m_bytes;
+    std::vector<qsizetype> m_starts; // per record and variable; -1: not set
+    std::vector<qsizetype> m_sizes;
+    int m_records = 0;
+};
+
 class RecordPipe {
 public:
     // What a variable's value handed over becomes on the second thread: the value itself, or a
@@ -43,15 +65,15 @@ public:
     // Hands over the records still held and waits until all are written; false when one failed.
     bool flush();
 
+    // For records filled elsewhere (any thread may ask): an empty batch of up to BatchRecords.
+    std::unique_ptr<RecordBatch> newBatch();
+    // Hands a filled batch over after the records ended before it. False as endRecord.
+    bool handOver(std::unique_ptr<RecordBatch> batch);
+    static constexpr int BatchRecords = 512;
+
 private:
-    struct Batch {
-        std::vector<char> bytes;
-        std::vector<qsizetype> starts; // per record and variable; -1: not set
-        std::vector<qsizetype> sizes;
-        int records = 0;
-        void clear(size_t values);
-    };
-    void handOver();
+    using Batch = RecordBatch;
+    void handOverFilling();
     void run();
     // Waits under `lock` until `ready` holds, turning m_whileWaiting (unlocked) meanwhile.
     template <class Ready>

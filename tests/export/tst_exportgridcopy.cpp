@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace nelbo;
@@ -40,6 +41,29 @@ QByteArray gridLayout(const QList<QByteArray>& sizes)
     for (qsizetype i = 0; i < columns.size(); ++i)
         text += line(columns[i].first, columns[i].second, sizes.value(i));
     return text;
+}
+
+// A table of bound columns alone, longer than a few of the blocks a save reads at a time:
+// 1,300 rows of a text (Nulls among them, one longer than a text column holds), a whole number
+// and a double, and two columns whose order "Grp, K" keeps the first 700 rows where they are
+// and turns the rest round.
+jet::ConnectionPtr makeLongTable(const QString& path)
+{
+    jet::CreateDatabase(path);
+    auto conn = test::openDatabase(path);
+    jet::CreateTable(conn, QStringLiteral("Long"),
+                     {{QStringLiteral("T"), jet::adVarWChar, 255},
+                      {QStringLiteral("N"), jet::adInteger, 0},
+                      {QStringLiteral("D"), jet::adDouble, 0},
+                      {QStringLiteral("Grp"), jet::adInteger, 0},
+                      {QStringLiteral("K"), jet::adInteger, 0}});
+    const char* fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                       "INSERT INTO Long SELECT CASE WHEN i % 7 = 0 THEN NULL WHEN i = 900 THEN printf('%.300c', 'y') "
+                       "ELSE 'Place ' || i END, i * 37 - 20000, i / 8.0 - 50, i > 700, "
+                       "CASE WHEN i <= 700 THEN i ELSE 2000 - i END FROM n";
+    if (sqlite3_exec(conn->handle(), fill, nullptr, nullptr, nullptr) != SQLITE_OK)
+        QTest::qFail(sqlite3_errmsg(conn->handle()), __FILE__, __LINE__);
+    return conn;
 }
 
 } // namespace
@@ -142,6 +166,60 @@ private slots:
         QCOMPARE(saved.rows.size(), 4);
         QCOMPARE(saved.rows[0], QStringList({"04000US04", "3112", null, "e", "0.00", null, "N", "none"}));
         QCOMPARE(saved.rows[3], QStringList({"01000US", "31-33", "1234", "", "5,000.25", "0.25", "", X300}));
+    }
+
+    // However the rows are read (side by side a block at a time, or one by one where the
+    // recordset's order has changed since the grid was bound), each saved row holds what the
+    // grid shows for it, in the recordset's order.
+    void boundColumnsSaveEveryRowAsShown_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("sorted");
+        for (const char* type : {"mdb", "dbf"}) {
+            QTest::addRow("%s, as bound", type) << QString::fromLatin1(type) << false;
+            QTest::addRow("%s, sorted since", type) << QString::fromLatin1(type) << true;
+        }
+    }
+
+    void boundColumnsSaveEveryRowAsShown()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, sorted);
+        test::ShellRecorder shell;
+        const jet::ConnectionPtr conn =
+            makeLongTable(m_folder.file(QStringLiteral("long %1.db").arg(QLatin1String(QTest::currentDataTag()))));
+        TDBGrid grid;
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select * from Long"), conn, jet::adOpenStatic, jet::adLockReadOnly);
+        grid.setDataSource(rs);
+        grid.Columns().Item(1).setNumberFormat(QStringLiteral("#,##0"));
+        grid.Columns().Item(2).setNumberFormat(QStringLiteral("#,##0.00"));
+        if (sorted)
+            rs->setSort(QStringLiteral("Grp, K"));
+        QStringList expected;
+        const jet::RecordsetPtr order = rs->Clone();
+        for (order->MoveFirst(); !order->EOF(); order->MoveNext())
+            for (int c = 0; c < 3; ++c)
+                expected << grid.Columns().Item(c).CellText(order->bookmark());
+        const QString path = m_folder.file(QStringLiteral("long.") + type);
+        ivrasave save;
+        prepare(save, grid, path, false, 1300);
+        if (type == QLatin1String("dbf"))
+            test::answerOk();
+        save.Save();
+        QVERIFY(!save.Cancel);
+        QCOMPARE(shell.errors, QStringList());
+        QStringList saved;
+        const QList<QStringList> rows =
+            type == QLatin1String("mdb") ? test::readSavedTable(path).rows : test::readDbf(path).rows;
+        for (const QStringList& row : rows)
+            saved << row.mid(0, 3);
+        // A DBF text holds at most 254 characters, and an empty one reads as Null.
+        if (type == QLatin1String("dbf"))
+            for (QString& text : expected)
+                text = text.isEmpty() ? test::NullText : text.left(254);
+        QCOMPARE(saved.size(), expected.size());
+        QCOMPARE(saved, expected);
     }
 
     void dbfHoldsWhatTheGridShows()

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <thread>
 
 using namespace nelbo;
 
@@ -52,6 +53,39 @@ private slots:
         QCOMPARE(written.first(), QByteArray("0|<null>"));
         QCOMPARE(written[1], QByteArray("1|"));
         QCOMPARE(written.last(), QByteArray::number(Records - 1) + '|');
+    }
+
+    // Batches filled on other threads and records set one by one arrive in the order they
+    // were handed over, whatever thread filled them.
+    void batchesAndRecordsArriveInTheirOrder()
+    {
+        QList<QByteArray> written;
+        {
+            RecordPipe pipe(1, [&](const QByteArrayView* values) {
+                written.append(values[0].toByteArray());
+                return true;
+            });
+            int next = 0;
+            for (int round = 0; round < 20; ++round) {
+                for (int r = 0; r < round; ++r) {
+                    pipe.set(0, QByteArray::number(next++));
+                    QVERIFY(pipe.endRecord());
+                }
+                std::unique_ptr<RecordBatch> batch;
+                std::thread([&] {
+                    batch = pipe.newBatch();
+                    for (int r = 0; r < 3 * round; ++r) {
+                        batch->set(0, QByteArray::number(next++));
+                        batch->endRecord();
+                    }
+                }).join();
+                QVERIFY(pipe.handOver(std::move(batch)));
+            }
+            QVERIFY(pipe.flush());
+        }
+        QCOMPARE(written.size(), 4 * (19 * 20 / 2));
+        for (qsizetype i = 0; i < written.size(); ++i)
+            QCOMPARE(written[i], QByteArray::number(i));
     }
 
     void nothingIsWrittenAfterAFailedRecord()

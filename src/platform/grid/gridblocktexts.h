@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,21 @@ namespace nelbo {
 
 class GridModel;
 class TDBGrid;
+
+// The texts of a bound column shown under its number format, worked out from the stored values
+// alone: no call into the grid, so other threads may use it on blocks they were given.
+class PlainColumnTexts {
+public:
+    PlainColumnTexts(int field, const QString& numberFormat);
+    // The text of the column's cell in a row of the block, appended in UTF-8; gives whether
+    // the cell holds a number.
+    bool append(const jet::RowBlock& block, qsizetype row, QByteArray& out) const;
+
+private:
+    int m_field;
+    QString m_format;
+    std::optional<jet::NumberPattern> m_pattern;
+};
 
 class GridBlockTexts {
 public:
@@ -32,6 +48,12 @@ public:
     jet::Bookmark bookmark(qsizetype row);
     // The text of a field of a model row as Recordset::text gives it, appended in UTF-8.
     void appendStoredText(qsizetype row, int field, QByteArray& out);
+    // The block that holds a model row, and the model row of its first row; null when the row
+    // cannot be read. The block stays as it is: later reads go into blocks of their own.
+    std::shared_ptr<const jet::RowBlock> block(qsizetype row, qsizetype& first);
+    // A column's texts when they follow from the stored values alone; null when the grid
+    // makes them (unbound columns, value items, FormatText).
+    const PlainColumnTexts* plainTexts(int column) const;
 
 private:
     struct Shown {
@@ -41,7 +63,7 @@ private:
     struct Plan {
         int field = -1;        // the field shown; -1 for an unbound column
         bool byFormat = false; // the text follows from the value and the number format
-        bool plain = false;    // the same, for a bound column
+        std::optional<PlainColumnTexts> plain; // the same, for a bound column
         std::optional<jet::NumberPattern> pattern;
         UnboundRule rule; // an unbound column's, asked for once for the save
         // A bound FormatText column's texts by the stored value's kind and text (it shows
@@ -53,6 +75,8 @@ private:
     static constexpr qsizetype MostTextsKept = 1 << 16;
 
     qsizetype load(qsizetype row);
+    // A block to read into that no one else holds (blocks given out may be held).
+    std::shared_ptr<jet::RowBlock> freeBlock();
     // The shown text of a value as the general rule gives it.
     bool appendShown(int column, const QVariant& value, QByteArray& out) const;
     bool appendByText(Plan& plan, int column, qsizetype r, QByteArray& out);
@@ -61,7 +85,8 @@ private:
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;
-    jet::RowBlock m_block;
+    std::shared_ptr<jet::RowBlock> m_block; // the rows from m_first, one of m_blocks
+    std::vector<std::shared_ptr<jet::RowBlock>> m_blocks;
     qsizetype m_first = -1;
     QByteArray m_text; // a field's text, written over for each cell
 };

@@ -91,6 +91,17 @@ void GridOutput::appendStoredText(qsizetype i, int field, QByteArray& out) const
     blocks().appendStoredText(modelRow(i), field, out);
 }
 
+std::shared_ptr<const jet::RowBlock> GridOutput::block(qsizetype i, qsizetype& first) const
+{
+    Q_ASSERT(m_all);
+    return blocks().block(i, first);
+}
+
+const PlainColumnTexts* GridOutput::plainTexts(int column) const
+{
+    return blocks().plainTexts(column);
+}
+
 bool GridOutput::appendAlignedText(qsizetype i, int column, QByteArray& out) const
 {
     const qsizetype start = out.size();

@@ -1,0 +1,52 @@
+#include "export/orderedjobs.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+
+namespace nelbo {
+
+namespace {
+
+// The starting thread reads and the pipe's thread writes: the others format.
+int formattingThreads()
+{
+    return std::clamp(QThread::idealThreadCount() - 2, 1, 4);
+}
+
+constexpr std::chrono::milliseconds TurnInterval(10);
+
+} // namespace
+
+OrderedJobs::OrderedJobs(RecordPipe::WhileWaiting whileWaiting) : m_whileWaiting(std::move(whileWaiting))
+{
+    m_threads.setMaxThreadCount(formattingThreads());
+    // Enough waiting that no thread runs dry while the oldest result is handed on.
+    m_most = size_t(2 * m_threads.maxThreadCount() + 2);
+}
+
+OrderedJobs::~OrderedJobs()
+{
+    m_threads.clear();
+    m_threads.waitForDone();
+}
+
+void OrderedJobs::start(Job job)
+{
+    auto task = std::make_shared<std::packaged_task<std::unique_ptr<RecordBatch>()>>(std::move(job));
+    m_pending.push_back(task->get_future());
+    m_threads.start([task] { (*task)(); });
+}
+
+std::unique_ptr<RecordBatch> OrderedJobs::takeOldest()
+{
+    std::future<std::unique_ptr<RecordBatch>> oldest = std::move(m_pending.front());
+    m_pending.pop_front();
+    while (oldest.wait_for(TurnInterval) != std::future_status::ready)
+        if (m_whileWaiting)
+            m_whileWaiting();
+    return oldest.get();
+}
+
+} // namespace nelbo
