@@ -4,7 +4,9 @@
 // put beside a yardstick, one line a job and run: `program X s, yardstick Y s, ratio Z`.
 //   open: sqlite3 counting the table and reading its first page, as a general table viewer
 //         opens a table (the goal is half that viewer's time, which adds its own drawing);
-//   sort: sqlite3 giving the row ids in the window's new order (target at most 1.2);
+//   sort: sqlite3 giving the row ids in the window's new order, in seven pairs a run (below),
+//         judged by the median pair ratio (target at most 1.2) and the median time (at most
+//         0.64 s, half a general table viewer's, at a low load), also printed a row for the growth;
 //   filter: sqlite3 giving the rows of the window's new condition (target at most 1.2).
 // Each run checks its work: the rows shown are the table's, the sorted rows are in order, the
 // filtered rows are those sqlite3 counts. On a disc of Jet files the first open also reads the
@@ -15,6 +17,7 @@
 // cache folder of its own.
 
 #include "bigdisc.h"
+#include "../ratio.h"
 
 
 #include "platform/grid/gridmodel.h"
@@ -38,6 +41,8 @@ using namespace nelbo;
 namespace {
 
 constexpr double SortTarget = 1.2;
+constexpr double SortSeconds = 0.64; // half a general table viewer's time
+constexpr int SortPairs = 7;
 constexpr double FilterTarget = 1.2;
 
 double secondsSince(const QElapsedTimer& timer)
@@ -125,6 +130,79 @@ frmGridView* openToFirstRows(double& seconds)
     return window;
 }
 
+// Sorts the window on one column, as the Sort dialog does, and waits until its first rows are
+// read for showing; fails unless every row is there in order. The seconds from the command on.
+double sortOnOneColumn(frmGridView* w, qint64 tableRows)
+{
+    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
+        auto* sort = qobject_cast<frmSort*>(r.dialog);
+        sort->cboFlds[0]->setCurrentText(SortEntryOf(QStringLiteral("EMP")));
+        sort->btnOK->click();
+        return DialogReply{};
+    });
+    QElapsedTimer timer;
+    timer.start();
+    w->mnuFSort_Click();
+    waitForRows(w, timer);
+    const double seconds = secondsSince(timer);
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    if (rows->Sort().isEmpty() || rows->RecordCount() != tableRows)
+        fail(QStringLiteral("the sort left %1 rows, sorted by '%2'").arg(rows->RecordCount()).arg(rows->Sort()));
+    for (long r = 0; r < 1000 && !rows->EOF(); ++r) {
+        const double emp = rows->value(QStringLiteral("EMP")).toDouble();
+        rows->MoveNext();
+        if (!rows->EOF() && !rows->field(QStringLiteral("EMP")).isNull() && rows->value(QStringLiteral("EMP")).toDouble() < emp)
+            fail(QStringLiteral("the rows are not sorted at row %1").arg(r + 1));
+    }
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The sort against sqlite3 in pairs, one right after the other (which goes first taking
+// turns), so that a change of the machine's speed weighs on both alike: a lone run's time
+// swings by half between runs at a load of 4 or more, a pair's ratio much less. Prints every
+// pair, then the run's median pair ratio (judged) and its median times.
+void sortPairs(frmGridView* w, qint64 tableRows)
+{
+    const QString sql = QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY %2");
+    std::vector<double> programs, yardsticks, ratios;
+    for (int pair = 1; pair <= SortPairs; ++pair) {
+        double program = 0;
+        Shell engine;
+        if (pair % 2) {
+            program = sortOnOneColumn(w, tableRows);
+            engine = runSqlite3(sql.arg(tableName(), w->state().rsData->Sort()), false);
+        } else {
+            engine = runSqlite3(sql.arg(tableName(), w->state().rsData->Sort()), false); // as the first pair sorted
+            program = sortOnOneColumn(w, tableRows);
+        }
+        bench::printRun(QStringLiteral("sort pair %1 (load %2)").arg(pair).arg(bench::loadAverage()), program, engine.seconds);
+        programs.push_back(program);
+        if (engine.seconds > 0) {
+            yardsticks.push_back(engine.seconds);
+            ratios.push_back(program / engine.seconds);
+        }
+    }
+    const double program = median(programs);
+    std::printf("sort on one column, %lld rows (load %s): median %.3f s (%.3f us a row; target at most %.2f s at a low load)%s\n",
+                static_cast<long long>(tableRows), qPrintable(bench::loadAverage()), program, program * 1e6 / double(tableRows),
+                SortSeconds, program > SortSeconds ? "  ABOVE TARGET" : "");
+    if (ratios.empty()) {
+        std::printf("    yardstick: sqlite3 giving the row ids in the new order (did not run: no sqlite3 or no SQLite file)\n");
+    } else {
+        const double ratio = median(ratios);
+        std::printf("    yardstick: sqlite3 giving the row ids in the new order, median %.3f s; median pair ratio %.2f "
+                    "(target at most %.2f)%s\n",
+                    median(yardsticks), ratio, SortTarget, ratio > SortTarget ? "  ABOVE TARGET" : "");
+    }
+    std::fflush(stdout);
+}
+
 // One run of the open, the sort and the filter; the window is closed at the end.
 void runJobs(qint64 tableRows)
 {
@@ -136,29 +214,8 @@ void runJobs(qint64 tableRows)
         fail(QStringLiteral("the window shows %1 rows of %2").arg(w->MaxRow()).arg(tableRows));
     printRun("open to first rows", tableRows, opened, counted, "sqlite3 counting the table and reading its first page", 0);
 
-    // Sort on one column, as the Sort dialog does.
-    DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& r) {
-        auto* sort = qobject_cast<frmSort*>(r.dialog);
-        sort->cboFlds[0]->setCurrentText(SortEntryOf(QStringLiteral("EMP")));
-        sort->btnOK->click();
-        return DialogReply{};
-    });
+    sortPairs(w, tableRows);
     QElapsedTimer timer;
-    timer.start();
-    w->mnuFSort_Click();
-    waitForRows(w, timer);
-    const double sorted = secondsSince(timer);
-    const jet::RecordsetPtr rows = w->state().rsData->Clone();
-    if (rows->Sort().isEmpty() || rows->RecordCount() != tableRows)
-        fail(QStringLiteral("the sort left %1 rows, sorted by '%2'").arg(rows->RecordCount()).arg(rows->Sort()));
-    for (long r = 0; r < 1000 && !rows->EOF(); ++r) {
-        const double emp = rows->value(QStringLiteral("EMP")).toDouble();
-        rows->MoveNext();
-        if (!rows->EOF() && !rows->field(QStringLiteral("EMP")).isNull() && rows->value(QStringLiteral("EMP")).toDouble() < emp)
-            fail(QStringLiteral("the rows are not sorted at row %1").arg(r + 1));
-    }
-    const Shell engineSort = runSqlite3(QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY %2").arg(table, rows->Sort()), false);
-    printRun("sort on one column", tableRows, sorted, engineSort, "sqlite3 giving the row ids in the new order", SortTarget);
 
     // Filter to one state through the filter pane: the first state below the nation.
     w->cboCategory->setCurrentIndex(w->cboCategory->findText(QStringLiteral("Geographic area")));
@@ -184,7 +241,7 @@ void runJobs(qint64 tableRows)
     }
     if (!state)
         fail(QStringLiteral("no state in the filter pane"));
-    timer.restart();
+    timer.start();
     w->ssGridTree->setSelectedItem(state);
     w->ssGridTree_NodeClick(state);
     waitForRows(w, timer);

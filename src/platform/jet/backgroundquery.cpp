@@ -21,9 +21,10 @@ QueryWaiter& installedWaiter()
 } // namespace
 
 BackgroundQuery::BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows,
-                                 SetUp setUp)
+                                 SetUp setUp, Finisher finish)
     : m_what(std::move(what)), m_sql(std::move(sql)), m_path(database.path()), m_enginePath(database.enginePath()),
-      m_jet(database.isJet()), m_take(std::move(take)), m_setUp(std::move(setUp)), m_expectedRows(expectedRows)
+      m_jet(database.isJet()), m_take(std::move(take)), m_setUp(std::move(setUp)), m_finish(std::move(finish)),
+      m_expectedRows(expectedRows)
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -106,6 +107,8 @@ void BackgroundQuery::run()
             m_take(statement->get());
             ++m_rows;
         }
+        if (prepared && !m_stopping && m_finish)
+            m_finish(m_stopping);
     } catch (const VbError& e) {
         error = e;
     } catch (const std::exception& e) {
@@ -124,9 +127,9 @@ void setQueryWaiter(QueryWaiter waiter)
 }
 
 bool runInBackground(const Database& database, const QString& what, const QString& sql,
-                     const BackgroundQuery::RowTaker& take, qint64 expectedRows)
+                     const BackgroundQuery::RowTaker& take, qint64 expectedRows, const BackgroundQuery::Finisher& finish)
 {
-    return runInBackground(database, what, {BackgroundPart{sql, take, expectedRows}});
+    return runInBackground(database, what, {BackgroundPart{sql, take, expectedRows, {}, finish}});
 }
 
 bool runInBackground(const Database& database, const QString& what, const std::vector<BackgroundPart>& parts)
@@ -134,7 +137,7 @@ bool runInBackground(const Database& database, const QString& what, const std::v
     std::vector<std::unique_ptr<BackgroundQuery>> queries;
     for (const BackgroundPart& part : parts)
         queries.push_back(
-            std::make_unique<BackgroundQuery>(database, what, part.sql, part.take, part.expectedRows, part.setUp));
+            std::make_unique<BackgroundQuery>(database, what, part.sql, part.take, part.expectedRows, part.setUp, part.finish));
     const QueryWaiter waiter = installedWaiter();
     for (const auto& query : queries) {
         if (!(waiter ? waiter(*query) : query->waitFor(-1))) {

@@ -32,11 +32,14 @@ public:
     using RowTaker = std::function<void(sqlite3_stmt* row)>;
     // Called on the query's thread with the query's own connection before the query is made.
     using SetUp = std::function<void(sqlite3* connection)>;
+    // Called on the query's thread once every row is taken, for work on them that is not to
+    // hold the program's thread; it should end soon once `stopping` is set.
+    using Finisher = std::function<void(const std::atomic<bool>& stopping)>;
 
     // `what` names the work for the user ("Sorting the rows"); `expectedRows`, when above 0,
     // is how many rows the result should about have, for the share done.
     BackgroundQuery(const Database& database, QString what, QString sql, RowTaker take, qint64 expectedRows = 0,
-                    SetUp setUp = {});
+                    SetUp setUp = {}, Finisher finish = {});
     // Stops a query still running and waits for its thread.
     ~BackgroundQuery();
     BackgroundQuery(const BackgroundQuery&) = delete;
@@ -60,6 +63,7 @@ private:
     bool m_jet;
     RowTaker m_take;
     SetUp m_setUp;
+    Finisher m_finish;
     qint64 m_expectedRows;
     std::atomic<qint64> m_rows{0};
     std::atomic<bool> m_stopping{false};
@@ -84,7 +88,8 @@ void setQueryWaiter(QueryWaiter waiter);
 // it is faulty): the caller runs it on its own connection. Throws 3712 when the user stopped
 // it, and the query's own errors.
 bool runInBackground(const Database& database, const QString& what, const QString& sql,
-                     const BackgroundQuery::RowTaker& take, qint64 expectedRows = 0);
+                     const BackgroundQuery::RowTaker& take, qint64 expectedRows = 0,
+                     const BackgroundQuery::Finisher& finish = {});
 
 // One of several queries run side by side, each with its own taker.
 struct BackgroundPart {
@@ -92,6 +97,7 @@ struct BackgroundPart {
     BackgroundQuery::RowTaker take;
     qint64 expectedRows = 0;
     BackgroundQuery::SetUp setUp = {};
+    BackgroundQuery::Finisher finish = {};
 };
 // Runs the parts at once, each on a connection of its own, and returns once all have ended;
 // false, as above, when any of them cannot run there.

@@ -50,17 +50,17 @@ QString criteriaSql(const QString& criteria, const QList<FieldInfo>& fields)
     return dialect::join(tokens);
 }
 
-QString sortSql(const QString& sort, const QList<FieldInfo>& fields)
+QList<SortKey> sortKeys(const QString& sort, const QList<FieldInfo>& fields)
 {
-    QStringList terms;
+    QList<SortKey> keys;
     for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QString key = part.trimmed();
         if (key.isEmpty())
             continue;
-        QString direction = QStringLiteral("ASC");
+        bool descending = false;
         const QString upper = key.toUpper();
         if (upper.endsWith(QLatin1String(" DESC"))) {
-            direction = QStringLiteral("DESC");
+            descending = true;
             key.chop(5);
         } else if (upper.endsWith(QLatin1String(" ASC"))) {
             key.chop(4);
@@ -71,9 +71,9 @@ QString sortSql(const QString& sort, const QList<FieldInfo>& fields)
         const int f = findField(fields, key);
         if (f < 0)
             throwItemNotFound(key);
-        terms.append(fieldSql(fields[f]) + QLatin1Char(' ') + direction);
+        keys.append(SortKey{fieldSql(fields[f]), descending});
     }
-    return terms.join(QStringLiteral(", "));
+    return keys;
 }
 
 } // namespace nelbo::jet

@@ -12,6 +12,6 @@ namespace nelbo::jet {
 
 // Throws 3001 when the text is not a criteria text, 3265 when it names no field.
 QString criteriaSql(const QString& criteria, const QList<FieldInfo>& fields);
-QString sortSql(const QString& sort, const QList<FieldInfo>& fields);
+QList<SortKey> sortKeys(const QString& sort, const QList<FieldInfo>& fields);
 
 } // namespace nelbo::jet

@@ -196,7 +196,7 @@ struct Recordset::Impl {
         if (filter.isEmpty() && sort.isEmpty())
             return setView(nullptr);
         const QString condition = filter.isEmpty() ? QString() : criteriaSql(filter, source->fields());
-        const QString order = sort.isEmpty() ? QString() : sortSql(sort, source->fields());
+        const QList<SortKey> order = sort.isEmpty() ? QList<SortKey>() : sortKeys(sort, source->fields());
         // Held: a query in the background lets other events run, which may close the recordset.
         const std::shared_ptr<RowSource> rowsOf = source;
         RowOrder rows = rowsOf->select(condition, order);

@@ -338,31 +338,42 @@ void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsize
     }
 }
 
-QString RowSource::orderClause(const QString& first) const
+QString RowSource::orderClause(const QList<SortKey>& first) const
 {
-    QStringList terms = m_order;
-    if (!first.isEmpty())
-        terms.prepend(first);
-    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    QStringList terms;
+    for (const SortKey& key : first)
+        terms.append(key.expression + (key.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    return QStringLiteral(" ORDER BY ") + (terms + m_order).join(QStringLiteral(", "));
 }
 
-RowOrder RowSource::select(const QString& condition, const QString& orderBy)
+RowOrder RowSource::select(const QString& condition, const QList<SortKey>& keys)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
     QStringList conditions;
     if (!m_where.isEmpty())
         conditions.append(QLatin1Char('(') + m_where + QLatin1Char(')'));
     if (!condition.isEmpty())
         conditions.append(QLatin1Char('(') + condition + QLatin1Char(')'));
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += orderClause(orderBy);
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     prepareLookup(); // the query's thread reads it
     RowOrder out;
     out.positions.assign(size_t(rowCount()), -1);
     if (conditions.isEmpty())
         out.rows.reserve(size_t(rowCount()));
-    runQuery(orderBy.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"), sql,
+    // A source that is written may hold rows out of its own order (added at the end, or
+    // changed), which only SQLite's sort puts back in place; so may a key whose collation is not
+    // known here.
+    if (!keys.isEmpty() && m_inBackground) {
+        if (const auto collations = keyCollations(m_db->handle(), m_from, keys)) {
+            QStringList columns{m_rowid};
+            for (const SortKey& key : keys)
+                columns.append(key.expression);
+            sortHere(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_from) + where, keys,
+                     *collations, out);
+            return out;
+        }
+    }
+    runQuery(keys.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"),
+             QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from) + where + orderClause(keys),
              [&](sqlite3_stmt* row) {
                  const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
                  if (index >= 0 && out.positions[size_t(index)] < 0) {
@@ -374,16 +385,45 @@ RowOrder RowSource::select(const QString& condition, const QString& orderBy)
     return out;
 }
 
+void RowSource::sortHere(const QString& sql, const QList<SortKey>& keys, const std::vector<Collation>& collations,
+                         RowOrder& out)
+{
+    std::vector<RowSorter::Term> terms;
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        terms.push_back(RowSorter::Term{collations[size_t(k)], keys[k].descending});
+    RowSorter sorter(std::move(terms), rowCount());
+    // Rows in the base order tie as the query's own order has them.
+    runQuery(QStringLiteral("Sorting the rows"), sql,
+             [&](sqlite3_stmt* row) {
+                 const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
+                 if (index >= 0 && out.positions[size_t(index)] < 0) {
+                     out.positions[size_t(index)] = 0; // taken
+                     sorter.add(int(index), row, 1);
+                 }
+             },
+             rowCount(),
+             [&](const std::atomic<bool>& stopping) {
+                 if (!sorter.sort(out.rows, stopping))
+                     return;
+                 for (size_t p = 0; p < out.rows.size(); ++p)
+                     out.positions[size_t(out.rows[p])] = int(p);
+             });
+}
+
 void RowSource::runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
-                         qint64 expectedRows)
+                         qint64 expectedRows, const BackgroundQuery::Finisher& finish)
 {
     // Writes this connection has not committed are not seen from another.
     if (m_inBackground && sqlite3_get_autocommit(m_db->handle()) &&
-        runInBackground(*m_db, what, sql, take, expectedRows))
+        runInBackground(*m_db, what, sql, take, expectedRows, finish))
         return;
     Statement st(m_db->handle(), sql);
     while (st.step())
         take(st.get());
+    if (finish) {
+        const std::atomic<bool> goingOn{false};
+        finish(goingOn);
+    }
 }
 
 void RowSource::fillTemporary(const QString& sql, int columns)

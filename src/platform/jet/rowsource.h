@@ -3,11 +3,13 @@
 // either the one table the query reads or a temporary table that holds any other result once,
 // the fields, and reading rows by row id. Sorting and filtering give new orders of the keyset.
 
+#include "platform/jet/backgroundquery.h"
 #include "platform/jet/cell.h"
 #include "platform/jet/columntypes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/keyset.h"
 #include "platform/jet/rowblock.h"
+#include "platform/jet/rowsorter.h"
 #include "platform/jet/sqlite.h"
 
 #include <QHash>
@@ -56,9 +58,9 @@ public:
     void readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block);
 
     // The rows that meet `condition` (SQL over the fields' expressions, may be empty), ordered
-    // by `orderBy` (may be empty) and then by the query's own order. Both halves are made on the
+    // by `keys` (may be none) and then by the query's own order. Both halves are made on the
     // query's thread, so that the program's thread need not walk every row afterwards.
-    RowOrder select(const QString& condition, const QString& orderBy);
+    RowOrder select(const QString& condition, const QList<SortKey>& keys);
     // Whether the row meets the condition.
     bool rowMatches(qint64 rowid, const QString& condition);
 
@@ -77,14 +79,17 @@ private:
     bool readConsecutiveKeys();
     void nameFields(Statement& st, const struct QueryShape& shape);
     void inferTypes();
-    QString orderClause(const QString& first) const;
+    QString orderClause(const QList<SortKey>& first) const;
+    // Sorts the rows of `sql` (their row id, then the keys' values) in the program.
+    void sortHere(const QString& sql, const QList<SortKey>& keys, const std::vector<Collation>& collations, RowOrder& out);
     // Makes what baseIndexOf reads, for the keys as they are now.
     void prepareLookup();
     qsizetype baseIndexOf(qint64 rowid) const; // -1 when not in the keyset
     // Runs the query on a connection of its own when the source is read in the background and
-    // that connection can run it, else on the database's own; each row goes to `take`.
+    // that connection can run it, else on the database's own; each row goes to `take`, and
+    // then `finish` runs on the same thread.
     void runQuery(const QString& what, const QString& sql, const std::function<void(sqlite3_stmt*)>& take,
-                  qint64 expectedRows = 0);
+                  qint64 expectedRows = 0, const BackgroundQuery::Finisher& finish = {});
     // Adds a row written to the table to the result kept for it; gives its row id there.
     qint64 keepInserted(const QList<int>& fields, const QList<QVariant>& values);
     // Fills the temporary table that keeps a result with the rows of `sql`.
