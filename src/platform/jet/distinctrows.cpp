@@ -53,11 +53,10 @@ public:
     bool isFirst(sqlite3_value* const* values, int count)
     {
         // A table's rows mostly come in runs of the same values: a row that repeats the one
-        // before byte for byte is no first, and needs no folding or look-up.
-        if (sameKey(values, count, m_previous))
+        // before is no first, and needs no key made nor looked up.
+        if (sameKey(values, count, m_key))
             return false;
-        rowKey(values, count, false, m_previous);
-        rowKey(values, count, true, m_key);
+        rowKey(values, count, m_key);
         if (m_seen.find(std::string_view(m_key)) != m_seen.end())
             return false;
         m_seen.emplace(m_key);
@@ -97,39 +96,45 @@ private:
         return true;
     }
 
-    // The key of the values; with `folded`, text in lower case.
-    static void rowKey(sqlite3_value* const* values, int count, bool folded, std::string& key)
+    static char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+    // The key of the values, their text in lower case.
+    static void rowKey(sqlite3_value* const* values, int count, std::string& key)
     {
         key.clear();
-        eachPiece(values, count, [&key, folded](const char* bytes, size_t size, bool text) {
-            if (!folded || !text) {
+        eachPiece(values, count, [&key](const char* bytes, size_t size, bool text) {
+            if (!text) {
                 key.append(bytes, size);
                 return true;
             }
-            for (size_t b = 0; b < size; ++b) {
-                const char c = bytes[b];
-                key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-            }
+            for (size_t b = 0; b < size; ++b)
+                key.push_back(folded(bytes[b]));
             return true;
         });
     }
 
-    // Whether the values have `key` as their key (unfolded), read without making it.
+    // Whether the values have `key` as their key, read without making it.
     static bool sameKey(sqlite3_value* const* values, int count, const std::string& key)
     {
         size_t at = 0;
         return eachPiece(values, count,
-                         [&key, &at](const char* bytes, size_t size, bool) {
-                             if (key.size() - at < size || std::memcmp(key.data() + at, bytes, size) != 0)
+                         [&key, &at](const char* bytes, size_t size, bool text) {
+                             if (key.size() - at < size)
                                  return false;
+                             const char* kept = key.data() + at;
                              at += size;
+                             if (!text)
+                                 return std::memcmp(kept, bytes, size) == 0;
+                             for (size_t b = 0; b < size; ++b)
+                                 if (kept[b] != folded(bytes[b]))
+                                     return false;
                              return true;
                          })
                && at == key.size();
     }
 
     std::unordered_set<std::string, KeyHash, std::equal_to<>> m_seen;
-    std::string m_key, m_previous;
+    std::string m_key; // the last row's
     std::vector<sqlite3_value*> m_row;
 };
 
