@@ -5,6 +5,9 @@
 #include "refdata/dictionaries.h"
 #include "refdata/dictquery.h"
 #include "refdata/populationtext.h"
+#include "refdata/tableparts.h"
+
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -52,6 +55,12 @@ void GeoRecCols::Add(std::shared_ptr<GeoRecClass> record)
 {
     const QString key = record->GeoID;
     m_records.Add(std::move(record), key);
+}
+
+void GeoRecCols::Add(std::shared_ptr<GeoRecClass> record, const QString& foldedKey)
+{
+    const QString key = record->GeoID;
+    m_records.Add(std::move(record), key, foldedKey);
 }
 
 GeoRecRef GeoRecCols::fallback() const
@@ -111,27 +120,77 @@ bool keyBefore(const QString& a, const QString& b)
     return a.size() < b.size();
 }
 
+// A record read, with its key folded as the records compare it.
+struct ReadRec {
+    std::shared_ptr<GeoRecClass> record;
+    QString folded;
+};
+
+bool recordBefore(const ReadRec& a, const ReadRec& b)
+{
+    return keyBefore(a.record->GeoID, b.record->GeoID);
+}
+
+using GeoRecList = std::vector<ReadRec>;
+using MoreOfRow = std::function<void(const jet::Statement&, GeoRecClass&)>;
+
+// The records of a geography query's rows, in the order of their keys.
+void readSorted(GeoRecList& read, jet::Statement& row, const MoreOfRow& more)
+{
+    read.clear();
+    while (row.step()) {
+        std::shared_ptr<GeoRecClass> record = titledRow(row);
+        if (more)
+            more(row, *record);
+        QString folded = GeoRecCols::foldedKey(record->GeoID);
+        read.push_back({std::move(record), std::move(folded)});
+    }
+    std::stable_sort(read.begin(), read.end(), recordBefore);
+}
+
+// Adds the records of the sorted lists in the order of their keys, a key in several lists from
+// the first list first: as the lists joined and sorted as one would come.
+void addMerged(GeoRecCols& records, std::vector<GeoRecList>& lists)
+{
+    size_t count = 0;
+    for (const GeoRecList& list : lists)
+        count += list.size();
+    records.Reserve(records.Count() + int(count));
+    std::vector<GeoRecList::iterator> next;
+    for (GeoRecList& list : lists)
+        next.push_back(list.begin());
+    while (true) {
+        size_t first = lists.size();
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (next[i] != lists[i].end() && (first == lists.size() || recordBefore(*next[i], *next[first])))
+                first = i;
+        if (first == lists.size())
+            return;
+        ReadRec& read = *next[first]++;
+        records.Add(std::move(read.record), read.folded);
+    }
+}
+
+// The rows of a large table are read in parts side by side, at least this many a part.
+constexpr int RowsPerPart = 5000;
+
 // Reads the rows of a geography query into records, then adds them in the order of their keys:
 // a key that is there already stops the adding there (457), the records before it staying. The
 // rows come nearly in that order, and are sorted here rather than by the database, which would
 // hold them all once more to sort them.
-void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& sql,
-                 const std::function<void(const jet::Statement&, GeoRecClass&)>& more = {})
+void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& columns, const QString& table,
+                 const MoreOfRow& more = {})
 {
     // The records themselves, not copies: tens of thousands of them.
-    std::vector<std::shared_ptr<GeoRecClass>> read;
-    ReadDictionaryQuery(connection, sql, [&](jet::Statement& row) {
-        read.clear();
-        while (row.step()) {
-            read.push_back(titledRow(row));
-            if (more)
-                more(row, *read.back());
-        }
-    });
-    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return keyBefore(a->GeoID, b->GeoID); });
-    records.Reserve(records.Count() + int(read.size()));
-    for (std::shared_ptr<GeoRecClass>& record : read)
-        records.Add(std::move(record));
+    std::vector<GeoRecList> parts(size_t(qMax(1, QThread::idealThreadCount())));
+    const int partsRead = ReadQueryInParts(connection, columns, table, RowsPerPart, int(parts.size()),
+                                           [&](int part, jet::Statement& rows) { readSorted(parts[size_t(part)], rows, more); });
+    if (partsRead == 0) {
+        parts.assign(1, {});
+        ReadDictionaryQuery(connection, SelectFrom(columns, table), [&](jet::Statement& row) { readSorted(parts[0], row, more); });
+    }
+    parts.resize(size_t(qMax(partsRead, 1)));
+    addMerged(records, parts);
 }
 
 } // namespace
@@ -141,8 +200,7 @@ void LoadGeoRecs()
     GeoRecs.Add(titledRecord(QStringLiteral("04000IA"), QStringLiteral("Island Areas")));
     GeoRecs.Add(titledRecord(FallbackKey, QStringLiteral("No title")));
     const PopulationFormat population;
-    loadRecords(GeoRecs, DbGEOREF,
-                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997 from ") + TblGEOREF,
+    loadRecords(GeoRecs, DbGEOREF, QStringLiteral("GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997"), TblGEOREF,
                 [&population](const jet::Statement& row, GeoRecClass& record) {
                     record.ID_TextDef = row.text(4);
                     record.ID_MapDef = row.text(5);
@@ -156,8 +214,7 @@ void LoadZipGeoRecs()
     if (!ZipGeoRecs)
         noObject();
     ZipGeoRecs->Add(titledRecord(FallbackKey, QStringLiteral("No title")));
-    loadRecords(*ZipGeoRecs, DbZIPREF,
-                QStringLiteral("SELECT GEO_ID, TITLE1, TITLE2, TITLE3 from ") + TblZIPREF);
+    loadRecords(*ZipGeoRecs, DbZIPREF, QStringLiteral("GEO_ID, TITLE1, TITLE2, TITLE3"), TblZIPREF);
 }
 
 } // namespace nelbo

@@ -41,6 +41,9 @@ public:
     // Stores the record under its GeoID; raises 457 when the key is present.
     void Add(GeoRecClass record);
     void Add(std::shared_ptr<GeoRecClass> record);
+    // The same with the key folded beforehand (foldedKey()).
+    void Add(std::shared_ptr<GeoRecClass> record, const QString& foldedKey);
+    static QString foldedKey(const QString& key) { return Collection<std::shared_ptr<GeoRecClass>>::fold(key); }
     // Room for `count` records in all.
     void Reserve(int count) { m_records.Reserve(count); }
     // By GEO_ID (any letter case) or by 1-based position; never fails: falls back to the

@@ -19,6 +19,22 @@ GeoRecClass record(const QString& id, const QString& title)
     return r;
 }
 
+// A geography dictionary of the rows (GEO_ID, three titles, text and map files, two
+// populations) in the auxiliary folder, opened as DbGEOREF.
+void writeGeoref(const QString& auxil, const QList<QVariantList>& rows)
+{
+    QDir().mkpath(auxil);
+    writeTable(auxil + QStringLiteral("/DD_GEOREF.mdb"), QStringLiteral("DD_GEOREF"),
+               {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
+                textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3")),
+                textColumn(QStringLiteral("TEXTDEF")), textColumn(QStringLiteral("MAPDEF")),
+                integerColumn(QStringLiteral("POP2002")), integerColumn(QStringLiteral("POP1997"))},
+               rows);
+    setEdition(Edition::First, auxil);
+    DbGEOREF = jet::Connection::create();
+    DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
+}
+
 } // namespace
 
 class TestGeoRecs : public QObject {
@@ -104,21 +120,12 @@ private slots:
     {
         TempFolder folder;
         const QString auxil = folder.file(QStringLiteral("Auxil"));
-        QDir().mkpath(auxil);
-        writeTable(auxil + QStringLiteral("/DD_GEOREF.mdb"), QStringLiteral("DD_GEOREF"),
-                   {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
-                    textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3")),
-                    textColumn(QStringLiteral("TEXTDEF")), textColumn(QStringLiteral("MAPDEF")),
-                    integerColumn(QStringLiteral("POP2002")), integerColumn(QStringLiteral("POP1997"))},
-                   {{QStringLiteral("01000US"), QStringLiteral("US"), QVariant(), QVariant(), QVariant(), QVariant(),
+        writeGeoref(auxil, {{QStringLiteral("01000US"), QStringLiteral("US"), QVariant(), QVariant(), QVariant(), QVariant(),
                      QVariant(), QVariant()},
                     {QStringLiteral("04000ia"), QStringLiteral("Dup"), QVariant(), QVariant(), QVariant(), QVariant(),
                      QVariant(), QVariant()},
                     {QStringLiteral("04000US06"), QStringLiteral("CA"), QVariant(), QVariant(), QVariant(), QVariant(),
                      QVariant(), QVariant()}});
-        setEdition(Edition::First, auxil);
-        DbGEOREF = jet::Connection::create();
-        DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
         QCOMPARE(errorOf(LoadGeoRecs), 457L);
         QCOMPARE(GeoRecs.Count(), 3); // the two built-in records and the row before
         QCOMPARE(GeoRecs.Item(QStringLiteral("04000IA"))->ID_Title1, QStringLiteral("Island Areas"));
@@ -130,21 +137,12 @@ private slots:
     {
         TempFolder folder;
         const QString auxil = folder.file(QStringLiteral("Auxil"));
-        QDir().mkpath(auxil);
         const QStringList keys{QStringLiteral("05000US06001"), QStringLiteral("04000us06"), QStringLiteral("01000US"),
                                QStringLiteral("04000US10"), QStringLiteral("04000US01")};
         QList<QVariantList> rows;
         for (const QString& key : keys)
             rows.append({key, key, key, key, QVariant(), QVariant(), 1000, QVariant()});
-        writeTable(auxil + QStringLiteral("/DD_GEOREF.mdb"), QStringLiteral("DD_GEOREF"),
-                   {textColumn(QStringLiteral("GEO_ID")), textColumn(QStringLiteral("TITLE1")),
-                    textColumn(QStringLiteral("TITLE2")), textColumn(QStringLiteral("TITLE3")),
-                    textColumn(QStringLiteral("TEXTDEF")), textColumn(QStringLiteral("MAPDEF")),
-                    integerColumn(QStringLiteral("POP2002")), integerColumn(QStringLiteral("POP1997"))},
-                   rows);
-        setEdition(Edition::First, auxil);
-        DbGEOREF = jet::Connection::create();
-        DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
+        writeGeoref(auxil, rows);
         LoadGeoRecs();
         QStringList order;
         for (int i = 3; i <= GeoRecs.Count(); ++i)
@@ -152,6 +150,42 @@ private slots:
         QCOMPARE(order, (QStringList{QStringLiteral("01000US"), QStringLiteral("04000US01"), QStringLiteral("04000us06"),
                                      QStringLiteral("04000US10"), QStringLiteral("05000US06001")}));
         QCOMPARE(GeoRecs.Item(QStringLiteral("04000US06"))->ID_Pop2002, QStringLiteral("1,000"));
+    }
+
+    // A dictionary of tens of thousands of areas, its rows far from the order of their keys:
+    // its records come in that order all the same, with their own titles and populations, and
+    // a key met again in other letter case stops the adding where it would in one sorted list.
+    void aLargeDictionaryLoadsAsASmallOne()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        constexpr int Areas = 24000;
+        auto key = [](int i) { return QStringLiteral("E6000US%1").arg(i, 6, 10, QLatin1Char('0')); };
+        QList<QVariantList> rows;
+        for (int i = Areas - 1; i >= 0; --i) // last first
+            rows.append({key(i), QStringLiteral("Area %1").arg(i), QStringLiteral("Area %1").arg(i), QVariant(), QVariant(),
+                         QVariant(), 1000 + i, QVariant()});
+        writeGeoref(auxil, rows);
+        LoadGeoRecs();
+        QCOMPARE(GeoRecs.Count(), Areas + 2);
+        for (int i = 0; i < Areas; ++i) {
+            const GeoRecRef area = GeoRecs.Item(3 + i);
+            if (area->GeoID != key(i) || area->ID_Title1 != QStringLiteral("Area %1").arg(i) ||
+                area->ID_Pop2002 != QLocale().toString(1000 + i))
+                QFAIL(qPrintable(QStringLiteral("area %1 is %2, %3, %4").arg(i).arg(area->GeoID, area->ID_Title1, area->ID_Pop2002)));
+        }
+        CloseDictionaries();
+
+        // The same key in small letters as the table's last row, after its first.
+        rows.append({key(Areas / 2).toLower(), QStringLiteral("Again"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant()});
+        TempFolder again;
+        writeGeoref(again.file(QStringLiteral("Auxil")), rows);
+        GeoRecs = GeoRecCols();
+        QCOMPARE(errorOf(LoadGeoRecs), 457L);
+        QCOMPARE(GeoRecs.Count(), 2 + Areas / 2 + 1);
+        QCOMPARE(GeoRecs.Item(key(Areas / 2))->ID_Title1, QStringLiteral("Area %1").arg(Areas / 2));
+        QCOMPARE(GeoRecs.Item(key(Areas / 2 + 1))->GeoID, QStringLiteral("0"));
     }
 
     void zipRecords()

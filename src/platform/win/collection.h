@@ -17,14 +17,18 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
 
-    void Add(const T& item, const QString& key)
+    void Add(const T& item, const QString& key) { Add(item, key, fold(key)); }
+    // The same with the key's folded form made beforehand, as a loader of many items may make
+    // it on threads of its own.
+    void Add(const T& item, const QString& key, const QString& foldedKey)
     {
-        const QString folded = fold(key);
-        if (m_index.contains(folded))
+        if (m_index.contains(foldedKey))
             throw VbError(err::DuplicateKey, QStringLiteral("This key is already associated with an element of this collection"));
         m_items.push_back({key, item});
-        m_index.insert(folded, static_cast<int>(m_items.size()) - 1);
+        m_index.insert(foldedKey, static_cast<int>(m_items.size()) - 1);
     }
+    // How keys are compared: the same folded form.
+    static QString fold(const QString& key) { return key.toCaseFolded(); }
 
     // Room for `count` entries in all, so that adding up to that many moves none of them.
     void Reserve(int count)
@@ -74,8 +78,6 @@ private:
         }
         bool operator!=(const ValueIterator& other) const { return it != other.it; }
     };
-
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
 
     [[noreturn]] static void missing()
     {
