@@ -34,9 +34,9 @@ int readersAtOnce()
     return qMax(1, QThread::idealThreadCount());
 }
 
-// What starting a reader costs, in bytes of Jet file read in the same time: the groups of
-// files are balanced by it.
-constexpr qint64 kFileCost = 128 * 1024;
+// What reading a file costs besides its bytes (making and filling its cache file), in bytes of
+// Jet file read in the same time: the groups of files are balanced by it.
+constexpr qint64 kFileCost = 384 * 1024;
 
 // Whether the file is a Jet file without a sound cache file. Asked here, on the calling thread,
 // so that a start whose files are all cached starts no thread: a few small reads each.
@@ -52,23 +52,42 @@ bool needsReading(const QString& path)
     }
 }
 
-// The Jet files among the paths that need reading, shared into at most `count` groups of about
-// equal cost, the largest files first, so that each group's reader starts once.
-QList<QStringList> groupsOf(const QStringList& paths, int count)
+using CostedFiles = QList<QPair<qint64, QString>>;
+
+// The files (largest first) shared into `count` groups, each file going to the group that costs
+// least so far; the cost of the costliest group in `largest`.
+QList<QStringList> groupsOfCount(const CostedFiles& files, qsizetype count, qint64* largest)
 {
-    QList<QPair<qint64, QString>> files;
-    for (const QString& path : paths)
-        if (needsReading(path))
-            files.append({QFileInfo(path).size() + kFileCost, path});
-    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<QStringList> groups(qMin<qsizetype>(count, files.size()));
-    QList<qint64> costs(groups.size(), 0);
+    QList<QStringList> groups(count);
+    QList<qint64> costs(count, 0);
     for (const auto& [cost, path] : files) {
         const auto least = std::min_element(costs.begin(), costs.end()) - costs.begin();
         groups[least].append(path);
         costs[least] += cost;
     }
+    *largest = *std::max_element(costs.begin(), costs.end());
     return groups;
+}
+
+// The Jet files among the paths that need reading, in the fewest groups, at most `most`, whose
+// costliest costs no more than the largest file: that file bounds the reading's time however many
+// read, and each further reader only adds the loading of its program, which a busy machine pays
+// for in the time of the others.
+QList<QStringList> groupsOf(const QStringList& paths, int most)
+{
+    CostedFiles files;
+    for (const QString& path : paths)
+        if (needsReading(path))
+            files.append({QFileInfo(path).size() + kFileCost, path});
+    if (files.isEmpty())
+        return {};
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (qsizetype count = 1;; ++count) {
+        qint64 largest = 0;
+        QList<QStringList> groups = groupsOfCount(files, count, &largest);
+        if (largest <= files.constFirst().first || count >= qMin<qsizetype>(most, files.size()))
+            return groups;
+    }
 }
 
 // The groups of one batch, each read by a worker of its own, and how far they have got.
