@@ -357,36 +357,26 @@ void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, St
     }
 }
 
-// The texts of the grid columns the copy shows, by grid column, when every one follows from
-// the stored values alone; empty when the grid makes any of them.
-std::vector<const PlainColumnTexts*> plainTextsOf(const GridOutput& cells,
-                                                  const std::vector<ivrasave::CopyColumn>& columns)
+// The grid columns whose texts the chosen columns take.
+std::vector<int> shownColumns(const std::vector<ivrasave::CopyColumn>& columns)
 {
-    std::vector<const PlainColumnTexts*> plain;
-    for (const ivrasave::CopyColumn& chosen : columns) {
-        if (chosen.source == ivrasave::CopyColumn::FlagField)
-            continue;
-        if (size_t(chosen.gridIndex) >= plain.size())
-            plain.resize(size_t(chosen.gridIndex) + 1, nullptr);
-        plain[size_t(chosen.gridIndex)] = cells.plainTexts(chosen.gridIndex);
-        if (!plain[size_t(chosen.gridIndex)])
-            return {};
-    }
-    return plain;
+    std::vector<int> shown;
+    for (const ivrasave::CopyColumn& chosen : columns)
+        if (chosen.source != ivrasave::CopyColumn::FlagField)
+            shown.push_back(chosen.gridIndex);
+    return shown;
 }
 
-// Rows of a block, from `from` to `to` (less than a batch), made into the sink's values.
-std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColumn>& columns,
-                                           const std::vector<const PlainColumnTexts*>& plain,
-                                           const jet::RowBlock& block, qsizetype from, qsizetype to,
-                                           GridRowSink& sink)
+// Rows of a block, from `from` to `to` (at most a batch), made into the sink's values.
+std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColumn>& columns, const BlockTexts& texts,
+                                           qsizetype from, qsizetype to, GridRowSink& sink)
 {
     std::unique_ptr<RecordBatch> batch = sink.newBatch();
     RowScratch scratch;
     for (qsizetype r = from; r < to; ++r) {
         copyRow(
-            columns, [&](int column, QByteArray& out) { plain[size_t(column)]->append(block, r, out); },
-            [&](int field, QByteArray& out) { block.appendText(r, field, out); },
+            columns, [&](int column, QByteArray& out) { texts.append(r, column, out); },
+            [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); },
             [&](size_t i, QByteArrayView value, bool) { batch->set(int(i), value); }, scratch);
         batch->endRecord();
     }
@@ -409,18 +399,18 @@ bool takeAll(OrderedJobs& jobs, GridRowSink& sink)
 } // namespace
 
 // Rows 0 to NumberOfRows in the order of the grid's recordset, their values by the chosen
-// columns. Rows are taken a block at a time. A block the grid shows at this place (as it does
-// unless the recordset's order changed since it was bound) whose texts follow from its stored
-// values alone is made into values on other threads; any other row is read here, with the
-// rows around it where the grid shows it at this place, else looked up by its bookmark.
+// columns. Rows are taken a block at a time. Where the grid shows a block's rows at this place
+// (as it does unless the recordset's order changed since it was bound), the grid gives here
+// what only it can for their cells (unbound cells, FormatText) and other threads make the
+// values; any other row is read here, looked up by its bookmark.
 // False when the sink failed; a stop (or the grid gone) sets Cancel.
 bool ivrasave::CopyGridRows(GridRowSink& sink)
 {
     const jet::RecordsetPtr rows = rsGrid->Clone();
     const qint64 count = std::min<qint64>(qint64(NumberOfRows) + 1, rows->RecordCount());
     const GridOutput cells(*MainGrid, AllRows);
-    const std::vector<const PlainColumnTexts*> plain = plainTextsOf(cells, m_columns);
-    // After `cells`: its jobs read the texts `cells` holds.
+    const std::vector<int> shown = shownColumns(m_columns);
+    // After `cells`: its jobs read the plans `cells` holds.
     OrderedJobs jobs(turnWindowEvents);
     RowScratch scratch;
     QElapsedTimer sinceYield;
@@ -456,15 +446,16 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
         bool inPlace = bool(block);
         for (qint64 k = r; k < end && inPlace; ++k)
             inPlace = block->bookmark(k - first) == rows->bookmarkAt(k);
-        if (inPlace && !plain.empty()) {
+        if (inPlace) {
             for (qint64 k = r; k < end; ++k)
                 if (!reached(k))
                     return true;
+            std::shared_ptr<const BlockTexts> texts = cells.blockTexts(r, first, shown);
             if (jobs.full() && !takeOldest(jobs, sink))
                 return false;
-            jobs.start([this, &plain, &sink, held = block, from = r - first, to = end - first]() mutable {
-                std::unique_ptr<RecordBatch> batch = copyBlockRows(m_columns, plain, *held, from, to, sink);
-                held.reset(); // for the next rows to be read into
+            jobs.start([this, &sink, texts, from = r - first, to = end - first]() mutable {
+                std::unique_ptr<RecordBatch> batch = copyBlockRows(m_columns, *texts, from, to, sink);
+                texts.reset(); // its block, for the next rows to be read into
                 return batch;
             });
         } else {

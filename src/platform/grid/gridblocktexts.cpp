@@ -121,10 +121,27 @@ std::shared_ptr<const jet::RowBlock> GridBlockTexts::block(qsizetype row, qsizet
     return m_block;
 }
 
-const PlainColumnTexts* GridBlockTexts::plainTexts(int column) const
+std::shared_ptr<const BlockTexts> GridBlockTexts::blockTexts(qsizetype row, qsizetype& first,
+                                                             const std::vector<int>& columns)
 {
-    const Plan& plan = m_plans[size_t(column)];
-    return plan.plain ? &*plan.plain : nullptr;
+    if (load(row) < 0)
+        return nullptr;
+    first = m_first;
+    auto texts = std::make_shared<BlockTexts>();
+    texts->m_block = m_block;
+    texts->m_plans = &m_plans;
+    texts->m_partsOf.assign(m_plans.size(), -1);
+    for (const int column : columns) {
+        Plan& plan = m_plans[size_t(column)];
+        if (plan.plain || texts->m_partsOf[size_t(column)] >= 0)
+            continue;
+        texts->m_partsOf[size_t(column)] = int(texts->m_parts.size());
+        std::vector<GridPart>& parts = texts->m_parts.emplace_back();
+        parts.reserve(size_t(m_block->rows()));
+        for (qsizetype r = 0; r < m_block->rows(); ++r)
+            parts.push_back(gridPart(plan, column, r));
+    }
+    return texts;
 }
 
 void GridBlockTexts::appendStoredText(qsizetype row, int field, QByteArray& out)
@@ -138,64 +155,90 @@ bool GridBlockTexts::append(qsizetype row, int column, QByteArray& out)
 {
     const qsizetype r = load(row);
     Plan& plan = m_plans[size_t(column)];
-    if (r < 0)
-        return appendShown(column, QVariant(), out);
+    if (r < 0) {
+        const Shown shown = shownText(column, QVariant());
+        out += shown.text;
+        return shown.number;
+    }
     if (plan.plain)
         return plan.plain->append(*m_block, r, out);
-    if (plan.byText)
-        return appendByText(plan, column, r, out);
-    if (plan.field >= 0)
-        return appendShown(column, m_block->value(r, plan.field), out);
-    const UnboundCell cell = m_model.unboundCell(column, plan.rule, *m_block, m_first, r);
-    if (cell.fieldText >= 0 && plan.byFormat) {
-        appendFieldText(plan, r, cell.fieldText, out);
-        return false; // text, whatever it reads as
-    }
-    const QVariant value = UnboundRow{*m_block, r, m_first + r + 1}.valueOf(cell);
-    if (plan.byFormat && value.typeId() == QMetaType::QString) {
-        appendFormattedText(plan.pattern, static_cast<const QString*>(value.constData())->toUtf8(), out);
-        return false;
-    }
-    return appendShown(column, value, out);
+    return appendPart(plan, *m_block, r, gridPart(plan, column, r), out);
 }
 
-void GridBlockTexts::appendFieldText(const Plan& plan, qsizetype r, int field, QByteArray& out)
+bool BlockTexts::append(qsizetype r, int column, QByteArray& out) const
 {
-    const jet::RowBlock::Value& v = m_block->at(r, field);
+    const GridBlockTexts::Plan& plan = (*m_plans)[size_t(column)];
+    if (plan.plain)
+        return plan.plain->append(*m_block, r, out);
+    return GridBlockTexts::appendPart(plan, *m_block, r, m_parts[size_t(m_partsOf[size_t(column)])][size_t(r)], out);
+}
+
+GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
+{
+    if (plan.byText) {
+        const Shown shown = byText(plan, column, r);
+        return {GridPart::Text, shown.text, shown.number};
+    }
+    if (plan.field >= 0) {
+        const Shown shown = shownText(column, m_block->value(r, plan.field));
+        return {GridPart::Text, shown.text, shown.number};
+    }
+    const UnboundCell cell = m_model.unboundCell(column, plan.rule, *m_block, m_first, r);
+    if (cell.fieldText >= 0 && plan.byFormat)
+        return {GridPart::FieldText, {}, false, cell.fieldText};
+    const QVariant value = UnboundRow{*m_block, r, m_first + r + 1}.valueOf(cell);
+    if (plan.byFormat && value.typeId() == QMetaType::QString)
+        return {GridPart::FormattedString, static_cast<const QString*>(value.constData())->toUtf8()};
+    const Shown shown = shownText(column, value);
+    return {GridPart::Text, shown.text, shown.number};
+}
+
+bool GridBlockTexts::appendPart(const Plan& plan, const jet::RowBlock& block, qsizetype r, const GridPart& part,
+                                QByteArray& out)
+{
+    switch (part.kind) {
+    case GridPart::Text:
+        out += part.text;
+        return part.number;
+    case GridPart::FormattedString:
+        appendFormattedText(plan.pattern, part.text, out);
+        return false;
+    case GridPart::FieldText:
+        break;
+    }
+    // The text of a field as an unbound cell's value, under the column's number format: text,
+    // whatever it reads as.
+    const jet::RowBlock::Value& v = block.at(r, part.field);
     if (!plan.pattern || v.kind == jet::Cell::Null || v.kind == jet::Cell::YesNo) {
-        m_block->appendText(r, field, out);
+        block.appendText(r, part.field, out);
     } else if (v.kind == jet::Cell::Whole) {
         // Its digits read back as this very number.
         plan.pattern->appendWhole(v.whole, out);
     } else if (v.kind == jet::Cell::Text) {
-        appendFormattedText(plan.pattern, m_block->text(v), out);
+        appendFormattedText(plan.pattern, block.text(v), out);
     } else {
-        m_text.resize(0);
-        m_block->appendText(r, field, m_text);
-        appendFormattedText(plan.pattern, m_text, out);
+        QByteArray text;
+        block.appendText(r, part.field, text);
+        appendFormattedText(plan.pattern, text, out);
     }
+    return false;
 }
 
-bool GridBlockTexts::appendShown(int column, const QVariant& value, QByteArray& out) const
+GridBlockTexts::Shown GridBlockTexts::shownText(int column, const QVariant& value) const
 {
-    out += m_model.shownText(column, value).toUtf8();
-    return IsNumberValue(value);
+    return {m_model.shownText(column, value).toUtf8(), IsNumberValue(value)};
 }
 
-bool GridBlockTexts::appendByText(Plan& plan, int column, qsizetype r, QByteArray& out)
+GridBlockTexts::Shown GridBlockTexts::byText(Plan& plan, int column, qsizetype r)
 {
     QByteArray key(1, char(m_block->at(r, plan.field).kind));
     m_block->appendText(r, plan.field, key);
-    if (const auto known = plan.shown.constFind(key); known != plan.shown.constEnd()) {
-        out += known->text;
-        return known->number;
-    }
-    const QVariant value = m_block->value(r, plan.field);
-    Shown shown{m_model.shownText(column, value).toUtf8(), IsNumberValue(value)};
-    out += shown.text;
+    if (const auto known = plan.shown.constFind(key); known != plan.shown.constEnd())
+        return *known;
+    const Shown shown = shownText(column, m_block->value(r, plan.field));
     if (plan.shown.size() < MostTextsKept)
         plan.shown.insert(key, shown);
-    return shown.number;
+    return shown;
 }
 
 } // namespace nelbo

@@ -37,6 +37,18 @@ private:
     std::optional<jet::NumberPattern> m_pattern;
 };
 
+// What the grid gives for a cell that its stored values alone do not tell: its text, or the
+// field or string whose text goes under the column's number format.
+struct GridPart {
+    enum Kind { Text, FieldText, FormattedString };
+    Kind kind = Text;
+    QByteArray text; // Text: the cell's; FormattedString: the string's, in UTF-8
+    bool number = false;
+    int field = -1; // FieldText
+};
+
+class BlockTexts;
+
 class GridBlockTexts {
 public:
     explicit GridBlockTexts(const TDBGrid& grid);
@@ -51,11 +63,12 @@ public:
     // The block that holds a model row, and the model row of its first row; null when the row
     // cannot be read. The block stays as it is: later reads go into blocks of their own.
     std::shared_ptr<const jet::RowBlock> block(qsizetype row, qsizetype& first);
-    // A column's texts when they follow from the stored values alone; null when the grid
-    // makes them (unbound columns, value items, FormatText).
-    const PlainColumnTexts* plainTexts(int column) const;
+    // The same block with what the grid gives for its cells in `columns`, asked for now. Other
+    // threads may make its texts while this object lives.
+    std::shared_ptr<const BlockTexts> blockTexts(qsizetype row, qsizetype& first, const std::vector<int>& columns);
 
 private:
+    friend class BlockTexts;
     struct Shown {
         QByteArray text;
         bool number = false;
@@ -77,18 +90,37 @@ private:
     qsizetype load(qsizetype row);
     // A block to read into that no one else holds (blocks given out may be held).
     std::shared_ptr<jet::RowBlock> freeBlock();
+    // What the grid gives for a cell of row r of the block, for a column not plain.
+    GridPart gridPart(Plan& plan, int column, qsizetype r);
+    // The text of a cell from what the grid gave for it; safe on any thread.
+    static bool appendPart(const Plan& plan, const jet::RowBlock& block, qsizetype r, const GridPart& part,
+                           QByteArray& out);
     // The shown text of a value as the general rule gives it.
-    bool appendShown(int column, const QVariant& value, QByteArray& out) const;
-    bool appendByText(Plan& plan, int column, qsizetype r, QByteArray& out);
-    // The text of a field as an unbound cell's value, under the column's number format.
-    void appendFieldText(const Plan& plan, qsizetype r, int field, QByteArray& out);
+    Shown shownText(int column, const QVariant& value) const;
+    Shown byText(Plan& plan, int column, qsizetype r);
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;
     std::shared_ptr<jet::RowBlock> m_block; // the rows from m_first, one of m_blocks
     std::vector<std::shared_ptr<jet::RowBlock>> m_blocks;
     qsizetype m_first = -1;
-    QByteArray m_text; // a field's text, written over for each cell
+};
+
+// A block of rows with what the grid gave for some of their cells: other threads make the
+// texts of those cells, and of any cell whose text follows from the stored values alone.
+class BlockTexts {
+public:
+    const jet::RowBlock& block() const { return *m_block; }
+    // The text of a cell of the block's row r in a column asked for, appended in UTF-8; gives
+    // whether the cell holds a number.
+    bool append(qsizetype r, int column, QByteArray& out) const;
+
+private:
+    friend class GridBlockTexts;
+    std::shared_ptr<const jet::RowBlock> m_block;
+    const std::vector<GridBlockTexts::Plan>* m_plans = nullptr;
+    std::vector<int> m_partsOf;                // by grid column: its parts' index, -1 for none
+    std::vector<std::vector<GridPart>> m_parts; // by that index, then row
 };
 
 } // namespace nelbo

@@ -97,9 +97,11 @@ std::shared_ptr<const jet::RowBlock> GridOutput::block(qsizetype i, qsizetype& f
     return blocks().block(i, first);
 }
 
-const PlainColumnTexts* GridOutput::plainTexts(int column) const
+std::shared_ptr<const BlockTexts> GridOutput::blockTexts(qsizetype i, qsizetype& first,
+                                                         const std::vector<int>& columns) const
 {
-    return blocks().plainTexts(column);
+    Q_ASSERT(m_all);
+    return blocks().blockTexts(i, first, columns);
 }
 
 bool GridOutput::appendAlignedText(qsizetype i, int column, QByteArray& out) const

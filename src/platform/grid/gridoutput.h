@@ -14,8 +14,8 @@
 
 namespace nelbo {
 
+class BlockTexts;
 class GridBlockTexts;
-class PlainColumnTexts;
 class TDBGrid;
 
 class GridOutput {
@@ -40,12 +40,12 @@ public:
     jet::Bookmark bookmark(qsizetype i) const;
     // The text of a field of the row's record (as Recordset::text gives it), read the same way.
     void appendStoredText(qsizetype i, int field, QByteArray& out) const;
-    // For writers that hand rows to other threads (all rows only): the block read that holds
-    // row i, and the row its first row is; null when the row cannot be read.
+    // For writers that hand rows to other threads (all rows only): the block that holds row i,
+    // and the row its first row is; null when the row cannot be read.
     std::shared_ptr<const jet::RowBlock> block(qsizetype i, qsizetype& first) const;
-    // A column's texts when they follow from a block's stored values alone;
-    // null when the grid makes them. Valid while this object lives.
-    const PlainColumnTexts* plainTexts(int column) const;
+    // The same with what the grid gives for its cells in `columns`, asked for now. Other
+    // threads may make its texts while this object lives.
+    std::shared_ptr<const BlockTexts> blockTexts(qsizetype i, qsizetype& first, const std::vector<int>& columns) const;
     // The split whose columns a column is put out with.
     int splitOf(int column) const { return m_splitOf[size_t(column)]; }
 
