@@ -6,6 +6,7 @@
 #include "platform/jet/jetvalues.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
+#include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 
 #include <QTextBoundaryFinder>
@@ -283,6 +284,26 @@ void RowEncoder::set(int i, const QVariant& value)
 void RowEncoder::setNumber(int i, double number)
 {
     const JetColumn& column = m_table.columns[i];
+    if (column.kind == Byte || column.kind == Int || column.kind == Long) {
+        // A whole number column stores the number rounded, as set() does without the text
+        // round trip; set() says why one out of range is refused.
+        const qint64 low = column.kind == Byte ? 0 : column.kind == Int ? INT16_MIN : INT32_MIN;
+        const qint64 high = column.kind == Byte ? 255 : column.kind == Int ? INT16_MAX : INT32_MAX;
+        const qint64 whole = std::isfinite(number) ? roundHalfEven(number) : high + 1;
+        if (whole < low || whole > high) {
+            set(i, number);
+            return;
+        }
+        m_present[size_t(i)] = true;
+        char* at = fixedPlace(column);
+        if (column.kind == Byte)
+            put8(at, quint8(whole));
+        else if (column.kind == Int)
+            put16(at, quint16(qint16(whole)));
+        else
+            put32(at, quint32(qint32(whole)));
+        return;
+    }
     if (column.kind != Double) {
         set(i, number);
         return;

@@ -498,6 +498,40 @@ private slots:
         QVERIFY(files[0] == files[1]);
     }
 
+    // Whole number columns given doubles store them rounded half to even, as the same doubles
+    // given as values do, byte for byte.
+    void wholeNumbersGivenAsDoublesAreStoredAlike()
+    {
+        const QList<ColumnDef> columns = {{QStringLiteral("B"), adUnsignedTinyInt, 0},
+                                          {QStringLiteral("I"), adSmallInt, 0},
+                                          {QStringLiteral("L"), adInteger, 0}};
+        const QList<QList<double>> rows = {{2.5, 3.5, -0.5},       {255.4, -32768.4, 2147483647.2},
+                                           {0.49, 32767.0, -2147483648.4}, {254.5, -2.5, 1e9 + 0.5}};
+        QByteArray files[2];
+        for (int byNumber = 0; byNumber < 2; ++byNumber) {
+            const QString path = m_folder.file(QStringLiteral("whole.mdb"));
+            JetWriter writer(path);
+            writer.setCreated(at(2004, 6, 1, 12));
+            const int table = writer.addTable(QStringLiteral("W"), columns);
+            for (const QList<double>& row : rows) {
+                if (!byNumber) {
+                    writer.addRow(table, QVariantList(row.begin(), row.end()));
+                    continue;
+                }
+                RowEncoder& encoder = writer.startRow(table);
+                for (int i = 0; i < row.size(); ++i)
+                    encoder.setNumber(i, row[i]);
+                writer.addStartedRow(table);
+            }
+            writer.commit();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            files[byNumber] = f.readAll();
+        }
+        QVERIFY(!files[0].isEmpty());
+        QVERIFY(files[0] == files[1]);
+    }
+
     void valuesGivenOneByOneAreRefusedAlike_data()
     {
         QTest::addColumn<int>("type");
@@ -506,6 +540,9 @@ private slots:
         QTest::newRow("text longer than its column") << int(adVarWChar) << QVariant(QStringLiteral("abcd")) << 3163L;
         QTest::newRow("an endless double") << int(adDouble) << QVariant(HUGE_VAL) << long(err::Overflow);
         QTest::newRow("a double past a long") << int(adInteger) << QVariant(1e10) << long(err::Overflow);
+        QTest::newRow("a double rounded past a byte") << int(adUnsignedTinyInt) << QVariant(255.5) << long(err::Overflow);
+        QTest::newRow("a double rounded past an integer") << int(adSmallInt) << QVariant(-32768.6) << long(err::Overflow);
+        QTest::newRow("an endless double in a long") << int(adInteger) << QVariant(-HUGE_VAL) << long(err::Overflow);
         QTest::newRow("text that is no date") << int(adDate) << QVariant(QStringLiteral("soon")) << long(err::TypeMismatch);
     }
     void valuesGivenOneByOneAreRefusedAlike()
