@@ -1,10 +1,11 @@
 // bench_window_saves [DISC_FOLDER] [TYPES] [KEEP_FOLDER]: opens the 1,000,000-row table that
 // `mkdisc --rows` makes in a table window and saves it through the window's own Save As, each
-// type of TYPES (such as "csv,dbf"; TXT, CSV, XLS, HTM and DBF by default), against
-// `sqlite3 -csv` of the same table run just before it; each 3 times, every run printed.
+// type of TYPES (such as "csv,dbf,mdb"; TXT, CSV, XLS, HTM and DBF by default), against
+// `sqlite3 -csv` of the same table run just before it (for MDB, the sqlite3 shell copying the
+// table into a new database); each 3 times, every run printed.
 // The table's value columns carry flags, so the window's unbound cells are written. Per format:
 // "save as X: program P s, … peak memory M MB", with the longest wait between two progress
-// reports, then the yardstick and the ratio (target at most 2.0). The saved files are kept in
+// reports, then the yardstick and the ratio (target at most 2.0; for MDB 1.5). The saved files are kept in
 // KEEP_FOLDER when given (to compare them with another build's). Each saved file is read back
 // and must hold every row; an error or a file short of rows fails the benchmark.
 
@@ -33,8 +34,10 @@ using namespace nelbo;
 namespace {
 
 constexpr int Runs = 3;
-// A save may take at most twice as long as sqlite3 writing the table as CSV.
+// A save may take at most twice as long as sqlite3 writing the table as CSV; an MDB save at
+// most one and a half times as long as sqlite3 copying it into a new database.
 constexpr double SaveRatioTarget = 2.0;
+constexpr double CopyRatioTarget = 1.5;
 
 // The longest time between two progress reports of a save, as the window hears them.
 struct ProgressGaps {
@@ -72,9 +75,12 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const long long rows = window->MaxRow().toLongLong();
     // The yardstick is measured again before each save.
-    const auto engineNow = [] {
-        return bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"),
-                                QDir::temp().filePath(QStringLiteral("bench_window_saves.csv")));
+    const auto engineNow = [](bool copy) {
+        const QString out = QDir::temp().filePath(QStringLiteral("bench_window_saves.out"));
+        const double seconds = copy ? bench::engineCopy(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out)
+                                    : bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out);
+        QFile::remove(out);
+        return seconds;
     };
     const GridOutput saved(*window->TDBGGridView, AllRows);
     int unbound = 0;
@@ -107,11 +113,13 @@ int main(int argc, char** argv)
     for (const QString& type : types) {
         const QString path = folder.filePath(QStringLiteral("big.") + type);
         std::printf("save as %s\n", qPrintable(type));
-        bench::printYardstick(QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"));
+        const bool copy = type == QLatin1String("mdb");
+        bench::printYardstick(copy ? QStringLiteral("the sqlite3 shell copying the table into a new database")
+                                   : QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"));
         for (int run = 1; run <= Runs; ++run) {
             DialogResponder::instance().answerText(DialogKind::SaveFile, path);
             DialogResponder::instance().answerButton(0);
-            const double engine = engineNow();
+            const double engine = engineNow(copy);
             QElapsedTimer t;
             t.start();
             gaps.start();
@@ -121,7 +129,7 @@ int main(int argc, char** argv)
                            QStringLiteral("save as %1 failed").arg(type));
             bench::requireSavedRows(path, type, rows);
             bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), program, engine,
-                            SaveRatioTarget);
+                            copy ? CopyRatioTarget : SaveRatioTarget);
             std::printf("      %lld MB file of %lld rows (read back), %d progress reports (longest gap %lld ms), "
                         "peak memory %.1f MB\n",
                         static_cast<long long>(QFileInfo(path).size() / 1000000), rows, gaps.reports,
