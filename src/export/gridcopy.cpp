@@ -24,6 +24,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <mutex>
+
 namespace nelbo {
 
 // Where the grid copy puts each row's values.
@@ -39,6 +42,21 @@ public:
     // Rows filled elsewhere (any thread may ask for a batch), written after those before them.
     virtual std::unique_ptr<RecordBatch> newBatch() = 0;
     virtual bool writeBatch(std::unique_ptr<RecordBatch> batch) = 0;
+
+    // What a thread that fills batches makes of each row's values (one per value, each set).
+    class BatchRows {
+    public:
+        virtual ~BatchRows() = default;
+        // By default the values as they are.
+        virtual void add(RecordBatch& batch, const QByteArrayView* values, size_t count)
+        {
+            for (size_t c = 0; c < count; ++c)
+                batch.set(int(c), values[c]);
+            batch.endRecord();
+        }
+    };
+    // One for each batch a thread fills.
+    virtual std::unique_ptr<BatchRows> batchRows() { return std::make_unique<BatchRows>(); }
 };
 
 namespace {
@@ -73,15 +91,16 @@ private:
 };
 
 // The rows of the MDB's table, made into the Jet file's rows by a second thread while the next
-// rows are read. Its text columns take what their texts need; once a text is longer than a
-// text column holds, the rows are only measured, for the table to be written again with long
-// text (memo) columns.
+// rows are read, or by the threads that fill batches. Its text columns take what their texts
+// need; once a text is longer than a text column holds, the rows are only measured, for the
+// table to be written again with long text (memo) columns.
 class TableRows final : public GridRowSink {
 public:
     // Which columns take numbers, and which are memo columns.
     TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
         : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0),
-          m_pipe(int(numbers.size()), [this](const QByteArrayView* values) { return write(values); }, {},
+          m_batchLongest(numbers.size(), 0), m_encodedAside(rowsNeedNoWriter(table)),
+          m_pipe(int(numbers.size()) + 1, [this](const QByteArrayView* values) { return write(values); }, {},
                  turnWindowEvents)
     {
     }
@@ -101,12 +120,20 @@ public:
             throw *m_failure;
         return true;
     }
+    std::unique_ptr<BatchRows> batchRows() override
+    {
+        if (!m_encodedAside)
+            return GridRowSink::batchRows();
+        return std::make_unique<EncodedRows>(*this);
+    }
     // Waits until every row is written or measured; throws the error of a row the table refused.
     // Only then do the two below hold.
     void flush()
     {
         if (!m_pipe.flush())
             throw *m_failure;
+        for (size_t c = 0; c < m_longest.size(); ++c)
+            m_longest[c] = std::max(m_longest[c], m_batchLongest[c]);
     }
     // A text outgrew its column: the rows were measured, not all written.
     bool outgrown() const { return m_outgrown; }
@@ -114,32 +141,96 @@ public:
     const std::vector<long>& longest() const { return m_longest; }
 
 private:
+    // Rows that the threads filling batches encode: each with an encoder of its own, the row
+    // as the last value of its record. A row with a text longer than its column holds goes
+    // as its values, for the writer to see it outgrown.
+    class EncodedRows final : public BatchRows {
+    public:
+        explicit EncodedRows(TableRows& rows)
+            : m_rows(rows), m_encoder(rows.m_table.layout()), m_longest(rows.m_numbers.size(), 0)
+        {
+        }
+        ~EncodedRows() override
+        {
+            const std::lock_guard lock(m_rows.m_batchMutex);
+            for (size_t c = 0; c < m_longest.size(); ++c)
+                m_rows.m_batchLongest[c] = std::max(m_rows.m_batchLongest[c], m_longest[c]);
+        }
+        void add(RecordBatch& batch, const QByteArrayView* values, size_t count) override
+        {
+            m_encoder.begin();
+            if (!m_rows.giveValues(values, &m_encoder, m_longest, m_text)) {
+                BatchRows::add(batch, values, count);
+                return;
+            }
+            batch.set(int(count), m_encoder.finish(m_noLongValues));
+            batch.endRecord();
+        }
+
+    private:
+        // The table has none.
+        struct NoLongValues final : jet::LongValueSink {
+            void storeLongValue(int, const QByteArray&, quint32*, quint32*) override
+            {
+                throw VbError(err::InvalidCall, QStringLiteral("A long value in a row encoded aside."));
+            }
+        };
+        TableRows& m_rows;
+        jet::RowEncoder m_encoder;
+        NoLongValues m_noLongValues;
+        std::vector<long> m_longest;
+        Utf16Text m_text;
+    };
+
+    static bool rowsNeedNoWriter(StagedJetTable& table)
+    {
+        const QList<jet::JetColumn>& columns = table.layout().columns;
+        return std::none_of(columns.begin(), columns.end(), [](const jet::JetColumn& c) { return c.isLongValue(); });
+    }
+
+    // Gives a row's values to `row` (none: only measured), measuring each text into
+    // `longest`; false when a text is longer than a text column holds: the rest are only
+    // measured.
+    bool giveValues(const QByteArrayView* values, jet::RowEncoder* row, std::vector<long>& longest,
+                    Utf16Text& decoded) const
+    {
+        bool fits = true;
+        for (size_t c = 0; c < m_numbers.size(); ++c) {
+            if (m_numbers[c]) {
+                const std::optional<double> number = row ? NumericCellValue(values[c]) : std::nullopt;
+                if (number)
+                    row->setNumber(int(c), *number);
+                continue;
+            }
+            if (values[c].isNull())
+                continue;
+            const QStringView text = decoded.decode(values[c]);
+            if (text.size() > longest[c]) {
+                longest[c] = long(text.size());
+                if (text.size() > jet::kMaxTextChars && !m_memo[c]) {
+                    fits = false;
+                    row = nullptr;
+                }
+            }
+            if (row)
+                row->setText(int(c), text);
+        }
+        return fits;
+    }
+
     // On the second thread.
     bool write(const QByteArrayView* values)
     {
         try {
-            jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
-            for (size_t c = 0; c < m_numbers.size(); ++c) {
-                if (m_numbers[c]) {
-                    const std::optional<double> number = row ? NumericCellValue(values[c]) : std::nullopt;
-                    if (number)
-                        row->setNumber(int(c), *number);
-                    continue;
-                }
-                if (values[c].isNull())
-                    continue;
-                const QStringView text = m_text.decode(values[c]);
-                if (text.size() > m_longest[c]) {
-                    m_longest[c] = long(text.size());
-                    if (text.size() > jet::kMaxTextChars && !m_memo[c]) {
-                        m_outgrown = true;
-                        row = nullptr;
-                    }
-                }
-                if (row)
-                    row->setText(int(c), text);
+            if (const QByteArrayView encoded = values[m_numbers.size()]; !encoded.isNull()) {
+                if (!m_outgrown)
+                    m_table.addEncodedRow(encoded);
+                return true;
             }
-            if (row)
+            jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
+            if (!giveValues(values, row, m_longest, m_text))
+                m_outgrown = true;
+            else if (row)
                 m_table.addStartedRow();
             return true;
         } catch (const VbError& error) {
@@ -156,6 +247,10 @@ private:
     bool m_outgrown = false;
     Utf16Text m_text;
     std::optional<VbError> m_failure; // set on the second thread before the pipe fails
+    // The longest texts of the rows encoded aside, until flush().
+    std::mutex m_batchMutex;
+    std::vector<long> m_batchLongest;
+    const bool m_encodedAside;
     RecordPipe m_pipe;
 };
 
@@ -372,13 +467,22 @@ std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColum
                                            qsizetype from, qsizetype to, GridRowSink& sink)
 {
     std::unique_ptr<RecordBatch> batch = sink.newBatch();
+    const std::unique_ptr<GridRowSink::BatchRows> rows = sink.batchRows();
     RowScratch scratch;
+    // A row's values, each kept until the row is added.
+    std::vector<QByteArray> kept(columns.size());
+    std::vector<QByteArrayView> values(columns.size());
     for (qsizetype r = from; r < to; ++r) {
         copyRow(
             columns, [&](int column, QByteArray& out) { texts.append(r, column, out); },
             [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); },
-            [&](size_t i, QByteArrayView value, bool) { batch->set(int(i), value); }, scratch);
-        batch->endRecord();
+            [&](size_t i, QByteArrayView value, bool) {
+                kept[i].resize(0);
+                kept[i] += value;
+                values[i] = QByteArrayView(kept[i].isNull() ? "" : kept[i].constData(), kept[i].size());
+            },
+            scratch);
+        rows->add(*batch, values.data(), values.size());
     }
     return batch;
 }

@@ -24,6 +24,9 @@ public:
     // The same row given value by value (jetwriter.h).
     jet::RowEncoder& startRow() { return m_writer->startRow(m_table); }
     void addStartedRow() { m_writer->addStartedRow(m_table); }
+    // Rows encoded on other threads, for a table without long text columns (jetwriter.h).
+    const jet::JetTable& layout() { return m_writer->layout(m_table); }
+    void addEncodedRow(QByteArrayView row) { m_writer->addEncodedRow(m_table, row); }
     // The characters a text column states, once its texts are known (jetwriter.h).
     void setTextSize(int column, int chars) { m_writer->setTextSize(m_table, column, chars); }
     // Completes the file and writes it at target, replacing a file there in one step (a

@@ -128,6 +128,7 @@ public:
         return m_encoder;
     }
     void addStartedRow() { place(m_encoder.finish(*this)); }
+    void addEncodedRow(QByteArrayView row) { place(row); }
 
     void storeLongValue(int column, const QByteArray& bytes, quint32* flags, quint32* pointer) override
     {
@@ -198,7 +199,7 @@ public:
     }
 
 private:
-    void place(const QByteArray& row)
+    void place(QByteArrayView row)
     {
         if (!m_page.fits(row.size()))
             flushDataPage();
@@ -354,6 +355,16 @@ RowEncoder& JetWriter::startRow(int table)
 void JetWriter::addStartedRow(int table)
 {
     d->table(table).addStartedRow();
+}
+
+const JetTable& JetWriter::layout(int table)
+{
+    return d->table(table).table();
+}
+
+void JetWriter::addEncodedRow(int table, QByteArrayView row)
+{
+    d->table(table).addEncodedRow(row);
 }
 
 void JetWriter::setTextSize(int table, int column, int chars)

@@ -16,6 +16,7 @@
 namespace nelbo::jet {
 
 class RowEncoder;
+struct JetTable;
 
 class JetWriter {
 public:
@@ -45,6 +46,11 @@ public:
     // values (jetrow.h), then appended by addStartedRow.
     RowEncoder& startRow(int table);
     void addStartedRow(int table);
+    // For rows encoded elsewhere (on other threads): the table's layout to make each thread's
+    // RowEncoder of, and a row that encoder finished, appended. Only for a table without long
+    // value (memo or OLE) columns, whose rows need nothing of the writer.
+    const JetTable& layout(int table);
+    void addEncodedRow(int table, QByteArrayView row);
     // Sets the characters (1 to 255) a text column's definition states, before commit: for a
     // table whose texts' lengths are known only once its rows are written, with its text
     // columns added at 255. The texts written must fit. Throws VbError 5 for another column.
