@@ -41,7 +41,8 @@ using namespace nelbo;
 namespace {
 
 constexpr double SortTarget = 1.2;
-constexpr double SortSeconds = 0.64; // half a general table viewer's time
+constexpr double SortSeconds = 0.64; // half a general table viewer's time on a table of this many rows:
+constexpr qint64 SortSecondsRows = 1000000;
 constexpr int SortPairs = 7;
 constexpr double FilterTarget = 1.2;
 
@@ -189,9 +190,11 @@ void sortPairs(frmGridView* w, qint64 tableRows)
         }
     }
     const double program = median(programs);
-    std::printf("sort on one column, %lld rows (load %s): median %.3f s (%.3f us a row; target at most %.2f s at a low load)%s\n",
-                static_cast<long long>(tableRows), qPrintable(bench::loadAverage()), program, program * 1e6 / double(tableRows),
-                SortSeconds, program > SortSeconds ? "  ABOVE TARGET" : "");
+    std::printf("sort on one column, %lld rows (load %s): median %.3f s, %.3f us a row", static_cast<long long>(tableRows),
+                qPrintable(bench::loadAverage()), program, program * 1e6 / double(tableRows));
+    if (tableRows == SortSecondsRows)
+        std::printf(" (target at most %.2f s at a low load)%s", SortSeconds, program > SortSeconds ? "  ABOVE TARGET" : "");
+    std::printf("\n");
     if (ratios.empty()) {
         std::printf("    yardstick: sqlite3 giving the row ids in the new order (did not run: no sqlite3 or no SQLite file)\n");
     } else {

@@ -4,20 +4,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
 
 namespace {
 
-// A value's class; its rank orders the classes as SQLite does. A text or blob whose word holds
-// all of it is marked: two such values need no more than their words.
-enum ValueKind : std::uint8_t { NullValue, WholeValue, RealValue, TextValue, BlobValue, AllInWord = 8 };
+// A value's class; its rank orders the classes as SQLite does.
+enum ValueKind : std::uint8_t { NullValue, WholeValue, RealValue, TextValue, BlobValue };
 
 int rankOf(std::uint8_t kind)
 {
     static constexpr int ranks[] = {0, 1, 1, 2, 3};
-    return ranks[kind & ~AllInWord];
+    return ranks[kind];
 }
 
 template <typename T>
@@ -56,31 +56,15 @@ int compareNumbers(std::uint8_t kindA, std::int64_t a, std::uint8_t kindB, std::
     return kindA == WholeValue ? compareWholeToReal(a, realOf(b)) : -compareWholeToReal(b, realOf(a));
 }
 
-unsigned char foldCase(unsigned char c)
+// Two values of a key, ascending.
+int compareValues(std::uint8_t kindA, std::int64_t wordA, std::uint8_t kindB, std::int64_t wordB)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
-// The first eight bytes, big-endian, zero-padded: where two words differ, so do the full
-// values, in the same direction. NOCASE compares no further than a Nul both texts share, so
-// its word ends at the first Nul.
-std::int64_t leadingWord(const unsigned char* bytes, std::size_t size, bool noCase)
-{
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const unsigned char c = i < size ? (noCase ? foldCase(bytes[i]) : bytes[i]) : 0;
-        if (noCase && c == 0)
-            return static_cast<std::int64_t>(word << (8 * (8 - i)));
-        word = (word << 8) | c;
-    }
-    return static_cast<std::int64_t>(word);
-}
-
-// Whether the word holds the whole value: eight bytes at most and no Nul, which the padding
-// would hide.
-bool fitsInWord(const unsigned char* bytes, std::size_t size)
-{
-    return size <= 8 && std::find(bytes, bytes + size, 0) == bytes + size;
+    if (kindA == kindB && kindA != RealValue)
+        return threeWay(wordA, wordB); // Nulls have equal words
+    const int rankA = rankOf(kindA);
+    if (const int rankB = rankOf(kindB); rankA != rankB)
+        return threeWay(rankA, rankB);
+    return compareNumbers(kindA, wordA, kindB, wordB);
 }
 
 std::optional<Collation> collationNamed(const char* name)
@@ -133,19 +117,22 @@ RowSorter::RowSorter(std::vector<Term> terms, qsizetype baseRows) : m_baseRows(s
     for (const Term& term : terms) {
         Values& values = m_keys.emplace_back();
         values.term = term;
-        if (m_keys.size() > kKeysInItem) {
-            values.kinds.resize(m_baseRows);
-            values.words.resize(m_baseRows);
-        }
+        values.texts.emplace(term.collation, false);
+        values.blobs.emplace(term.collation, true);
     }
-    m_items.reserve(m_baseRows);
 }
 
-std::pair<std::uint8_t, std::int64_t> RowSorter::read(Values& values, int base, sqlite3_stmt* row, int column) const
+void RowSorter::makeRoom()
 {
-    const unsigned char* bytes = nullptr;
-    std::size_t size = 0;
-    std::uint8_t kind = NullValue;
+    m_items.reserve(m_baseRows);
+    for (std::size_t k = kKeysInItem; k < m_keys.size(); ++k) {
+        m_keys[k].kinds.resize(m_baseRows);
+        m_keys[k].words.resize(m_baseRows);
+    }
+}
+
+std::pair<std::uint8_t, std::int64_t> RowSorter::read(Values& values, sqlite3_stmt* row, int column)
+{
     switch (sqlite3_column_type(row, column)) {
     case SQLITE_INTEGER:
         return {WholeValue, sqlite3_column_int64(row, column)};
@@ -155,46 +142,27 @@ std::pair<std::uint8_t, std::int64_t> RowSorter::read(Values& values, int base, 
         std::memcpy(&word, &real, sizeof word);
         return {RealValue, word};
     }
-    case SQLITE_TEXT:
-        kind = TextValue;
-        bytes = sqlite3_column_text(row, column);
-        size = std::size_t(sqlite3_column_bytes(row, column));
-        if (values.term.collation == Collation::RTrim)
-            while (size > 0 && bytes[size - 1] == ' ')
-                --size;
-        break;
-    case SQLITE_BLOB:
-        kind = BlobValue;
-        bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
-        size = std::size_t(sqlite3_column_bytes(row, column));
-        break;
+    case SQLITE_TEXT: {
+        const unsigned char* text = sqlite3_column_text(row, column);
+        return {TextValue, values.texts->idOf(text, std::size_t(sqlite3_column_bytes(row, column)))};
+    }
+    case SQLITE_BLOB: {
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
+        return {BlobValue, values.blobs->idOf(blob, std::size_t(sqlite3_column_bytes(row, column)))};
+    }
     default:
         return {NullValue, 0};
     }
-    const bool noCase = kind == TextValue && values.term.collation == Collation::NoCase;
-    const std::int64_t word = leadingWord(bytes, size, noCase);
-    if (fitsInWord(bytes, size))
-        return {std::uint8_t(kind | AllInWord), word};
-    if (values.bytesAt.empty())
-        values.bytesAt.resize(m_baseRows);
-    const std::size_t at = values.bytes.size();
-    values.bytesAt[std::size_t(base)] = at;
-    const auto length = static_cast<std::uint32_t>(size);
-    values.bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
-    values.bytes.append(reinterpret_cast<const char*>(bytes), size);
-    if (noCase) {
-        auto* stored = reinterpret_cast<unsigned char*>(values.bytes.data() + at + sizeof length);
-        std::transform(stored, stored + size, stored, foldCase);
-    }
-    return {kind, word};
 }
 
 void RowSorter::add(int base, sqlite3_stmt* row, int firstColumn)
 {
+    if (m_items.capacity() == 0)
+        makeRoom();
     Item& item = m_items.emplace_back();
     item.base = base;
     for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        const auto [kind, word] = read(m_keys[k], base, row, firstColumn + int(k));
+        const auto [kind, word] = read(m_keys[k], row, firstColumn + int(k));
         if (k < kKeysInItem) {
             item.kinds[k] = kind;
             item.words[k] = word;
@@ -205,46 +173,27 @@ void RowSorter::add(int base, sqlite3_stmt* row, int firstColumn)
     }
 }
 
-int RowSorter::compare(const Values& values, std::uint8_t kindA, std::int64_t wordA, int baseA, std::uint8_t kindB,
-                       std::int64_t wordB, int baseB)
+void RowSorter::rankTexts()
 {
-    if (kindA == WholeValue && kindB == WholeValue)
-        return threeWay(wordA, wordB);
-    const int rankA = rankOf(kindA);
-    if (const int rankB = rankOf(kindB); rankA != rankB)
-        return threeWay(rankA, rankB);
-    if (rankA == 0)
-        return 0;
-    if (rankA == 1)
-        return compareNumbers(kindA, wordA, kindB, wordB);
-    if (wordA != wordB)
-        return threeWay(static_cast<std::uint64_t>(wordA), static_cast<std::uint64_t>(wordB));
-    // The same first bytes: a value the word holds whole is the other's beginning.
-    const bool wholeA = kindA & AllInWord, wholeB = kindB & AllInWord;
-    if (wholeA || wholeB)
-        return threeWay(wholeB, wholeA);
-    return compareBytes(values, baseA, baseB, (kindA & ~AllInWord) == TextValue);
-}
-
-int RowSorter::compareBytes(const Values& values, int baseA, int baseB, bool text)
-{
-    std::uint32_t sizeA, sizeB;
-    const char* a = values.bytes.data() + values.bytesAt[std::size_t(baseA)];
-    const char* b = values.bytes.data() + values.bytesAt[std::size_t(baseB)];
-    std::memcpy(&sizeA, a, sizeof sizeA);
-    std::memcpy(&sizeB, b, sizeof sizeB);
-    const auto* bytesA = reinterpret_cast<const unsigned char*>(a + sizeof sizeA);
-    const auto* bytesB = reinterpret_cast<const unsigned char*>(b + sizeof sizeB);
-    const std::uint32_t shorter = std::min(sizeA, sizeB);
-    if (text && values.term.collation == Collation::NoCase) {
-        // The stored texts are folded already; a Nul both share ends the comparison of bytes.
-        for (std::uint32_t i = 0; i < shorter && !(bytesA[i] == 0 && bytesB[i] == 0); ++i)
-            if (bytesA[i] != bytesB[i])
-                return threeWay(bytesA[i], bytesB[i]);
-    } else if (const int order = shorter > 0 ? std::memcmp(bytesA, bytesB, shorter) : 0; order != 0) {
-        return threeWay(order, 0);
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        Values& values = m_keys[k];
+        const std::vector<std::uint32_t> texts = values.texts->ranks();
+        const std::vector<std::uint32_t> blobs = values.blobs->ranks();
+        if (texts.empty() && blobs.empty())
+            continue;
+        const auto rank = [&](std::uint8_t kind, std::int64_t& word) {
+            if (kind == TextValue)
+                word = texts[std::size_t(word)];
+            else if (kind == BlobValue)
+                word = blobs[std::size_t(word)];
+        };
+        for (Item& item : m_items) {
+            if (k < kKeysInItem)
+                rank(item.kinds[k], item.words[k]);
+            else
+                rank(values.kinds[std::size_t(item.base)], values.words[std::size_t(item.base)]);
+        }
     }
-    return threeWay(sizeA, sizeB);
 }
 
 bool RowSorter::less(const Item& a, const Item& b) const
@@ -253,11 +202,10 @@ bool RowSorter::less(const Item& a, const Item& b) const
     for (std::size_t k = 0; order == 0 && k < m_keys.size(); ++k) {
         const Values& values = m_keys[k];
         if (k < kKeysInItem) {
-            order = compare(values, a.kinds[k], a.words[k], a.base, b.kinds[k], b.words[k], b.base);
+            order = compareValues(a.kinds[k], a.words[k], b.kinds[k], b.words[k]);
         } else {
             const auto rowA = std::size_t(a.base), rowB = std::size_t(b.base);
-            order = compare(values, values.kinds[rowA], values.words[rowA], a.base, values.kinds[rowB], values.words[rowB],
-                            b.base);
+            order = compareValues(values.kinds[rowA], values.words[rowA], values.kinds[rowB], values.words[rowB]);
         }
         if (values.term.descending)
             order = -order;
@@ -265,8 +213,19 @@ bool RowSorter::less(const Item& a, const Item& b) const
     return order != 0 ? order < 0 : a.base < b.base;
 }
 
+std::pair<std::uint8_t, std::int64_t> RowSorter::valueOf(const Item& item, std::size_t key) const
+{
+    if (key < kKeysInItem)
+        return {item.kinds[key], item.words[key]};
+    const auto row = std::size_t(item.base);
+    return {m_keys[key].kinds[row], m_keys[key].words[row]};
+}
+
 bool RowSorter::sort(std::vector<int>& rows, const std::atomic<bool>& stopping)
 {
+    rankTexts();
+    if (const std::optional<bool> sorted = sortPacked(rows, stopping))
+        return *sorted;
     // A stop is heard every so many comparisons; it leaves the sort by an exception.
     struct Stopped {};
     std::size_t compared = 0;
@@ -274,9 +233,13 @@ bool RowSorter::sort(std::vector<int>& rows, const std::atomic<bool>& stopping)
     const auto inOrder = [&](const Item& a, const Item& b) {
         if (++compared % kStopCheck == 0 && stopping)
             throw Stopped();
-        // Most comparisons meet two whole numbers that differ: they take no call.
-        if (a.kinds[0] == WholeValue && b.kinds[0] == WholeValue && a.words[0] != b.words[0])
-            return (a.words[0] < b.words[0]) != firstDescending;
+        // Most comparisons meet two first values of a class that differ: they take no call.
+        if (a.kinds[0] == b.kinds[0] && a.words[0] != b.words[0]) {
+            if (a.kinds[0] != RealValue)
+                return (a.words[0] < b.words[0]) != firstDescending;
+            if (const double realA = realOf(a.words[0]), realB = realOf(b.words[0]); realA != realB)
+                return (realA < realB) != firstDescending; // not 0 against -0
+        }
         return less(a, b);
     };
     try {
@@ -288,6 +251,87 @@ bool RowSorter::sort(std::vector<int>& rows, const std::atomic<bool>& stopping)
     rows.reserve(m_items.size());
     for (const Item& item : m_items)
         rows.push_back(item.base);
+    return true;
+}
+
+std::optional<bool> RowSorter::sortPacked(std::vector<int>& rows, const std::atomic<bool>& stopping) const
+{
+    // Each key's values as codes from 0: Null, then the whole numbers from the least, then the
+    // texts and the blobs by rank. A key with a real has no such codes.
+    struct Codes {
+        std::int64_t least = std::numeric_limits<std::int64_t>::max();
+        std::int64_t greatest = std::numeric_limits<std::int64_t>::min();
+        std::uint64_t texts = 0, blobs = 0;
+        std::uint64_t wholes = 0; // how many codes the whole numbers take
+    };
+    std::vector<Codes> codes(m_keys.size());
+    for (const Item& item : m_items) {
+        for (std::size_t k = 0; k < m_keys.size(); ++k) {
+            const auto [kind, word] = valueOf(item, k);
+            Codes& c = codes[k];
+            if (kind == RealValue)
+                return std::nullopt;
+            if (kind == WholeValue) {
+                c.least = std::min(c.least, word);
+                c.greatest = std::max(c.greatest, word);
+            } else if (kind == TextValue) {
+                c.texts = std::max(c.texts, std::uint64_t(word) + 1);
+            } else if (kind == BlobValue) {
+                c.blobs = std::max(c.blobs, std::uint64_t(word) + 1);
+            }
+        }
+    }
+    // The codes of all keys and the base index make one whole number when their counts'
+    // product fits in 64 bits.
+    using Wide = unsigned __int128;
+    const Wide most = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t rowsSpan = std::max<std::uint64_t>(m_baseRows, 1);
+    Wide product = rowsSpan;
+    std::vector<std::uint64_t> spans;
+    for (Codes& c : codes) {
+        const Wide wholes = c.greatest < c.least ? 0 : Wide(std::uint64_t(c.greatest) - std::uint64_t(c.least)) + 1;
+        const Wide span = 1 + wholes + c.texts + c.blobs;
+        if (span > most / product)
+            return std::nullopt;
+        product *= span;
+        c.wholes = std::uint64_t(wholes);
+        spans.push_back(std::uint64_t(span));
+    }
+    std::vector<std::uint64_t, LargePages<std::uint64_t>> packed;
+    packed.reserve(m_items.size());
+    for (const Item& item : m_items) {
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < m_keys.size(); ++k) {
+            const auto [kind, word] = valueOf(item, k);
+            const Codes& c = codes[k];
+            std::uint64_t code = 0;
+            if (kind == WholeValue)
+                code = 1 + (std::uint64_t(word) - std::uint64_t(c.least));
+            else if (kind == TextValue)
+                code = 1 + c.wholes + std::uint64_t(word);
+            else if (kind == BlobValue)
+                code = 1 + c.wholes + c.texts + std::uint64_t(word);
+            if (m_keys[k].term.descending)
+                code = spans[k] - 1 - code;
+            value = value * spans[k] + code;
+        }
+        packed.push_back(value * rowsSpan + std::uint64_t(item.base));
+    }
+    struct Stopped {};
+    std::size_t compared = 0;
+    try {
+        std::sort(packed.begin(), packed.end(), [&](std::uint64_t a, std::uint64_t b) {
+            if (++compared % kStopCheck == 0 && stopping)
+                throw Stopped();
+            return a < b;
+        });
+    } catch (const Stopped&) {
+        return false;
+    }
+    rows.clear();
+    rows.reserve(packed.size());
+    for (const std::uint64_t value : packed)
+        rows.push_back(int(value % rowsSpan));
     return true;
 }
 

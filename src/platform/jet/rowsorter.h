@@ -6,13 +6,13 @@
 // merges them again.
 
 #include "platform/jet/largepages.h"
+#include "platform/jet/textranks.h"
 
 #include <QList>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +26,6 @@ struct SortKey {
     QString expression;
     bool descending = false;
 };
-
-// How texts compare: as SQLite's collations BINARY, NOCASE and RTRIM do.
-enum class Collation { Binary, NoCase, RTrim };
 
 // The collation ORDER BY uses for each key over `from` (a FROM text), when every key is a
 // column of a table and its collation is one of those above; none otherwise.
@@ -50,30 +47,34 @@ public:
     bool sort(std::vector<int>& rows, const std::atomic<bool>& stopping);
 
 private:
-    // The first keys' classes and leading words travel with the row, so that most comparisons
-    // read nothing else; the later keys' are kept by base index.
+    // A value as the sort compares it: its class, and a word that orders it within its class
+    // (a whole number, a real's bits, or a text's or blob's rank among the key's). The first
+    // keys' travel with the row, so that most comparisons read nothing else; the later keys'
+    // are kept by base index.
     static constexpr std::size_t kKeysInItem = 2;
     struct Item {
         std::int64_t words[kKeysInItem];
         int base;
         std::uint8_t kinds[kKeysInItem];
     };
-    // One key: how it sorts, and what its values do not carry in their class and word.
     struct Values {
         Term term;
         std::vector<std::uint8_t> kinds; // by base index, for a key after those in the item
         std::vector<std::int64_t> words;
-        std::vector<std::size_t> bytesAt; // by base index: where a long text's or blob's length and bytes are in `bytes`
-        std::string bytes;
+        std::optional<TextRanks> texts, blobs;
     };
 
-    // Reads a key's value: its class and leading word, and its bytes into `values` where the
-    // word does not hold them all.
-    std::pair<std::uint8_t, std::int64_t> read(Values& values, int base, sqlite3_stmt* row, int column) const;
-    // Three-way comparisons, ascending: two values of a key, and the bytes of two long values.
-    static int compare(const Values& values, std::uint8_t kindA, std::int64_t wordA, int baseA, std::uint8_t kindB,
-                       std::int64_t wordB, int baseB);
-    static int compareBytes(const Values& values, int baseA, int baseB, bool text);
+    // Makes the buffers for every row, on the thread that takes the rows: for a large table
+    // that takes a while.
+    void makeRoom();
+    // Reads a key's value; a text's or blob's word is its id until ranked.
+    static std::pair<std::uint8_t, std::int64_t> read(Values& values, sqlite3_stmt* row, int column);
+    // Turns the texts' and blobs' ids into their ranks.
+    void rankTexts();
+    std::pair<std::uint8_t, std::int64_t> valueOf(const Item& item, std::size_t key) const;
+    // Sorts the rows as whole numbers that pack all their keys, where these fit in one; none
+    // where they do not.
+    std::optional<bool> sortPacked(std::vector<int>& rows, const std::atomic<bool>& stopping) const;
     bool less(const Item& a, const Item& b) const;
 
     std::size_t m_baseRows;

@@ -356,7 +356,6 @@ RowOrder RowSource::select(const QString& condition, const QList<SortKey>& keys)
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     prepareLookup(); // the query's thread reads it
     RowOrder out;
-    out.positions.assign(size_t(rowCount()), -1);
     if (conditions.isEmpty())
         out.rows.reserve(size_t(rowCount()));
     // A source that is written may hold rows out of its own order (added at the end, or
@@ -375,6 +374,9 @@ RowOrder RowSource::select(const QString& condition, const QList<SortKey>& keys)
     runQuery(keys.isEmpty() ? QStringLiteral("Filtering the rows") : QStringLiteral("Sorting the rows"),
              QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from) + where + orderClause(keys),
              [&](sqlite3_stmt* row) {
+                 // Made on the query's thread: a large table's takes a while.
+                 if (out.positions.empty())
+                     out.positions.assign(size_t(rowCount()), -1);
                  const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
                  if (index >= 0 && out.positions[size_t(index)] < 0) {
                      out.positions[size_t(index)] = int(out.rows.size());
@@ -382,6 +384,7 @@ RowOrder RowSource::select(const QString& condition, const QList<SortKey>& keys)
                  }
              },
              rowCount());
+    out.positions.resize(size_t(rowCount()), -1); // no rows
     return out;
 }
 
@@ -392,19 +395,18 @@ void RowSource::sortHere(const QString& sql, const QList<SortKey>& keys, const s
     for (qsizetype k = 0; k < keys.size(); ++k)
         terms.push_back(RowSorter::Term{collations[size_t(k)], keys[k].descending});
     RowSorter sorter(std::move(terms), rowCount());
-    // Rows in the base order tie as the query's own order has them.
+    // Rows in the base order tie as the query's own order has them. The query reads one
+    // table, whose row ids are each once among the keys.
     runQuery(QStringLiteral("Sorting the rows"), sql,
              [&](sqlite3_stmt* row) {
-                 const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0));
-                 if (index >= 0 && out.positions[size_t(index)] < 0) {
-                     out.positions[size_t(index)] = 0; // taken
+                 if (const qsizetype index = baseIndexOf(sqlite3_column_int64(row, 0)); index >= 0)
                      sorter.add(int(index), row, 1);
-                 }
              },
              rowCount(),
              [&](const std::atomic<bool>& stopping) {
                  if (!sorter.sort(out.rows, stopping))
                      return;
+                 out.positions.assign(size_t(rowCount()), -1);
                  for (size_t p = 0; p < out.rows.size(); ++p)
                      out.positions[size_t(out.rows[p])] = int(p);
              });

@@ -1,7 +1,7 @@
 // Sorting in the program gives exactly the order SQLite's ORDER BY gives: over columns that mix
 // Nulls, whole numbers, reals (beside whole numbers past what a double holds), texts in mixed
-// case, numbers stored as texts, texts alike in their first eight bytes, texts with a Nul and
-// blobs, under the collations BINARY, NOCASE and RTRIM, ascending and descending, with ties; a
+// case, numbers stored as texts, texts alike but for their length, texts with a Nul and blobs,
+// and over tens of thousands of distinct texts, under the collations BINARY, NOCASE and RTRIM, ascending and descending, with ties; a
 // recordset sorted in the background keeps its query's own order among ties; a key SQLite alone
 // knows how to order is left to it; a stop ends the sort without an order.
 
@@ -77,7 +77,7 @@ private slots:
         m_conn = test::createDatabase(m_folder.file("sorting.mdb"));
         // M, B and R take any class (no declared type); C is text, N whole, D real.
         exec(db(), "CREATE TABLE S (ID INTEGER, M COLLATE NOCASE, B, R COLLATE RTRIM, C TEXT COLLATE NOCASE, "
-                   "N INTEGER, D REAL)");
+                   "N INTEGER, D REAL, U TEXT COLLATE NOCASE, W COLLATE NOCASE, X)");
         QStringList pool;
         for (qsizetype i = 0; i < valuePool().size(); ++i)
             pool << QString("SELECT %1, %2").arg(i).arg(valuePool()[i]);
@@ -89,7 +89,11 @@ private slots:
                            "(SELECT v FROM P WHERE k = x * 7 % %2), (SELECT v FROM P WHERE k = x * 11 % %2), "
                            "(SELECT v FROM P WHERE k = x * 13 % %2), (SELECT v FROM P WHERE k = x * 5 % %2), "
                            "CASE WHEN x % 17 = 0 THEN NULL ELSE x * 37 % 19 END, "
-                           "CASE WHEN x % 23 = 0 THEN NULL ELSE (x % 29) / 4.0 END FROM i")
+                           "CASE WHEN x % 23 = 0 THEN NULL ELSE (x % 29) / 4.0 END, "
+                           "printf(CASE WHEN x % 2 THEN 'Key-%d' ELSE 'kEY-%d' END, x * 7919 % 50021), "
+                           "(SELECT v FROM P WHERE k = x * 3 % %2 AND typeof(v) <> 'real' "
+                           "AND (typeof(v) <> 'integer' OR v BETWEEN -9 AND 9)), "
+                           "(SELECT v FROM P WHERE k = x * 3 % %2 AND typeof(v) = 'integer') FROM i")
                        .arg(kRows - 1)
                        .arg(n));
     }
@@ -102,6 +106,10 @@ private slots:
         QTest::newRow("mixed classes, BINARY") << "B";
         QTest::newRow("mixed classes, RTRIM, descending") << "R DESC";
         QTest::newRow("numbers stored as text") << "C";
+        QTest::newRow("tens of thousands of distinct texts") << "U DESC";
+        QTest::newRow("whole numbers, texts and blobs") << "W";
+        QTest::newRow("whole numbers, texts and blobs, descending, then texts") << "W DESC, U";
+        QTest::newRow("whole numbers over their whole range") << "X DESC, N";
         QTest::newRow("whole numbers with Nulls, descending") << "N DESC";
         QTest::newRow("reals with Nulls") << "D";
         QTest::newRow("three keys") << "N, D DESC, M";
