@@ -1,0 +1,303 @@
+#pragma once
+// Where the export object's grid copy puts its rows: the table of an MDB save, or the records
+// of a DBF, WK1 or WB1 file, each written by a second thread while the next rows are read.
+
+#include "export/gridcopyrules.h"
+#include "export/oexexport.h"
+#include "export/recordpipe.h"
+#include "export/stagedjettable.h"
+
+#include "platform/jet/columntypes.h"
+#include "platform/jet/jetrow.h"
+#include "platform/jet/jettable.h"
+#include "platform/win/errnums.h"
+#include "platform/win/vberror.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace nelbo {
+
+// Where the grid copy puts each row's values.
+class GridRowSink {
+public:
+    virtual ~GridRowSink() = default;
+    virtual void beginRow() = 0;
+    // A numeric column's shown text, for the number it stores (NumericCellValue).
+    virtual void setNumber(size_t column, QByteArrayView shown) = 0;
+    virtual void setText(size_t column, QByteArrayView utf8) = 0;
+    // False when the row could not be written; the failure has been reported.
+    virtual bool writeRow() = 0;
+    // Rows filled elsewhere (any thread may ask for a batch), written after those before them.
+    virtual std::unique_ptr<RecordBatch> newBatch() = 0;
+    virtual bool writeBatch(std::unique_ptr<RecordBatch> batch) = 0;
+
+    // What a thread that fills batches makes of each row's values (one per value, each set).
+    class BatchRows {
+    public:
+        virtual ~BatchRows() = default;
+        // By default the values as they are.
+        virtual void add(RecordBatch& batch, const QByteArrayView* values, size_t count)
+        {
+            for (size_t c = 0; c < count; ++c)
+                batch.set(int(c), values[c]);
+            batch.endRecord();
+        }
+    };
+    // One for each batch a thread fills.
+    virtual std::unique_ptr<BatchRows> batchRows() { return std::make_unique<BatchRows>(); }
+};
+
+// While a save's rows wait for the writing thread, the windows repaint and their timers run;
+// the user's input waits for the save's own turns.
+inline void turnWindowEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// UTF-8 texts as UTF-16 in one buffer used again and again: a text of ASCII alone is widened in
+// place, where a new string for each would cost an allocation.
+class Utf16Text {
+public:
+    QStringView decode(QByteArrayView utf8)
+    {
+        m_text.resize(utf8.size());
+        char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
+        for (const char c : utf8) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_text = QString::fromUtf8(utf8);
+                return m_text;
+            }
+            *out++ = char16_t(static_cast<unsigned char>(c));
+        }
+        return m_text;
+    }
+
+private:
+    QString m_text;
+};
+
+// The rows of the MDB's table, made into the Jet file's rows by a second thread while the next
+// rows are read, or by the threads that fill batches. Its text columns take what their texts
+// need; once a text is longer than a text column holds, the rows are only measured, for the
+// table to be written again with long text (memo) columns.
+class TableRows final : public GridRowSink {
+public:
+    // Which columns take numbers, and which are memo columns.
+    TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
+        : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0),
+          m_batchLongest(numbers.size(), 0), m_encodedAside(rowsNeedNoWriter(table)),
+          m_pipe(int(numbers.size()) + 1, [this](const QByteArrayView* values) { return write(values); }, {},
+                 turnWindowEvents)
+    {
+    }
+    void beginRow() override {}
+    void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
+    void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
+    bool writeRow() override
+    {
+        if (!m_pipe.endRecord())
+            throw *m_failure;
+        return true;
+    }
+    std::unique_ptr<RecordBatch> newBatch() override { return m_pipe.newBatch(); }
+    bool writeBatch(std::unique_ptr<RecordBatch> batch) override
+    {
+        if (!m_pipe.handOver(std::move(batch)))
+            throw *m_failure;
+        return true;
+    }
+    std::unique_ptr<BatchRows> batchRows() override
+    {
+        if (!m_encodedAside)
+            return GridRowSink::batchRows();
+        return std::make_unique<EncodedRows>(*this);
+    }
+    // Waits until every row is written or measured; throws the error of a row the table refused.
+    // Only then do the two below hold.
+    void flush()
+    {
+        if (!m_pipe.flush())
+            throw *m_failure;
+        for (size_t c = 0; c < m_longest.size(); ++c)
+            m_longest[c] = std::max(m_longest[c], m_batchLongest[c]);
+    }
+    // A text outgrew its column: the rows were measured, not all written.
+    bool outgrown() const { return m_outgrown; }
+    // Each column's longest text, in the UTF-16 units a table column counts.
+    const std::vector<long>& longest() const { return m_longest; }
+
+private:
+    // Rows that the threads filling batches encode: each with an encoder of its own, the row
+    // as the last value of its record. A row with a text longer than its column holds goes
+    // as its values, for the writer to see it outgrown.
+    class EncodedRows final : public BatchRows {
+    public:
+        explicit EncodedRows(TableRows& rows)
+            : m_rows(rows), m_encoder(rows.m_table.layout()), m_longest(rows.m_numbers.size(), 0)
+        {
+        }
+        ~EncodedRows() override
+        {
+            const std::lock_guard lock(m_rows.m_batchMutex);
+            for (size_t c = 0; c < m_longest.size(); ++c)
+                m_rows.m_batchLongest[c] = std::max(m_rows.m_batchLongest[c], m_longest[c]);
+        }
+        void add(RecordBatch& batch, const QByteArrayView* values, size_t count) override
+        {
+            m_encoder.begin();
+            if (!m_rows.giveValues(values, &m_encoder, m_longest, m_text)) {
+                BatchRows::add(batch, values, count);
+                return;
+            }
+            batch.set(int(count), m_encoder.finish(m_noLongValues));
+            batch.endRecord();
+        }
+
+    private:
+        // The table has none.
+        struct NoLongValues final : jet::LongValueSink {
+            void storeLongValue(int, const QByteArray&, quint32*, quint32*) override
+            {
+                throw VbError(err::InvalidCall, QStringLiteral("A long value in a row encoded aside."));
+            }
+        };
+        TableRows& m_rows;
+        jet::RowEncoder m_encoder;
+        NoLongValues m_noLongValues;
+        std::vector<long> m_longest;
+        Utf16Text m_text;
+    };
+
+    static bool rowsNeedNoWriter(StagedJetTable& table)
+    {
+        const QList<jet::JetColumn>& columns = table.layout().columns;
+        return std::none_of(columns.begin(), columns.end(), [](const jet::JetColumn& c) { return c.isLongValue(); });
+    }
+
+    // Gives a row's values to `row` (none: only measured), measuring each text into
+    // `longest`; false when a text is longer than a text column holds: the rest are only
+    // measured.
+    bool giveValues(const QByteArrayView* values, jet::RowEncoder* row, std::vector<long>& longest,
+                    Utf16Text& decoded) const
+    {
+        bool fits = true;
+        for (size_t c = 0; c < m_numbers.size(); ++c) {
+            if (m_numbers[c]) {
+                const std::optional<double> number = row ? NumericCellValue(values[c]) : std::nullopt;
+                if (number)
+                    row->setNumber(int(c), *number);
+                continue;
+            }
+            if (values[c].isNull())
+                continue;
+            const QStringView text = decoded.decode(values[c]);
+            if (text.size() > longest[c]) {
+                longest[c] = long(text.size());
+                if (text.size() > jet::kMaxTextChars && !m_memo[c]) {
+                    fits = false;
+                    row = nullptr;
+                }
+            }
+            if (row)
+                row->setText(int(c), text);
+        }
+        return fits;
+    }
+
+    // On the second thread.
+    bool write(const QByteArrayView* values)
+    {
+        try {
+            if (const QByteArrayView encoded = values[m_numbers.size()]; !encoded.isNull()) {
+                if (!m_outgrown)
+                    m_table.addEncodedRow(encoded);
+                return true;
+            }
+            jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
+            if (!giveValues(values, row, m_longest, m_text))
+                m_outgrown = true;
+            else if (row)
+                m_table.addStartedRow();
+            return true;
+        } catch (const VbError& error) {
+            m_failure = error;
+            return false;
+        }
+    }
+
+    StagedJetTable& m_table;
+    const std::vector<bool> m_numbers;
+    const std::vector<bool> m_memo;
+    // On the second thread until flush().
+    std::vector<long> m_longest;
+    bool m_outgrown = false;
+    Utf16Text m_text;
+    std::optional<VbError> m_failure; // set on the second thread before the pipe fails
+    // The longest texts of the rows encoded aside, until flush().
+    std::mutex m_batchMutex;
+    std::vector<long> m_batchLongest;
+    const bool m_encodedAside;
+    RecordPipe m_pipe;
+};
+
+// The records of a library file: each value as the text it would read back as from a table
+// column of its type, made and written by a second thread while the next rows are read.
+class LibraryRecords final : public GridRowSink {
+public:
+    // The columns' types, and which of them take numbers.
+    LibraryRecords(OexFile& file, const std::vector<int>& types, const std::vector<bool>& numbers)
+        : m_file(file), m_variables(int(types.size())),
+          m_pipe(m_variables, [this](const QByteArrayView* values) { return write(values); }, storedNumbers(types, numbers),
+                 turnWindowEvents)
+    {
+    }
+    void beginRow() override {}
+    void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
+    void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
+    bool writeRow() override
+    {
+        ++written;
+        return m_pipe.endRecord() || m_file.recordFailed(m_status);
+    }
+    std::unique_ptr<RecordBatch> newBatch() override { return m_pipe.newBatch(); }
+    bool writeBatch(std::unique_ptr<RecordBatch> batch) override
+    {
+        written += batch->records();
+        return m_pipe.handOver(std::move(batch)) || m_file.recordFailed(m_status);
+    }
+    // Waits until every row is in the file; false when one failed (reported).
+    bool flush() { return m_pipe.flush() || m_file.recordFailed(m_status); }
+
+    qint64 written = 0;
+
+private:
+    // A number column's shown text becomes the text of the number it stores.
+    static RecordPipe::ValueRule storedNumbers(const std::vector<int>& types, const std::vector<bool>& numbers)
+    {
+        return [types, numbers](int column, QByteArrayView shown, QByteArray& stored) {
+            if (!numbers[size_t(column)])
+                return shown;
+            stored.resize(0);
+            if (const std::optional<double> number = NumericCellValue(shown))
+                jet::appendStoredNumber(types[size_t(column)], *number, stored);
+            return QByteArrayView(stored);
+        };
+    }
+    // On the second thread.
+    bool write(const QByteArrayView* values)
+    {
+        m_status = m_file.write(values, m_variables);
+        return m_status >= 0;
+    }
+
+    OexFile& m_file;
+    const int m_variables;
+    std::int32_t m_status = 0; // the library's status for the last record written
+    RecordPipe m_pipe;
+};
+
+} // namespace nelbo
