@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <utility>
 
 using namespace nelbo;
@@ -56,6 +57,7 @@ constexpr qint64 TracedGapMs = 50;
 // After its work a job goes on until the windows have done what it left them (its relayout and
 // repaint), as a user's pause before the next click would let them: that time is the job's.
 constexpr int SettleMs = 200;
+constexpr int UserPauseMs = 1000;
 
 // The application, noting each event it hands out that takes a while when tracing, so that a
 // long wait can be told in the events it was made of.
@@ -98,6 +100,23 @@ struct Figures {
     double seconds = 0;
     double longestGapMs = 0;
     bool progressShown = false;
+    // The program thread's own share: what a long wait was made of.
+    double threadCpuMs = 0;
+    long pageFaults = 0;
+};
+
+// The calling thread's processor time and the pages it touched for the first time.
+struct ThreadUsage {
+    double cpuMs = 0;
+    long pageFaults = 0;
+
+    static ThreadUsage now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
+    }
 };
 
 // Ticks in the program's thread while a job runs, and watches for the signs of progress.
@@ -119,6 +138,7 @@ public:
         m_last = 0;
         m_timer.start();
         tracingApp()->takeNoted();
+        const ThreadUsage before = ThreadUsage::now();
         job();
         const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
         QEventLoop settling;
@@ -126,7 +146,8 @@ public:
         settling.exec();
         tick();
         m_timer.stop();
-        return {seconds, double(m_longest) / 1e6, m_progress};
+        const ThreadUsage after = ThreadUsage::now();
+        return {seconds, double(m_longest) / 1e6, m_progress, after.cpuMs - before.cpuMs, after.pageFaults - before.pageFaults};
     }
 
 private:
@@ -168,8 +189,8 @@ public:
         if (!m_runs.contains(job))
             m_order << job;
         m_runs[job] << f;
-        std::printf("  %-46s %7.0f ms longest gap, %7.3f s, progress %s\n", qPrintable(job), f.longestGapMs, f.seconds,
-                    f.progressShown ? "shown" : "not shown");
+        std::printf("  %-46s %7.0f ms longest gap, %7.3f s, progress %s; program thread %.0f ms, %ld page faults\n", qPrintable(job),
+                    f.longestGapMs, f.seconds, f.progressShown ? "shown" : "not shown", f.threadCpuMs, f.pageFaults);
         std::fflush(stdout);
     }
     void printWorst() const
@@ -412,7 +433,11 @@ int main(int argc, char** argv)
     InstallGridSaver();
     MainForm().resize(1280, 900);
     MainForm().show();
-    QApplication::processEvents();
+    // A user looks at the main window a moment before choosing a table: the program may use
+    // those idle turns.
+    QEventLoop looking;
+    QTimer::singleShot(UserPauseMs, &looking, &QEventLoop::quit);
+    looking.exec();
     // A cache of its own, emptied before each first open of the Jet file.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));

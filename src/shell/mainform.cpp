@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 
+#include "platform/grid/bindmemory.h"
 #include "platform/win/runtime.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
@@ -94,6 +95,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), GridFont(QStringLiteral
     buildMenus();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { showActiveChildMenus(); });
     theMainForm() = this;
+    PrepareBindMemory();
 }
 
 frmMain::~frmMain()
