@@ -7,7 +7,8 @@
 //   sort: sqlite3 giving the row ids in the window's new order, in seven pairs a run (below),
 //         judged by the median pair ratio (target at most 1.2) and the median time (at most
 //         0.64 s, half a general table viewer's, at a low load), also printed a row for the growth;
-//   filter: sqlite3 giving the rows of the window's new condition (target at most 1.2).
+//   filter: sqlite3 giving the rows of the window's new condition, in five pairs a run, judged
+//         by the median pair ratio (target at most 1.2).
 // Each run checks its work: the rows shown are the table's, the sorted rows are in order, the
 // filtered rows are those sqlite3 counts. On a disc of Jet files the first open also reads the
 // file into the data layer's cache: that open, from an empty cache, is timed against
@@ -35,6 +36,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace nelbo;
 
@@ -45,6 +47,7 @@ constexpr double SortSeconds = 0.64; // half a general table viewer's time on a 
 constexpr qint64 SortSecondsRows = 1000000;
 constexpr int SortPairs = 7;
 constexpr double FilterTarget = 1.2;
+constexpr int FilterPairs = 5;
 
 double secondsSince(const QElapsedTimer& timer)
 {
@@ -158,69 +161,15 @@ double sortOnOneColumn(frmGridView* w, qint64 tableRows)
     return seconds;
 }
 
-double median(std::vector<double> values)
+double medianOf(std::vector<double> values)
 {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
 
-// The sort against sqlite3 in pairs, one right after the other (which goes first taking
-// turns), so that a change of the machine's speed weighs on both alike: a lone run's time
-// swings by half between runs at a load of 4 or more, a pair's ratio much less. Prints every
-// pair, then the run's median pair ratio (judged) and its median times.
-void sortPairs(frmGridView* w, qint64 tableRows)
+// The first state below the nation in the filter pane's geographic areas, shown (not timed).
+TreeNode* firstState(frmGridView* w)
 {
-    const QString sql = QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY %2");
-    std::vector<double> programs, yardsticks, ratios;
-    for (int pair = 1; pair <= SortPairs; ++pair) {
-        double program = 0;
-        Shell engine;
-        if (pair % 2) {
-            program = sortOnOneColumn(w, tableRows);
-            engine = runSqlite3(sql.arg(tableName(), w->state().rsData->Sort()), false);
-        } else {
-            engine = runSqlite3(sql.arg(tableName(), w->state().rsData->Sort()), false); // as the first pair sorted
-            program = sortOnOneColumn(w, tableRows);
-        }
-        bench::printRun(QStringLiteral("sort pair %1 (load %2)").arg(pair).arg(bench::loadAverage()), program, engine.seconds);
-        programs.push_back(program);
-        if (engine.seconds > 0) {
-            yardsticks.push_back(engine.seconds);
-            ratios.push_back(program / engine.seconds);
-        }
-    }
-    const double program = median(programs);
-    std::printf("sort on one column, %lld rows (load %s): median %.3f s, %.3f us a row", static_cast<long long>(tableRows),
-                qPrintable(bench::loadAverage()), program, program * 1e6 / double(tableRows));
-    if (tableRows == SortSecondsRows)
-        std::printf(" (target at most %.2f s at a low load)%s", SortSeconds, program > SortSeconds ? "  ABOVE TARGET" : "");
-    std::printf("\n");
-    if (ratios.empty()) {
-        std::printf("    yardstick: sqlite3 giving the row ids in the new order (did not run: no sqlite3 or no SQLite file)\n");
-    } else {
-        const double ratio = median(ratios);
-        std::printf("    yardstick: sqlite3 giving the row ids in the new order, median %.3f s; median pair ratio %.2f "
-                    "(target at most %.2f)%s\n",
-                    median(yardsticks), ratio, SortTarget, ratio > SortTarget ? "  ABOVE TARGET" : "");
-    }
-    std::fflush(stdout);
-}
-
-// One run of the open, the sort and the filter; the window is closed at the end.
-void runJobs(qint64 tableRows)
-{
-    const QString table = tableName();
-    double opened = 0;
-    frmGridView* w = openToFirstRows(opened);
-    const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"; SELECT * FROM \"%1\" LIMIT %2").arg(table).arg(GridModel::PageRows));
-    if (w->MaxRow().toLongLong() != tableRows || w->state().rsData->RecordCount() != tableRows)
-        fail(QStringLiteral("the window shows %1 rows of %2").arg(w->MaxRow()).arg(tableRows));
-    printRun("open to first rows", tableRows, opened, counted, "sqlite3 counting the table and reading its first page", 0);
-
-    sortPairs(w, tableRows);
-    QElapsedTimer timer;
-
-    // Filter to one state through the filter pane: the first state below the nation.
     w->cboCategory->setCurrentIndex(w->cboCategory->findText(QStringLiteral("Geographic area")));
     w->cboCategory_Click();
     TreeNode* root = w->ssGridTree->Nodes()->FirstNode();
@@ -244,18 +193,105 @@ void runJobs(qint64 tableRows)
     }
     if (!state)
         fail(QStringLiteral("no state in the filter pane"));
-    timer.start();
-    w->ssGridTree->setSelectedItem(state);
-    w->ssGridTree_NodeClick(state);
-    waitForRows(w, timer);
-    const double filtered = secondsSince(timer);
-    const QString where = whereOf(w->SQLString);
-    const Shell engineFilter = runSqlite3(QStringLiteral("SELECT * FROM \"%1\"%2").arg(table, where), false);
-    const Shell count = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"%2").arg(table, where));
-    if (!count.output.isNull() && w->MaxRow().toLongLong() != count.output.trimmed().toLongLong())
-        fail(QStringLiteral("the filter shows %1 rows where sqlite3 counts %2").arg(w->MaxRow(), count.output.trimmed()));
-    std::printf("    (%s: %s rows, %s)\n", qPrintable(state->Text()), qPrintable(w->MaxRow()), qPrintable(where.simplified()));
-    printRun("filter to one state", tableRows, filtered, engineFilter, "sqlite3 giving the rows of the same condition", FilterTarget);
+    return state;
+}
+
+// A job against sqlite3 in pairs, one right after the other (which goes first taking turns),
+// so that a change of the machine's speed weighs on both alike: a lone run's time swings by
+// half between runs at a load of 4 or more, a pair's ratio much less. Prints every pair, then
+// the run's median pair ratio (judged against `target`) and its median times; gives the
+// program's median time.
+double pairedRuns(const char* job, qint64 tableRows, int pairs, double target, const char* yardstick,
+                  const std::function<double()>& program, const std::function<Shell()>& engine)
+{
+    std::vector<double> programs, yardsticks, ratios;
+    for (int pair = 1; pair <= pairs; ++pair) {
+        double seconds = 0;
+        Shell shell;
+        if (pair % 2) {
+            seconds = program();
+            shell = engine();
+        } else {
+            shell = engine();
+            seconds = program();
+        }
+        bench::printRun(QStringLiteral("%1 pair %2 (load %3)").arg(QLatin1String(job)).arg(pair).arg(bench::loadAverage()),
+                        seconds, shell.seconds);
+        programs.push_back(seconds);
+        if (shell.seconds > 0) {
+            yardsticks.push_back(shell.seconds);
+            ratios.push_back(seconds / shell.seconds);
+        }
+    }
+    const double median = medianOf(programs);
+    std::printf("%s, %lld rows (load %s): median %.3f s, %.3f us a row\n", job, static_cast<long long>(tableRows),
+                qPrintable(bench::loadAverage()), median, median * 1e6 / double(tableRows));
+    if (ratios.empty()) {
+        std::printf("    yardstick: %s (did not run: no sqlite3 or no SQLite file)\n", yardstick);
+    } else {
+        const double ratio = medianOf(ratios);
+        std::printf("    yardstick: %s, median %.3f s; median pair ratio %.2f (target at most %.2f)%s\n", yardstick,
+                    medianOf(yardsticks), ratio, target, ratio > target ? "  ABOVE TARGET" : "");
+    }
+    std::fflush(stdout);
+    return median;
+}
+
+void sortPairs(frmGridView* w, qint64 tableRows)
+{
+    const double median = pairedRuns(
+        "sort on one column", tableRows, SortPairs, SortTarget, "sqlite3 giving the row ids in the new order",
+        [&] { return sortOnOneColumn(w, tableRows); },
+        [&] { // the order the first pair sorted by
+            return runSqlite3(QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY %2").arg(tableName(), w->state().rsData->Sort()),
+                              false);
+        });
+    if (tableRows == SortSecondsRows)
+        std::printf("    median time target at most %.2f s at a low load%s\n", SortSeconds,
+                    median > SortSeconds ? "  ABOVE TARGET" : "");
+}
+
+// One run of the open, the sort and the filter; the window is closed at the end.
+void runJobs(qint64 tableRows)
+{
+    const QString table = tableName();
+    double opened = 0;
+    frmGridView* w = openToFirstRows(opened);
+    const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"; SELECT * FROM \"%1\" LIMIT %2").arg(table).arg(GridModel::PageRows));
+    if (w->MaxRow().toLongLong() != tableRows || w->state().rsData->RecordCount() != tableRows)
+        fail(QStringLiteral("the window shows %1 rows of %2").arg(w->MaxRow()).arg(tableRows));
+    printRun("open to first rows", tableRows, opened, counted, "sqlite3 counting the table and reading its first page", 0);
+
+    sortPairs(w, tableRows);
+    QElapsedTimer timer;
+
+    QString where, stateName;
+    TreeNode* state = nullptr; // found anew after each Reset, which rebuilds the pane
+    pairedRuns(
+        "filter to one state", tableRows, FilterPairs, FilterTarget, "sqlite3 giving the rows of the same condition",
+        [&] {
+            if (!where.isEmpty()) { // the rows of the pair before, unfiltered again (not timed)
+                timer.start();
+                w->sscmdReset_Click();
+                waitForRows(w, timer);
+            }
+            state = firstState(w);
+            stateName = state->Text();
+            timer.start();
+            w->ssGridTree->setSelectedItem(state);
+            w->ssGridTree_NodeClick(state);
+            waitForRows(w, timer);
+            const double filtered = secondsSince(timer);
+            where = whereOf(w->SQLString);
+            const Shell count = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"%2").arg(table, where));
+            if (!count.output.isNull() && w->MaxRow().toLongLong() != count.output.trimmed().toLongLong())
+                fail(QStringLiteral("the filter shows %1 rows where sqlite3 counts %2").arg(w->MaxRow(), count.output.trimmed()));
+            return filtered;
+        },
+        [&] { // the condition the first pair filtered by
+            return runSqlite3(QStringLiteral("SELECT * FROM \"%1\"%2").arg(table, where), false);
+        });
+    std::printf("    (%s: %s rows, %s)\n", qPrintable(stateName), qPrintable(w->MaxRow()), qPrintable(where.simplified()));
 
     w->close();
     QApplication::processEvents();
