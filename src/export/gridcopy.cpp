@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace nelbo {
 
@@ -67,13 +68,20 @@ bool ivrasave::copyIntoTable()
         numbers.push_back(chosen.source == CopyColumn::GridNumber);
         memo.push_back(chosen.type == jet::adLongVarWChar);
     }
+    // A table not written whole gives its scratch up now, not when this object goes.
+    bool whole = false;
+    const auto giveUp = qScopeGuard([this, &whole] {
+        if (!whole)
+            m_jetTable.reset();
+    });
     // Written once, unless a text outgrows its column: then again with long text columns.
     for (;;) {
         QList<jet::ColumnDef> definitions;
         for (const CopyColumn& chosen : m_columns)
             definitions.append(JetColumnOf(chosen.name, chosen.type,
                                            chosen.type == jet::adVarWChar ? jet::kMaxTextChars : chosen.size));
-        m_jetTable = std::make_unique<StagedJetTable>(m_tableName, definitions);
+        m_jetTable.reset(); // an earlier write's scratch goes first, to leave room on the disk
+        m_jetTable = std::make_unique<StagedJetTable>(filename, false, m_tableName, definitions);
         yield();
         if (Cancel)
             return false;
@@ -91,6 +99,7 @@ bool ivrasave::copyIntoTable()
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].type == jet::adVarWChar)
             m_jetTable->setTextSize(int(i), int(m_columns[i].size));
+    whole = true;
     return true;
 }
 

@@ -112,7 +112,7 @@ void ivrasave::Save()
             m_layout.discard();
             return;
         } else if (DataFormat == DataFormatMDB) {
-            m_jetTable->commitTo(filename, false, answering());
+            m_jetTable->commit(answering());
         }
         if (Cancel)
             m_layout.discard();

@@ -39,10 +39,10 @@ void ivrasave::NewADOJetTable(const jet::RecordsetPtr& source, const QString& pa
                 JetColumnOf(names.at(i), field.Type(), sizedByItsTexts(field) ? jet::kMaxTextChars : field.DefinedSize()));
         }
         fieldLines(*source, names);
-        StagedJetTable staged(TableObjectName(ExportTableName(path), QStringLiteral("Table1")), columns);
+        StagedJetTable staged(path, true, TableObjectName(ExportTableName(path), QStringLiteral("Table1")), columns);
         FillADOTable(source, staged);
         if (!Cancel)
-            staged.commitTo(path, true, answering());
+            staged.commit(answering());
     } catch (const VbError& error) {
         abort(error);
     }

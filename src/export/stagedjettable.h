@@ -1,10 +1,11 @@
 #pragma once
-// The one table of an MDB save, written row by row into a Jet 4 file built as a scratch file
-// (scratchfile.h) and put at the target only when the save has succeeded.
+// The one table of an MDB save, written row by row into a Jet 4 file built beside the target
+// under a scratch name (targetfile.h) and put in the target's place only when the save has
+// succeeded; given up, it leaves the target as it was and no scratch.
 
-#include "export/scratchfile.h"
 #include "platform/jet/catalog.h"
 #include "platform/jet/jetwriter.h"
+#include "platform/win/targetfile.h"
 #include "platform/win/writeprogress.h"
 
 #include <memory>
@@ -13,9 +14,11 @@ namespace nelbo {
 
 class StagedJetTable {
 public:
-    // Throws VbError 75 when the scratch file cannot be written, and the writer's errors for
-    // a table Jet cannot hold.
-    StagedJetTable(const QString& table, const QList<jet::ColumnDef>& columns);
+    // Refuses a read-only target unless replaceReadOnly is set. Throws the VbErrors of
+    // TargetFile when the target's folder cannot take the file, and the writer's for a table
+    // Jet cannot hold.
+    StagedJetTable(const QString& target, bool replaceReadOnly, const QString& table,
+                   const QList<jet::ColumnDef>& columns);
     StagedJetTable(const StagedJetTable&) = delete;
     StagedJetTable& operator=(const StagedJetTable&) = delete;
 
@@ -29,13 +32,13 @@ public:
     void addEncodedRow(QByteArrayView row) { m_writer->addEncodedRow(m_table, row); }
     // The characters a text column states, once its texts are known (jetwriter.h).
     void setTextSize(int column, int chars) { m_writer->setTextSize(m_table, column, chars); }
-    // Completes the file and writes it at target, replacing a file there in one step (a
-    // read-only one only when replaceReadOnly is set); `progress` may stop it
-    // (UserInterrupt), leaving the target as it was. Throws VbError 75 when it cannot be written.
-    void commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress = {});
+    // Completes the file and puts it in the target's place in one step; `progress` may stop it
+    // (UserInterrupt) while the disk is waited for. Throws VbError 75 when it cannot be written.
+    // Either way the target stays as it was.
+    void commit(const WriteProgress& progress = {});
 
 private:
-    ScratchFile m_file;
+    TargetFile m_file;
     std::unique_ptr<jet::JetWriter> m_writer;
     int m_table = 0;
 };

@@ -310,22 +310,26 @@ private slots:
         }
     }
 
-    // The MDB and DBF saves stage their rows in the temporary folder: when it is full, the
-    // message names it, with the system's reason.
-    void fullTemporaryFolderIsNamed_data()
+    // The DBF save stages its rows in the temporary folder, the MDB save writes its file beside
+    // the target: when the folder written fills up, the message names the file there with the
+    // system's reason, and the earlier file stays as it was.
+    void fullFolderIsNamed_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("stagedInTemp");
         for (const char* type : {"mdb", "dbf"}) {
-            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true;
-            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false;
+            const bool staged = std::strcmp(type, "dbf") == 0;
+            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true << staged;
+            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false << staged;
         }
     }
 
-    void fullTemporaryFolderIsNamed()
+    void fullFolderIsNamed()
     {
         QFETCH(QString, name);
         QFETCH(bool, format);
+        QFETCH(bool, stagedInTemp);
         test::ShellRecorder shell;
         TDBGrid grid;
         bindPlain(grid, m_rows3000);
@@ -333,20 +337,64 @@ private slots:
         QDir().mkpath(temp);
         const QString savedTemp = std::exchange(TempPath, temp);
         const test::ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(temp));
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("target")));
         const QString path = m_folder.write(rowFolder(QStringLiteral("target")) + QLatin1Char('/') + name, Earlier);
         test::answerOk(3);
         {
-            // The rows outgrow the limit in the temporary folder, before the target is written.
+            // The rows outgrow the limit before the target is replaced.
             const FileSizeLimit limit(128 * 1024);
             QVERIFY(!save(grid, path, format));
         }
         TempPath = savedTemp;
         const QStringList said = shell.errors + test::messagesShown();
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said.first().contains(QDir::toNativeSeparators(temp)) &&
-                     said.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        const QString named = QDir::toNativeSeparators(stagedInTemp ? temp : path);
+        QVERIFY2(said.first().contains(named) && said.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
                  qPrintable(said.first()));
         QCOMPARE(test::fileBytes(path), Earlier);
+        QCOMPARE(filesIn(folder), QStringList({name}));
+        if (!stagedInTemp)
+            QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A text longer than a text column holds: the grid copy writes the MDB table again, beside
+    // the target, with long text columns; the recordset copy refuses the row and keeps the
+    // earlier file. Either way only the target (and its layout) stays in the folder.
+    void outgrownTextLeavesNoScratch_data()
+    {
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("grid copy: written again") << true << true;
+        QTest::newRow("recordset copy: refused") << false << false;
+    }
+
+    void outgrownTextLeavesNoScratch()
+    {
+        QFETCH(bool, format);
+        QFETCH(bool, saved);
+        test::ShellRecorder shell;
+        const jet::ConnectionPtr conn = makeRows(m_folder.file(rowFolder(QStringLiteral("longtext")) + QStringLiteral(".mdb")), 300);
+        const QString longText(300, QLatin1Char('x'));
+        conn->Execute(QStringLiteral("UPDATE BIG SET TEXT = '%1' WHERE CODE = 'C250'").arg(longText));
+        TDBGrid grid;
+        bindPlain(grid, conn);
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("outgrown")));
+        const QString path = m_folder.write(rowFolder(QStringLiteral("outgrown")) + QStringLiteral("/table.mdb"), Earlier);
+        test::answerOk(2);
+        QCOMPARE(save(grid, path, format), saved);
+        if (saved) {
+            QCOMPARE(shell.errors, QStringList());
+            const test::SavedTable table = test::readSavedTable(path);
+            QCOMPARE(table.rows.size(), 300);
+            QCOMPARE(table.rows.at(249).value(1), longText);
+            QCOMPARE(filesIn(folder), QStringList({"table.mdb", "table_RL.txt"}));
+        } else {
+            QCOMPARE(shell.errors.size(), 1);
+            QVERIFY2(shell.errors.first().contains(QStringLiteral("longer than the column's 255 characters")),
+                     qPrintable(shell.errors.first()));
+            QCOMPARE(test::fileBytes(path), Earlier);
+            QCOMPARE(filesIn(folder), QStringList({"table.mdb"}));
+        }
     }
 
     // A WB1 notebook holds code page 1252 only: a text beyond it is refused, never a "?".

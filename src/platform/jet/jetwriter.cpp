@@ -9,9 +9,9 @@
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runaside.h"
+#include "platform/win/targetfile.h"
 #include "platform/win/vberror.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -37,27 +37,33 @@ VbError writeError(const QString& path, const QString& reason)
 // The pages of the file being written; pages go to their place whenever they are done.
 class PageFile {
 public:
-    PageFile(const QString& target, JetWriter::Target kind)
+    explicit PageFile(const QString& target) : m_saved(std::make_unique<QSaveFile>(target))
     {
-        if (kind == JetWriter::Target::Replace)
-            m_file = std::make_unique<QSaveFile>(target);
-        else
-            m_file = std::make_unique<QFile>(target);
-        if (!m_file->open(QIODevice::WriteOnly))
-            throw writeError(target, m_file->errorString());
+        if (!m_saved->open(QIODevice::WriteOnly))
+            throw writeError(target, m_saved->errorString());
     }
+    explicit PageFile(TargetFile& file) : m_target(&file) {}
+
     quint32 allocate() { return m_pages++; }
     void write(quint32 page, const QByteArray& bytes)
     {
-        // Straight to the file at the page's place, so that a failure gives the system's reason.
         const qint64 at = qint64(page) * PageSize;
+        if (m_target) {
+            // A page that extends the file is appended, which sets the disk writing it early.
+            if (at == m_target->size())
+                m_target->write(bytes);
+            else
+                m_target->writeAt(at, bytes);
+            return;
+        }
+        // Straight to the file at the page's place, so that a failure gives the system's reason.
         for (qint64 done = 0; done < bytes.size();) {
-            const ssize_t written = ::pwrite(m_file->handle(), bytes.constData() + done, size_t(bytes.size() - done),
+            const ssize_t written = ::pwrite(m_saved->handle(), bytes.constData() + done, size_t(bytes.size() - done),
                                              off_t(at + done));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                throw writeError(m_file->fileName(), QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC)));
+                throw writeError(m_saved->fileName(), QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC)));
             done += written;
         }
     }
@@ -69,20 +75,18 @@ public:
     }
     void commit()
     {
-        auto* saved = qobject_cast<QSaveFile*>(m_file.get());
-        if (!saved) {
-            m_file->close(); // the pages are written: there is nothing left to fail
-            return;
-        }
+        if (!m_saved)
+            return; // the caller's file: the caller puts it in place
         // The commit syncs the whole file: the disk is waited for aside.
         bool committed = false;
-        RunAside([saved, &committed] { committed = saved->commit(); });
+        RunAside([this, &committed] { committed = m_saved->commit(); });
         if (!committed)
-            throw writeError(saved->fileName(), saved->errorString());
+            throw writeError(m_saved->fileName(), m_saved->errorString());
     }
 
 private:
-    std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<QSaveFile> m_saved; // replacing the target on commit, or
+    TargetFile* m_target = nullptr;     // the caller's
     quint32 m_pages = 0;
 };
 
@@ -278,7 +282,8 @@ QByteArray globalMapPage()
 } // namespace
 
 struct JetWriter::Impl {
-    Impl(const QString& target, Target kind) : file(target, kind) {}
+    explicit Impl(const QString& target) : file(target) {}
+    explicit Impl(TargetFile& target) : file(target) {}
 
     PageFile file;
     QDateTime created = QDateTime::currentDateTime();
@@ -307,7 +312,17 @@ struct JetWriter::Impl {
     }
 };
 
-JetWriter::JetWriter(const QString& target, Target kind) : d(std::make_unique<Impl>(target, kind))
+JetWriter::JetWriter(const QString& target) : d(std::make_unique<Impl>(target))
+{
+    start();
+}
+
+JetWriter::JetWriter(TargetFile& file) : d(std::make_unique<Impl>(file))
+{
+    start();
+}
+
+void JetWriter::start()
 {
     d->file.allocate(); // the header, written last
     d->file.write(d->file.allocate(), globalMapPage());

@@ -2,8 +2,7 @@
 // Writes a new Jet 4 database (.mdb) that Jet readers open: tables with the layer's column
 // types, their rows (long values on pages of their own), and links to tables of other files.
 // No indexes. The file is built beside the target under a scratch name and takes the target's
-// place only when commit() ends, so a failed write leaves whatever was there (unless the
-// target is itself a scratch file, below).
+// place only when commit() ends, so a failed write leaves whatever was there.
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/links.h"
@@ -13,6 +12,10 @@
 #include <QVariant>
 #include <memory>
 
+namespace nelbo {
+class TargetFile;
+}
+
 namespace nelbo::jet {
 
 class RowEncoder;
@@ -20,13 +23,11 @@ struct JetTable;
 
 class JetWriter {
 public:
-    // How the file takes its place: built under a scratch name and synced before it replaces
-    // whatever is at the target, or, for a scratch file of the caller's that goes elsewhere once
-    // complete, written where it is and not synced.
-    enum class Target { Replace, Scratch };
-
     // Throws VbError 75 when the target's folder cannot be written.
-    explicit JetWriter(const QString& target, Target kind = Target::Replace);
+    explicit JetWriter(const QString& target);
+    // Writes into the caller's file, which the caller puts in its target's place
+    // (TargetFile::commit) once commit() has completed it.
+    explicit JetWriter(TargetFile& file);
     ~JetWriter();
     JetWriter(const JetWriter&) = delete;
     JetWriter& operator=(const JetWriter&) = delete;
@@ -59,10 +60,13 @@ public:
     // Records a link named link.name to the table link.sourceTable of the file link.source.
     void addLink(const Link& link);
 
-    // Writes the catalogue and puts the file in the target's place. Throws VbError 75.
+    // Writes the catalogue and puts the file in the target's place (the caller's file: only
+    // completes it). Throws VbError 75.
     void commit();
 
 private:
+    void start();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
