@@ -208,10 +208,15 @@ frmGridView* OpenTableWindow(const QString& caption)
     jet::ConnectionPtr connection = jet::Connection::create();
     if (!OpenDataFile(CurrentFile, connection, QString()))
         return nullptr;
+    // The window is built, then shown and loaded, in turns of their own: the windows answer
+    // between them, input waiting as during the load.
+    const auto answer = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    answer();
     auto* window = new frmGridView;
     window->state().DataConn = connection;
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
+    answer();
     ShowGridWindow(window, [window] { window->Form_Activate(); });
     window->Form_Load();
     // Opened without a title (File > Open, a recent or dropped file): captioned as the file

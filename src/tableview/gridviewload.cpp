@@ -146,6 +146,9 @@ void frmGridView::BuildColumns()
     int geoEntry = -1;
     for (int i = 0; i < fieldCount; ++i)
         addFieldColumns(i, fieldCount, p, sortOrder, geoEntry);
+    // Described from the data dictionary one by one, a table's columns take a while: the windows
+    // answer once before they are bound.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     if (frmPreferencesState.FormatFlag != 0) {
         cboCategory->addItem(QStringLiteral("Data item by Value"));
