@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <sqlite3.h>
 
@@ -80,6 +81,25 @@ std::optional<Collation> collationNamed(const char* name)
 
 // How many comparisons a sort makes between looks at whether it is to stop.
 constexpr std::size_t kStopCheck = 1 << 16;
+
+// std::sort that hears a stop every so many comparisons, leaving by an exception; false when
+// it stopped (the range then in no particular order).
+template <typename Iterator, typename Less>
+bool sortUnlessStopped(Iterator begin, Iterator end, Less less, const std::atomic<bool>& stopping)
+{
+    struct Stopped {};
+    std::size_t compared = 0;
+    try {
+        std::sort(begin, end, [&](const auto& a, const auto& b) {
+            if (++compared % kStopCheck == 0 && stopping)
+                throw Stopped();
+            return less(a, b);
+        });
+    } catch (const Stopped&) {
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -226,13 +246,8 @@ bool RowSorter::sort(std::vector<int>& rows, const std::atomic<bool>& stopping)
     rankTexts();
     if (const std::optional<bool> sorted = sortPacked(rows, stopping))
         return *sorted;
-    // A stop is heard every so many comparisons; it leaves the sort by an exception.
-    struct Stopped {};
-    std::size_t compared = 0;
     const bool firstDescending = m_keys.front().term.descending;
     const auto inOrder = [&](const Item& a, const Item& b) {
-        if (++compared % kStopCheck == 0 && stopping)
-            throw Stopped();
         // Most comparisons meet two first values of a class that differ: they take no call.
         if (a.kinds[0] == b.kinds[0] && a.words[0] != b.words[0]) {
             if (a.kinds[0] != RealValue)
@@ -242,11 +257,8 @@ bool RowSorter::sort(std::vector<int>& rows, const std::atomic<bool>& stopping)
         }
         return less(a, b);
     };
-    try {
-        std::sort(m_items.begin(), m_items.end(), inOrder);
-    } catch (const Stopped&) {
+    if (!sortUnlessStopped(m_items.begin(), m_items.end(), inOrder, stopping))
         return false;
-    }
     rows.clear();
     rows.reserve(m_items.size());
     for (const Item& item : m_items)
@@ -317,17 +329,8 @@ std::optional<bool> RowSorter::sortPacked(std::vector<int>& rows, const std::ato
         }
         packed.push_back(value * rowsSpan + std::uint64_t(item.base));
     }
-    struct Stopped {};
-    std::size_t compared = 0;
-    try {
-        std::sort(packed.begin(), packed.end(), [&](std::uint64_t a, std::uint64_t b) {
-            if (++compared % kStopCheck == 0 && stopping)
-                throw Stopped();
-            return a < b;
-        });
-    } catch (const Stopped&) {
+    if (!sortUnlessStopped(packed.begin(), packed.end(), std::less<std::uint64_t>(), stopping))
         return false;
-    }
     rows.clear();
     rows.reserve(packed.size());
     for (const std::uint64_t value : packed)
