@@ -291,7 +291,6 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
                 if (!rowInPlace)
                     rows->setBookmark(mark);
                 const Columns& columns = MainGrid->Columns();
-                sink.beginRow();
                 copyRow(
                     m_columns,
                     [&](int column, QByteArray& out) {

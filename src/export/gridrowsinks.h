@@ -25,7 +25,6 @@ namespace nelbo {
 class GridRowSink {
 public:
     virtual ~GridRowSink() = default;
-    virtual void beginRow() = 0;
     // A numeric column's shown text, for the number it stores (NumericCellValue).
     virtual void setNumber(size_t column, QByteArrayView shown) = 0;
     virtual void setText(size_t column, QByteArrayView utf8) = 0;
@@ -94,7 +93,6 @@ public:
                  turnWindowEvents)
     {
     }
-    void beginRow() override {}
     void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
     void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
     bool writeRow() override
@@ -255,7 +253,6 @@ public:
                  turnWindowEvents)
     {
     }
-    void beginRow() override {}
     void setNumber(size_t column, QByteArrayView shown) override { m_pipe.set(int(column), shown); }
     void setText(size_t column, QByteArrayView utf8) override { m_pipe.set(int(column), utf8); }
     bool writeRow() override
