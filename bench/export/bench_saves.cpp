@@ -128,7 +128,8 @@ int main(int argc, char** argv)
 
     TDBGrid grid;
     auto rs = Recordset::create();
-    rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
+    // As a table window opens its table.
+    rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly, adAsyncFetch);
     grid.setDataSource(rs);
     bench::require(rs->RecordCount() == rows, QStringLiteral("the grid holds %1 of %2 rows").arg(rs->RecordCount()).arg(rows));
     for (int c = 4; c < 8; ++c)

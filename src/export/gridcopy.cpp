@@ -231,6 +231,7 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
     const jet::RecordsetPtr rows = rsGrid->Clone();
     const qint64 count = std::min<qint64>(qint64(NumberOfRows) + 1, rows->RecordCount());
     const GridOutput cells(*MainGrid, AllRows);
+    cells.readAhead();
     const std::vector<int> shown = shownColumns(m_columns);
     // After `cells`: its jobs read the plans `cells` holds.
     OrderedJobs jobs(turnWindowEvents);

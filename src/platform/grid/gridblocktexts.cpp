@@ -79,11 +79,13 @@ qsizetype GridBlockTexts::load(qsizetype row)
     if (m_first < 0 || row < m_first || row >= m_first + m_block->rows()) {
         m_first = row;
         m_block = freeBlock();
-        try {
-            m_model.source()->readBlock(row, BlockRows, *m_block);
-        } catch (const VbError&) {
-            // Rows that cannot be read show empty, as on the screen.
-            *m_block = jet::RowBlock();
+        if (!m_readAhead || !m_readAhead->take(row, *m_block)) {
+            try {
+                m_model.source()->readBlock(row, BlockRows, *m_block);
+            } catch (const VbError&) {
+                // Rows that cannot be read show empty, as on the screen.
+                *m_block = jet::RowBlock();
+            }
         }
         if (m_block->rows() == 0) {
             m_first = -1;
@@ -91,6 +93,16 @@ qsizetype GridBlockTexts::load(qsizetype row)
         }
     }
     return row - m_first;
+}
+
+void GridBlockTexts::readAhead(qsizetype row)
+{
+    m_readAhead.reset();
+    try {
+        m_readAhead = m_model.source()->readAhead(row, BlockRows);
+    } catch (const VbError&) {
+        // Read here, then.
+    }
 }
 
 std::shared_ptr<jet::RowBlock> GridBlockTexts::freeBlock()

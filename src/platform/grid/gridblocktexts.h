@@ -7,6 +7,7 @@
 // FormatText once for each text of a column.
 
 #include "platform/grid/unboundrules.h"
+#include "platform/jet/blockreadahead.h"
 #include "platform/jet/numberpattern.h"
 #include "platform/jet/rowblock.h"
 
@@ -66,6 +67,8 @@ public:
     // The same block with what the grid gives for its cells in `columns`, asked for now. Other
     // threads may make its texts while this object lives.
     std::shared_ptr<const BlockTexts> blockTexts(qsizetype row, qsizetype& first, const std::vector<int>& columns);
+    // The rows from `row` on are to be taken in order: their blocks are read ahead.
+    void readAhead(qsizetype row);
 
 private:
     friend class BlockTexts;
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<jet::RowBlock> m_block; // the rows from m_first, one of m_blocks
     std::vector<std::shared_ptr<jet::RowBlock>> m_blocks;
     qsizetype m_first = -1;
+    std::unique_ptr<jet::BlockReadAhead> m_readAhead;
 };
 
 // A block of rows with what the grid gave for some of their cells: other threads make the

@@ -121,6 +121,7 @@ void appendHtmlText(QByteArrayView text, std::string& out)
 void writeRows(const GridOutput& out, const WriteProgress& progress, const std::function<void(qsizetype)>& writeRow)
 {
     ProgressTicker ticker(progress, out.rowCount());
+    out.readAhead();
     for (qsizetype i = 0; i < out.rowCount(); ++i) {
         if (!ticker.step(i))
             stopped();

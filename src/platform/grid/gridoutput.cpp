@@ -76,6 +76,12 @@ GridBlockTexts& GridOutput::blocks() const
     return *m_blocks;
 }
 
+void GridOutput::readAhead() const
+{
+    if (m_all)
+        blocks().readAhead(0);
+}
+
 void GridOutput::appendText(qsizetype i, int column, QByteArray& out) const
 {
     blocks().append(modelRow(i), column, out);

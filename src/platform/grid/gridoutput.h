@@ -40,6 +40,8 @@ public:
     jet::Bookmark bookmark(qsizetype i) const;
     // The text of a field of the row's record (as Recordset::text gives it), read the same way.
     void appendStoredText(qsizetype i, int field, QByteArray& out) const;
+    // For writers that take every row in order: their blocks are read ahead on other threads.
+    void readAhead() const;
     // For writers that hand rows to other threads (all rows only): the block that holds row i,
     // and the row its first row is; null when the row cannot be read.
     std::shared_ptr<const jet::RowBlock> block(qsizetype i, qsizetype& first) const;

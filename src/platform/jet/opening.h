@@ -4,6 +4,7 @@
 // it cannot be had), and whether the file is whole.
 
 #include "platform/jet/connection.h"
+#include "platform/win/vberror.h"
 
 #include <QString>
 

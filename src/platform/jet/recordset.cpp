@@ -1,5 +1,6 @@
 #include "platform/jet/recordset.h"
 
+#include "platform/jet/blockreadahead.h"
 #include "platform/jet/criteria.h"
 #include "platform/jet/dialect.h"
 #include "platform/jet/opening.h"
@@ -452,8 +453,14 @@ void Recordset::readBlock(qsizetype first, qsizetype count, RowBlock& block) con
         badArgument();
     count = qMax<qsizetype>(0, qMin(count, d->count() - first));
     d->source->readBlock(d->view.get(), first, count, block);
-    for (qsizetype r = 0; r < count; ++r)
-        block.m_bookmarks[size_t(r)] = Bookmark(d->baseAt(first + r) + 1);
+}
+
+std::unique_ptr<BlockReadAhead> Recordset::readAhead(qsizetype first, qsizetype blockRows) const
+{
+    d->requireOpen();
+    if (first < 0 || blockRows < 1)
+        badArgument();
+    return RowSource::readAhead(d->source, d->view, first, d->count(), blockRows);
 }
 
 Bookmark Recordset::bookmark() const
@@ -642,8 +649,12 @@ void Recordset::Save(const QString& path, PersistFormat format, const WriteProgr
     for (const FieldInfo& f : d->source->fields())
         fields.append(PersistField{f.name, f.type.type, f.type.definedSize});
     const qsizetype n = d->count();
+    std::unique_ptr<BlockReadAhead> ahead;
     savePersistedXml(path, fields, n, [&](qsizetype first, qsizetype count, RowBlock& block) {
-        d->source->readBlock(d->view.get(), first, count, block);
+        if (first == 0)
+            ahead = RowSource::readAhead(d->source, d->view, 0, n, count);
+        if (!ahead || !ahead->take(first, block))
+            d->source->readBlock(d->view.get(), first, count, block);
     }, progress);
 }
 

@@ -23,6 +23,7 @@
 namespace nelbo::jet {
 
 class Recordset;
+class BlockReadAhead;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 // A Bookmark (rowblock.h) names one row of a recordset and of its clones.
@@ -99,6 +100,9 @@ public:
     // apply; fewer at the end) read straight from the database into `block` with their
     // bookmarks, for long scans such as saves; the current row stays where it is.
     void readBlock(qsizetype first, qsizetype count, RowBlock& block) const;
+    // The same blocks of `blockRows` rows from `first` on, in turn, read ahead on threads of
+    // their own; null when only this recordset's connection can read them.
+    std::unique_ptr<BlockReadAhead> readAhead(qsizetype first, qsizetype blockRows) const;
 
     // ADO filter text ("col = 'v' AND ..."); an empty text clears it.
     QString Filter() const;

@@ -1,6 +1,7 @@
 #include "platform/jet/rowsource.h"
 
 #include "platform/jet/backgroundquery.h"
+#include "platform/jet/blockreadahead.h"
 #include "platform/jet/queryshape.h"
 #include "platform/jet/rowidname.h"
 #include "platform/jet/tablenames.h"
@@ -80,8 +81,7 @@ std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString&
 
 RowSource::~RowSource()
 {
-    m_rowStatement = Statement();
-    m_rangeStatement = Statement();
+    m_reads = RowStatements();
     if (!m_tempTable.isEmpty()) {
         try {
             exec(m_db->handle(), QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(bracketIdentifier(m_tempTable)));
@@ -150,8 +150,8 @@ void RowSource::buildOneTable(const QueryShape& shape, const QString& sql)
     m_order.append(m_rowid);
     m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(shape.items), m_from, m_rowid);
     m_rangeSql = QStringLiteral("SELECT %3, %1 FROM %2 WHERE %3 BETWEEN ? AND ? ORDER BY %3").arg(selectList(shape.items), m_from, m_rowid);
-    m_rowStatement = Statement(m_db->handle(), m_rowSql);
-    nameFields(m_rowStatement, shape);
+    m_reads = statementsOn(m_db->handle());
+    nameFields(m_reads.row, shape);
     QString keysSql = QStringLiteral("SELECT %1 FROM %2").arg(m_rowid, m_from);
     if (!m_where.isEmpty())
         keysSql += QStringLiteral(" WHERE ") + m_where;
@@ -200,7 +200,7 @@ void RowSource::buildTemporary(const QString& sql)
         m_fields[i].expression = names[i];
     m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), m_from);
     m_rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(names.join(QStringLiteral(", ")), m_from);
-    m_rowStatement = Statement(m_db->handle(), m_rowSql);
+    m_reads = statementsOn(m_db->handle());
     Statement keys(m_db->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_from));
     while (keys.step())
         m_keys.append(keys.int64(0));
@@ -290,7 +290,7 @@ void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizety
     values.resize(size_t(count * nf));
     for (Cell& cell : values)
         clearCell(cell); // rows gone from the table read as Nulls
-    forEachRow(order, first, count, [&](qsizetype row, sqlite3_stmt* st, int firstColumn) {
+    forEachRow(m_reads, order, first, count, [&](qsizetype row, sqlite3_stmt* st, int firstColumn) {
         for (qsizetype c = 0; c < nf; ++c)
             fillCell(values[size_t(row * nf + c)], st, int(firstColumn + c), m_fields[c].type.type);
     });
@@ -298,20 +298,36 @@ void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizety
 
 void RowSource::readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block)
 {
+    readBlock(m_reads, order, first, count, block);
+}
+
+RowStatements RowSource::statementsOn(sqlite3* handle) const
+{
+    RowStatements statements;
+    statements.handle = handle;
+    statements.row = Statement(handle, m_rowSql);
+    return statements;
+}
+
+void RowSource::readBlock(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,
+                          RowBlock& block) const
+{
     std::vector<int> types;
     types.reserve(size_t(m_fields.size()));
     for (const FieldInfo& f : m_fields)
         types.push_back(f.type.type);
     block.reset(types, count); // rows gone from the table read as Nulls
-    forEachRow(order, first, count,
+    for (qsizetype r = 0; r < count; ++r)
+        block.m_bookmarks[size_t(r)] = Bookmark(order ? (*order)[size_t(first + r)] : first + r) + 1;
+    forEachRow(statements, order, first, count,
                [&](qsizetype row, sqlite3_stmt* st, int firstColumn) { block.fill(row, st, firstColumn); });
 }
 
-void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
-                           const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take)
+void RowSource::forEachRow(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,
+                           const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take) const
 {
     auto idAt = [&](qsizetype r) { return m_keys[order ? (*order)[size_t(first + r)] : first + r]; };
-    const BatchTransaction transaction(m_db->handle());
+    const BatchTransaction transaction(statements.handle);
     qsizetype r = 0;
     while (r < count) {
         const qint64 id = idAt(r);
@@ -319,23 +335,35 @@ void RowSource::forEachRow(const std::vector<int>* order, qsizetype first, qsize
         while (r + run < count && idAt(r + run) == id + run)
             ++run;
         if (run >= kRangeRun) {
-            if (!m_rangeStatement.isValid())
-                m_rangeStatement = Statement(m_db->handle(), m_rangeSql);
-            m_rangeStatement.bindInt64(1, id);
-            m_rangeStatement.bindInt64(2, id + run - 1);
-            while (m_rangeStatement.step())
-                take(r + (m_rangeStatement.int64(0) - id), m_rangeStatement.get(), 1);
-            m_rangeStatement.reset();
+            Statement& range = statements.range;
+            if (!range.isValid())
+                range = Statement(statements.handle, m_rangeSql);
+            range.bindInt64(1, id);
+            range.bindInt64(2, id + run - 1);
+            while (range.step())
+                take(r + (range.int64(0) - id), range.get(), 1);
+            range.reset();
         } else {
             for (qsizetype k = 0; k < run; ++k) {
-                m_rowStatement.bindInt64(1, id + k);
-                if (m_rowStatement.step())
-                    take(r + k, m_rowStatement.get(), 0);
-                m_rowStatement.reset();
+                statements.row.bindInt64(1, id + k);
+                if (statements.row.step())
+                    take(r + k, statements.row.get(), 0);
+                statements.row.reset();
             }
         }
         r += run;
     }
+}
+
+std::unique_ptr<BlockReadAhead> RowSource::readAhead(const std::shared_ptr<const RowSource>& source,
+                                                     const std::shared_ptr<const std::vector<int>>& order,
+                                                     qsizetype first, qsizetype end, qsizetype blockRows)
+{
+    // Another connection sees neither a kept result (a temporary table of this one) nor what
+    // this one has not committed; a source read in the background is never written.
+    if (!source->m_inBackground || !source->m_tempTable.isEmpty() || !sqlite3_get_autocommit(source->m_db->handle()))
+        return nullptr;
+    return std::make_unique<BlockReadAhead>(source, order, first, end, blockRows);
 }
 
 QString RowSource::orderClause(const QList<SortKey>& first) const

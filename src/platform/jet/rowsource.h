@@ -21,6 +21,15 @@
 
 namespace nelbo::jet {
 
+class BlockReadAhead;
+
+// The statements that read rows by row id on one connection; the range's is made when first needed.
+struct RowStatements {
+    sqlite3* handle = nullptr;
+    Statement row;
+    Statement range;
+};
+
 struct FieldInfo {
     QString name;
     FieldType type;
@@ -54,8 +63,19 @@ public:
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
     // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
     void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& cells);
-    // The same rows into a block, for long scans.
+    // The same rows into a block, for long scans; a row's bookmark is its base index + 1.
     void readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block);
+    // Reads the blocks of rows [first, end) of `order` ahead of a scan, side by side on
+    // connections of their own; null when no other connection can read them (a kept result,
+    // a source written or in a transaction). The source and the order live while it reads.
+    static std::unique_ptr<BlockReadAhead> readAhead(const std::shared_ptr<const RowSource>& source,
+                                                     const std::shared_ptr<const std::vector<int>>& order,
+                                                     qsizetype first, qsizetype end, qsizetype blockRows);
+    // For the readers of a read-ahead: the statements that read rows by row id on a connection,
+    // and a block read with them.
+    RowStatements statementsOn(sqlite3* handle) const;
+    void readBlock(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,
+                   RowBlock& block) const;
 
     // The rows that meet `condition` (SQL over the fields' expressions, may be empty), ordered
     // by `keys` (may be none) and then by the query's own order. Both halves are made on the
@@ -95,8 +115,8 @@ private:
     // Fills the temporary table that keeps a result with the rows of `sql`.
     void fillTemporary(const QString& sql, int columns);
     // Hands each row that still exists to `take` as a statement on it whose fields start at `firstColumn`.
-    void forEachRow(const std::vector<int>* order, qsizetype first, qsizetype count,
-                    const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take);
+    void forEachRow(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,
+                    const std::function<void(qsizetype row, sqlite3_stmt*, int firstColumn)>& take) const;
 
     DatabasePtr m_db;
     bool m_inBackground = false;
@@ -117,8 +137,7 @@ private:
     QStringList m_order; // the query's own order, ending with the row id
     QString m_rowSql;       // one row by row id
     QString m_rangeSql;     // the row id and the fields of the rows in a range of row ids
-    Statement m_rowStatement;
-    Statement m_rangeStatement;
+    RowStatements m_reads; // on m_db
     // The last insert's statement and fields: a copy adds its rows with the same fields.
     Statement m_insertStatement;
     QList<int> m_insertFields;

@@ -1,12 +1,14 @@
 // Queries in the background: a recordset opened with adAsyncFetch reads its keyset, its sorts,
 // filters and grouped results on a connection of its own and gets the rows it would get on
 // the caller's; a query of the caller's temporary table runs on the caller's connection; a
-// stop throws 3712 and changes nothing, and it reaches a query while the query runs.
+// stop throws 3712 and changes nothing, and it reaches a query while the query runs. A long
+// scan's blocks read ahead on connections of their own are the blocks read on the caller's.
 
 #include "testsupport.h"
 #include "fixture.h"
 
 #include "platform/jet/backgroundquery.h"
+#include "platform/jet/blockreadahead.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
@@ -26,6 +28,19 @@ QStringList rows(const RecordsetPtr& rs)
         QStringList fields;
         for (int i = 0; i < rs->fieldCount(); ++i)
             fields << rs->text(i);
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// A block's rows, each its bookmark and its values.
+QStringList blockRows(const RowBlock& block)
+{
+    QStringList out;
+    for (qsizetype r = 0; r < block.rows(); ++r) {
+        QStringList fields{QString::number(block.bookmark(r))};
+        for (int f = 0; f < block.fieldCount(); ++f)
+            fields << block.value(r, f).toString();
         out << fields.join(QLatin1Char('|'));
     }
     return out;
@@ -106,6 +121,62 @@ private slots:
         QVERIFY(here->RecordCount() > 0);
         QCOMPARE(background->RecordCount(), here->RecordCount());
         QCOMPARE(rows(background), rows(here));
+    }
+
+    void blocksReadAheadAreTheBlocksReadHere_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("readAhead");
+        // Blocks of 700 rows: more blocks than are read ahead at once, runs of row ids and single rows.
+        QTest::newRow("base order") << "select * from Big" << "" << "" << true;
+        QTest::newRow("ids with gaps") << "select CODE, N from Big where N > 500" << "" << "" << true;
+        QTest::newRow("filtered and sorted") << "select * from Big" << "Title like 'a*'" << "N DESC, CODE" << true;
+        QTest::newRow("a kept result") << "select Title, count(*) from Big group by Title" << "" << "" << false;
+        QTest::newRow("the caller's temporary table") << "select * from Mine" << "" << "" << false;
+    }
+    void blocksReadAheadAreTheBlocksReadHere()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, filter);
+        QFETCH(QString, sort);
+        QFETCH(bool, readAhead);
+        constexpr qsizetype Rows = 700;
+        const RecordsetPtr rs = open(sql, adAsyncFetch);
+        if (!filter.isEmpty())
+            rs->setFilter(filter);
+        if (!sort.isEmpty())
+            rs->setSort(sort);
+        const std::unique_ptr<BlockReadAhead> ahead = rs->readAhead(Rows, Rows);
+        RowBlock taken, here;
+        if (!readAhead) {
+            // None, or none that another connection can read: the caller reads them.
+            QVERIFY(!ahead || !ahead->take(Rows, taken));
+            return;
+        }
+        QVERIFY(rs->RecordCount() > 8 * Rows);
+        for (qsizetype first = Rows; first < rs->RecordCount(); first += Rows) {
+            QVERIFY(ahead->take(first, taken));
+            rs->readBlock(first, Rows, here);
+            QCOMPARE(blockRows(taken), blockRows(here));
+        }
+        QVERIFY(!ahead->take(rs->RecordCount(), taken));
+        // Where the caller reads on its own connection, so does a recordset not read in the background.
+        QVERIFY(!open(sql, 0)->readAhead(0, Rows));
+    }
+
+    void aScanOutOfTurnReadsOnItsOwn()
+    {
+        const RecordsetPtr rs = open(QStringLiteral("select * from Big"), adAsyncFetch);
+        const std::unique_ptr<BlockReadAhead> ahead = rs->readAhead(0, 100);
+        RowBlock block;
+        QVERIFY(ahead->take(0, block));
+        QVERIFY(!ahead->take(200, block)); // a block skipped
+        QVERIFY(!ahead->take(100, block)); // nor is the next one in turn had any more
+        // Given up with blocks still being read: the readers stop.
+        const std::unique_ptr<BlockReadAhead> left = rs->readAhead(0, 10);
+        QVERIFY(left->take(0, block));
     }
 
     void aStoppedQueryChangesNothing()
