@@ -6,9 +6,9 @@
 // no room) still work. Buffered stdio writes reach the system inside the C library, unseen here.
 
 #define _GNU_SOURCE
+#include "preload.h"
 #include "fulldisk.h"
 
-#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -24,17 +24,6 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
-
-#define EXPORTED __attribute__((visibility("default")))
-
-// The C library's own function of that name, found once.
-#define REAL(name)                                                                                 \
-    ({                                                                                             \
-        static __typeof__(&name) real_;                                                            \
-        if (!real_)                                                                                \
-            real_ = (__typeof__(&name))dlsym(RTLD_NEXT, #name);                                    \
-        real_;                                                                                     \
-    })
 
 static const char folder_variable[] = "NELBO_TEST_FULL_FOLDER";
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <future>
+#include <functional>
 #include <mutex>
 #include <sched.h>
 #include <thread>
@@ -90,6 +90,86 @@ QList<QStringList> groupsOf(const QStringList& paths, int most)
     }
 }
 
+// The files of one reader's group, each put in place (fingerprinted, recorded, synced, renamed)
+// on a thread of its own as soon as the reader is done with it, while the reader goes on with
+// the next: a group ends with the reading of its last file, not with the finishing of them all.
+class GroupFinisher {
+public:
+    GroupFinisher(const std::vector<CacheFilePlan>& plans, const std::atomic<bool>& stop,
+                  const std::function<void()>& fileDone)
+        : m_plans(plans), m_stop(stop), m_fileDone(fileDone), m_read(plans.size(), Read::Pending),
+          m_thread([this] { finishInTurn(); })
+    {
+    }
+    ~GroupFinisher() { end(); }
+    GroupFinisher(const GroupFinisher&) = delete;
+    GroupFinisher& operator=(const GroupFinisher&) = delete;
+
+    // What the reader did with the file of that index.
+    void made(qsizetype index) { tell(index, Read::Made); }
+    void failed(qsizetype index) { tell(index, Read::Failed); }
+
+    // The reader is done: the files it has not made are not made. Waits for the others to be
+    // put in place, and gives them, each with its Jet file.
+    QList<QPair<QString, QString>> end()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            std::replace(m_read.begin(), m_read.end(), Read::Pending, Read::Failed);
+        }
+        m_told.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_finished;
+    }
+
+private:
+    enum class Read { Pending, Made, Failed };
+
+    void tell(qsizetype index, Read what)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_read[size_t(index)] = what;
+        }
+        m_told.notify_all();
+    }
+
+    void finishInTurn()
+    {
+        for (size_t i = 0; i < m_plans.size(); ++i) {
+            const CacheFilePlan& plan = m_plans[i];
+            // Taken while the reader reads the file.
+            const QByteArray fingerprint = contentFingerprint(plan.jetPath, &m_stop);
+            Read read;
+            {
+                std::unique_lock lock(m_lock);
+                m_told.wait(lock, [&] { return m_read[i] != Read::Pending; });
+                read = m_read[i];
+            }
+            if (read == Read::Made && !m_stop) {
+                try {
+                    m_finished.append({finishJetCacheFile(plan, fingerprint), plan.jetPath});
+                } catch (...) {
+                    // Left for the file's first open, which says why.
+                }
+            } else {
+                QFile::remove(plan.part);
+            }
+            m_fileDone();
+        }
+    }
+
+    const std::vector<CacheFilePlan>& m_plans;
+    const std::atomic<bool>& m_stop;
+    const std::function<void()> m_fileDone;
+    std::mutex m_lock;
+    std::condition_variable m_told;
+    std::vector<Read> m_read;
+    QList<QPair<QString, QString>> m_finished;
+    std::thread m_thread; // last: it starts once the rest is made
+};
+
 // The groups of one batch, each read by a worker of its own, and how far they have got.
 class Batch {
 public:
@@ -111,37 +191,20 @@ public:
                 done();
             }
         }
-        QList<QPair<QString, QString>> made;
-        QStringList passed;
-        if (!plans.empty()) {
-            made = read(plans);
-            // The new files are checked here, beside the other readers, not one by one at their
-            // first open.
-            QStringList files;
-            for (const auto& [file, jetPath] : made)
-                files.append(file);
-            passed = passingFiles(files);
-        }
+        const QList<QPair<QString, QString>> made = plans.empty() ? QList<QPair<QString, QString>>() : read(plans);
         const std::lock_guard lock(m_lock);
         m_made += made;
-        m_passed += passed;
         ++m_workersEnded;
         m_changed.notify_all();
     }
 
     void stop() { m_stop = true; }
 
-    // Once the workers ended: the cache files made, with their Jet files, and those of them that
-    // passed the check of their whole content.
+    // Once the workers ended: the cache files made, with their Jet files.
     QList<QPair<QString, QString>> made()
     {
         const std::lock_guard lock(m_lock);
         return m_made;
-    }
-    QStringList passed()
-    {
-        const std::lock_guard lock(m_lock);
-        return m_passed;
     }
 
     // Waits up to `wait` for the workers to end or a reading to begin; the number of workers
@@ -163,15 +226,8 @@ private:
     // Reads the files of the plans; the cache files made, each with its Jet file.
     QList<QPair<QString, QString>> read(const std::vector<CacheFilePlan>& plans)
     {
-        // The fingerprints are taken while the reader reads the files.
-        auto taking = std::async(std::launch::async, [this, &plans] {
-            QList<QByteArray> prints;
-            for (const CacheFilePlan& plan : plans)
-                prints.append(contentFingerprint(plan.jetPath, &m_stop));
-            return prints;
-        });
+        GroupFinisher finisher(plans, m_stop, [this] { done(); });
         // A file that fails is passed over, and the reading goes on with the next.
-        std::vector<bool> made(plans.size(), false);
         for (qsizetype from = 0; from < qsizetype(plans.size()) && !m_stop;) {
             QList<JetTarget> targets;
             for (qsizetype i = from; i < qsizetype(plans.size()); ++i)
@@ -184,28 +240,20 @@ private:
                         began(plans.front().jetPath);
                         return !m_stop;
                     },
-                    [&](qsizetype index) { made[from + index] = true; });
+                    [&](qsizetype index) {
+                        finisher.made(from + index);
+                        next = from + index + 1;
+                    });
                 next = qsizetype(plans.size());
             } catch (...) {
-                next = std::find(made.begin() + from, made.end(), false) - made.begin() + 1;
+                // The file it was reading, if it had not made them all.
+                if (next < qsizetype(plans.size()))
+                    finisher.failed(next);
+                ++next;
             }
             from = next;
         }
-        const QList<QByteArray> prints = taking.get();
-        QList<QPair<QString, QString>> finished;
-        for (qsizetype i = 0; i < qsizetype(plans.size()); ++i) {
-            if (made[i] && !m_stop) {
-                try {
-                    finished.append({finishJetCacheFile(plans[i], prints[i]), plans[i].jetPath});
-                } catch (...) {
-                    // Left for the file's first open, which says why.
-                }
-            } else {
-                QFile::remove(plans[i].part);
-            }
-            done();
-        }
-        return m_stop ? QList<QPair<QString, QString>>() : finished;
+        return finisher.end();
     }
 
     void began(const QString& file)
@@ -232,7 +280,6 @@ private:
     QString m_firstRead;
     qsizetype m_filesDone = 0;
     QList<QPair<QString, QString>> m_made;
-    QStringList m_passed;
 };
 
 // As often as the hooks hear of a single import.
@@ -276,8 +323,15 @@ void prepareJetCaches(const QStringList& jetPaths, int readers)
         if (heard && hooks.progress && !hooks.progress(state.percent))
             batch.stop();
     }
-    recordServing(batch.made());
-    recordPassed(batch.passed());
+    // What the readers made was written by SQLite while every page of its Jet file was read, and
+    // is on the disk whole (finishJetCacheFile): it is recorded as sound, not read through again
+    // to be checked.
+    const QList<QPair<QString, QString>> made = batch.made();
+    QStringList cacheFiles;
+    for (const auto& [file, jetPath] : made)
+        cacheFiles.append(file);
+    recordServing(made);
+    recordPassed(cacheFiles);
 }
 
 } // namespace nelbo::jet

@@ -61,8 +61,9 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
         if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK)
             throwSqlite(db);
-        // One transaction, so that the file is synced once.
-        exec(db, QStringLiteral("BEGIN"));
+        // The partial file is this import's alone until it is put in place, and is synced whole
+        // then (jetcache.h): no journal, and no sync of its own.
+        exec(db, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
         exec(db, QStringLiteral("CREATE TABLE %1 (path TEXT, fingerprint BLOB, inode INTEGER, changed INTEGER, "
                                       "tables INTEGER, made INTEGER)")
                            .arg(kRecordTable));

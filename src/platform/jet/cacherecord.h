@@ -33,8 +33,9 @@ QByteArray contentFingerprint(const QString& path, const std::atomic<bool>* stop
 
 // Records in the new cache file `cacheFile` that it was made from `jetPath` (whose path with
 // links resolved is `canonicalJetPath`), whose content has the fingerprint given, and marks the
-// file so that a later change to it is seen. Throws as cacheWriteError (jetimport.h) gives it
-// when the cache file cannot be written.
+// file so that a later change to it is seen. The file must be no one else's yet: it is written
+// without a journal, and not synced. Throws as cacheWriteError (jetimport.h) gives it when the
+// cache file cannot be written.
 void recordSource(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath,
                   const QByteArray& fingerprint);
 

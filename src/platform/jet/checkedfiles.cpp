@@ -1,7 +1,6 @@
 #include "platform/jet/checkedfiles.h"
 
 #include "platform/jet/cacherecord.h"
-#include "platform/jet/database.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/vberror.h"
@@ -111,23 +110,6 @@ void recordChecked(const QString& file, bool passed)
         checked.remove(path);
     if (makeCacheFolder().isEmpty())
         writeList(checked, CheckedList);
-}
-
-QStringList passingFiles(const QStringList& files)
-{
-    QStringList passed;
-    for (const QString& file : files) {
-        sqlite3* db = nullptr;
-        try {
-            db = openSqliteHandle(file, true);
-            if (quickCheckFault(db).isEmpty())
-                passed.append(file);
-        } catch (const VbError&) {
-            // Left for its first open, which checks it again and says why.
-        }
-        sqlite3_close_v2(db);
-    }
-    return passed;
 }
 
 bool servesAsIs(const QString& cacheFile, const QString& jetPath)

@@ -23,9 +23,8 @@ bool checkedAsIs(const QString& file);
 // Records that the file passed the check as it is now; forgets it when `passed` is false.
 void recordChecked(const QString& file, bool passed = true);
 
-// Checks each of the files (new ones, on a thread of their own) and gives those that passed, to
-// be recorded together: one write of the record for many files.
-QStringList passingFiles(const QStringList& files);
+// Records that each of the files passed the check as it is now (or, made by the program and on
+// the disk whole, needs none): one write of the record for many files.
 void recordPassed(const QStringList& files);
 
 // True when the cache file and its Jet file are as they were when the cache file was last

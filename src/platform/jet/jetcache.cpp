@@ -9,6 +9,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/runaside.h"
 #include "platform/win/settings.h"
+#include "platform/win/targetfile.h"
 #include "platform/win/vberror.h"
 
 #include <QCoreApplication>
@@ -243,7 +244,7 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
         auto taking = std::async(std::launch::async, contentFingerprint, jetPath, &stopFingerprint);
         const auto stopWhenLeft = qScopeGuard([&stopFingerprint] { stopFingerprint = true; });
         importJetFileGuarded(jetPath, plan.part);
-        // What is left waits on the disk (the fingerprint's reads, then the record's sync and the
+        // What is left waits on the disk (the fingerprint's reads, then the sync of the file and its
         // rename): aside.
         RunAside([&] { fingerprint = taking.get(); });
     } catch (...) {
@@ -295,14 +296,18 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
 QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint)
 {
     const QDir folder(QFileInfo(plan.file).absolutePath());
-    int renameError = 0;
+    int placeError = 0;
     try {
         RunAside([&] {
             recordSource(plan.part, plan.jetPath, plan.canonical, fingerprint);
-            if (std::rename(QFile::encodeName(plan.part).constData(), QFile::encodeName(plan.file).constData()) != 0) {
-                renameError = errno;
+            // Whole on the disk, its record and time included, before it takes its name: what a
+            // crash leaves under the name, and what a record of sound files names, is never torn.
+            placeError = SyncFileToDisk(plan.part);
+            if (placeError == 0 &&
+                std::rename(QFile::encodeName(plan.part).constData(), QFile::encodeName(plan.file).constData()) != 0)
+                placeError = errno;
+            if (placeError != 0)
                 return;
-            }
             markUsed(plan.file);
             // Copies for earlier versions of the file are of no more use.
             for (const QString& old : folder.entryList({plan.pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
@@ -314,9 +319,9 @@ QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerpr
         QFile::remove(plan.part);
         throw;
     }
-    if (renameError != 0) {
+    if (placeError != 0) {
         QFile::remove(plan.part);
-        throw cacheWriteError(plan.jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(renameError)));
+        throw cacheWriteError(plan.jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(placeError)));
     }
     return remember(plan.jetPath, plan.file);
 }

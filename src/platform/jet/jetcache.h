@@ -41,8 +41,8 @@ struct CacheFilePlan {
 // Throws as jetCacheFile does when the cache folder cannot be made.
 std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath);
 // Once the Jet file has been read into the plan's partial file (its content having the
-// fingerprint given): records its source and puts it in place. Throws as jetCacheFile does
-// when it cannot be written; the partial file is removed then.
+// fingerprint given): records its source, makes the file whole on the disk and puts it in
+// place. Throws as jetCacheFile does when it cannot be written; the partial file is removed then.
 QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint);
 
 // Removes the cache files that the handle reads (its main file and those attached to it), as

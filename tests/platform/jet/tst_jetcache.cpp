@@ -2,7 +2,8 @@
 // and can be stopped without leaving anything behind; several files read side by side make the
 // caches that reading them one at a time makes; the cache keeps to its bound, dropping
 // the files used least recently; a cache file that is damaged, or is not the file's as it is
-// now, is made anew, and a cache that cannot be written is named as such.
+// now, is made anew, and a cache that cannot be written is named as such; a new cache file is
+// whole on the disk before anything trusts it.
 
 #include "testsupport.h"
 #include "fixture.h"
@@ -26,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <csignal>
 #include <sqlite3.h>
@@ -236,6 +239,70 @@ struct RecordingHooks {
     int ended = 0;
 };
 
+// One line of the log that the sync watch (syncwatch.c) keeps of the files' way to the disk.
+struct DiskEvent {
+    QByteArray kind;          // change, sync or name
+    QByteArray inode;
+    QString target;           // the name the file took
+    QList<QByteArray> record; // the lines of a text file that took its name
+};
+
+QList<DiskEvent> diskEvents(const QString& log)
+{
+    QList<DiskEvent> events;
+    bool inRecord = false;
+    for (const QByteArray& line : bytesOf(log).split('\n')) {
+        if (inRecord) {
+            inRecord = line != "end";
+            if (inRecord)
+                events.last().record.append(line.mid(2));
+            continue;
+        }
+        const qsizetype space = line.indexOf(' '), colon = line.indexOf(':');
+        if (space < 0 || colon < 0)
+            continue;
+        const qsizetype end = line.indexOf(' ', space + 1);
+        events.append({line.left(space), line.mid(colon + 1, end < 0 ? -1 : end - colon - 1),
+                       end < 0 ? QString() : QString::fromUtf8(line.mid(end + 1)), {}});
+        inRecord = events.last().target.endsWith(QLatin1String(".txt"));
+    }
+    return events;
+}
+
+// What was trusted before it was on the disk whole: each cache file that took its name, and each
+// one that a record names, when its last change had not been synced then. Counts the cache
+// files placed and the entries of records naming them.
+QStringList trustedUnsynced(const QList<DiskEvent>& events, int* placed, int* named)
+{
+    static const QRegularExpression cacheFileName(QStringLiteral("/[0-9a-f]{16}-[0-9a-f]{16}\\.sqlite$"));
+    QHash<QByteArray, bool> synced;
+    QStringList faults;
+    for (const DiskEvent& event : events) {
+        if (event.kind == "change" || event.kind == "sync") {
+            synced[event.inode] = event.kind == "sync";
+        } else if (cacheFileName.match(event.target).hasMatch()) {
+            ++*placed;
+            if (!synced.value(event.inode))
+                faults << QStringLiteral("put in place unsynced: ") + event.target;
+        } else {
+            for (const QByteArray& entry : event.record) {
+                const QString file = QString::fromUtf8(entry.mid(entry.indexOf('\t') + 1));
+                if (!cacheFileName.match(file).hasMatch())
+                    continue;
+                ++*named;
+                if (!synced.value(entry.left(entry.indexOf(' '))))
+                    faults << QStringLiteral("named unsynced in %1: %2").arg(event.target, file);
+            }
+        }
+    }
+    return faults;
+}
+
+QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
+{
+    return list.isEmpty() ? item : list + separator + item;
+}
+
 } // namespace
 
 class tst_jetcache : public QObject {
@@ -251,6 +318,19 @@ class tst_jetcache : public QObject {
         if (!QFile::copy(sourceFile(), copy))
             return {};
         return copy;
+    }
+
+    // Runs the current test function again in a run of its own under the sync watch, which must
+    // be loaded from the process's start; it passes when that run passes it.
+    void runUnderSyncWatch()
+    {
+        const QByteArray function = QTest::currentTestFunction();
+        const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_SYNCWATCH_LIBRARY));
+        // It comes before the sanitizers' runtime, which must then not insist on being first.
+        const test::ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
+        const test::ScopedEnvironment watch("NELBO_TEST_SYNC_LOG", QFile::encodeName(m_folder.file(QStringLiteral("disk.log"))));
+        const test::ProgramRun run = test::runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+        QVERIFY2(run.exitCode == 0 && run.output.contains("PASS   : tst_jetcache::" + function + "()"), qPrintable(run.report()));
     }
 
 private slots:
@@ -743,9 +823,9 @@ private slots:
         QCOMPARE(hooks.started, QStringList{damaged});
     }
 
-    // What side-by-side reading makes is checked there, beside the readers: the first open of
-    // each file does not read its cache through again for the check.
-    void sideBySideReadingChecksWhatItMakes()
+    // What side-by-side reading makes is recorded as whole once it is on the disk: the first open
+    // of each file does not read its cache through for the check.
+    void sideBySideReadingVouchesForWhatItMakes()
     {
         const QStringList files{copyOfSource(QStringLiteral("checkside0.mdb")), copyOfSource(QStringLiteral("checkside1.mdb"))};
         prepareJetCaches(files, 2);
@@ -808,6 +888,29 @@ private slots:
         for (const QString& file : files)
             QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
         QCOMPARE(cacheEntries().size(), files.size());
+    }
+
+    // Nothing trusts a new cache file before it is whole on the disk: it takes its name only once
+    // its last write is synced, and records of sound files name it only after that, so that a
+    // crash or a power loss costs at worst a file read again, never a torn one taken as sound.
+    // The order is read from the log of the disk calls of a run of its own, readers included.
+    void newCacheFilesAreOnTheDiskBeforeAnythingTrustsThem()
+    {
+        const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
+        if (log.isEmpty()) {
+            runUnderSyncWatch();
+            return;
+        }
+        const QStringList batch{copyOfSource(QStringLiteral("durable0.mdb")), copyOfSource(QStringLiteral("durable1.mdb")),
+                                copyOfSource(QStringLiteral("durable2.mdb"))};
+        prepareJetCaches(batch, 2);
+        const QString alone = copyOfSource(QStringLiteral("durable3.mdb"));
+        QCOMPARE(firstValue(alone, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        int placed = 0, named = 0;
+        const QStringList faults = trustedUnsynced(diskEvents(log), &placed, &named);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(placed, batch.size() + 1);
+        QVERIFY2(named >= batch.size(), qPrintable(QString::number(named)));
     }
 
     void partialFilesOfEndedImportsGo()
