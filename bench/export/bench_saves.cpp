@@ -32,6 +32,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 using namespace nelbo;
 using namespace nelbo::jet;
 
@@ -155,10 +157,13 @@ int main(int argc, char** argv)
                 QFile::remove(engineOut);
             int reports = 0;
             QFile::remove(path);
+            rusage before{}, after{};
+            getrusage(RUSAGE_SELF, &before);
             QElapsedTimer t;
             t.start();
             const QString failure = save(grid, path, type, rows, reports);
             const double program = double(t.nsecsElapsed()) / 1e9;
+            getrusage(RUSAGE_SELF, &after);
             bench::require(failure.isEmpty() && unexpected.isEmpty(),
                            QStringLiteral("save as %1 failed: %2").arg(type, failure + unexpected.join(QStringLiteral("; "))));
             bench::requireSavedRows(path, type, rows);
@@ -166,6 +171,12 @@ int main(int argc, char** argv)
                             targetOf(type));
             std::printf("      %.1f MB file of %d rows (read back), %d progress reports, peak memory %.1f MB\n",
                         double(QFileInfo(path).size()) / 1e6, rows, reports, bench::peakMb());
+            // Where the time went: the program's threads' processor time, and how often they
+            // waited for one another (or the disk) and were made to wait for a processor.
+            const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+            std::printf("      processor %.2f s, %ld waits, %ld times put off\n",
+                        seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime),
+                        after.ru_nvcsw - before.ru_nvcsw, after.ru_nivcsw - before.ru_nivcsw);
             if (!options.isSet(keepOption))
                 QFile::remove(path);
         }

@@ -15,8 +15,9 @@ namespace {
 
 // Two readers keep well ahead of a scan that does little else with each block.
 constexpr qsizetype Readers = 2;
-// Blocks read and not yet taken, at most: enough that a reader seldom waits for the scan.
-constexpr size_t BlocksAhead = 8;
+// Blocks read and not yet taken, at most: enough that a reader seldom waits for the scan, and
+// that on a busy machine a reader's late turn does not hold the scan up.
+constexpr size_t BlocksAhead = 16;
 
 } // namespace
 
