@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <future>
 #include <limits>
+#include <malloc.h>
+#include <mutex>
 #include <vector>
 
 namespace nelbo {
@@ -15,18 +17,36 @@ QString SelectFrom(const QString& columns, const QString& table)
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" from ") + table;
 }
 
+namespace {
+
+// Each part's thread fills a heap of its own with what it reads; grown in the allocator's small
+// steps, every step takes the lock of the process's memory map that the other threads' page
+// faults wait for.
+void growHeapsInLargeSteps()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TOP_PAD, 8 << 20); });
+#endif
+}
+
+} // namespace
+
 int ReadQueryInParts(const jet::ConnectionPtr& connection, const QString& columns, const QString& table, int rowsPerPart,
                      int maxParts, const std::function<void(int part, jet::Statement& rows)>& read)
 {
     if (!connection || maxParts < 2 || rowsPerPart < 1)
         return 0;
+    growHeapsInLargeSteps();
     QString file;
     qint64 lastRow = 0;
+    qint64 mapped = 0;
     sqlite3* own = nullptr;
     try {
         own = connection->handle();
         const char* name = sqlite3_db_filename(own, "main");
         file = name ? QString::fromUtf8(name) : QString();
+        mapped = jet::scalar(own, QStringLiteral("PRAGMA mmap_size")).toLongLong();
         // A table without row ids, or a view, cannot be cut so and fails here.
         lastRow = jet::scalar(own, jet::dialect::translate(SelectFrom(QStringLiteral("max(rowid)"), table))).toLongLong();
     } catch (const VbError&) {
@@ -49,9 +69,12 @@ int ReadQueryInParts(const jet::ConnectionPtr& connection, const QString& column
         std::vector<std::future<void>> others;
         try {
             for (int part = 1; part < parts; ++part)
-                others.push_back(std::async(std::launch::async, [&readPart, &file, part] {
+                others.push_back(std::async(std::launch::async, [&readPart, &file, mapped, part] {
                     sqlite3* db = jet::openSqliteHandle(file, true);
                     const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
+                    // Read as the connection reads its file: through the system's pages where it
+                    // maps them, rather than copied into a page cache of the thread's own.
+                    jet::exec(db, QStringLiteral("PRAGMA mmap_size = %1").arg(mapped));
                     readPart(part, db);
                 }));
             readPart(0, own);

@@ -14,6 +14,14 @@
 
 namespace nelbo::jet {
 
+namespace {
+
+// SQLite counts the memory it takes under one lock of the whole process, for which threads that
+// read side by side then queue; the program asks for no such count. Set before SQLite starts.
+const int memoryUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+} // namespace
+
 Database::Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet)
     : m_handle(handle), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_readOnly(readOnly), m_jet(jet)
 {
