@@ -13,7 +13,7 @@ void RowBlock::reset(const std::vector<int>& types, qsizetype rows)
     m_rows = rows;
     m_values.assign(size_t(rows * m_fields), Value());
     m_bookmarks.assign(size_t(rows), 0);
-    m_text.resize(0);
+    m_text.clear(); // keeps its room for the next rows
     m_others.clear();
 }
 
@@ -30,8 +30,8 @@ void RowBlock::fill(qsizetype row, sqlite3_stmt* st, int firstColumn)
         case Cell::Text: {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
             v.size = sqlite3_column_bytes(st, column);
-            v.whole = m_text.size();
-            m_text.append(bytes, v.size);
+            v.whole = qint64(m_text.size());
+            m_text.append(bytes, size_t(v.size));
             break;
         }
         case Cell::YesNo:

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -32,7 +33,7 @@ public:
     const Value& at(qsizetype row, int field) const { return m_values[size_t(row * m_fields + field)]; }
     int type(int field) const { return m_types[size_t(field)]; }
     // The UTF-8 bytes of a Text value.
-    QByteArrayView text(const Value& v) const { return QByteArrayView(m_text.constData() + v.whole, v.size); }
+    QByteArrayView text(const Value& v) const { return QByteArrayView(m_text.data() + v.whole, v.size); }
     const QVariant& other(const Value& v) const { return m_others[size_t(v.whole)]; }
 
     // As Field::Value gives it.
@@ -52,7 +53,7 @@ private:
     std::vector<int> m_types;
     std::vector<Value> m_values;
     std::vector<Bookmark> m_bookmarks;
-    QByteArray m_text;
+    std::string m_text; // a plain buffer: appending to it costs a copy and no more
     std::vector<QVariant> m_others;
 };
 
