@@ -2,6 +2,7 @@
 
 #include "platform/jet/cachebatch.h"
 #include "platform/jet/database.h"
+#include "platform/jet/links.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlite.h"
@@ -266,8 +267,16 @@ void CompactQuickRpt()
 
 void LinkDictionaryTables()
 {
+    // The store of links is written once for them all: a first start makes every one.
+    jet::LinkStoreBatch batch;
     for (const DictionaryLink& link : dictionaryLinks())
         LinkTable(link.database, link.sourceDatabase, link.table);
+    try {
+        batch.commit();
+    } catch (const VbError& e) {
+        if (!ReportedHomeUnwritable(e.description()))
+            ShowError(e);
+    }
 }
 
 void LinkTable(const QString& database, const QString& sourceDatabase, const QString& table)

@@ -88,6 +88,23 @@ QList<std::pair<QString, Link>>& unstoredLinks()
     return links;
 }
 
+} // namespace
+
+struct LinkBatchState {
+    sqlite3* store = nullptr;
+    QList<std::pair<QString, Link>> links; // by holder and stamp, as unstoredLinks keeps them
+};
+
+namespace {
+
+// The batch of the store open on this thread, if any.
+thread_local LinkBatchState* openBatch = nullptr;
+
+sqlite3* batchStore()
+{
+    return openBatch ? openBatch->store : nullptr;
+}
+
 QList<Link> storedLinks(const QString& holderPath)
 {
     QList<Link> links;
@@ -95,13 +112,19 @@ QList<Link> storedLinks(const QString& holderPath)
     for (const auto& [holder, link] : unstoredLinks())
         if (holder == key)
             links.append(link);
-    sqlite3* store = nullptr;
+    sqlite3* const batch = batchStore();
+    sqlite3* store = batch;
     try {
-        store = openLinkStore(false);
+        if (!store)
+            store = openLinkStore(false);
     } catch (const VbError&) {
     }
     if (!store)
         return links;
+    const auto close = qScopeGuard([store, batch] {
+        if (store != batch)
+            sqlite3_close_v2(store);
+    });
     try {
         Statement st(store, QStringLiteral("SELECT name, source, source_table FROM outside_links WHERE holder = ? "
                                            "AND holder_stamp = ? ORDER BY rowid"));
@@ -111,42 +134,60 @@ QList<Link> storedLinks(const QString& holderPath)
             links.append(Link{st.text(0), st.text(1), st.text(2)});
     } catch (const VbError&) {
     }
-    sqlite3_close_v2(store);
     return links;
+}
+
+void insertLink(sqlite3* store, const QString& holderPath, const Link& link)
+{
+    // Links made for an earlier version of the holder (another disc in the same place) go.
+    Statement drop(store, QStringLiteral("DELETE FROM outside_links WHERE holder = ? AND holder_stamp <> ?"));
+    drop.bind(1, holderKey(holderPath));
+    drop.bind(2, holderStamp(holderPath));
+    drop.step();
+    Statement st(store, QStringLiteral("INSERT INTO outside_links (holder, holder_stamp, name, source, source_table) "
+                                       "VALUES (?, ?, ?, ?, ?)"));
+    st.bind(1, holderKey(holderPath));
+    st.bind(2, holderStamp(holderPath));
+    st.bind(3, link.name);
+    st.bind(4, link.source);
+    st.bind(5, link.sourceTable);
+    st.step();
 }
 
 void writeLink(const QString& holderPath, const Link& link)
 {
     sqlite3* store = openLinkStore(true);
-    try {
-        // Links made for an earlier version of the holder (another disc in the same place) go.
-        Statement drop(store, QStringLiteral("DELETE FROM outside_links WHERE holder = ? AND holder_stamp <> ?"));
-        drop.bind(1, holderKey(holderPath));
-        drop.bind(2, holderStamp(holderPath));
-        drop.step();
-        Statement st(store, QStringLiteral("INSERT INTO outside_links (holder, holder_stamp, name, source, source_table) "
-                                           "VALUES (?, ?, ?, ?, ?)"));
-        st.bind(1, holderKey(holderPath));
-        st.bind(2, holderStamp(holderPath));
-        st.bind(3, link.name);
-        st.bind(4, link.source);
-        st.bind(5, link.sourceTable);
-        st.step();
-    } catch (...) {
-        sqlite3_close_v2(store);
-        throw;
-    }
-    sqlite3_close_v2(store);
+    const auto close = qScopeGuard([store] { sqlite3_close_v2(store); });
+    insertLink(store, holderPath, link);
 }
 
-// Records a link in the store; one that the store cannot take still serves this run, and the
-// failure is thrown all the same, naming the store.
+// Into the transaction of the batch open on this thread: a link that fails goes alone.
+void insertLinkInBatch(LinkBatchState& batch, const QString& holderPath, const Link& link)
+{
+    exec(batch.store, QStringLiteral("SAVEPOINT link"));
+    try {
+        insertLink(batch.store, holderPath, link);
+    } catch (...) {
+        sqlite3_exec(batch.store, "ROLLBACK TO link; RELEASE link", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec(batch.store, QStringLiteral("RELEASE link"));
+}
+
+// Records a link in the store (in the batch open on this thread, if any); one that the store
+// cannot take still serves this run, and the failure is thrown all the same, naming the store.
 void storeLink(const QString& holderPath, const Link& link)
 {
+    const QString holder = holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath);
     try {
-        writeLink(holderPath, link);
+        if (openBatch) {
+            insertLinkInBatch(*openBatch, holderPath, link);
+            openBatch->links.append({holder, link});
+        } else {
+            writeLink(holderPath, link);
+        }
     } catch (const VbError& e) {
-        unstoredLinks().append({holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath), link});
+        unstoredLinks().append({holder, link});
         throw VbError(err::PathFileAccessError,
                       QStringLiteral("The link '%1' cannot be kept in '%2': %3").arg(link.name, linkStoreFile(), e.description()));
     }
@@ -167,6 +208,54 @@ QString readOnlyUri(const QString& file)
 }
 
 } // namespace
+
+LinkStoreBatch::LinkStoreBatch()
+{
+    if (openBatch)
+        return; // the links go into the batch open already
+    try {
+        auto state = std::make_unique<LinkBatchState>();
+        state->store = openLinkStore(true);
+        try {
+            exec(state->store, QStringLiteral("BEGIN"));
+        } catch (...) {
+            sqlite3_close_v2(state->store);
+            throw;
+        }
+        m_state = std::move(state);
+        openBatch = m_state.get();
+    } catch (const VbError&) {
+        // Each link then tries the store on its own, and says why it cannot be kept.
+    }
+}
+
+LinkStoreBatch::~LinkStoreBatch()
+{
+    try {
+        commit();
+    } catch (const VbError&) {
+    }
+}
+
+void LinkStoreBatch::commit()
+{
+    if (!m_state)
+        return;
+    const std::unique_ptr<LinkBatchState> state = std::move(m_state);
+    openBatch = nullptr;
+    const auto close = qScopeGuard([&state] { sqlite3_close_v2(state->store); });
+    try {
+        exec(state->store, QStringLiteral("COMMIT"));
+    } catch (const VbError& e) {
+        sqlite3_exec(state->store, "ROLLBACK", nullptr, nullptr, nullptr);
+        QStringList names;
+        for (const auto& [holder, link] : state->links)
+            names << link.name;
+        unstoredLinks() += state->links;
+        throw VbError(err::PathFileAccessError, QStringLiteral("The links '%1' cannot be kept in '%2': %3")
+                                                    .arg(names.join(QStringLiteral("', '")), linkStoreFile(), e.description()));
+    }
+}
 
 QString resolveLinkSource(const QString& recorded, const QString& holderFolder)
 {

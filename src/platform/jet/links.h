@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace nelbo::jet {
 
@@ -36,6 +37,24 @@ enum class LinkPlace { InHolder, Outside };
 // kept outside that the store cannot take (its disk full) still serves this run; the failure
 // is thrown all the same.
 void recordLink(const QString& holderPath, const Link& link, LinkPlace place);
+
+// While one lives, the links that its thread keeps outside their holders go into one transaction
+// of the store, which commit() puts on the disk in one write: a first start makes several. Until
+// then they serve that thread's databases as stored ones do. commit() throws as recordLink does
+// when the store cannot take them, which still serve this run; one left uncommitted commits as
+// it goes, silently. Where the store cannot be opened, each link is written on its own.
+struct LinkBatchState;
+class LinkStoreBatch {
+public:
+    LinkStoreBatch();
+    ~LinkStoreBatch();
+    LinkStoreBatch(const LinkStoreBatch&) = delete;
+    LinkStoreBatch& operator=(const LinkStoreBatch&) = delete;
+    void commit();
+
+private:
+    std::unique_ptr<LinkBatchState> m_state; // none where the store cannot be opened, or once committed
+};
 
 // Where a recorded source is now: the path itself, or a file of the same name (without regard
 // to case) in the holder's folder, as links written on another machine need. Empty when absent.

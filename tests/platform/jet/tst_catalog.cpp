@@ -8,13 +8,18 @@
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/connection.h"
+#include "platform/jet/database.h"
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/links.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <sqlite3.h>
 
 using namespace nelbo;
 using namespace nelbo::jet;
@@ -276,6 +281,44 @@ private slots:
         QVERIFY_VBERROR(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), -2147217865);
         LinkTableOutside(holder, QStringLiteral("DD_VALIDVAL"), source);
         QCOMPARE(firstValue(openFile(holder, adModeRead), QStringLiteral("select title from DD_VALIDVAL")), QStringLiteral("value"));
+    }
+
+    // Links kept outside made in one batch of the store serve at once, as each is made, and are
+    // kept for later starts once it is committed, or ends uncommitted.
+    void linksOutsideMadeInOneBatch()
+    {
+        test::TempFolder disc;
+        const QString field = disc.file(QStringLiteral("DD_FIELD.mdb")), sector = disc.file(QStringLiteral("DD_SURVINSTSECT.mdb")),
+                      source = disc.file(QStringLiteral("DD_VALIDVAL.mdb")), other = disc.file(QStringLiteral("DD_SURVINST.mdb"));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("bf.mdb"), QStringLiteral("DD_FIELD"), QStringLiteral("field")), field));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("bs.mdb"), QStringLiteral("DD_SURVINSTSECT"), QStringLiteral("sector")), sector));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("bv.mdb"), QStringLiteral("DD_VALIDVAL"), QStringLiteral("value")), source));
+        QVERIFY(QFile::copy(makeSource(QStringLiteral("bi.mdb"), QStringLiteral("DD_SURVINST"), QStringLiteral("instrument")), other));
+        const QString query = QStringLiteral("select title from DD_VALIDVAL");
+        {
+            LinkStoreBatch batch;
+            LinkTableOutside(field, QStringLiteral("DD_VALIDVAL"), source);
+            LinkTableOutside(sector, QStringLiteral("DD_VALIDVAL"), source);
+            QVERIFY_VBERROR(LinkTableOutside(field, QStringLiteral("DD_VALIDVAL"), source), err::LinkExists);
+            QCOMPARE(firstValue(openFile(field, adModeRead), query), QStringLiteral("value"));
+            batch.commit();
+        }
+        {
+            LinkStoreBatch uncommitted;
+            LinkTableOutside(field, QStringLiteral("DD_SURVINST"), other);
+        }
+        // A later start reads the store anew.
+        sqlite3* store = openSqliteHandle(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                              QStringLiteral("/nelbo02/links.sqlite"),
+                                          true);
+        const auto close = qScopeGuard([store] { sqlite3_close_v2(store); });
+        Statement kept(store, QStringLiteral("select count(*) from outside_links where holder in (?, ?)"));
+        kept.bind(1, QFileInfo(field).canonicalFilePath());
+        kept.bind(2, QFileInfo(sector).canonicalFilePath());
+        QVERIFY(kept.step());
+        QCOMPARE(kept.int64(0), 3);
+        QCOMPARE(firstValue(openFile(sector, adModeRead), query), QStringLiteral("value"));
+        QCOMPARE(firstValue(openFile(field, adModeRead), QStringLiteral("select title from DD_SURVINST")), QStringLiteral("instrument"));
     }
 
     void linksWithJetFiles()
