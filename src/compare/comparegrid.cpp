@@ -28,12 +28,13 @@ const QColor CodeBlue(0, 0, 255);
 void frmCompare::connectGrid()
 {
     TDBGrid* grid = TDBGCompare;
-    grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
-        const UnboundRule rule = UnboundColumnRule(TDBGCompare->Columns(), column, source,
-                                                   [this](const QString& key) { return describe(key); });
+    grid->setUnboundRules(
+        [this](int column, const jet::Recordset& source) {
+            return UnboundColumnRule(TDBGCompare->Columns(), column, source,
+                                     [this](const QString& key) { return describe(key); });
+        },
         // A closing window shows its unbound cells empty.
-        return [this, rule](const UnboundRow& row) { return Cancelled() || !m_clone ? UnboundCell() : rule(row); };
-    });
+        [this] { return !Cancelled() && m_clone; });
     connect(grid, &TDBGrid::FormatText, this, &frmCompare::TDBGCompare_FormatText);
     connect(grid, &TDBGrid::FetchCellStyle, this, &frmCompare::TDBGCompare_FetchCellStyle);
     connect(grid, &TDBGrid::FetchCellTips, this, &frmCompare::TDBGCompare_FetchCellTips);

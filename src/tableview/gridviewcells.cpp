@@ -27,13 +27,12 @@ const QColor TipBlue(0, 0, 255);
 void frmGridView::connectGridEvents()
 {
     TDBGrid* grid = TDBGGridView;
-    grid->setUnboundRules([this](int column, const jet::Recordset& source) -> UnboundRule {
-        const UnboundRule rule = UnboundColumnRule(TDBGGridView->Columns(), column, source, FindHeadCol);
+    grid->setUnboundRules(
+        [this](int column, const jet::Recordset& source) {
+            return UnboundColumnRule(TDBGGridView->Columns(), column, source, FindHeadCol);
+        },
         // A closing window, or one without rows, shows its unbound cells empty.
-        return [this, rule](const UnboundRow& row) {
-            return Cancelled() || !m_state.rsDataClone ? UnboundCell() : rule(row);
-        };
-    });
+        [this] { return !Cancelled() && m_state.rsDataClone; });
     connect(grid, &TDBGrid::FormatText, this, &frmGridView::TDBGGridView_FormatText);
     connect(grid, &TDBGrid::FetchCellStyle, this, &frmGridView::TDBGGridView_FetchCellStyle);
     connect(grid, &TDBGrid::FetchCellTips, this, &frmGridView::TDBGGridView_FetchCellTips);

@@ -69,8 +69,11 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
         plan.byText = plan.field >= 0 && column.NumberFormat() == FormatTextEvent;
         if (plan.byFormat && !column.NumberFormat().isEmpty())
             plan.pattern.emplace(column.NumberFormat());
-        if (plan.field < 0)
+        if (plan.field < 0) {
             plan.rule = m_model.unboundRule(c);
+            plan.ruledAnyThread = bool(plan.rule) && plan.byFormat;
+            plan.numberFormat = column.NumberFormat();
+        }
     }
 }
 
@@ -141,12 +144,18 @@ std::shared_ptr<const BlockTexts> GridBlockTexts::blockTexts(qsizetype row, qsiz
     first = m_first;
     auto texts = std::make_shared<BlockTexts>();
     texts->m_block = m_block;
+    texts->m_first = m_first;
     texts->m_plans = &m_plans;
     texts->m_partsOf.assign(m_plans.size(), -1);
     for (const int column : columns) {
         Plan& plan = m_plans[size_t(column)];
-        if (plan.plain || texts->m_partsOf[size_t(column)] >= 0)
+        if (plan.plain || texts->m_partsOf[size_t(column)] != -1)
             continue;
+        // Shown now, the cells are the rule's, which the block's threads ask.
+        if (plan.ruledAnyThread && m_model.unboundShown()) {
+            texts->m_partsOf[size_t(column)] = BlockTexts::Ruled;
+            continue;
+        }
         texts->m_partsOf[size_t(column)] = int(texts->m_parts.size());
         std::vector<GridPart>& parts = texts->m_parts.emplace_back();
         parts.reserve(size_t(m_block->rows()));
@@ -182,7 +191,10 @@ bool BlockTexts::append(qsizetype r, int column, QByteArray& out) const
     const GridBlockTexts::Plan& plan = (*m_plans)[size_t(column)];
     if (plan.plain)
         return plan.plain->append(*m_block, r, out);
-    return GridBlockTexts::appendPart(plan, *m_block, r, m_parts[size_t(m_partsOf[size_t(column)])][size_t(r)], out);
+    const int parts = m_partsOf[size_t(column)];
+    if (parts == Ruled)
+        return GridBlockTexts::appendPart(plan, *m_block, r, GridBlockTexts::ruledPart(plan, *m_block, m_first, r), out);
+    return GridBlockTexts::appendPart(plan, *m_block, r, m_parts[size_t(parts)][size_t(r)], out);
 }
 
 GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
@@ -203,6 +215,19 @@ GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
         return {GridPart::FormattedString, static_cast<const QString*>(value.constData())->toUtf8()};
     const Shown shown = shownText(column, value);
     return {GridPart::Text, shown.text, shown.number};
+}
+
+GridPart GridBlockTexts::ruledPart(const Plan& plan, const jet::RowBlock& block, qsizetype first, qsizetype r)
+{
+    // As gridPart gives it for a column shown under its number format.
+    const UnboundRow row{block, r, first + r + 1};
+    const UnboundCell cell = plan.rule(row);
+    if (cell.fieldText >= 0)
+        return {GridPart::FieldText, {}, false, cell.fieldText};
+    const QVariant value = row.valueOf(cell);
+    if (value.typeId() == QMetaType::QString)
+        return {GridPart::FormattedString, static_cast<const QString*>(value.constData())->toUtf8()};
+    return {GridPart::Text, FormatCellValue(value, plan.numberFormat).toUtf8(), IsNumberValue(value)};
 }
 
 bool GridBlockTexts::appendPart(const Plan& plan, const jet::RowBlock& block, qsizetype r, const GridPart& part,

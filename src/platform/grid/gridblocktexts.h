@@ -82,6 +82,10 @@ private:
         std::optional<PlainColumnTexts> plain; // the same, for a bound column
         std::optional<jet::NumberPattern> pattern;
         UnboundRule rule; // an unbound column's, asked for once for the save
+        // An unbound column with a rule whose values show under the number format: the threads
+        // that make a block's texts ask the rule themselves.
+        bool ruledAnyThread = false;
+        QString numberFormat;
         // A bound FormatText column's texts by the stored value's kind and text (it shows
         // codes, a few thousand at most; past a limit the rest are asked for each time).
         bool byText = false;
@@ -95,6 +99,9 @@ private:
     std::shared_ptr<jet::RowBlock> freeBlock();
     // What the grid gives for a cell of row r of the block, for a column not plain.
     GridPart gridPart(Plan& plan, int column, qsizetype r);
+    // What the rule of a column ruled on any thread gives for row r of a block at model row
+    // `first`; safe on any thread.
+    static GridPart ruledPart(const Plan& plan, const jet::RowBlock& block, qsizetype first, qsizetype r);
     // The text of a cell from what the grid gave for it; safe on any thread.
     static bool appendPart(const Plan& plan, const jet::RowBlock& block, qsizetype r, const GridPart& part,
                            QByteArray& out);
@@ -121,9 +128,11 @@ public:
 
 private:
     friend class GridBlockTexts;
+    static constexpr int Ruled = -2; // a column whose rule is asked here
     std::shared_ptr<const jet::RowBlock> m_block;
+    qsizetype m_first = 0; // the model row of the block's first row
     const std::vector<GridBlockTexts::Plan>* m_plans = nullptr;
-    std::vector<int> m_partsOf;                // by grid column: its parts' index, -1 for none
+    std::vector<int> m_partsOf;                // by grid column: its parts' index, -1 for none, or Ruled
     std::vector<std::vector<GridPart>> m_parts; // by that index, then row
 };
 

@@ -242,9 +242,10 @@ void GridModel::repaint()
         Qt::QueuedConnection);
 }
 
-void GridModel::setUnboundRules(UnboundRules rules)
+void GridModel::setUnboundRules(UnboundRules rules, UnboundShown shown)
 {
     m_unboundRules = std::move(rules);
+    m_unboundShown = std::move(shown);
     invalidateCells();
 }
 
@@ -348,7 +349,7 @@ UnboundCell GridModel::unboundCell(int column, const UnboundRule& rule, const je
     if (m_fieldOfColumn[size_t(column)] >= 0 || !m_grid->Columns().Item(column).DataField().isEmpty())
         return {};
     if (rule)
-        return rule(UnboundRow{block, r, first + r + 1});
+        return unboundShown() ? rule(UnboundRow{block, r, first + r + 1}) : UnboundCell();
     UnboundCell cell;
     if (const jet::Bookmark mark = block.bookmark(r); mark > 0)
         emit m_grid->UnboundColumnFetch(mark, column, cell.value);

@@ -49,7 +49,9 @@ public:
     void invalidateCells();
     // The owner's rules for unbound columns; each column's rule is asked for when first needed
     // after its cells are to be worked out anew or the columns change.
-    void setUnboundRules(UnboundRules rules);
+    void setUnboundRules(UnboundRules rules, UnboundShown shown);
+    // Whether the owner shows its unbound cells now.
+    bool unboundShown() const { return !m_unboundShown || m_unboundShown(); }
     void forgetUnboundRules() { m_rules.clear(); }
     // Repaint soon, once however often asked (selected rows, row styles).
     void repaint();
@@ -91,6 +93,7 @@ private:
     TDBGrid* m_grid;
     jet::RecordsetPtr m_clone;
     UnboundRules m_unboundRules;
+    UnboundShown m_unboundShown;
     mutable std::vector<std::optional<UnboundRule>> m_rules; // by column, once asked for
     qsizetype m_rows = 0;
     int m_fieldCount = 0;

@@ -163,9 +163,9 @@ void TDBGrid::setDataSource(const jet::RecordsetPtr& recordset)
     ReBind();
 }
 
-void TDBGrid::setUnboundRules(UnboundRules rules)
+void TDBGrid::setUnboundRules(UnboundRules rules, UnboundShown shown)
 {
-    m_model->setUnboundRules(std::move(rules));
+    m_model->setUnboundRules(std::move(rules), std::move(shown));
 }
 
 jet::RecordsetPtr TDBGrid::sourceClone() const

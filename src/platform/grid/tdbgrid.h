@@ -83,8 +83,9 @@ public:
     // data source. Rows that are not the same rows are bound again.
     void ReorderRows();
     // The owner's rules for unbound columns, asked again after each change of the columns;
-    // without them (or for a column without a rule) UnboundColumnFetch gives each cell.
-    void setUnboundRules(UnboundRules rules);
+    // without them (or for a column without a rule) UnboundColumnFetch gives each cell. While
+    // `shown` answers false the cells show empty.
+    void setUnboundRules(UnboundRules rules, UnboundShown shown = {});
     // A cell drawn needs `textWidth` pixels for its text: the column widens to show it whole when
     // it is a figure or a code (keptWhole). Every column is at least as wide as the widest word of
     // its heading, and also as its widest figure or code measured.

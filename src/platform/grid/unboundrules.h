@@ -41,7 +41,10 @@ struct UnboundRow {
 
 using UnboundRule = std::function<UnboundCell(const UnboundRow& row)>;
 // The rule of a grid column over the grid's recordset; an empty rule leaves the column to
-// UnboundColumnFetch.
+// UnboundColumnFetch. A rule reads the row alone, so a save may ask it on any thread.
 using UnboundRules = std::function<UnboundRule(int column, const jet::Recordset& source)>;
+// Whether the owner shows its unbound cells now (a closing window shows them empty); asked on
+// the grid's thread only.
+using UnboundShown = std::function<bool()>;
 
 } // namespace nelbo
