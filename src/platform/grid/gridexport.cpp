@@ -131,6 +131,15 @@ void writeRows(const GridOutput& out, const WriteProgress& progress, const std::
         stopped();
 }
 
+// Hands a piece to the writing thread; while it waits for the one before to be taken, the
+// progress is told again, which keeps the windows answering and hears Stop.
+template <class Piece>
+void handOn(AsideWriter<Piece>& writer, Piece& piece, const WriteProgress& progress, qsizetype done, qsizetype total)
+{
+    if (!writer.hand(piece, [&] { return !progress || progress(done, total); }))
+        stopped();
+}
+
 } // namespace
 
 void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const QString& delim, const QString& prefix,
@@ -143,6 +152,7 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
     // Lines gather in a chunk, which a second thread writes while the next lines are made.
     AsideWriter<QByteArray> writer([&file](QByteArray& chunk) { file.writeUtf8(chunk); });
     QByteArray line;
+    qsizetype current = 0;
     const auto writeLine = [&](const std::function<void(int column, QByteArray& line)>& appendText) {
         bool first = true;
         for (int c : out.columns()) {
@@ -157,13 +167,16 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
         }
         line += "\r\n";
         if (line.size() >= ChunkBytes) {
-            writer.hand(line);
+            handOn(writer, line, progress, current, out.rowCount());
             line.resize(0); // keeps its room for the next lines
         }
     };
     writeLine([&](int c, QByteArray& caption) { caption += out.caption(c).toUtf8(); });
-    writeRows(out, progress, [&](qsizetype i) { writeLine([&](int c, QByteArray& cell) { out.appendText(i, c, cell); }); });
-    writer.hand(line);
+    writeRows(out, progress, [&](qsizetype i) {
+        current = i;
+        writeLine([&](int c, QByteArray& cell) { out.appendText(i, c, cell); });
+    });
+    handOn(writer, line, progress, out.rowCount(), out.rowCount());
     writer.finish();
     file.commit();
 }
@@ -199,8 +212,9 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
     // A second thread writes each piece while the next is made.
     AsideWriter<std::string> writer(
         [&file](std::string& piece) { file.write(QByteArray::fromRawData(piece.data(), qsizetype(piece.size()))); });
+    qsizetype current = 0;
     const auto writePending = [&] {
-        writer.hand(pending);
+        handOn(writer, pending, progress, current, out.rowCount());
         pending.clear(); // keeps its room
     };
     appendUtf8(before + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"));
@@ -212,6 +226,7 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
     pending += "</tr>\n";
     QByteArray text;
     writeRows(out, progress, [&](qsizetype i) {
+        current = i;
         pending += "<tr>";
         for (int c : out.columns()) {
             text.resize(0); // keeps its room for the next cell

@@ -276,7 +276,8 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
         if (!ticker.step(first))
             throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
         readRows(first, qMin(kChunk, rowCount - first), block);
-        rowWriter.hand(block);
+        if (!rowWriter.hand(block, [&] { return !progress || progress(first, rowCount); }))
+            throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
     }
     rowWriter.finish();
     if (!ticker.finish())

@@ -3,6 +3,7 @@
 // the last one is written: at most one piece waits, so memory stays flat. The first error the
 // work throws is rethrown to the caller, and nothing more is written after it.
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -32,17 +33,29 @@ public:
 
     // Hands a piece over once the one before is taken, giving back in its place an earlier
     // piece, written, to be emptied and filled again (its room is kept); throws the error that
-    // stopped the writing.
-    void hand(Piece& piece)
+    // stopped the writing. While it waits (a disk slow to take the writes), `whileWaiting` is
+    // called every few milliseconds, so that the windows keep answering; false when it asked to
+    // stop, with nothing handed over.
+    bool hand(Piece& piece, const std::function<bool()>& whileWaiting = {})
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_handed || m_failure; });
+        const auto taken = [this] { return !m_handed || m_failure; };
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(10), taken)) {
+            if (!whileWaiting)
+                continue;
+            lock.unlock();
+            const bool goOn = whileWaiting();
+            lock.lock();
+            if (!goOn)
+                return false;
+        }
         if (m_failure)
             std::rethrow_exception(m_failure);
         std::swap(m_next, piece);
         m_handed = true;
         lock.unlock();
         m_changed.notify_all();
+        return true;
     }
     // Waits until every piece handed over is written; throws the error that stopped the writing.
     void finish()

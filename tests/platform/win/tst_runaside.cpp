@@ -1,7 +1,9 @@
 // Work run aside: it runs on a thread of its own while the program's thread keeps running its
 // timers and tells progress; what the work throws reaches the caller; off the program's thread
-// the work runs in place.
+// the work runs in place. A writer aside that is slow to take the next piece (a slow disk)
+// keeps the caller's turns coming, and a stop asked for in one of them hands nothing over.
 
+#include "platform/win/asidewriter.h"
 #include "platform/win/errnums.h"
 #include "platform/win/runaside.h"
 #include "platform/win/vberror.h"
@@ -56,6 +58,40 @@ private slots:
                             [&polled] { polled = true; }),
                         err::PathNotFound);
         QVERIFY(polled);
+    }
+
+    void aSlowWriterKeepsTheTurnsComing_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("waits on") << false;
+        QTest::newRow("stopped while it waits") << true;
+    }
+    void aSlowWriterKeepsTheTurnsComing()
+    {
+        QFETCH(bool, stopped);
+        std::atomic<bool> release = false;
+        std::vector<int> written;
+        {
+            AsideWriter<int> writer([&](int& piece) {
+                waitFor(release); // the disk takes its time with the first piece
+                written.push_back(piece);
+            });
+            int first = 1, second = 2, third = 3;
+            QVERIFY(writer.hand(first));
+            QVERIFY(writer.hand(second)); // waits beside the one being written
+            int turns = 0;
+            const bool handed = writer.hand(third, [&] {
+                if (++turns == 3)
+                    release = true;
+                return !(stopped && turns == 3);
+            });
+            QCOMPARE(turns >= 3, true);
+            QCOMPARE(handed, !stopped);
+            if (stopped)
+                QCOMPARE(third, 3); // nothing handed over
+            writer.finish();
+        }
+        QCOMPARE(written, stopped ? std::vector<int>({1, 2}) : std::vector<int>({1, 2, 3}));
     }
 
     void offTheProgramsThreadTheWorkRunsInPlace()
