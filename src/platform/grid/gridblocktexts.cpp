@@ -207,21 +207,22 @@ GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
         const Shown shown = shownText(column, m_block->value(r, plan.field));
         return {GridPart::Text, shown.text, shown.number};
     }
+    const UnboundRow row{*m_block, r, m_first + r + 1};
     const UnboundCell cell = m_model.unboundCell(column, plan.rule, *m_block, m_first, r);
-    if (cell.fieldText >= 0 && plan.byFormat)
-        return {GridPart::FieldText, {}, false, cell.fieldText};
-    const QVariant value = UnboundRow{*m_block, r, m_first + r + 1}.valueOf(cell);
-    if (plan.byFormat && value.typeId() == QMetaType::QString)
-        return {GridPart::FormattedString, static_cast<const QString*>(value.constData())->toUtf8()};
-    const Shown shown = shownText(column, value);
+    if (plan.byFormat)
+        return formattedPart(plan, row, cell);
+    const Shown shown = shownText(column, row.valueOf(cell));
     return {GridPart::Text, shown.text, shown.number};
 }
 
 GridPart GridBlockTexts::ruledPart(const Plan& plan, const jet::RowBlock& block, qsizetype first, qsizetype r)
 {
-    // As gridPart gives it for a column shown under its number format.
     const UnboundRow row{block, r, first + r + 1};
-    const UnboundCell cell = plan.rule(row);
+    return formattedPart(plan, row, plan.rule(row));
+}
+
+GridPart GridBlockTexts::formattedPart(const Plan& plan, const UnboundRow& row, const UnboundCell& cell)
+{
     if (cell.fieldText >= 0)
         return {GridPart::FieldText, {}, false, cell.fieldText};
     const QVariant value = row.valueOf(cell);

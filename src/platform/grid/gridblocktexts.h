@@ -102,6 +102,8 @@ private:
     // What the rule of a column ruled on any thread gives for row r of a block at model row
     // `first`; safe on any thread.
     static GridPart ruledPart(const Plan& plan, const jet::RowBlock& block, qsizetype first, qsizetype r);
+    // What an unbound column shown under its number format gives for a cell; safe on any thread.
+    static GridPart formattedPart(const Plan& plan, const UnboundRow& row, const UnboundCell& cell);
     // The text of a cell from what the grid gave for it; safe on any thread.
     static bool appendPart(const Plan& plan, const jet::RowBlock& block, qsizetype r, const GridPart& part,
                            QByteArray& out);
