@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace nelbo::jet {
 
@@ -31,6 +33,31 @@ int roundUp(char* digits, int size)
     return size + 1;
 }
 
+// The digits of `value` (not negative, below 1e14) with `decimals` (at most 4) decimals, halves
+// rounded away from zero, worked out from the value scaled exactly.
+int scaledDigits(double value, int decimals, char* out)
+{
+    static constexpr long double Scales[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+    const long double scaled = static_cast<long double>(value) * Scales[decimals];
+    const long double whole = std::floor(scaled);
+    const auto rounded = static_cast<quint64>(whole) + (scaled - whole >= 0.5L ? 1 : 0);
+    char digits[24];
+    int size = int(std::to_chars(digits, digits + sizeof digits, rounded).ptr - digits);
+    if (decimals == 0) {
+        std::memcpy(out, digits, size_t(size));
+        return size;
+    }
+    // At least one whole digit before the point.
+    const int zeros = std::max(0, decimals + 1 - size);
+    std::memset(out, '0', size_t(zeros));
+    std::memcpy(out + zeros, digits, size_t(size));
+    size += zeros;
+    const int wholeSize = size - decimals;
+    std::memmove(out + wholeSize + 1, out + wholeSize, size_t(decimals));
+    out[wholeSize] = '.';
+    return size + 1;
+}
+
 // The digits of `value` (not negative) with `decimals` decimals, halves rounded away from
 // zero as the runtime's Format rounds them (std::to_chars rounds them to even).
 int fixedDigits(double value, int decimals, char* out)
@@ -50,6 +77,10 @@ int fixedDigits(double value, int decimals, char* out)
         }
         return size;
     }
+    // A double has 53 bits and 10^4 needs 14 (2^4 times 625's 10): times 10^4 or less it is
+    // exact in a long double's 64, and so is its distance from the whole below.
+    if (std::numeric_limits<long double>::digits >= 64 && decimals <= 4 && value < 1e14)
+        return scaledDigits(value, decimals, out);
     // One decimal more tells which way to round, unless it is a 5: then the value may lie
     // half-way, and twenty decimals more tell whether it does (a double near a half differs
     // from it well within them).

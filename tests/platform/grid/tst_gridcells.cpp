@@ -14,6 +14,9 @@
 #include <QFont>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 using namespace nelbo;
 
@@ -69,6 +72,52 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, shown);
         QCOMPARE(FormatCellValue(value, format), shown);
+    }
+
+    // Every figure shows its value rounded at the pattern's last decimal, halves away from
+    // zero, as its exact binary value reads in full: values a hair either side of a half,
+    // halves a double holds exactly, and figures of every size up to the digits a double keeps.
+    void figuresRoundFromTheirExactValue()
+    {
+        // The value written out to its last binary digit, rounded by its decimal digits.
+        const auto expected = [](double value, int decimals) {
+            char exact[512];
+            std::snprintf(exact, sizeof exact, "%.200f", std::fabs(value));
+            std::string digits(exact);
+            const size_t point = digits.find('.');
+            bool up = digits[point + 1 + size_t(decimals)] >= '5';
+            digits.resize(decimals == 0 ? point : point + 1 + size_t(decimals));
+            for (size_t i = digits.size(); up && i-- > 0;) {
+                if (digits[i] == '.')
+                    continue;
+                up = digits[i] == '9';
+                digits[i] = up ? '0' : char(digits[i] + 1);
+            }
+            if (up)
+                digits = "1" + digits;
+            const bool zero = digits.find_first_of("123456789") == std::string::npos;
+            return QString::fromStdString((value < 0 && !zero ? "-" : "") + digits);
+        };
+        std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.005, 1234.5625, 0.0049999999999999,
+                                      99999.99995, 9.9995, 0.05, 1e-7, 123456789012.345, 99999999999999.5,
+                                      1e14 + 0.5, 4503599627370495.5, 1e15 - 0.5, 1e20 + 4096, 0.0};
+        std::mt19937_64 random(20021216);
+        for (int i = 0; i < 3000; ++i) {
+            // A value on a half of some decimal place, nudged a hair either way or not at all.
+            const int decimals = int(random() % 7);
+            const double half = (double(random() % 2000000000) + 0.5) / std::pow(10.0, decimals);
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, 1e300));
+            values.push_back(std::ldexp(double(random() % (1ULL << 53)), -int(random() % 60)));
+        }
+        for (const double value : std::vector<double>(values))
+            values.push_back(-value);
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            const QString pattern = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+            for (const double value : values)
+                QCOMPARE(FormatCellValue(value, pattern), expected(value, decimals));
+        }
     }
 
     void numericText_data()
