@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <string>
+
 namespace nelbo {
 
 namespace {
@@ -187,19 +189,22 @@ std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColum
     std::unique_ptr<RecordBatch> batch = sink.newBatch();
     const std::unique_ptr<GridRowSink::BatchRows> rows = sink.batchRows();
     RowScratch scratch;
-    // A row's values, each kept until the row is added.
-    std::vector<QByteArray> kept(columns.size());
+    // A row's values one after another, kept until the row is added, and where each ends.
+    std::string kept;
+    std::vector<size_t> ends(columns.size());
     std::vector<QByteArrayView> values(columns.size());
     for (qsizetype r = from; r < to; ++r) {
+        kept.clear();
         copyRow(
             columns, [&](int column, QByteArray& out) { texts.append(r, column, out); },
             [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); },
             [&](size_t i, QByteArrayView value, bool) {
-                kept[i].resize(0);
-                kept[i] += value;
-                values[i] = QByteArrayView(kept[i].isNull() ? "" : kept[i].constData(), kept[i].size());
+                kept.append(value.data(), size_t(value.size()));
+                ends[i] = kept.size();
             },
             scratch);
+        for (size_t i = 0, start = 0; i < values.size(); start = ends[i++])
+            values[i] = QByteArrayView(kept.data() + start, qsizetype(ends[i] - start));
         rows->add(*batch, values.data(), values.size());
     }
     return batch;

@@ -57,28 +57,6 @@ inline void turnWindowEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// UTF-8 texts as UTF-16 in one buffer used again and again: a text of ASCII alone is widened in
-// place, where a new string for each would cost an allocation.
-class Utf16Text {
-public:
-    QStringView decode(QByteArrayView utf8)
-    {
-        m_text.resize(utf8.size());
-        char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
-        for (const char c : utf8) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                m_text = QString::fromUtf8(utf8);
-                return m_text;
-            }
-            *out++ = char16_t(static_cast<unsigned char>(c));
-        }
-        return m_text;
-    }
-
-private:
-    QString m_text;
-};
-
 // The rows of the MDB's table, made into the Jet file's rows by a second thread while the next
 // rows are read, or by the threads that fill batches. Its text columns take what their texts
 // need; once a text is longer than a text column holds, the rows are only measured, for the
@@ -147,7 +125,7 @@ private:
         void add(RecordBatch& batch, const QByteArrayView* values, size_t count) override
         {
             m_encoder.begin();
-            if (!m_rows.giveValues(values, &m_encoder, m_longest, m_text)) {
+            if (!m_rows.giveValues(values, &m_encoder, m_longest)) {
                 BatchRows::add(batch, values, count);
                 return;
             }
@@ -167,7 +145,6 @@ private:
         jet::RowEncoder m_encoder;
         NoLongValues m_noLongValues;
         std::vector<long> m_longest;
-        Utf16Text m_text;
     };
 
     static bool rowsNeedNoWriter(StagedJetTable& table)
@@ -179,8 +156,7 @@ private:
     // Gives a row's values to `row` (none: only measured), measuring each text into
     // `longest`; false when a text is longer than a text column holds: the rest are only
     // measured.
-    bool giveValues(const QByteArrayView* values, jet::RowEncoder* row, std::vector<long>& longest,
-                    Utf16Text& decoded) const
+    bool giveValues(const QByteArrayView* values, jet::RowEncoder* row, std::vector<long>& longest) const
     {
         bool fits = true;
         for (size_t c = 0; c < m_numbers.size(); ++c) {
@@ -192,16 +168,22 @@ private:
             }
             if (values[c].isNull())
                 continue;
-            const QStringView text = decoded.decode(values[c]);
-            if (text.size() > longest[c]) {
-                longest[c] = long(text.size());
-                if (text.size() > jet::kMaxTextChars && !m_memo[c]) {
+            // Most texts are ASCII, which is Latin-1 as it stands.
+            const bool ascii = std::all_of(values[c].begin(), values[c].end(),
+                                           [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+            const QString wide = ascii ? QString() : QString::fromUtf8(values[c]);
+            const qsizetype size = ascii ? values[c].size() : wide.size();
+            if (size > longest[c]) {
+                longest[c] = long(size);
+                if (size > jet::kMaxTextChars && !m_memo[c]) {
                     fits = false;
                     row = nullptr;
                 }
             }
-            if (row)
-                row->setText(int(c), text);
+            if (row && ascii)
+                row->setText(int(c), QLatin1StringView(values[c].data(), values[c].size()));
+            else if (row)
+                row->setText(int(c), wide);
         }
         return fits;
     }
@@ -216,7 +198,7 @@ private:
                 return true;
             }
             jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
-            if (!giveValues(values, row, m_longest, m_text))
+            if (!giveValues(values, row, m_longest))
                 m_outgrown = true;
             else if (row)
                 m_table.addStartedRow();
@@ -233,7 +215,6 @@ private:
     // On the second thread until flush().
     std::vector<long> m_longest;
     bool m_outgrown = false;
-    Utf16Text m_text;
     std::optional<VbError> m_failure; // set on the second thread before the pipe fails
     // The longest texts of the rows encoded aside, until flush().
     std::mutex m_batchMutex;

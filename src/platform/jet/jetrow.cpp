@@ -149,6 +149,14 @@ RowEncoder::RowEncoder(const JetTable& table)
       m_outside(size_t(table.varCount)), m_longFlags(size_t(table.varCount)), m_longPointer(size_t(table.varCount)),
       m_offsets(size_t(table.varCount))
 {
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (table.columns[i].fixed)
+            continue;
+        const bool isLong = table.columns[i].isLongValue();
+        m_variable.push_back({i, isLong});
+        if (isLong)
+            m_long.push_back(i);
+    }
 }
 
 void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, char* at)
@@ -209,10 +217,8 @@ void RowEncoder::encodeText(const JetColumn& column, QStringView text, QByteArra
 
 void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
 {
-    const int columns = int(m_table.columns.size());
-    auto stored = [&](int i) { return m_table.columns[i].isLongValue() && m_present[size_t(i)]; };
-    for (int i = 0; i < columns; ++i) {
-        if (!stored(i))
+    for (const int i : m_long) {
+        if (!m_present[size_t(i)])
             continue;
         const size_t slot = m_table.columns[i].varIndex;
         m_outside[slot] = m_var[slot].size() > kInlineLongValue;
@@ -223,9 +229,9 @@ void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
     while (rowSize > MaxRowSize) {
         qsizetype largest = -1;
         size_t chosen = 0;
-        for (int i = 0; i < columns; ++i) {
+        for (const int i : m_long) {
             const size_t slot = m_table.columns[i].varIndex;
-            if (stored(i) && !m_outside[slot] && m_var[slot].size() > largest) {
+            if (m_present[size_t(i)] && !m_outside[slot] && m_var[slot].size() > largest) {
                 largest = m_var[slot].size();
                 chosen = slot;
             }
@@ -235,8 +241,8 @@ void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
         m_outside[chosen] = true;
         rowSize -= int(largest);
     }
-    for (int i = 0; i < columns; ++i) {
-        if (!stored(i))
+    for (const int i : m_long) {
+        if (!m_present[size_t(i)])
             continue;
         const size_t slot = m_table.columns[i].varIndex;
         if (m_outside[slot]) {
@@ -324,6 +330,21 @@ void RowEncoder::setText(int i, QStringView text)
     encodeText(column, text, m_var[column.varIndex]);
 }
 
+void RowEncoder::setText(int i, QLatin1StringView text)
+{
+    const JetColumn& column = m_table.columns[i];
+    // Converted, or refused naming the text, as any other.
+    if ((column.kind != Text && column.kind != Memo) || !isTextType(column.adoType) ||
+        (column.kind == Text && text.size() > column.maxChars)) {
+        setText(i, QString(text));
+        return;
+    }
+    m_present[size_t(i)] = true;
+    QByteArray& out = m_var[column.varIndex];
+    out.resize(0);
+    appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
+}
+
 const QByteArray& RowEncoder::finish(LongValueSink& sink)
 {
     const int columns = int(m_table.columns.size());
@@ -331,23 +352,19 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
     const int tail = m_table.varCount > 0 ? 2 + 2 * m_table.varCount + 2 + mask : mask;
     // The row's size without the long values' bytes, to see which of them stay inline.
     int rowSize = 2 + m_table.fixedSize + tail;
-    for (int i = 0; i < columns; ++i) {
-        const JetColumn& column = m_table.columns[i];
-        if (!column.fixed && m_present[size_t(i)])
-            rowSize += column.isLongValue() ? LongValueHeader : int(m_var[column.varIndex].size());
-    }
-    placeLongValues(rowSize, sink);
+    for (const auto [i, isLong] : m_variable)
+        if (m_present[size_t(i)])
+            rowSize += isLong ? LongValueHeader : int(m_var[m_table.columns[i].varIndex].size());
+    if (!m_long.empty())
+        placeLongValues(rowSize, sink);
 
-    for (int i = 0; i < columns; ++i) {
-        const JetColumn& column = m_table.columns[i];
-        if (column.fixed)
-            continue;
-        const size_t slot = column.varIndex;
+    for (const auto [i, isLong] : m_variable) {
+        const size_t slot = m_table.columns[i].varIndex;
         m_offsets[slot] = quint16(m_row.size());
         if (!m_present[size_t(i)])
             continue;
         const QByteArray& bytes = m_var[slot];
-        if (!column.isLongValue()) {
+        if (!isLong) {
             m_row.append(bytes);
             continue;
         }

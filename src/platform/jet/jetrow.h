@@ -36,6 +36,7 @@ public:
     void set(int column, const QVariant& value);
     void setNumber(int column, double number);
     void setText(int column, QStringView text);
+    void setText(int column, QLatin1StringView text);
     const QByteArray& finish(LongValueSink& sink);
 
 private:
@@ -53,6 +54,12 @@ private:
     std::vector<quint32> m_longFlags;
     std::vector<quint32> m_longPointer;
     std::vector<quint16> m_offsets;  // per variable slot: where its value starts in the row
+    struct Variable {
+        int column;
+        bool isLong;
+    };
+    std::vector<Variable> m_variable; // the columns of variable length, in column order
+    std::vector<int> m_long;          // of those, the long values
 };
 
 } // namespace nelbo::jet

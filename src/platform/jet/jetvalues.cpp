@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace nelbo::jet {
 
 namespace {
@@ -37,6 +39,23 @@ void appendJetText(QByteArray& out, QStringView text, bool compress)
     char* p = out.data() + start;
     for (const QChar c : text) {
         format::put16(p, c.unicode());
+        p += 2;
+    }
+}
+
+void appendJetText(QByteArray& out, QLatin1StringView text, bool compress)
+{
+    // Every Latin-1 character but NUL takes one byte compressed.
+    if (compress && text.size() >= 3 && !std::memchr(text.data(), 0, size_t(text.size()))) {
+        out.append("\xff\xfe", 2);
+        out.append(text.data(), text.size());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + 2 * text.size());
+    char* p = out.data() + start;
+    for (const char c : text) {
+        format::put16(p, static_cast<unsigned char>(c));
         p += 2;
     }
 }

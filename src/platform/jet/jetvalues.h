@@ -11,6 +11,7 @@ namespace nelbo::jet {
 // Appends text as Jet 4 stores it: a text of 1 to 255 characters each in U+0001..U+00FF, and
 // longer than 2, as 0xFF 0xFE and one byte a character; any other text as UTF-16LE.
 void appendJetText(QByteArray& out, QStringView text, bool compress);
+void appendJetText(QByteArray& out, QLatin1StringView text, bool compress);
 
 // Decimal, from a plain decimal text ("-12.5"; more decimals than `scale` are rounded half
 // away from zero): a sign byte, then the value times 10^scale as a 128-bit magnitude in four

@@ -455,8 +455,8 @@ private slots:
         QCOMPARE(files[0], files[1]);
     }
 
-    // A row given value by value, numbers as doubles and texts as texts, is the row the same
-    // values give as QVariants, byte for byte.
+    // A row given value by value, numbers as doubles and texts as texts (as UTF-16, or as
+    // Latin-1 where they are), is the row the same values give as QVariants, byte for byte.
     void rowsGivenValueByValue_data()
     {
         QTest::addColumn<int>("index");
@@ -467,8 +467,8 @@ private slots:
     {
         QFETCH(int, index);
         const Case& c = cases()[index];
-        QByteArray files[2];
-        for (int byValue = 0; byValue < 2; ++byValue) {
+        QByteArray files[3];
+        for (int byValue = 0; byValue < 3; ++byValue) {
             const QString path = m_folder.file(QStringLiteral("byvalue.mdb"));
             JetWriter writer(path);
             writer.setCreated(at(2004, 6, 1, 12));
@@ -483,6 +483,8 @@ private slots:
                 for (int i = 0; i < row.size(); ++i) {
                     if (row[i].typeId() == QMetaType::Double)
                         encoder.setNumber(i, row[i].toDouble());
+                    else if (row[i].typeId() == QMetaType::QString && byValue == 2 && isLatin1(row[i].toString()))
+                        encoder.setText(i, QLatin1StringView(row[i].toString().toLatin1()));
                     else if (row[i].typeId() == QMetaType::QString)
                         encoder.setText(i, row[i].toString());
                     else if (row[i].isValid())
@@ -496,6 +498,12 @@ private slots:
             files[byValue] = f.readAll();
         }
         QVERIFY(files[0] == files[1]);
+        QVERIFY(files[0] == files[2]);
+    }
+
+    static bool isLatin1(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
     }
 
     // Whole number columns given doubles store them rounded half to even, as the same doubles
@@ -557,6 +565,10 @@ private slots:
             QVERIFY_VBERROR(encoder.setNumber(0, value.toDouble()), error);
         else
             QVERIFY_VBERROR(encoder.setText(0, value.toString()), error);
+        if (value.typeId() == QMetaType::QString) {
+            const QByteArray latin1 = value.toString().toLatin1();
+            QVERIFY_VBERROR(writer.startRow(table).setText(0, QLatin1StringView(latin1)), error);
+        }
     }
 
     // A Jet file compacted into a SQLite file of the layer and written back as a Jet file holds
