@@ -11,6 +11,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionarycontents.h"
+#include "refdata/georecs.h"
 #include "refdata/homefolder.h"
 #include "refdata/workfolder.h"
 #include "refdata/shellhooks.h"
@@ -80,6 +81,15 @@ QString fileNameOf(const DictionaryRow& row)
     return QLatin1String(row.stem) + (row.suffixed ? DictionaryFileSuffix() : QString()) + QStringLiteral(".mdb");
 }
 
+// The file of the dictionary that opens on `variable` in this edition; empty when none does.
+QString fileOfDictionary(const jet::ConnectionPtr& variable)
+{
+    for (const DictionaryRow& row : dictionaryRows)
+        if (row.connection == &variable && opensInThisEdition(row.when))
+            return AuxilFile(fileNameOf(row));
+    return {};
+}
+
 QString survInstParFileName()
 {
     return QStringLiteral("DD_SURVINSTPAR") + (VKDFlag ? QStringLiteral("VKD") : QString()) + QStringLiteral(".mdb");
@@ -124,12 +134,9 @@ void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool 
         // Dictionaries are read often out of their order (rows by the row ids of a sort): a page
         // cache that holds one whole saves reading its pages from the system again and again.
         jet::exec(variable->handle(), QStringLiteral("PRAGMA cache_size = -8192"));
-        // A Jet file's cache, in the user's own folder, is read through the system's pages
-        // rather than copied page by page into the program's memory: the start-up reads tens of
-        // thousands of rows from the largest dictionaries. Never a file on the disc itself, which
-        // may go away under the mapping.
+        // Never a file on the disc itself, which may go away under the mapping.
         if (variable->database()->isJet())
-            jet::exec(variable->handle(), QStringLiteral("PRAGMA mmap_size = 268435456"));
+            ReadAsDictionary(variable->handle());
         jet::CheckIntegrity(*variable);
         if (const QString fault = ContentsFault(fileName, variable); !fault.isEmpty())
             throw VbError(err::JetUnspecified, fault);
@@ -201,6 +208,14 @@ QString AuxilConnectionText(const QString& fileName)
     return jet::connectionTextOf(AuxilFile(fileName));
 }
 
+void ReadAsDictionary(sqlite3* handle)
+{
+    // A Jet file's cache, in the user's own folder, is read through the system's pages rather
+    // than copied page by page into the program's memory: the start-up reads tens of thousands
+    // of rows from the largest dictionaries.
+    jet::exec(handle, QStringLiteral("PRAGMA mmap_size = 268435456"));
+}
+
 void PrepareDictionaries()
 {
     QStringList files;
@@ -213,7 +228,15 @@ void PrepareDictionaries()
     for (const DictionaryLink& link : dictionaryLinks())
         files << AuxilFile(link.database + QStringLiteral(".mdb")) << AuxilFile(link.sourceDatabase + QStringLiteral(".mdb"));
     files.removeDuplicates();
-    jet::prepareJetCaches(files);
+    // The areas, the largest load of the set-up, are read while the other files are read and
+    // the dictionaries open.
+    const QString geoRef = fileOfDictionary(DbGEOREF);
+    jet::prepareJetCaches(files, 0, [&geoRef](const QString& made) {
+        if (made == geoRef)
+            ReadGeoRecsAhead(geoRef);
+    });
+    if (!geoRef.isEmpty())
+        ReadGeoRecsAhead(geoRef);
 }
 
 void OpenDictionaries()
@@ -240,6 +263,7 @@ void CloseDictionaries()
 {
     for (const DictionaryRow& row : dictionaryRows)
         closeQuietly(*row.connection);
+    ForgetGeoRecsAhead();
     ForgetDamagedFiles();
     ForgetHomeFull();
 }

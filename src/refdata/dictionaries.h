@@ -7,6 +7,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace nelbo {
 
 // Empty before OpenDictionaries and after CloseDictionaries; which ones open depends on the
@@ -47,9 +49,13 @@ QString AuxilConnectionText(const QString& fileName);
 
 // Reads every dictionary file that the start-up set-up opens or links (CompactQuickRpt,
 // LinkDictionaryTables, OpenDictionaries, OpenSurvInstPar) into the cache, several at once, so
-// that a first start does not read them one after another. Reports nothing: a file that cannot
-// be read is read again, and reported, where the set-up opens it.
+// that a first start does not read them one after another, and starts reading the areas of the
+// geography dictionary ahead of LoadGeoRecs (georecs.h) once its cache file is in place. Reports
+// nothing: a file that cannot be read is read again, and reported, where the set-up opens it.
 void PrepareDictionaries();
+
+// Has a handle on a Jet file's cache read it as the dictionaries' connections do.
+void ReadAsDictionary(sqlite3* handle);
 
 // Opens the connections of the running edition; a dictionary that cannot be opened, or does
 // not hold what the program reads (dictionarycontents.h), is reported once as damaged

@@ -7,6 +7,11 @@
 #include "refdata/populationtext.h"
 #include "refdata/tableparts.h"
 
+#include "platform/jet/cacherecord.h"
+#include "platform/jet/database.h"
+#include "platform/jet/jetcache.h"
+
+#include <QScopeGuard>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -14,6 +19,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace nelbo {
@@ -174,23 +183,94 @@ void addMerged(GeoRecCols& records, std::vector<GeoRecList>& lists)
 // The rows of a large table are read in parts side by side, at least this many a part.
 constexpr int RowsPerPart = 5000;
 
-// Reads the rows of a geography query into records, then adds them in the order of their keys:
-// a key that is there already stops the adding there (457), the records before it staying. The
-// rows come nearly in that order, and are sorted here rather than by the database, which would
-// hold them all once more to sort them.
-void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& columns, const QString& table,
-                 const MoreOfRow& more = {})
+// The records themselves, not copies (tens of thousands of them), read in parts side by side:
+// each part's sorted. None when the table was not read so.
+template <typename Source>
+std::vector<GeoRecList> readInParts(const Source& source, const QString& columns, const QString& table, const MoreOfRow& more)
 {
-    // The records themselves, not copies: tens of thousands of them.
     std::vector<GeoRecList> parts(size_t(qMax(1, QThread::idealThreadCount())));
-    const int partsRead = ReadQueryInParts(connection, columns, table, RowsPerPart, int(parts.size()),
+    const int partsRead = ReadQueryInParts(source, columns, table, RowsPerPart, int(parts.size()),
                                            [&](int part, jet::Statement& rows) { readSorted(parts[size_t(part)], rows, more); });
-    if (partsRead == 0) {
+    parts.resize(size_t(partsRead));
+    return parts;
+}
+
+// Reads the rows of a geography query into records (unless `parts` holds them, read ahead), then
+// adds them in the order of their keys: a key that is there already stops the adding there (457),
+// the records before it staying. The rows come nearly in that order, and are sorted here rather
+// than by the database, which would hold them all once more to sort them.
+void loadRecords(GeoRecCols& records, const jet::ConnectionPtr& connection, const QString& columns, const QString& table,
+                 const MoreOfRow& more = {}, std::vector<GeoRecList> parts = {})
+{
+    if (parts.empty())
+        parts = readInParts(connection, columns, table, more);
+    if (parts.empty()) {
         parts.assign(1, {});
         ReadDictionaryQuery(connection, SelectFrom(columns, table), [&](jet::Statement& row) { readSorted(parts[0], row, more); });
     }
-    parts.resize(size_t(qMax(partsRead, 1)));
     addMerged(records, parts);
+}
+
+const QString GeoRefColumns = QStringLiteral("GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997");
+
+// The rest of a geography dictionary's record, after its key and titles.
+MoreOfRow geoRefRest(const PopulationFormat& population)
+{
+    return [&population](const jet::Statement& row, GeoRecClass& record) {
+        record.ID_TextDef = row.text(4);
+        record.ID_MapDef = row.text(5);
+        record.ID_Pop2002 = population(row.value(6));
+        record.ID_Pop1997 = population(row.value(7));
+    };
+}
+
+// The areas of a geography dictionary's cache file, read while the start-up does other work.
+struct GeoReadAhead {
+    QString cacheFile;
+    jet::FileIdentity identity;
+    std::future<std::vector<GeoRecList>> parts; // none when the file was not read so
+};
+
+std::mutex readAheadLock;
+std::optional<GeoReadAhead> readAhead;
+
+std::vector<GeoRecList> readGeoRefCache(const QString& cacheFile, const QString& table)
+{
+    try {
+        sqlite3* handle = jet::openSqliteHandle(cacheFile, true);
+        const auto close = qScopeGuard([handle] { sqlite3_close_v2(handle); });
+        ReadAsDictionary(handle);
+        const PopulationFormat population;
+        return readInParts(handle, GeoRefColumns, table, geoRefRest(population));
+    } catch (...) {
+        return {}; // read again by LoadGeoRecs, which says what fails
+    }
+}
+
+// Whether the connection reads the file as it was when it was read ahead: the same file, not made
+// again since (a damaged cache file is).
+bool readsAsReadAhead(const jet::ConnectionPtr& connection, const GeoReadAhead& ahead)
+{
+    if (!connection || connection->State() != jet::adStateOpen || !connection->database()->isJet() ||
+        connection->database()->enginePath() != ahead.cacheFile)
+        return false;
+    const jet::FileIdentity now = jet::fileIdentity(ahead.cacheFile, false);
+    return now.inode == ahead.identity.inode && now.size == ahead.identity.size && now.modified == ahead.identity.modified;
+}
+
+// What was read ahead for the connection; none when it reads another file. Either way the
+// read-ahead is over.
+std::vector<GeoRecList> takeReadAhead(const jet::ConnectionPtr& connection)
+{
+    std::optional<GeoReadAhead> ahead;
+    {
+        const std::lock_guard lock(readAheadLock);
+        ahead.swap(readAhead);
+    }
+    if (!ahead)
+        return {};
+    std::vector<GeoRecList> parts = ahead->parts.get();
+    return readsAsReadAhead(connection, *ahead) ? std::move(parts) : std::vector<GeoRecList>();
 }
 
 } // namespace
@@ -200,13 +280,32 @@ void LoadGeoRecs()
     GeoRecs.Add(titledRecord(QStringLiteral("04000IA"), QStringLiteral("Island Areas")));
     GeoRecs.Add(titledRecord(FallbackKey, QStringLiteral("No title")));
     const PopulationFormat population;
-    loadRecords(GeoRecs, DbGEOREF, QStringLiteral("GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, POP1997"), TblGEOREF,
-                [&population](const jet::Statement& row, GeoRecClass& record) {
-                    record.ID_TextDef = row.text(4);
-                    record.ID_MapDef = row.text(5);
-                    record.ID_Pop2002 = population(row.value(6));
-                    record.ID_Pop1997 = population(row.value(7));
-                });
+    loadRecords(GeoRecs, DbGEOREF, GeoRefColumns, TblGEOREF, geoRefRest(population), takeReadAhead(DbGEOREF));
+}
+
+void ReadGeoRecsAhead(const QString& jetPath)
+{
+    const QString cacheFile = jet::servedCacheFile(jetPath);
+    if (cacheFile.isEmpty())
+        return;
+    std::optional<GeoReadAhead> earlier;
+    const std::lock_guard lock(readAheadLock);
+    if (readAhead && readAhead->cacheFile == cacheFile)
+        return;
+    earlier.swap(readAhead);
+    try {
+        readAhead.emplace(GeoReadAhead{cacheFile, jet::fileIdentity(cacheFile, false),
+                                       std::async(std::launch::async, readGeoRefCache, cacheFile, TblGEOREF)});
+    } catch (const std::system_error&) {
+        // No thread to read on: LoadGeoRecs reads the dictionary itself.
+    }
+}
+
+void ForgetGeoRecsAhead()
+{
+    std::optional<GeoReadAhead> ahead;
+    const std::lock_guard lock(readAheadLock);
+    ahead.swap(readAhead);
 }
 
 void LoadZipGeoRecs()

@@ -71,6 +71,13 @@ inline std::unique_ptr<GeoRecCols> ZipGeoRecs;
 // Adds the records "04000IA" (Island Areas) and "0" (No title), then every area of the
 // geography dictionary. Failures go to the caller.
 void LoadGeoRecs();
+// Starts reading the areas of the geography dictionary `jetPath` from its cache file, when this
+// process has one in place for the file as it is now, on threads of their own: LoadGeoRecs takes
+// them when DbGEOREF reads that very cache file, and reads the dictionary itself otherwise (and
+// says what fails). Nothing is reported here.
+void ReadGeoRecsAhead(const QString& jetPath);
+// Drops what was read ahead and not taken, once its reading ends.
+void ForgetGeoRecsAhead();
 // Adds the record "0" and the zip-code areas to ZipGeoRecs (raises 91 when it is absent).
 void LoadZipGeoRecs();
 

@@ -35,15 +35,27 @@ void growHeapsInLargeSteps()
 int ReadQueryInParts(const jet::ConnectionPtr& connection, const QString& columns, const QString& table, int rowsPerPart,
                      int maxParts, const std::function<void(int part, jet::Statement& rows)>& read)
 {
-    if (!connection || maxParts < 2 || rowsPerPart < 1)
+    if (!connection)
+        return 0;
+    sqlite3* own = nullptr;
+    try {
+        own = connection->handle();
+    } catch (const VbError&) {
+        return 0;
+    }
+    return ReadQueryInParts(own, columns, table, rowsPerPart, maxParts, read);
+}
+
+int ReadQueryInParts(sqlite3* own, const QString& columns, const QString& table, int rowsPerPart, int maxParts,
+                     const std::function<void(int part, jet::Statement& rows)>& read)
+{
+    if (!own || maxParts < 2 || rowsPerPart < 1)
         return 0;
     growHeapsInLargeSteps();
     QString file;
     qint64 lastRow = 0;
     qint64 mapped = 0;
-    sqlite3* own = nullptr;
     try {
-        own = connection->handle();
         const char* name = sqlite3_db_filename(own, "main");
         file = name ? QString::fromUtf8(name) : QString();
         mapped = jet::scalar(own, QStringLiteral("PRAGMA mmap_size")).toLongLong();

@@ -23,5 +23,8 @@ QString SelectFrom(const QString& columns, const QString& table);
 // one, which says what fails.
 int ReadQueryInParts(const jet::ConnectionPtr& connection, const QString& columns, const QString& table, int rowsPerPart,
                      int maxParts, const std::function<void(int part, jet::Statement& rows)>& read);
+// The same on a handle of the program's own on a database file: its first part is read on it.
+int ReadQueryInParts(sqlite3* handle, const QString& columns, const QString& table, int rowsPerPart, int maxParts,
+                     const std::function<void(int part, jet::Statement& rows)>& read);
 
 } // namespace nelbo

@@ -1,6 +1,7 @@
 // The geography records: the collection's fallback rules and the loaders.
 
 #include "dictfixture.h"
+#include "platform/jet/sqlitetojet.h"
 #include "refdata/populationtext.h"
 #include "testsupport.h"
 
@@ -33,6 +34,26 @@ void writeGeoref(const QString& auxil, const QList<QVariantList>& rows)
     setEdition(Edition::First, auxil);
     DbGEOREF = jet::Connection::create();
     DbGEOREF->Open(AuxilConnectionText(QStringLiteral("DD_GEOREF.mdb")), jet::adModeRead);
+}
+
+// A geography dictionary of the areas (GEO_ID, three titles, a population), with every column a
+// disc's has, as a Jet file in the auxiliary folder dated `modified`.
+void writeJetGeoref(const QString& auxil, const QList<QVariantList>& areas, const QDateTime& modified)
+{
+    QList<jet::ColumnDef> columns;
+    for (const char* name : {"GEO_ID", "TITLE1", "TITLE2", "TITLE3", "GEOTYPE", "ST", "COUNTY", "PLACE", "MSA", "CSA", "MD",
+                             "TEXTDEF", "MAPDEF"})
+        columns.append(textColumn(QLatin1String(name)));
+    columns << integerColumn(QStringLiteral("POP2002")) << integerColumn(QStringLiteral("POP1997"));
+    QList<QVariantList> rows;
+    for (const QVariantList& area : areas)
+        rows.append(area.mid(0, 4) + QVariantList(9) + area.mid(4));
+    TempFolder scratch;
+    writeTable(scratch.file(QStringLiteral("DD_GEOREF.mdb")), QStringLiteral("DD_GEOREF"), columns, rows);
+    const QString jet = auxil + QStringLiteral("/DD_GEOREF.mdb");
+    jet::writeJetCopy(scratch.file(QStringLiteral("DD_GEOREF.mdb")), jet);
+    QFile file(jet);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -186,6 +207,44 @@ private slots:
         QCOMPARE(GeoRecs.Count(), 2 + Areas / 2 + 1);
         QCOMPARE(GeoRecs.Item(key(Areas / 2))->ID_Title1, QStringLiteral("Area %1").arg(Areas / 2));
         QCOMPARE(GeoRecs.Item(key(Areas / 2 + 1))->GeoID, QStringLiteral("0"));
+    }
+
+    // The start-up reads the areas of a Jet geography dictionary ahead, once its cache file is
+    // made: they are the dictionary's as LoadGeoRecs finds it opened, and a file changed in
+    // between is read as it is now.
+    void areasReadAheadAreThoseOfTheDictionaryOpened()
+    {
+        TempFolder folder;
+        const QString auxil = folder.file(QStringLiteral("Auxil"));
+        constexpr int Areas = 24000;
+        auto key = [](int i) { return QStringLiteral("E6000US%1").arg(i, 6, 10, QLatin1Char('0')); };
+        auto areas = [&key](const QString& title) {
+            QList<QVariantList> rows;
+            for (int i = Areas - 1; i >= 0; --i)
+                rows.append({key(i), title.arg(i), QStringLiteral("Area %1").arg(i), QVariant(), 1000 + i, QVariant()});
+            return rows;
+        };
+        makeSmallDictionaries(auxil);
+        const QDateTime day = QDateTime::currentDateTimeUtc().addDays(-2);
+        for (const bool changed : {false, true}) {
+            writeJetGeoref(auxil, areas(QStringLiteral("Area %1")), day);
+            setEdition(Edition::First, auxil);
+            PrepareDictionaries();
+            if (changed)
+                writeJetGeoref(auxil, areas(QStringLiteral("Changed %1")), day.addSecs(60));
+            OpenDictionaries();
+            GeoRecs = GeoRecCols();
+            LoadGeoRecs();
+            QCOMPARE(GeoRecs.Count(), Areas + 2);
+            for (int i = 0; i < Areas; ++i) {
+                const GeoRecRef area = GeoRecs.Item(3 + i);
+                const QString title = (changed ? QStringLiteral("Changed %1") : QStringLiteral("Area %1")).arg(i);
+                if (area->GeoID != key(i) || area->ID_Title1 != title || area->ID_Title2 != QStringLiteral("Area %1").arg(i) ||
+                    area->ID_Pop2002 != QLocale().toString(1000 + i))
+                    QFAIL(qPrintable(QStringLiteral("area %1 is %2, %3, %4").arg(i).arg(area->GeoID, area->ID_Title1, area->ID_Pop2002)));
+            }
+            CloseDictionaries();
+        }
     }
 
     void zipRecords()

@@ -96,8 +96,8 @@ QList<QStringList> groupsOf(const QStringList& paths, int most)
 class GroupFinisher {
 public:
     GroupFinisher(const std::vector<CacheFilePlan>& plans, const std::atomic<bool>& stop,
-                  const std::function<void()>& fileDone)
-        : m_plans(plans), m_stop(stop), m_fileDone(fileDone), m_read(plans.size(), Read::Pending),
+                  const std::function<void()>& fileDone, const std::function<void(const QString&)>& inPlace)
+        : m_plans(plans), m_stop(stop), m_fileDone(fileDone), m_inPlace(inPlace), m_read(plans.size(), Read::Pending),
           m_thread([this] { finishInTurn(); })
     {
     }
@@ -150,6 +150,8 @@ private:
             if (read == Read::Made && !m_stop) {
                 try {
                     m_finished.append({finishJetCacheFile(plan, fingerprint), plan.jetPath});
+                    if (m_inPlace)
+                        m_inPlace(plan.jetPath);
                 } catch (...) {
                     // Left for the file's first open, which says why.
                 }
@@ -163,6 +165,7 @@ private:
     const std::vector<CacheFilePlan>& m_plans;
     const std::atomic<bool>& m_stop;
     const std::function<void()> m_fileDone;
+    const std::function<void(const QString&)>& m_inPlace;
     std::mutex m_lock;
     std::condition_variable m_told;
     std::vector<Read> m_read;
@@ -173,7 +176,7 @@ private:
 // The groups of one batch, each read by a worker of its own, and how far they have got.
 class Batch {
 public:
-    explicit Batch(qsizetype files) : m_files(files) {}
+    Batch(qsizetype files, const std::function<void(const QString&)>& inPlace) : m_files(files), m_inPlace(inPlace) {}
 
     // A worker: reads the group's files that have no sound cache file in one reader, and puts
     // each done in place. What fails is left for the file's first open, which reads it again
@@ -226,7 +229,7 @@ private:
     // Reads the files of the plans; the cache files made, each with its Jet file.
     QList<QPair<QString, QString>> read(const std::vector<CacheFilePlan>& plans)
     {
-        GroupFinisher finisher(plans, m_stop, [this] { done(); });
+        GroupFinisher finisher(plans, m_stop, [this] { done(); }, m_inPlace);
         // A file that fails is passed over, and the reading goes on with the next.
         for (qsizetype from = 0; from < qsizetype(plans.size()) && !m_stop;) {
             QList<JetTarget> targets;
@@ -272,6 +275,7 @@ private:
     }
 
     const qsizetype m_files;
+    const std::function<void(const QString&)>& m_inPlace;
     std::atomic<bool> m_stop = false;
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -287,7 +291,7 @@ constexpr std::chrono::milliseconds kHookInterval{25};
 
 } // namespace
 
-void prepareJetCaches(const QStringList& jetPaths, int readers)
+void prepareJetCaches(const QStringList& jetPaths, int readers, const std::function<void(const QString&)>& inPlace)
 {
     const QList<QStringList> groups = groupsOf(jetPaths, readers > 0 ? readers : readersAtOnce());
     if (groups.isEmpty())
@@ -295,7 +299,7 @@ void prepareJetCaches(const QStringList& jetPaths, int readers)
     qsizetype files = 0;
     for (const QStringList& group : groups)
         files += group.size();
-    Batch batch(files);
+    Batch batch(files, inPlace);
     const ImportHooks& hooks = importHooks();
     bool heard = false;
     const auto endHeard = qScopeGuard([&] {

@@ -262,6 +262,11 @@ QString jetCacheFile(const QString& jetPath)
     return before.isEmpty() ? remember(jetPath, jetCacheFileOnce(jetPath, nullptr)) : before;
 }
 
+QString servedCacheFile(const QString& jetPath)
+{
+    return servedBefore(jetPath);
+}
+
 sqlite3* openJetCache(const QString& jetPath, QString* cacheFile)
 {
     sqlite3* checked = nullptr;

@@ -28,6 +28,10 @@ QString jetCacheFile(const QString& jetPath);
 // in `cacheFile`. Throws as jetCacheFile does.
 sqlite3* openJetCache(const QString& jetPath, QString* cacheFile);
 
+// The cache file that this process found sound, or made, for the Jet file as it is now; empty
+// when there is none. Nothing is read or checked.
+QString servedCacheFile(const QString& jetPath);
+
 // The steps of jetCacheFile, for reading several files at once (cachebatch.h). A cache file
 // found sound, or made, is served from then on as jetCacheFile serves it.
 struct CacheFilePlan {
