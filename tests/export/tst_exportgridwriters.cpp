@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cmath>
+
 using namespace nelbo;
 
 class TestExportGridWriters : public QObject {
@@ -59,6 +61,53 @@ private:
                 column.setAlignment(f % 2 ? CellAlignment::Right : CellAlignment::General);
                 column.setVisible(true);
             }
+        grid.setDataSource(rs);
+        return rs;
+    }
+
+    // Every field twice: once with value items for some of its values, once shown by the
+    // FormatText event; the rows come in pairs of the same values, some apart by a last bit.
+    jet::RecordsetPtr bindValueTexts(TDBGrid& grid)
+    {
+        jet::CreateTable(m_conn, QStringLiteral("Coded"),
+                         {{QStringLiteral("Code"), jet::adVarWChar, 6},
+                          {QStringLiteral("Size"), jet::adInteger, 0},
+                          {QStringLiteral("Share"), jet::adDouble, 0},
+                          {QStringLiteral("Since"), jet::adDate, 0}});
+        auto table = jet::Recordset::create();
+        table->Open(QStringLiteral("Coded"), m_conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
+        const QVariant null;
+        const QVariant since(QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC));
+        const QList<QVariantList> rows = {
+            {"11", 0, 0.1, since}, {"11", 0, 0.1, since}, {"21", 5, std::nextafter(0.1, 1.0), null},
+            {null, null, null, null}, {"", 5, 0.0, since}, {"11", 0, 0.1, null}};
+        for (const QVariantList& row : rows) {
+            table->AddNew();
+            for (int i = 0; i < row.size(); ++i)
+                table->setValue(i, row[i]);
+            table->Update();
+        }
+        table->Close();
+        grid.setHoldFields(true);
+        const QStringList fields = {QStringLiteral("Code"), QStringLiteral("Size"), QStringLiteral("Share"),
+                                    QStringLiteral("Since")};
+        for (const QString& field : fields) {
+            Column& items = grid.Columns().Add(grid.Columns().Count());
+            items.setCaption(field);
+            items.setDataField(field);
+            for (const char* code : {"11", "0", "5", "0.1", ""})
+                items.ValueItems().Add(QString::fromLatin1(code), field + QStringLiteral(" ") + QLatin1String(code));
+            items.ValueItems().setTranslate(true);
+            Column& event = grid.Columns().Add(grid.Columns().Count());
+            event.setCaption(field + QStringLiteral(" by event"));
+            event.setDataField(field);
+            event.setNumberFormat(QStringLiteral("FormatText Event"));
+        }
+        connect(&grid, &TDBGrid::FormatText, &grid, [](int column, QString& text) {
+            text = QStringLiteral("<%1:%2>").arg(column).arg(text);
+        });
+        auto rs = jet::Recordset::create();
+        rs->Open(QStringLiteral("select * from Coded"), m_conn, jet::adOpenStatic, jet::adLockReadOnly);
         grid.setDataSource(rs);
         return rs;
     }
@@ -149,6 +198,7 @@ private slots:
         QTest::newRow("value items, flags, a created column") << "census" << false;
         QTest::newRow("unbound cells of rows in another order") << "census sorted" << false;
         QTest::newRow("moved and locked columns, Nulls, non-1252 text") << "save" << false;
+        QTest::newRow("value items and FormatText on repeated values") << "value texts" << false;
     }
 
     void savedTextsAreTheShownTexts()
@@ -163,6 +213,8 @@ private slots:
             rs = bindEveryFormat(view, QStringLiteral("select * from CB0200A1 order by PayAnn desc, Geo_ID"));
         else if (grid == QLatin1String("census"))
             rs = test::bindCensusGrid(view, m_conn);
+        else if (grid == QLatin1String("value texts"))
+            rs = bindValueTexts(view);
         else if (grid == QLatin1String("census sorted"))
             rs = test::bindCensusGrid(view, m_conn, QStringLiteral("select * from CB0200A1 order by Estab"));
         else

@@ -66,7 +66,6 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
         plan.byFormat = !column.ValueItems().Translate() && column.NumberFormat() != FormatTextEvent;
         if (plan.field >= 0 && plan.byFormat)
             plan.plain.emplace(plan.field, column.NumberFormat());
-        plan.byText = plan.field >= 0 && column.NumberFormat() == FormatTextEvent;
         if (plan.byFormat && !column.NumberFormat().isEmpty())
             plan.pattern.emplace(column.NumberFormat());
         if (plan.field < 0) {
@@ -199,14 +198,8 @@ bool BlockTexts::append(qsizetype r, int column, QByteArray& out) const
 
 GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
 {
-    if (plan.byText) {
-        const Shown shown = byText(plan, column, r);
-        return {GridPart::Text, shown.text, shown.number};
-    }
-    if (plan.field >= 0) {
-        const Shown shown = shownText(column, m_block->value(r, plan.field));
-        return {GridPart::Text, shown.text, shown.number};
-    }
+    if (plan.field >= 0)
+        return keptPart(plan, column, r);
     const UnboundRow row{*m_block, r, m_first + r + 1};
     const UnboundCell cell = m_model.unboundCell(column, plan.rule, *m_block, m_first, r);
     if (plan.byFormat)
@@ -238,6 +231,9 @@ bool GridBlockTexts::appendPart(const Plan& plan, const jet::RowBlock& block, qs
     case GridPart::Text:
         out += part.text;
         return part.number;
+    case GridPart::KeptText:
+        out.append(QByteArrayView(*part.kept));
+        return part.number;
     case GridPart::FormattedString:
         appendFormattedText(plan.pattern, part.text, out);
         return false;
@@ -267,16 +263,39 @@ GridBlockTexts::Shown GridBlockTexts::shownText(int column, const QVariant& valu
     return {m_model.shownText(column, value).toUtf8(), IsNumberValue(value)};
 }
 
-GridBlockTexts::Shown GridBlockTexts::byText(Plan& plan, int column, qsizetype r)
+GridPart GridBlockTexts::keptPart(Plan& plan, int column, qsizetype r)
 {
-    QByteArray key(1, char(m_block->at(r, plan.field).kind));
-    m_block->appendText(r, plan.field, key);
-    if (const auto known = plan.shown.constFind(key); known != plan.shown.constEnd())
-        return *known;
-    const Shown shown = shownText(column, m_block->value(r, plan.field));
-    if (plan.shown.size() < MostTextsKept)
-        plan.shown.insert(key, shown);
-    return shown;
+    // The stored value as a key: its kind and its bytes (a number's to its last bit). What
+    // the text of any other kind may leave out is asked for each time.
+    const jet::RowBlock::Value& v = m_block->at(r, plan.field);
+    if (v.kind == jet::Cell::Other) {
+        const Shown shown = shownText(column, m_block->value(r, plan.field));
+        return {GridPart::Text, shown.text, shown.number};
+    }
+    QByteArray& key = plan.key;
+    key.resize(0);
+    key.append(char(v.kind));
+    if (v.kind == jet::Cell::Text)
+        key.append(m_block->text(v));
+    else if (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single)
+        key.append(reinterpret_cast<const char*>(&v.real), sizeof v.real);
+    else if (v.kind != jet::Cell::Null)
+        key.append(reinterpret_cast<const char*>(&v.whole), sizeof v.whole);
+    if (!plan.last || key != plan.lastKey) {
+        if (const auto known = plan.keptByValue.constFind(key); known != plan.keptByValue.constEnd()) {
+            plan.last = *known;
+        } else {
+            const Shown shown = shownText(column, m_block->value(r, plan.field));
+            if (plan.kept.size() >= size_t(MostTextsKept)) {
+                plan.last = nullptr;
+                return {GridPart::Text, shown.text, shown.number};
+            }
+            plan.last = &plan.kept.emplace_back(shown);
+            plan.keptByValue.insert(key, plan.last);
+        }
+        std::swap(key, plan.lastKey);
+    }
+    return {GridPart::KeptText, {}, plan.last->number, -1, &plan.last->text};
 }
 
 } // namespace nelbo

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,11 +42,14 @@ private:
 // What the grid gives for a cell that its stored values alone do not tell: its text, or the
 // field or string whose text goes under the column's number format.
 struct GridPart {
-    enum Kind { Text, FieldText, FormattedString };
+    enum Kind { Text, KeptText, FieldText, FormattedString };
     Kind kind = Text;
     QByteArray text; // Text: the cell's; FormattedString: the string's, in UTF-8
     bool number = false;
     int field = -1; // FieldText
+    // KeptText: the cell's text, one that the grid's texts keep for every cell that shows it
+    // (read, never copied: copies of one text on many threads would fight over its count).
+    const QByteArray* kept = nullptr;
 };
 
 class BlockTexts;
@@ -86,10 +90,14 @@ private:
         // that make a block's texts ask the rule themselves.
         bool ruledAnyThread = false;
         QString numberFormat;
-        // A bound FormatText column's texts by the stored value's kind and text (it shows
-        // codes, a few thousand at most; past a limit the rest are asked for each time).
-        bool byText = false;
-        QHash<QByteArray, Shown> shown;
+        // A bound column whose texts the grid gives (FormatText, value items): its texts by
+        // the stored value (it shows codes, a few thousand at most; past a limit the rest are
+        // asked for each time). The texts stay where they are while the save lasts.
+        std::deque<Shown> kept;
+        QHash<QByteArray, const Shown*> keptByValue;
+        // The last value asked for, and its text: rows in order often repeat a code.
+        QByteArray key, lastKey;
+        const Shown* last = nullptr;
     };
     static constexpr qsizetype BlockRows = 512;
     static constexpr qsizetype MostTextsKept = 1 << 16;
@@ -109,7 +117,8 @@ private:
                            QByteArray& out);
     // The shown text of a value as the general rule gives it.
     Shown shownText(int column, const QVariant& value) const;
-    Shown byText(Plan& plan, int column, qsizetype r);
+    // A bound column's cell, by its text kept for its stored value.
+    GridPart keptPart(Plan& plan, int column, qsizetype r);
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;
