@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <cstring>
 
 namespace nelbo::jet {
 
@@ -65,6 +66,9 @@ void JetTextDecoder::feed(const unsigned char* p, qsizetype size, std::string& o
         if (m_pending >= 0) {
             unit(char16_t(m_pending | p[i++] << 8), out);
             m_pending = -1;
+        } else if (const qsizetype run = asciiRun(p + i, size - i); run > 0) {
+            appendAscii(p + i, run, out);
+            i += run * (m_compressed && m_oneByte ? 1 : 2);
         } else if (!m_compressed || !m_oneByte) {
             if (m_compressed && p[i] == 0) {
                 m_oneByte = true;
@@ -78,12 +82,41 @@ void JetTextDecoder::feed(const unsigned char* p, qsizetype size, std::string& o
         } else if (p[i] == 0) {
             m_oneByte = false;
             ++i;
-        } else if (p[i] < 0x80 && m_high == 0) {
-            out.push_back(char(p[i++]));
         } else {
             unit(char16_t(p[i++]), out);
         }
     }
+}
+
+// How many characters from `p` on are plain ASCII that stand for themselves in UTF-8, in the
+// text's present form: a byte each in a compressed text's run of one byte a character, else two
+// bytes each (never the zero that ends a compressed text's run).
+qsizetype JetTextDecoder::asciiRun(const unsigned char* p, qsizetype size) const
+{
+    if (m_high != 0)
+        return 0;
+    qsizetype n = 0;
+    if (m_compressed && m_oneByte) {
+        while (n < size && p[n] != 0 && p[n] < 0x80)
+            ++n;
+        return n;
+    }
+    while (2 * n + 1 < size && p[2 * n + 1] == 0 && p[2 * n] < 0x80 && !(m_compressed && p[2 * n] == 0))
+        ++n;
+    return n;
+}
+
+// The characters of such a run, appended at once.
+void JetTextDecoder::appendAscii(const unsigned char* p, qsizetype count, std::string& out) const
+{
+    const size_t at = out.size();
+    out.resize(at + size_t(count));
+    if (m_compressed && m_oneByte) {
+        std::memcpy(out.data() + at, p, size_t(count));
+        return;
+    }
+    for (qsizetype k = 0; k < count; ++k)
+        out[at + size_t(k)] = char(p[2 * k]);
 }
 
 void JetTextDecoder::finish(std::string& out)

@@ -20,6 +20,8 @@ public:
 
 private:
     void unit(char16_t unit, std::string& out);
+    qsizetype asciiRun(const unsigned char* p, qsizetype size) const;
+    void appendAscii(const unsigned char* p, qsizetype count, std::string& out) const;
 
     bool m_jet4;
     int m_prefixSize = 0; // of the first two bytes, which tell whether the text is compressed
