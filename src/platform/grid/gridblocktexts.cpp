@@ -3,6 +3,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/jet/vbtext.h"
 #include "platform/win/vberror.h"
 
 #include <atomic>
@@ -250,6 +251,10 @@ bool GridBlockTexts::appendPart(const Plan& plan, const jet::RowBlock& block, qs
         plan.pattern->appendWhole(v.whole, out);
     } else if (v.kind == jet::Cell::Text) {
         appendFormattedText(plan.pattern, block.text(v), out);
+    } else if (const double real = v.kind == jet::Cell::Single ? double(float(v.real)) : v.real;
+               (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single) && jet::isWrittenWhole(real)) {
+        // Census figures are mostly whole: their text would read back as this very number.
+        plan.pattern->append(real, out);
     } else {
         QByteArray text;
         block.appendText(r, part.field, text);

@@ -23,7 +23,7 @@ int numberChars(double value, int significantDigits, char* buffer)
         return size;
     }
     constexpr int Size = 40;
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    if (isWrittenWhole(value))
         return int(std::to_chars(buffer, buffer + Size, qint64(value)).ptr - buffer);
     const auto result = std::to_chars(buffer, buffer + Size, value, std::chars_format::general, significantDigits);
     int size = int(result.ptr - buffer);
@@ -42,6 +42,11 @@ int numberChars(double value, int significantDigits, char* buffer)
 }
 
 } // namespace
+
+bool isWrittenWhole(double value)
+{
+    return value == std::trunc(value) && std::fabs(value) < 1e15;
+}
 
 QString vbNumberText(double value, int significantDigits)
 {

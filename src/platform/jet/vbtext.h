@@ -11,6 +11,8 @@ namespace nelbo::jet {
 QString vbNumberText(double value, int significantDigits = 15);
 // The same text appended to bytes (for saves that write bytes).
 void appendNumberText(double value, QByteArray& out, int significantDigits = 15);
+// Whether that text is the number's whole digits alone (and so reads back as the number).
+bool isWrittenWhole(double value);
 // A whole number's digits appended to bytes, as a whole-number field shows it.
 void appendWholeText(qint64 value, QByteArray& out);
 QString vbDateText(const QDateTime& value);
