@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jetcache.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -224,6 +225,10 @@ MoreOfRow geoRefRest(const PopulationFormat& population)
     };
 }
 
+// A smaller cache file holds too few areas to be read in parts (RowsPerPart): LoadGeoRecs reads
+// them in less time than a reading ahead takes to start.
+constexpr qint64 ReadAheadFrom = 1 << 20;
+
 // The areas of a geography dictionary's cache file, read while the start-up does other work.
 struct GeoReadAhead {
     QString cacheFile;
@@ -286,7 +291,7 @@ void LoadGeoRecs()
 void ReadGeoRecsAhead(const QString& jetPath)
 {
     const QString cacheFile = jet::servedCacheFile(jetPath);
-    if (cacheFile.isEmpty())
+    if (cacheFile.isEmpty() || QFileInfo(cacheFile).size() < ReadAheadFrom)
         return;
     std::optional<GeoReadAhead> earlier;
     const std::lock_guard lock(readAheadLock);
