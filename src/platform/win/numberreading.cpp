@@ -23,6 +23,7 @@ bool isAsciiSpace(char c)
 
 // Reads a run of digits from `i`, adding up the first ExactDigits of them.
 constexpr int ExactDigits = 15; // a whole number of up to 15 digits is a double exactly
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 template <typename Char>
 qsizetype readDigits(const Char* t, qsizetype i, qsizetype n, qint64& whole, int& count)
@@ -71,17 +72,23 @@ std::optional<double> readTrimmed(const Char* t, qsizetype n, NumberForm form)
     }
     bool exact = true;
     bool digits = wholeDigits > 0;
+    // The digits after the point join the whole's; a figure of up to 15 digits in all is then
+    // those digits over a power of ten, both exact, and so their quotient is the nearest double.
+    int allDigits = wholeDigits;
+    int fractionDigits = 0;
     if (i < n && t[i] == Char('.')) {
         exact = false;
         const qsizetype fractionStart = ++i;
-        while (i < n && isDigit(t[i]))
-            ++i;
-        digits = digits || i > fractionStart;
+        i = readDigits(t, i, n, whole, allDigits);
+        fractionDigits = int(i - fractionStart);
+        digits = digits || fractionDigits > 0;
     }
     if (!digits)
         return std::nullopt;
+    bool exponent = false;
     if (form == NumberForm::Stored && i < n && (t[i] == Char('e') || t[i] == Char('E'))) {
         exact = false;
+        exponent = true;
         if (++i < n && (t[i] == Char('+') || t[i] == Char('-')))
             ++i;
         const qsizetype exponentStart = i;
@@ -94,6 +101,10 @@ std::optional<double> readTrimmed(const Char* t, qsizetype n, NumberForm form)
         return std::nullopt;
     if (exact && wholeDigits <= ExactDigits)
         return negative ? -double(whole) : double(whole); // "-0" is -0, as from_chars reads it
+    if (!exponent && allDigits <= ExactDigits) {
+        const double figure = double(whole) / PowersOfTen[fractionDigits];
+        return negative ? -figure : figure;
+    }
     const qsizetype first = negative ? 0 : digitsStart; // from_chars takes no plus sign
     if constexpr (std::is_same_v<Char, char>)
         if (!separators)

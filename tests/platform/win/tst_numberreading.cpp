@@ -7,8 +7,12 @@
 #include <QDate>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 
 using namespace nelbo;
 
@@ -113,6 +117,36 @@ private slots:
         check(ReadNumber(QByteArrayView(utf8), NumberForm::Shown), shown);
         check(ReadNumber(text, NumberForm::Stored), stored);
         check(ReadNumber(QByteArrayView(utf8), NumberForm::Stored), stored);
+    }
+
+    // Every decimal reads as the nearest double, to its last bit, whether it has few digits
+    // or more than a double keeps, thousands separators, a sign, or zeros before and after.
+    void decimalsReadToTheNearestDouble()
+    {
+        std::mt19937_64 random(20021216);
+        for (int i = 0; i < 200000; ++i) {
+            const int wholeDigits = int(random() % 12);
+            const int fractionDigits = 1 + int(random() % (i % 2 ? 8 : 24));
+            std::string plain = random() % 2 ? "-" : "";
+            for (int d = 0; d < wholeDigits; ++d)
+                plain += char('0' + (d == 0 && random() % 3 == 0 ? 0 : random() % 10));
+            if (wholeDigits == 0)
+                plain += '0';
+            plain += '.';
+            for (int d = 0; d < fractionDigits; ++d)
+                plain += char('0' + (random() % 4 == 0 ? 0 : random() % 10));
+            const double expected = std::strtod(plain.c_str(), nullptr);
+            // The same with thousands separators, as a cell shows it.
+            std::string shown = plain;
+            const size_t digitsAt = shown[0] == '-' ? 1 : 0;
+            for (size_t at = shown.find('.'); at > digitsAt + 3; at -= 3)
+                shown.insert(at - 3, 1, ',');
+            for (const std::string& text : {plain, shown}) {
+                const std::optional<double> read = ReadNumber(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                              NumberForm::Shown);
+                QVERIFY2(read && std::memcmp(&*read, &expected, sizeof expected) == 0, text.c_str());
+            }
+        }
     }
 
     // A value of any number type holds a number; a text, a yes/no or a date does not, whatever
