@@ -38,6 +38,20 @@ inline jet::ConnectionPtr openDatabase(const QString& path)
     return conn;
 }
 
+// Adds the rows to a table, each value by its field's place.
+inline void addRows(const jet::ConnectionPtr& conn, const QString& table, const QList<QVariantList>& rows)
+{
+    auto rs = jet::Recordset::create();
+    rs->Open(table, conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
+    for (const QVariantList& row : rows) {
+        rs->AddNew();
+        for (int i = 0; i < row.size(); ++i)
+            rs->setValue(i, row[i]);
+        rs->Update();
+    }
+    rs->Close();
+}
+
 inline jet::ConnectionPtr makeCensusTable(const QString& path)
 {
     jet::CreateDatabase(path);
@@ -53,8 +67,6 @@ inline jet::ConnectionPtr makeCensusTable(const QString& path)
                       {QStringLiteral("Updated"), jet::adDate, 0},
                       {QStringLiteral("Tiny"), jet::adUnsignedTinyInt, 0},
                       {QStringLiteral("Ratio"), jet::adSingle, 0}});
-    auto rs = jet::Recordset::create();
-    rs->Open(FixtureTable, conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
     const QVariant null;
     const auto date = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC)); };
     const QList<QVariantList> rows = {
@@ -63,13 +75,7 @@ inline jet::ConnectionPtr makeCensusTable(const QString& path)
         {"04000US02", "3111", 7, "p", 12.5, null, "A", date(2002, 12, 31), 255, 1.25},
         {"04000US04", "3112", 0, "e", 0.0, 0.0, "T", null, 0, 0.0},
     };
-    for (const QVariantList& row : rows) {
-        rs->AddNew();
-        for (int i = 0; i < row.size(); ++i)
-            rs->setValue(i, row[i]);
-        rs->Update();
-    }
-    rs->Close();
+    addRows(conn, FixtureTable, rows);
     return conn;
 }
 

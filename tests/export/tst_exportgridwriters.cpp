@@ -74,20 +74,11 @@ private:
                           {QStringLiteral("Size"), jet::adInteger, 0},
                           {QStringLiteral("Share"), jet::adDouble, 0},
                           {QStringLiteral("Since"), jet::adDate, 0}});
-        auto table = jet::Recordset::create();
-        table->Open(QStringLiteral("Coded"), m_conn, jet::adOpenDynamic, jet::adLockOptimistic, jet::adCmdTable);
         const QVariant null;
         const QVariant since(QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC));
-        const QList<QVariantList> rows = {
-            {"11", 0, 0.1, since}, {"11", 0, 0.1, since}, {"21", 5, std::nextafter(0.1, 1.0), null},
-            {null, null, null, null}, {"", 5, 0.0, since}, {"11", 0, 0.1, null}};
-        for (const QVariantList& row : rows) {
-            table->AddNew();
-            for (int i = 0; i < row.size(); ++i)
-                table->setValue(i, row[i]);
-            table->Update();
-        }
-        table->Close();
+        test::addRows(m_conn, QStringLiteral("Coded"),
+                      {{"11", 0, 0.1, since}, {"11", 0, 0.1, since}, {"21", 5, std::nextafter(0.1, 1.0), null},
+                       {null, null, null, null}, {"", 5, 0.0, since}, {"11", 0, 0.1, null}});
         grid.setHoldFields(true);
         const QStringList fields = {QStringLiteral("Code"), QStringLiteral("Size"), QStringLiteral("Share"),
                                     QStringLiteral("Since")};
