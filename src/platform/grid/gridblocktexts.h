@@ -3,8 +3,8 @@
 // the rows are read a block at a time straight from the database, and a bound column's text
 // is written from the stored value as bytes. Cells that need the grid's events (unbound
 // columns, value items, FormatText) take the grid's own rules, so every text is the one the
-// grid shows: an unbound column's rule is asked for once, when the save starts, and
-// FormatText once for each text of a column.
+// grid shows: an unbound column's rule is asked for once, when the save starts, and a value
+// item or FormatText once for each stored value of a column.
 
 #include "platform/grid/unboundrules.h"
 #include "platform/jet/blockreadahead.h"
