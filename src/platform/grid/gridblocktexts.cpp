@@ -7,6 +7,7 @@
 #include "platform/win/vberror.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace nelbo {
 
@@ -277,16 +278,14 @@ GridPart GridBlockTexts::keptPart(Plan& plan, int column, qsizetype r)
         const Shown shown = shownText(column, m_block->value(r, plan.field));
         return {GridPart::Text, shown.text, shown.number};
     }
-    QByteArray& key = plan.key;
-    key.resize(0);
-    key.append(char(v.kind));
-    if (v.kind == jet::Cell::Text)
-        key.append(m_block->text(v));
-    else if (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single)
-        key.append(reinterpret_cast<const char*>(&v.real), sizeof v.real);
-    else if (v.kind != jet::Cell::Null)
-        key.append(reinterpret_cast<const char*>(&v.whole), sizeof v.whole);
-    if (!plan.last || key != plan.lastKey) {
+    if (!plan.last || !isKeyOf(plan.lastKey, v)) {
+        QByteArray& key = plan.key;
+        key.resize(0);
+        key.append(char(v.kind));
+        if (v.kind == jet::Cell::Text)
+            key.append(m_block->text(v));
+        else if (v.kind != jet::Cell::Null)
+            key.append(QByteArrayView(valueBits(v)));
         if (const auto known = plan.keptByValue.constFind(key); known != plan.keptByValue.constEnd()) {
             plan.last = *known;
         } else {
@@ -301,6 +300,31 @@ GridPart GridBlockTexts::keptPart(Plan& plan, int column, qsizetype r)
         std::swap(key, plan.lastKey);
     }
     return {GridPart::KeptText, {}, plan.last->number, -1, &plan.last->text};
+}
+
+std::array<char, 8> GridBlockTexts::valueBits(const jet::RowBlock::Value& v)
+{
+    std::array<char, 8> bits;
+    if (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single)
+        std::memcpy(bits.data(), &v.real, sizeof v.real);
+    else
+        std::memcpy(bits.data(), &v.whole, sizeof v.whole);
+    return bits;
+}
+
+// Rows in order mostly repeat the last code: this is asked of every cell, the key made only
+// when it says no.
+bool GridBlockTexts::isKeyOf(const QByteArray& key, const jet::RowBlock::Value& v) const
+{
+    if (key.isEmpty() || key.front() != char(v.kind))
+        return false;
+    const QByteArrayView bytes = QByteArrayView(key).sliced(1);
+    if (v.kind == jet::Cell::Null)
+        return bytes.isEmpty();
+    if (v.kind == jet::Cell::Text)
+        return bytes == m_block->text(v);
+    const std::array<char, 8> bits = valueBits(v);
+    return bytes.size() == qsizetype(bits.size()) && std::memcmp(bytes.data(), bits.data(), bits.size()) == 0;
 }
 
 } // namespace nelbo
