@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <string>
 
 namespace nelbo {
 
@@ -128,47 +127,61 @@ bool ivrasave::copyIntoLibraryFile()
 
 namespace {
 
-// What a row's values are made in, used again row after row.
-struct RowScratch {
-    QByteArray shown, stored, text;
+// A row's values, one after another, made again row after row in the same room.
+struct RowValues {
+    QByteArray bytes;
+    std::vector<qsizetype> ends; // where each value ends in `bytes`
+    QByteArray shown, stored;    // a cell's text that two columns take; a flag field's text
+
+    QByteArrayView value(size_t i) const
+    {
+        // Never null, even when empty: an empty text is a text.
+        const qsizetype start = i == 0 ? 0 : ends[i - 1];
+        return QByteArrayView(bytes.constData() + start, ends[i] - start);
+    }
 };
 
-// The values of a row by the chosen columns, each given to `set(index, value, isNumber)`:
-// `shown(grid column, out)` appends a cell's text, `stored(field, out)` a field's text. A
-// created column and its flag read the same cell.
-template <class Shown, class Stored, class Set>
-void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, Stored&& stored, Set&& set,
-             RowScratch& scratch)
+// The values of a row by the chosen columns, appended to `row`: `shown(grid column, out)`
+// appends a cell's text, `stored(field, out)` a field's text. A created column and its flag
+// read the same cell.
+template <class Shown, class Stored>
+void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, Stored&& stored, RowValues& row)
 {
     using CopyColumn = ivrasave::CopyColumn;
+    row.bytes.resize(0);
+    row.ends.resize(columns.size());
+    // The last cell read, and where its text is among the values (else in row.shown).
     int shownIndex = -1;
+    qsizetype shownStart = -1, shownEnd = -1;
     for (size_t i = 0; i < columns.size(); ++i) {
         const CopyColumn& chosen = columns[i];
-        scratch.text.resize(0);
         if (chosen.source == CopyColumn::FlagField) {
-            scratch.stored.resize(0);
-            stored(chosen.fieldIndex, scratch.stored);
-            AppendTrimmed(scratch.stored, scratch.text);
-            set(i, scratch.text, false);
-            continue;
-        }
-        if (chosen.gridIndex != shownIndex) {
+            row.stored.resize(0);
+            stored(chosen.fieldIndex, row.stored);
+            AppendTrimmed(row.stored, row.bytes);
+        } else if (chosen.gridIndex != shownIndex && chosen.source != CopyColumn::ShownFlag) {
+            // Most cells are taken once, as they are: straight among the values.
             shownIndex = chosen.gridIndex;
-            scratch.shown.resize(0);
-            shown(shownIndex, scratch.shown);
+            shownStart = row.bytes.size();
+            shown(shownIndex, row.bytes);
+            shownEnd = row.bytes.size();
+        } else {
+            if (chosen.gridIndex != shownIndex) {
+                shownIndex = chosen.gridIndex;
+                shownStart = -1;
+                row.shown.resize(0);
+                shown(shownIndex, row.shown);
+            } else if (shownStart >= 0) {
+                row.shown.resize(0);
+                row.shown.append(row.bytes.constData() + shownStart, shownEnd - shownStart);
+                shownStart = -1;
+            }
+            if (chosen.source == CopyColumn::ShownFlag)
+                AppendShownFlag(row.shown, row.bytes);
+            else
+                row.bytes.append(row.shown);
         }
-        switch (chosen.source) {
-        case CopyColumn::GridNumber:
-            set(i, scratch.shown, true);
-            break;
-        case CopyColumn::ShownFlag:
-            AppendShownFlag(scratch.shown, scratch.text);
-            set(i, scratch.text, false);
-            break;
-        default:
-            set(i, scratch.shown, false);
-            break;
-        }
+        row.ends[i] = row.bytes.size();
     }
 }
 
@@ -188,23 +201,14 @@ std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColum
 {
     std::unique_ptr<RecordBatch> batch = sink.newBatch();
     const std::unique_ptr<GridRowSink::BatchRows> rows = sink.batchRows();
-    RowScratch scratch;
-    // A row's values one after another, kept until the row is added, and where each ends.
-    std::string kept;
-    std::vector<size_t> ends(columns.size());
+    RowValues row;
     std::vector<QByteArrayView> values(columns.size());
     for (qsizetype r = from; r < to; ++r) {
-        kept.clear();
         copyRow(
             columns, [&](int column, QByteArray& out) { texts.append(r, column, out); },
-            [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); },
-            [&](size_t i, QByteArrayView value, bool) {
-                kept.append(value.data(), size_t(value.size()));
-                ends[i] = kept.size();
-            },
-            scratch);
-        for (size_t i = 0, start = 0; i < values.size(); start = ends[i++])
-            values[i] = QByteArrayView(kept.data() + start, qsizetype(ends[i] - start));
+            [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); }, row);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = row.value(i);
         rows->add(*batch, values.data(), values.size());
     }
     return batch;
@@ -240,7 +244,7 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
     const std::vector<int> shown = shownColumns(m_columns);
     // After `cells`: its jobs read the plans `cells` holds.
     OrderedJobs jobs(turnWindowEvents);
-    RowScratch scratch;
+    RowValues row;
     QElapsedTimer sinceYield;
     sinceYield.start();
     // Tells the progress of row r; false when the copy is to stop.
@@ -303,21 +307,21 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
                         if (rowInPlace)
                             cells.appendText(k, column, out);
                         else
-                            out = columns.Item(column).CellText(mark).toUtf8();
+                            out += columns.Item(column).CellText(mark).toUtf8();
                     },
                     [&](int field, QByteArray& out) {
                         if (rowInPlace)
                             cells.appendStoredText(k, field, out);
                         else
-                            out = rows->text(field).toUtf8();
+                            out += rows->text(field).toUtf8();
                     },
-                    [&](size_t i, QByteArrayView value, bool number) {
-                        if (number)
-                            sink.setNumber(i, value);
-                        else
-                            sink.setText(i, value);
-                    },
-                    scratch);
+                    row);
+                for (size_t i = 0; i < m_columns.size(); ++i) {
+                    if (m_columns[i].source == CopyColumn::GridNumber)
+                        sink.setNumber(i, row.value(i));
+                    else
+                        sink.setText(i, row.value(i));
+                }
                 if (!sink.writeRow())
                     return false;
                 if (!answered())

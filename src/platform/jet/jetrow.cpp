@@ -358,27 +358,32 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
     if (!m_long.empty())
         placeLongValues(rowSize, sink);
 
+    // The values, then the tail: end of data, the offsets last first, their count, then the
+    // null mask. The row takes its size once; a long value kept outside leaves its header.
+    qsizetype end = rowSize - tail;
+    for (const int i : m_long)
+        if (const size_t slot = m_table.columns[i].varIndex; m_present[size_t(i)] && !m_outside[slot])
+            end += m_var[slot].size();
+    m_row.resize(end + tail);
+    char* const row = m_row.data();
+    char* at = row + 2 + m_table.fixedSize;
     for (const auto [i, isLong] : m_variable) {
         const size_t slot = m_table.columns[i].varIndex;
-        m_offsets[slot] = quint16(m_row.size());
+        m_offsets[slot] = quint16(at - row);
         if (!m_present[size_t(i)])
             continue;
         const QByteArray& bytes = m_var[slot];
-        if (!isLong) {
-            m_row.append(bytes);
-            continue;
+        if (isLong) {
+            put32(at, quint32(bytes.size()) | m_longFlags[slot]);
+            put32(at + 4, m_longPointer[slot]);
+            at += LongValueHeader;
+            if (m_outside[slot])
+                continue;
         }
-        char header[LongValueHeader] = {};
-        put32(header, quint32(bytes.size()) | m_longFlags[slot]);
-        put32(header + 4, m_longPointer[slot]);
-        m_row.append(header, LongValueHeader);
-        if (!m_outside[slot])
-            m_row.append(bytes);
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        at += bytes.size();
     }
-    // The tail: end of data, the offsets last first, their count, then the null mask.
-    const qsizetype end = m_row.size();
-    m_row.resize(end + tail);
-    char* p = m_row.data() + end;
+    char* p = at;
     std::memset(p, 0, size_t(tail));
     if (m_table.varCount > 0) {
         put16(p, quint16(end));
