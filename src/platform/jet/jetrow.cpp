@@ -374,6 +374,7 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
             continue;
         const QByteArray& bytes = m_var[slot];
         if (isLong) {
+            std::memset(at, 0, LongValueHeader);
             put32(at, quint32(bytes.size()) | m_longFlags[slot]);
             put32(at + 4, m_longPointer[slot]);
             at += LongValueHeader;
