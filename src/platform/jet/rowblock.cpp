@@ -8,7 +8,13 @@ namespace nelbo::jet {
 
 void RowBlock::reset(const std::vector<int>& types, qsizetype rows)
 {
-    m_types = types;
+    if (types != m_types || m_kinds.empty()) {
+        m_types = types;
+        m_kinds.resize(types.size() * StorageClasses);
+        for (size_t f = 0; f < types.size(); ++f)
+            for (int storage = 0; storage < StorageClasses; ++storage)
+                m_kinds[f * StorageClasses + size_t(storage)] = storedKind(storage, types[f]);
+    }
     m_fields = int(types.size());
     m_rows = rows;
     m_values.assign(size_t(rows * m_fields), Value());
@@ -19,34 +25,36 @@ void RowBlock::reset(const std::vector<int>& types, qsizetype rows)
 
 void RowBlock::fill(qsizetype row, sqlite3_stmt* st, int firstColumn)
 {
+    // Each value is asked for once; its kind follows from its storage and its field's type.
+    // The statement is this thread's alone, so its values are read as they stand.
     for (int f = 0; f < m_fields; ++f) {
         const int column = firstColumn + f;
-        const int type = m_types[size_t(f)];
+        sqlite3_value* const stored = sqlite3_column_value(st, column);
         Value& v = m_values[size_t(row * m_fields + f)];
-        v.kind = storedKind(sqlite3_column_type(st, column), type);
+        v.kind = m_kinds[size_t(f) * StorageClasses + size_t(sqlite3_value_type(stored))];
         switch (v.kind) {
         case Cell::Null:
             break;
         case Cell::Text: {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            v.size = sqlite3_column_bytes(st, column);
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+            v.size = sqlite3_value_bytes(stored);
             v.whole = qint64(m_text.size());
             m_text.append(bytes, size_t(v.size));
             break;
         }
         case Cell::YesNo:
-            v.whole = sqlite3_column_double(st, column) != 0 ? -1 : 0;
+            v.whole = sqlite3_value_double(stored) != 0 ? -1 : 0;
             break;
         case Cell::Whole:
-            v.whole = sqlite3_column_int64(st, column);
+            v.whole = sqlite3_value_int64(stored);
             break;
         case Cell::Real:
         case Cell::Single:
-            v.real = sqlite3_column_double(st, column);
+            v.real = sqlite3_value_double(stored);
             break;
         case Cell::Other:
             v.whole = qint64(m_others.size());
-            m_others.push_back(storedOther(st, column, type));
+            m_others.push_back(storedOther(st, column, m_types[size_t(f)]));
             break;
         }
     }

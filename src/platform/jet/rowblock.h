@@ -48,9 +48,13 @@ private:
     void reset(const std::vector<int>& types, qsizetype rows);
     void fill(qsizetype row, sqlite3_stmt* statement, int firstColumn);
 
+    // SQLite's storage classes, 1 to 5, by number.
+    static constexpr int StorageClasses = 6;
+
     int m_fields = 0;
     qsizetype m_rows = 0;
     std::vector<int> m_types;
+    std::vector<Cell::Kind> m_kinds; // by field and storage class: a value's kind
     std::vector<Value> m_values;
     std::vector<Bookmark> m_bookmarks;
     std::string m_text; // a plain buffer: appending to it costs a copy and no more
