@@ -2,6 +2,7 @@
 
 #include "platform/jet/vbtext.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -17,7 +18,7 @@ void RowBlock::reset(const std::vector<int>& types, qsizetype rows)
     }
     m_fields = int(types.size());
     m_rows = rows;
-    m_values.assign(size_t(rows * m_fields), Value());
+    m_values.resize(size_t(rows * m_fields)); // each row is filled or made Null
     m_bookmarks.assign(size_t(rows), 0);
     m_text.clear(); // keeps its room for the next rows
     m_others.clear();
@@ -30,7 +31,7 @@ void RowBlock::fill(qsizetype row, sqlite3_stmt* st, int firstColumn)
     for (int f = 0; f < m_fields; ++f) {
         const int column = firstColumn + f;
         sqlite3_value* const stored = sqlite3_column_value(st, column);
-        Value& v = m_values[size_t(row * m_fields + f)];
+        Value v;
         v.kind = m_kinds[size_t(f) * StorageClasses + size_t(sqlite3_value_type(stored))];
         switch (v.kind) {
         case Cell::Null:
@@ -57,7 +58,13 @@ void RowBlock::fill(qsizetype row, sqlite3_stmt* st, int firstColumn)
             m_others.push_back(storedOther(st, column, m_types[size_t(f)]));
             break;
         }
+        m_values[size_t(row * m_fields + f)] = v;
     }
+}
+
+void RowBlock::setNull(qsizetype row)
+{
+    std::fill_n(m_values.begin() + row * m_fields, m_fields, Value());
 }
 
 QVariant RowBlock::value(qsizetype row, int field) const

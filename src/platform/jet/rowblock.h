@@ -44,9 +44,11 @@ public:
 private:
     friend class RowSource;
     friend class Recordset;
-    // Empties the block for `rows` rows of fields of these types; every value Null.
+    // Sizes the block for `rows` rows of fields of these types; each row is then filled or
+    // made Null.
     void reset(const std::vector<int>& types, qsizetype rows);
     void fill(qsizetype row, sqlite3_stmt* statement, int firstColumn);
+    void setNull(qsizetype row);
 
     // SQLite's storage classes, 1 to 5, by number.
     static constexpr int StorageClasses = 6;

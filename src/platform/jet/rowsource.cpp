@@ -316,11 +316,17 @@ void RowSource::readBlock(RowStatements& statements, const std::vector<int>* ord
     types.reserve(size_t(m_fields.size()));
     for (const FieldInfo& f : m_fields)
         types.push_back(f.type.type);
-    block.reset(types, count); // rows gone from the table read as Nulls
+    block.reset(types, count);
     for (qsizetype r = 0; r < count; ++r)
         block.m_bookmarks[size_t(r)] = Bookmark(order ? (*order)[size_t(first + r)] : first + r) + 1;
-    forEachRow(statements, order, first, count,
-               [&](qsizetype row, sqlite3_stmt* st, int firstColumn) { block.fill(row, st, firstColumn); });
+    std::vector<char> filled(size_t(count), 0);
+    forEachRow(statements, order, first, count, [&](qsizetype row, sqlite3_stmt* st, int firstColumn) {
+        block.fill(row, st, firstColumn);
+        filled[size_t(row)] = 1;
+    });
+    for (qsizetype r = 0; r < count; ++r)
+        if (!filled[size_t(r)])
+            block.setNull(r); // a row gone from the table reads as Nulls
 }
 
 void RowSource::forEachRow(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,

@@ -2,7 +2,8 @@
 // filters and grouped results on a connection of its own and gets the rows it would get on
 // the caller's; a query of the caller's temporary table runs on the caller's connection; a
 // stop throws 3712 and changes nothing, and it reaches a query while the query runs. A long
-// scan's blocks read ahead on connections of their own are the blocks read on the caller's.
+// scan's blocks read ahead on connections of their own are the blocks read on the caller's; a
+// row gone from its table reads as Nulls.
 
 #include "testsupport.h"
 #include "fixture.h"
@@ -177,6 +178,26 @@ private slots:
         // Given up with blocks still being read: the readers stop.
         const std::unique_ptr<BlockReadAhead> left = rs->readAhead(0, 10);
         QVERIFY(left->take(0, block));
+    }
+
+    // A row gone from its table since the rows were counted reads as Nulls in its block,
+    // whatever the block read into held before.
+    void aRowGoneReadsAsNulls()
+    {
+        QCOMPARE(sqlite3_exec(m_conn->handle(), "CREATE TABLE Gone AS SELECT * FROM Big WHERE rowid <= 40", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        const RecordsetPtr rs = open(QStringLiteral("select * from Gone"), 0);
+        QCOMPARE(rs->RecordCount(), 40);
+        RowBlock block;
+        rs->readBlock(0, 20, block);
+        QCOMPARE(sqlite3_exec(m_conn->handle(), "DELETE FROM Gone WHERE rowid = 25", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        rs->readBlock(20, 20, block);
+        QCOMPARE(block.rows(), 20);
+        for (qsizetype r = 0; r < block.rows(); ++r)
+            for (int f = 0; f < block.fieldCount(); ++f)
+                QCOMPARE(block.value(r, f).isNull(), r == 4);
     }
 
     void aStoppedQueryChangesNothing()
