@@ -6,7 +6,8 @@
 // Each of 3 runs (--runs N for more) loads twice, each load in a process of its own: cold, as a
 // new user's first start (a fresh home folder: no settings, an empty cache, so Jet files are
 // read into it), then warm, as every later start (the same home folder). Each run's figures are
-// printed with the load average, then the worst of each, which is judged. Target: at most 1 s
+// printed with the load average and the time of each of its steps, then the worst of each,
+// which is judged. Target: at most 1 s
 // for both. A load that fails, that reads another number of areas than mdb-export finds in the
 // geography dictionary, or a cold load that fills no cache, fails the benchmark.
 
@@ -52,6 +53,7 @@ const QString OneLoad = QStringLiteral("--one-load");
 struct Load {
     double seconds = -1; // negative when the process failed
     qint64 areas = -1;
+    QString steps; // each step's name and seconds
 };
 
 // One start-up load in a process of its own, with `home` as the user's home folder.
@@ -69,7 +71,8 @@ Load loadInOwnProcess(const QString& auxil, const QString& home)
         return {};
     const QStringList figures = QString::fromLatin1(load.readAllStandardOutput()).split(QLatin1Char(' '));
     bool timed = false, counted = false;
-    const Load result{figures.value(0).toDouble(&timed), figures.value(1).trimmed().toLongLong(&counted)};
+    const Load result{figures.value(0).toDouble(&timed), figures.value(1).toLongLong(&counted),
+                      figures.mid(2).join(QLatin1Char(' ')).trimmed()};
     return timed && counted ? result : Load{};
 }
 
@@ -101,9 +104,16 @@ int main(int argc, char** argv)
     };
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == OneLoad) {
         test::setEdition(test::Edition::First, QString::fromLocal8Bit(argv[2]));
-        const double load = seconds(test::loadReferenceData);
+        QString steps;
+        QElapsedTimer step;
+        step.start();
+        const double load = seconds([&] {
+            test::loadReferenceData([&](const char* name) {
+                steps += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(double(step.restart()) / 1000, 0, 'f', 3);
+            });
+        });
         CloseDictionaries();
-        std::printf("%.4f %d\n", load, GeoRecs.Count());
+        std::printf("%.4f %d%s\n", load, GeoRecs.Count(), qPrintable(steps));
         // A load that read no areas or codes did not do the start-up's work.
         if (GeoRecs.Count() <= 2 || Naics2002Hash.Count() == 0) {
             std::fprintf(stderr, "the load read %d areas and %d NAICS codes\n", GeoRecs.Count(), Naics2002Hash.Count());
@@ -150,8 +160,8 @@ int main(int argc, char** argv)
             bench::require(load.areas == areas + 2, QStringLiteral("a load read %1 areas, mdb-export %2").arg(load.areas).arg(areas));
         cold << first.seconds;
         warm << later.seconds;
-        std::printf("run %d (load %s): cold %.3f s, warm %.3f s\n", run, qPrintable(bench::loadAverage()), first.seconds,
-                    later.seconds);
+        std::printf("run %d (load %s): cold %.3f s, warm %.3f s\n  cold:%s\n  warm:%s\n", run, qPrintable(bench::loadAverage()),
+                    first.seconds, later.seconds, qPrintable(first.steps), qPrintable(later.steps));
         std::fflush(stdout);
     }
     reportWorst("cold (a new user's first start)", cold);
@@ -160,7 +170,7 @@ int main(int argc, char** argv)
     // The biggest loaders alone, warm, in this process.
     test::isolateEnvironment();
     test::setEdition(test::Edition::First, auxil);
-    seconds(test::loadReferenceData);
+    seconds([] { test::loadReferenceData(); });
     CloseDictionaries();
     OpenDictionaries();
     GeoRecs = GeoRecCols();

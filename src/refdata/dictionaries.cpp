@@ -1,6 +1,7 @@
 #include "refdata/dictionaries.h"
 
 #include "platform/jet/cachebatch.h"
+#include "platform/jet/cacheplacing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/links.h"
 #include "platform/jet/opening.h"
@@ -231,8 +232,8 @@ void PrepareDictionaries()
     // The areas, the largest load of the set-up, are read while the other files are read and
     // the dictionaries open.
     const QString geoRef = fileOfDictionary(DbGEOREF);
-    jet::prepareJetCaches(files, 0, [&geoRef](const QString& made) {
-        if (made == geoRef)
+    jet::prepareJetCaches(files, 0, [&geoRef](const QString& served) {
+        if (served == geoRef)
             ReadGeoRecsAhead(geoRef);
     });
     if (!geoRef.isEmpty())
@@ -264,6 +265,8 @@ void CloseDictionaries()
     for (const DictionaryRow& row : dictionaryRows)
         closeQuietly(*row.connection);
     ForgetGeoRecsAhead();
+    // Nothing reads the cache files under the names they served by before they were in place.
+    jet::settleCacheFiles();
     ForgetDamagedFiles();
     ForgetHomeFull();
 }

@@ -256,10 +256,10 @@ std::vector<GeoRecList> readGeoRefCache(const QString& cacheFile, const QString&
 // again since (a damaged cache file is).
 bool readsAsReadAhead(const jet::ConnectionPtr& connection, const GeoReadAhead& ahead)
 {
-    if (!connection || connection->State() != jet::adStateOpen || !connection->database()->isJet() ||
-        connection->database()->enginePath() != ahead.cacheFile)
+    if (!connection || connection->State() != jet::adStateOpen || !connection->database()->isJet())
         return false;
-    const jet::FileIdentity now = jet::fileIdentity(ahead.cacheFile, false);
+    // The same file, though it may have taken its own name since it served under its partial one.
+    const jet::FileIdentity now = jet::fileIdentity(connection->database()->enginePath(), false);
     return now.inode == ahead.identity.inode && now.size == ahead.identity.size && now.modified == ahead.identity.modified;
 }
 

@@ -216,9 +216,14 @@ inline void setEdition(Edition edition, const QString& auxil)
 }
 
 // What the start-up set-up does with the reference data, in its order; a failing loader
-// ends it, as start-up's handler would.
-inline void loadReferenceData()
+// ends it, as start-up's handler would. `stepDone`, when given, hears the name of each of its
+// steps as it ends.
+inline void loadReferenceData(const std::function<void(const char*)>& stepDone = {})
 {
+    auto ended = [&stepDone](const char* step) {
+        if (stepDone)
+            stepDone(step);
+    };
     FieldHeadHash = Lookup();
     NonFlagFieldHash = Lookup();
     FootnoteHash = Lookup();
@@ -236,11 +241,15 @@ inline void loadReferenceData()
     RaceHash = Lookup();
     ZipGeoRecs.reset();
     PrepareDictionaries();
+    ended("reading");
     if (!VKDFlag)
         CompactQuickRpt();
+    ended("compacting");
     LinkDictionaryTables();
+    ended("linking");
     OpenDictionaries();
     OpenSurvInstPar();
+    ended("opening");
     LoadSymbolArrays();
     if (!VKDFlag && ZIPFlag) {
         ZipGeoRecs = std::make_unique<GeoRecCols>();
@@ -265,6 +274,7 @@ inline void loadReferenceData()
     LoadSymbols();
     LoadFieldHeadings();
     CloseSurvInstPar();
+    ended("loading");
 }
 
 } // namespace nelbo::test

@@ -7,7 +7,8 @@
 //   name DEV:INODE TARGET       that file took the name TARGET (a rename, or a link of a new file)
 // A text file (its target ending in ".txt") that takes its name is followed by its lines, each
 // as "  LINE", and "end": what the record said when it took its name. Without the variable,
-// every call passes through unlogged.
+// every call passes through unlogged. While the file that NELBO_TEST_SYNC_HOLD names exists,
+// every sync waits for it to go, as on a disk busy with another's writes.
 
 #define _GNU_SOURCE
 #include "preload.h"
@@ -93,8 +94,16 @@ static int named(int result, const struct stat* st, int known, int dir, const ch
     return result;
 }
 
+static void hold_while_asked(void)
+{
+    const char* hold = getenv("NELBO_TEST_SYNC_HOLD");
+    while (hold && *hold && access(hold, F_OK) == 0)
+        usleep(2000);
+}
+
 EXPORTED int fsync(int fd)
 {
+    hold_while_asked();
     const int result = REAL(fsync)(fd);
     if (result == 0)
         log_fd("sync", fd);
@@ -103,6 +112,7 @@ EXPORTED int fsync(int fd)
 
 EXPORTED int fdatasync(int fd)
 {
+    hold_while_asked();
     const int result = REAL(fdatasync)(fd);
     if (result == 0)
         log_fd("sync", fd);

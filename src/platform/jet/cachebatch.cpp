@@ -1,7 +1,7 @@
 #include "platform/jet/cachebatch.h"
 
+#include "platform/jet/cacheplacing.h"
 #include "platform/jet/cacherecord.h"
-#include "platform/jet/checkedfiles.h"
 #include "platform/jet/fileformat.h"
 #include "platform/jet/importhooks.h"
 #include "platform/jet/jetcache.h"
@@ -90,14 +90,14 @@ QList<QStringList> groupsOf(const QStringList& paths, int most)
     }
 }
 
-// The files of one reader's group, each put in place (fingerprinted, recorded, synced, renamed)
-// on a thread of its own as soon as the reader is done with it, while the reader goes on with
-// the next: a group ends with the reading of its last file, not with the finishing of them all.
+// The files of one reader's group, each served (its source recorded) on a thread of its own as
+// soon as the reader is done with it, while the reader goes on with the next, and then handed
+// over to be put in place (cacheplacing.h): a group ends with the reading of its last file.
 class GroupFinisher {
 public:
     GroupFinisher(const std::vector<CacheFilePlan>& plans, const std::atomic<bool>& stop,
-                  const std::function<void()>& fileDone, const std::function<void(const QString&)>& inPlace)
-        : m_plans(plans), m_stop(stop), m_fileDone(fileDone), m_inPlace(inPlace), m_read(plans.size(), Read::Pending),
+                  const std::function<void()>& fileDone, const std::function<void(const QString&)>& served)
+        : m_plans(plans), m_stop(stop), m_fileDone(fileDone), m_served(served), m_read(plans.size(), Read::Pending),
           m_thread([this] { finishInTurn(); })
     {
     }
@@ -110,8 +110,8 @@ public:
     void failed(qsizetype index) { tell(index, Read::Failed); }
 
     // The reader is done: the files it has not made are not made. Waits for the others to be
-    // put in place, and gives them, each with its Jet file.
-    QList<QPair<QString, QString>> end()
+    // served.
+    void end()
     {
         {
             const std::lock_guard lock(m_lock);
@@ -120,7 +120,6 @@ public:
         m_told.notify_all();
         if (m_thread.joinable())
             m_thread.join();
-        return m_finished;
     }
 
 private:
@@ -149,9 +148,10 @@ private:
             }
             if (read == Read::Made && !m_stop) {
                 try {
-                    m_finished.append({finishJetCacheFile(plan, fingerprint), plan.jetPath});
-                    if (m_inPlace)
-                        m_inPlace(plan.jetPath);
+                    serveJetCacheFile(plan, fingerprint);
+                    placeInBackground(plan);
+                    if (m_served)
+                        m_served(plan.jetPath);
                 } catch (...) {
                     // Left for the file's first open, which says why.
                 }
@@ -165,22 +165,20 @@ private:
     const std::vector<CacheFilePlan>& m_plans;
     const std::atomic<bool>& m_stop;
     const std::function<void()> m_fileDone;
-    const std::function<void(const QString&)>& m_inPlace;
+    const std::function<void(const QString&)>& m_served;
     std::mutex m_lock;
     std::condition_variable m_told;
     std::vector<Read> m_read;
-    QList<QPair<QString, QString>> m_finished;
     std::thread m_thread; // last: it starts once the rest is made
 };
 
 // The groups of one batch, each read by a worker of its own, and how far they have got.
 class Batch {
 public:
-    Batch(qsizetype files, const std::function<void(const QString&)>& inPlace) : m_files(files), m_inPlace(inPlace) {}
+    Batch(qsizetype files, const std::function<void(const QString&)>& served) : m_files(files), m_served(served) {}
 
-    // A worker: reads the group's files that have no sound cache file in one reader, and puts
-    // each done in place. What fails is left for the file's first open, which reads it again
-    // and says why.
+    // A worker: reads the group's files that have no sound cache file in one reader, and serves
+    // each done. What fails is left for the file's first open, which reads it again and says why.
     void work(const QStringList& group)
     {
         std::vector<CacheFilePlan> plans;
@@ -194,21 +192,14 @@ public:
                 done();
             }
         }
-        const QList<QPair<QString, QString>> made = plans.empty() ? QList<QPair<QString, QString>>() : read(plans);
+        if (!plans.empty())
+            read(plans);
         const std::lock_guard lock(m_lock);
-        m_made += made;
         ++m_workersEnded;
         m_changed.notify_all();
     }
 
     void stop() { m_stop = true; }
-
-    // Once the workers ended: the cache files made, with their Jet files.
-    QList<QPair<QString, QString>> made()
-    {
-        const std::lock_guard lock(m_lock);
-        return m_made;
-    }
 
     // Waits up to `wait` for the workers to end or a reading to begin; the number of workers
     // ended, the first file read (empty while none has begun) and the share of the files done.
@@ -226,10 +217,10 @@ public:
     }
 
 private:
-    // Reads the files of the plans; the cache files made, each with its Jet file.
-    QList<QPair<QString, QString>> read(const std::vector<CacheFilePlan>& plans)
+    // Reads the files of the plans, each served as soon as it is read.
+    void read(const std::vector<CacheFilePlan>& plans)
     {
-        GroupFinisher finisher(plans, m_stop, [this] { done(); }, m_inPlace);
+        GroupFinisher finisher(plans, m_stop, [this] { done(); }, m_served);
         // A file that fails is passed over, and the reading goes on with the next.
         for (qsizetype from = 0; from < qsizetype(plans.size()) && !m_stop;) {
             QList<JetTarget> targets;
@@ -256,7 +247,7 @@ private:
             }
             from = next;
         }
-        return finisher.end();
+        finisher.end();
     }
 
     void began(const QString& file)
@@ -275,7 +266,7 @@ private:
     }
 
     const qsizetype m_files;
-    const std::function<void(const QString&)>& m_inPlace;
+    const std::function<void(const QString&)>& m_served;
     std::atomic<bool> m_stop = false;
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -283,7 +274,6 @@ private:
     bool m_newsOfReading = false;
     QString m_firstRead;
     qsizetype m_filesDone = 0;
-    QList<QPair<QString, QString>> m_made;
 };
 
 // As often as the hooks hear of a single import.
@@ -291,7 +281,7 @@ constexpr std::chrono::milliseconds kHookInterval{25};
 
 } // namespace
 
-void prepareJetCaches(const QStringList& jetPaths, int readers, const std::function<void(const QString&)>& inPlace)
+void prepareJetCaches(const QStringList& jetPaths, int readers, const std::function<void(const QString&)>& served)
 {
     const QList<QStringList> groups = groupsOf(jetPaths, readers > 0 ? readers : readersAtOnce());
     if (groups.isEmpty())
@@ -299,7 +289,8 @@ void prepareJetCaches(const QStringList& jetPaths, int readers, const std::funct
     qsizetype files = 0;
     for (const QStringList& group : groups)
         files += group.size();
-    Batch batch(files, inPlace);
+    const PlacingHeld holdPlacing;
+    Batch batch(files, served);
     const ImportHooks& hooks = importHooks();
     bool heard = false;
     const auto endHeard = qScopeGuard([&] {
@@ -327,15 +318,6 @@ void prepareJetCaches(const QStringList& jetPaths, int readers, const std::funct
         if (heard && hooks.progress && !hooks.progress(state.percent))
             batch.stop();
     }
-    // What the readers made was written by SQLite while every page of its Jet file was read, and
-    // is on the disk whole (finishJetCacheFile): it is recorded as sound, not read through again
-    // to be checked.
-    const QList<QPair<QString, QString>> made = batch.made();
-    QStringList cacheFiles;
-    for (const auto& [file, jetPath] : made)
-        cacheFiles.append(file);
-    recordServing(made);
-    recordPassed(cacheFiles);
 }
 
 } // namespace nelbo::jet

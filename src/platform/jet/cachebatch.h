@@ -15,10 +15,11 @@ namespace nelbo::jet {
 // that cannot be read or cached is passed over and left for its first open, which reads it
 // again and says why. The import hooks hear of the whole as of one import, named by the first
 // file read, on the calling thread; a stop ends it, and each file whose cache file it has not
-// made is read when it is first opened. `inPlace`, when given, is told of each file whose cache file
-// is in place (served from then on), as soon as it is, on a thread of the batch's: what needs
-// that file may start on it while the others are still read.
+// made is read when it is first opened. Each cache file made serves this process at once, from
+// its partial file; it is put in place, and recorded as sound, later (cacheplacing.h). `served`,
+// when given, is told of each file served, as soon as it is, on a thread of the batch's: what
+// needs that file may start on it while the others are still read.
 void prepareJetCaches(const QStringList& jetPaths, int readers = 0,
-                      const std::function<void(const QString& jetPath)>& inPlace = {});
+                      const std::function<void(const QString&)>& served = {});
 
 } // namespace nelbo::jet

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
@@ -47,6 +48,9 @@ QString servingStampOf(const QString& cacheFile, const QString& jetPath)
         return {};
     return stamp + QStringLiteral(" %1 %2 %3 %4").arg(jet.inode).arg(jet.size).arg(jet.modified).arg(jet.changed);
 }
+
+// The stamps of the files this process vouched for: a file keeps its stamp under a new name.
+QSet<QString> vouched;
 
 // By the file's absolute path, its stamp when it passed.
 QHash<QString, QString> readList(const QString& name)
@@ -93,7 +97,16 @@ bool checkedAsIs(const QString& file)
 {
     const QString stamp = stampOf(file);
     const QMutexLocker lock(&checkedLock);
-    return !stamp.isEmpty() && readList(CheckedList).value(QFileInfo(file).absoluteFilePath()) == stamp;
+    return !stamp.isEmpty() &&
+           (vouched.contains(stamp) || readList(CheckedList).value(QFileInfo(file).absoluteFilePath()) == stamp);
+}
+
+void vouchFor(const QString& file)
+{
+    const QString stamp = stampOf(file);
+    const QMutexLocker lock(&checkedLock);
+    if (!stamp.isEmpty())
+        vouched.insert(stamp);
 }
 
 void recordChecked(const QString& file, bool passed)
@@ -101,6 +114,8 @@ void recordChecked(const QString& file, bool passed)
     const QString stamp = stampOf(file);
     const QString path = QFileInfo(file).absoluteFilePath();
     const QMutexLocker lock(&checkedLock);
+    if (!passed)
+        vouched.remove(stamp);
     QHash<QString, QString> checked = readList(CheckedList);
     if (passed && !stamp.isEmpty() ? checked.value(path) == stamp : !checked.contains(path))
         return;

@@ -27,6 +27,10 @@ void recordChecked(const QString& file, bool passed = true);
 // the disk whole, needs none): one write of the record for many files.
 void recordPassed(const QStringList& files);
 
+// Takes the file, as it is now, as checked for the rest of this process (whatever name it has
+// then): made by it and whole, but perhaps not on the disk yet, so recorded nowhere.
+void vouchFor(const QString& file);
+
 // True when the cache file and its Jet file are as they were when the cache file was last
 // recorded as made from it.
 bool servesAsIs(const QString& cacheFile, const QString& jetPath);

@@ -150,8 +150,15 @@ void dropCacheFilesOf(sqlite3* db)
     for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
         const char* name = sqlite3_db_filename(db, schema);
         const QFileInfo file(QString::fromUtf8(name ? name : ""));
-        if (!file.fileName().isEmpty() && file.absolutePath() == folder && cacheName().match(file.fileName()).hasMatch())
+        if (file.fileName().isEmpty() || file.absolutePath() != folder)
+            continue;
+        if (partName().match(file.fileName()).hasMatch()) {
+            // A partial file that served before it took its name: that name goes too.
             QFile::remove(file.absoluteFilePath());
+            QFile::remove(file.absoluteFilePath().section(QStringLiteral(".part-"), 0, 0));
+        } else if (cacheName().match(file.fileName()).hasMatch()) {
+            QFile::remove(file.absoluteFilePath());
+        }
     }
 }
 
@@ -298,37 +305,102 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
     return plan;
 }
 
-QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint)
+namespace {
+
+// Gives the partial file, synced, the cache file's name; the partial name stays too when
+// `keepPartialName`. The system's error number, 0 when done.
+int takeName(const CacheFilePlan& plan, bool keepPartialName)
+{
+    const QByteArray part = QFile::encodeName(plan.part), file = QFile::encodeName(plan.file);
+    if (!keepPartialName)
+        return std::rename(part.constData(), file.constData()) == 0 ? 0 : errno;
+    // A second name, put over the cache file's in one step; a partial one till then.
+    const QByteArray second = QFile::encodeName(newPartName(plan.file));
+    if (::link(part.constData(), second.constData()) != 0)
+        return errno;
+    if (std::rename(second.constData(), file.constData()) != 0) {
+        const int error = errno;
+        ::unlink(second.constData());
+        return error;
+    }
+    return 0;
+}
+
+// Once the cache file has its name: the copies made for earlier versions of its Jet file
+// dropped, and the cache kept to its bound.
+void tidyAfterPlacing(const CacheFilePlan& plan)
 {
     const QDir folder(QFileInfo(plan.file).absolutePath());
-    int placeError = 0;
+    for (const QString& old : folder.entryList({plan.pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
+        if (folder.filePath(old) != plan.file)
+            QFile::remove(folder.filePath(old));
+    trimCache(cacheLimit(), plan.file);
+}
+
+VbError placeError(const CacheFilePlan& plan, int error)
+{
+    return cacheWriteError(plan.jetPath, QFileInfo(plan.file).absolutePath(), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint)
+{
+    int error = 0;
     try {
         RunAside([&] {
             recordSource(plan.part, plan.jetPath, plan.canonical, fingerprint);
             // Whole on the disk, its record and time included, before it takes its name: what a
             // crash leaves under the name, and what a record of sound files names, is never torn.
-            placeError = SyncFileToDisk(plan.part);
-            if (placeError == 0 &&
-                std::rename(QFile::encodeName(plan.part).constData(), QFile::encodeName(plan.file).constData()) != 0)
-                placeError = errno;
-            if (placeError != 0)
+            error = SyncFileToDisk(plan.part);
+            if (error == 0)
+                error = takeName(plan, false);
+            if (error != 0)
                 return;
             markUsed(plan.file);
-            // Copies for earlier versions of the file are of no more use.
-            for (const QString& old : folder.entryList({plan.pathKey + QStringLiteral("-*.sqlite")}, QDir::Files))
-                if (folder.filePath(old) != plan.file)
-                    QFile::remove(folder.filePath(old));
-            trimCache(cacheLimit(), plan.file);
+            tidyAfterPlacing(plan);
         });
     } catch (...) {
         QFile::remove(plan.part);
         throw;
     }
-    if (placeError != 0) {
+    if (error != 0) {
         QFile::remove(plan.part);
-        throw cacheWriteError(plan.jetPath, folder.path(), QString::fromLocal8Bit(std::strerror(placeError)));
+        throw placeError(plan, error);
     }
     return remember(plan.jetPath, plan.file);
+}
+
+void serveJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint)
+{
+    try {
+        recordSource(plan.part, plan.jetPath, plan.canonical, fingerprint);
+    } catch (...) {
+        QFile::remove(plan.part);
+        throw;
+    }
+    // Its reader read every page of the Jet file into it: it needs no check in this process.
+    vouchFor(plan.part);
+    remember(plan.jetPath, plan.part);
+}
+
+QString placeServedCacheFile(const CacheFilePlan& plan)
+{
+    int error = SyncFileToDisk(plan.part);
+    if (error == 0) {
+        // Served under its name from then on: no one is told a name before it is there.
+        const QMutexLocker lock(&servedLock);
+        error = takeName(plan, true);
+        if (error == 0)
+            markUsed(plan.file);
+        const auto it = served.find(plan.jetPath);
+        if (error == 0 && it != served.end() && it->file == plan.part)
+            *it = Served{it->source, fileIdentity(plan.file, false), plan.file};
+    }
+    if (error != 0)
+        throw placeError(plan, error);
+    tidyAfterPlacing(plan);
+    return plan.file;
 }
 
 } // namespace nelbo::jet

@@ -48,9 +48,17 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath);
 // fingerprint given): records its source, makes the file whole on the disk and puts it in
 // place. Throws as jetCacheFile does when it cannot be written; the partial file is removed then.
 QString finishJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint);
+// The same in two steps, so that the file serves before it is on the disk. The first records its
+// source, and serves the partial file to this process (only) from then on, as made by it; it
+// throws as finishJetCacheFile does. The second makes the partial file whole on the disk and
+// gives it its name, the partial name serving on for what has it; it throws as jetCacheFile does
+// when it cannot, leaving the partial file (served) to whoever removes its name.
+void serveJetCacheFile(const CacheFilePlan& plan, const QByteArray& fingerprint);
+QString placeServedCacheFile(const CacheFilePlan& plan);
 
-// Removes the cache files that the handle reads (its main file and those attached to it), as
-// SQLite found one of them damaged: the next open of their Jet files reads them again.
+// Removes the cache files that the handle reads (its main file and those attached to it, or
+// the partial files serving for them), as SQLite found one of them damaged: the next open of
+// their Jet files reads them again.
 void dropCacheFilesOf(sqlite3* db);
 
 // The most the cache may hold, in bytes, from the setting.

@@ -10,6 +10,7 @@
 #include "mdbtools.h"
 
 #include "platform/jet/cachebatch.h"
+#include "platform/jet/cacheplacing.h"
 #include "platform/jet/cacherecord.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/importhooks.h"
@@ -29,10 +30,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <csignal>
 #include <sqlite3.h>
 #include <functional>
+#include <thread>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -328,7 +331,9 @@ class tst_jetcache : public QObject {
         const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_SYNCWATCH_LIBRARY));
         // It comes before the sanitizers' runtime, which must then not insist on being first.
         const test::ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
-        const test::ScopedEnvironment watch("NELBO_TEST_SYNC_LOG", QFile::encodeName(m_folder.file(QStringLiteral("disk.log"))));
+        const QString log = m_folder.file(QStringLiteral("disk.log"));
+        QFile::remove(log); // another run's
+        const test::ScopedEnvironment watch("NELBO_TEST_SYNC_LOG", QFile::encodeName(log));
         const test::ProgramRun run = test::runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
         QVERIFY2(run.exitCode == 0 && run.output.contains("PASS   : tst_jetcache::" + function + "()"), qPrintable(run.report()));
     }
@@ -341,6 +346,9 @@ private slots:
         emptyCache();
         DeleteSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"));
     }
+
+    // What a test read side by side is in place before the next one empties the cache.
+    void cleanup() { settleCacheFiles(); }
 
     void firstOpenReportsProgress()
     {
@@ -812,6 +820,7 @@ private slots:
             QCOMPARE(hooks.started.size(), 1);
             QCOMPARE(hooks.ended, 1);
         }
+        settleCacheFiles();
         QCOMPARE(cacheEntries().size(), files.size());
         RecordingHooks hooks;
         for (const QString& file : files)
@@ -846,6 +855,7 @@ private slots:
     {
         const QString file = copyOfSource(QStringLiteral("later.mdb"));
         prepareJetCaches({file});
+        settleCacheFiles();
         const QString cache = jetCacheFile(file);
         // A new start: the cache file not served yet in this process (its change time moved).
         auto startRead = [&] {
@@ -911,6 +921,55 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(placed, batch.size() + 1);
         QVERIFY2(named >= batch.size(), qPrintable(QString::number(named)));
+    }
+
+    // A start does not wait for its new cache files to reach the disk: while every sync waits,
+    // as on a disk busy with another's writes, the files read side by side serve at once; they
+    // take their names, and records name them, once their syncs are through.
+    void aStartDoesNotWaitForItsCacheFilesToReachTheDisk()
+    {
+        const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
+        if (log.isEmpty()) {
+            const test::ScopedEnvironment hold("NELBO_TEST_SYNC_HOLD", QFile::encodeName(m_folder.file(QStringLiteral("hold"))));
+            runUnderSyncWatch();
+            return;
+        }
+        const QStringList batch{copyOfSource(QStringLiteral("busy0.mdb")), copyOfSource(QStringLiteral("busy1.mdb")),
+                                copyOfSource(QStringLiteral("busy2.mdb"))};
+        const QString hold = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_HOLD"));
+        QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+        // A start that waits for the syncs waits until they are let through.
+        std::jthread letThrough([hold](std::stop_token stop) {
+            for (int i = 0; i < 300 && !stop.stop_requested(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QFile::remove(hold);
+        });
+        prepareJetCaches(batch, 2);
+        for (const QString& file : batch)
+            QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        {
+            QFile mark(log);
+            QVERIFY(mark.open(QIODevice::Append) && mark.write("served 0:0\n") > 0);
+        }
+        QFile::remove(hold);
+        settleCacheFiles();
+        const QList<DiskEvent> events = diskEvents(log);
+        static const QRegularExpression cacheFileName(QStringLiteral("/[0-9a-f]{16}-[0-9a-f]{16}\\.sqlite$"));
+        QSet<QByteArray> cacheFiles;
+        for (const DiskEvent& event : events)
+            if (event.kind == "name" && cacheFileName.match(event.target).hasMatch())
+                cacheFiles.insert(event.inode);
+        for (const DiskEvent& event : events) {
+            if (event.kind == "served")
+                break;
+            QVERIFY2(event.kind != "sync" || !cacheFiles.contains(event.inode), "a cache file was synced before the start went on");
+        }
+        int placed = 0, named = 0;
+        const QStringList faults = trustedUnsynced(events, &placed, &named);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(placed, batch.size());
+        QVERIFY2(named >= batch.size(), qPrintable(QString::number(named)));
+        QCOMPARE(cacheEntries().size(), batch.size());
     }
 
     void partialFilesOfEndedImportsGo()
