@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds TurnInterval(10);
 OrderedJobs::OrderedJobs(RecordPipe::WhileWaiting whileWaiting) : m_whileWaiting(std::move(whileWaiting))
 {
     m_threads.setMaxThreadCount(formattingThreads());
-    // Enough waiting that no thread runs dry while the oldest result is handed on.
-    m_most = size_t(2 * m_threads.maxThreadCount() + 2);
+    // Enough waiting that no thread runs dry while the oldest result is handed on, and that
+    // on a busy machine one job's late turn seldom holds up the jobs after it.
+    m_most = size_t(4 * m_threads.maxThreadCount() + 2);
 }
 
 OrderedJobs::~OrderedJobs()

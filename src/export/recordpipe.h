@@ -1,6 +1,6 @@
 #pragma once
 // Records handed to a second thread that writes them a batch at a time, so that the rows of a
-// save are read and the file is written side by side. At most two full batches wait, so
+// save are read and the file is written side by side. A bounded number of batches wait, so
 // memory stays flat whatever the number of rows.
 
 #include <QByteArray>

@@ -17,7 +17,7 @@ namespace {
 constexpr qsizetype Readers = 2;
 // Blocks read and not yet taken, at most: enough that a reader seldom waits for the scan, and
 // that on a busy machine a reader's late turn does not hold the scan up.
-constexpr size_t BlocksAhead = 16;
+constexpr size_t BlocksAhead = 32;
 
 } // namespace
 
