@@ -2,6 +2,7 @@
 
 #include "platform/jet/cachebatch.h"
 #include "platform/jet/cacheplacing.h"
+#include "platform/jet/checkedfiles.h"
 #include "platform/jet/database.h"
 #include "platform/jet/links.h"
 #include "platform/jet/opening.h"
@@ -277,8 +278,10 @@ void CompactQuickRpt()
     QString work;
     try {
         work = QuickRptWorkFile();
-        // Made again at every start: a copy that a crash leaves incomplete is made anew.
+        // Made again at every start: a copy that a crash leaves incomplete is made anew. Whole as
+        // made, it needs no check when it opens.
         jet::CompactIntoWorkFile(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
+        jet::vouchFor(work);
     } catch (const VbError& e) {
         if (ReportedHomeUnwritable(e.description()))
             return;
@@ -294,7 +297,9 @@ void CompactQuickRpt()
 
 void LinkDictionaryTables()
 {
-    // The store of links is written once for them all: a first start makes every one.
+    // The store of links is written once for them all: a first start makes every one. The start
+    // waits for that write, not for the cache files put in place meanwhile on the same disk.
+    const jet::PlacingHeld holdPlacing;
     jet::LinkStoreBatch batch;
     for (const DictionaryLink& link : dictionaryLinks())
         LinkTable(link.database, link.sourceDatabase, link.table);

@@ -50,7 +50,10 @@ QString linkStoreFile()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/nelbo02/links.sqlite");
 }
 
-sqlite3* openLinkStore(bool create)
+// The store, its table made where it is new; in a transaction begun first when `begin`, which
+// then makes the table too: a new store is made and written with one commit's syncs. Its
+// journal is kept between commits: removing it makes each commit wait on the disk longer.
+sqlite3* openLinkStore(bool create, bool begin = false)
 {
     const QString file = linkStoreFile();
     if (!create && !QFileInfo::exists(file))
@@ -59,6 +62,9 @@ sqlite3* openLinkStore(bool create)
         throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made: %2.").arg(file, reason));
     sqlite3* db = openSqliteHandle(file, false, true);
     try {
+        exec(db, QStringLiteral("PRAGMA journal_mode = PERSIST"));
+        if (begin)
+            exec(db, QStringLiteral("BEGIN"));
         exec(db, kCreateLinks.arg(QStringLiteral("outside_links"),
                                   QStringLiteral(", holder TEXT NOT NULL, holder_stamp TEXT NOT NULL")));
     } catch (...) {
@@ -215,13 +221,7 @@ LinkStoreBatch::LinkStoreBatch()
         return; // the links go into the batch open already
     try {
         auto state = std::make_unique<LinkBatchState>();
-        state->store = openLinkStore(true);
-        try {
-            exec(state->store, QStringLiteral("BEGIN"));
-        } catch (...) {
-            sqlite3_close_v2(state->store);
-            throw;
-        }
+        state->store = openLinkStore(true, true);
         m_state = std::move(state);
         openBatch = m_state.get();
     } catch (const VbError&) {

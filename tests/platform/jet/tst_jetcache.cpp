@@ -18,7 +18,9 @@
 #include "platform/jet/jettable.h"
 #include "platform/jet/jetwriter.h"
 #include "platform/jet/catalog.h"
+#include "platform/jet/links.h"
 #include "platform/jet/opening.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/jet/recordset.h"
 #include "platform/win/errnums.h"
 #include "platform/win/paths.h"
@@ -301,6 +303,52 @@ QStringList trustedUnsynced(const QList<DiskEvent>& events, int* placed, int* na
     return faults;
 }
 
+// While one lives, every sync of this process waits (under the sync watch, NELBO_TEST_SYNC_HOLD),
+// as on a disk busy with another's writes; for three seconds at most, so that what waits for
+// them ends, late. `mark` notes a moment in the log; "held" marks the hold's start.
+class SyncsHeld {
+public:
+    SyncsHeld() : m_hold(QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_HOLD")))
+    {
+        mark("held");
+        QFile(m_hold).open(QIODevice::WriteOnly);
+        m_letThrough = std::jthread([hold = m_hold](std::stop_token stop) {
+            for (int i = 0; i < 300 && !stop.stop_requested(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QFile::remove(hold);
+        });
+    }
+    ~SyncsHeld() { QFile::remove(m_hold); }
+    SyncsHeld(const SyncsHeld&) = delete;
+    SyncsHeld& operator=(const SyncsHeld&) = delete;
+
+    static void mark(const QByteArray& moment)
+    {
+        QFile log(QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG")));
+        if (log.open(QIODevice::Append))
+            log.write(moment + " 0:0\n");
+    }
+
+private:
+    QString m_hold;
+    std::jthread m_letThrough;
+};
+
+// The events of the log while syncs were held, up to the mark.
+QList<DiskEvent> heldUntil(const QList<DiskEvent>& events, const QByteArray& mark)
+{
+    QList<DiskEvent> held;
+    bool holding = false;
+    for (const DiskEvent& event : events) {
+        if (event.kind == mark)
+            break;
+        if (holding)
+            held.append(event);
+        holding = holding || event.kind == "held";
+    }
+    return held;
+}
+
 QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
 {
     return list.isEmpty() ? item : list + separator + item;
@@ -328,6 +376,7 @@ class tst_jetcache : public QObject {
     void runUnderSyncWatch()
     {
         const QByteArray function = QTest::currentTestFunction();
+        const test::ScopedEnvironment hold("NELBO_TEST_SYNC_HOLD", QFile::encodeName(m_folder.file(QStringLiteral("hold"))));
         const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_SYNCWATCH_LIBRARY));
         // It comes before the sanitizers' runtime, which must then not insist on being first.
         const test::ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
@@ -930,28 +979,18 @@ private slots:
     {
         const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
         if (log.isEmpty()) {
-            const test::ScopedEnvironment hold("NELBO_TEST_SYNC_HOLD", QFile::encodeName(m_folder.file(QStringLiteral("hold"))));
             runUnderSyncWatch();
             return;
         }
         const QStringList batch{copyOfSource(QStringLiteral("busy0.mdb")), copyOfSource(QStringLiteral("busy1.mdb")),
                                 copyOfSource(QStringLiteral("busy2.mdb"))};
-        const QString hold = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_HOLD"));
-        QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
-        // A start that waits for the syncs waits until they are let through.
-        std::jthread letThrough([hold](std::stop_token stop) {
-            for (int i = 0; i < 300 && !stop.stop_requested(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            QFile::remove(hold);
-        });
-        prepareJetCaches(batch, 2);
-        for (const QString& file : batch)
-            QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
         {
-            QFile mark(log);
-            QVERIFY(mark.open(QIODevice::Append) && mark.write("served 0:0\n") > 0);
+            const SyncsHeld held;
+            prepareJetCaches(batch, 2);
+            for (const QString& file : batch)
+                QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+            SyncsHeld::mark("served");
         }
-        QFile::remove(hold);
         settleCacheFiles();
         const QList<DiskEvent> events = diskEvents(log);
         static const QRegularExpression cacheFileName(QStringLiteral("/[0-9a-f]{16}-[0-9a-f]{16}\\.sqlite$"));
@@ -959,17 +998,50 @@ private slots:
         for (const DiskEvent& event : events)
             if (event.kind == "name" && cacheFileName.match(event.target).hasMatch())
                 cacheFiles.insert(event.inode);
-        for (const DiskEvent& event : events) {
-            if (event.kind == "served")
-                break;
+        for (const DiskEvent& event : heldUntil(events, "served"))
             QVERIFY2(event.kind != "sync" || !cacheFiles.contains(event.inode), "a cache file was synced before the start went on");
-        }
         int placed = 0, named = 0;
         const QStringList faults = trustedUnsynced(events, &placed, &named);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(placed, batch.size());
         QVERIFY2(named >= batch.size(), qPrintable(QString::number(named)));
         QCOMPARE(cacheEntries().size(), batch.size());
+    }
+
+    // The links that a first start makes outside their Jet holders, and the store that keeps
+    // them, reach the disk with one commit's syncs.
+    void aFirstStartsLinksAreCommittedOnce()
+    {
+        const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
+        if (log.isEmpty()) {
+            runUnderSyncWatch();
+            return;
+        }
+        const QString holder = copyOfSource(QStringLiteral("linkholder.mdb"));
+        const QString source = m_folder.file(QStringLiteral("linksource.mdb"));
+        QFile::remove(source);
+        QVERIFY(QFile::copy(sourceFile("test2V2000.mdb"), source));
+        const QString query = QStringLiteral("select count(*) from MSP_PROJECTS");
+        QCOMPARE(firstValue(source, query), QStringLiteral("1"));
+        QCOMPARE(firstValue(holder, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        SyncsHeld::mark("linking");
+        {
+            LinkStoreBatch batch;
+            LinkTableOutside(holder, QStringLiteral("MSP_PROJECTS"), source);
+            batch.commit();
+        }
+        SyncsHeld::mark("linked");
+        QCOMPARE(firstValue(holder, query), QStringLiteral("1"));
+        int syncs = 0;
+        bool linking = false;
+        for (const DiskEvent& event : diskEvents(log)) {
+            if (event.kind == "linked")
+                break;
+            linking = linking || event.kind == "linking";
+            syncs += linking && event.kind == "sync";
+        }
+        // The journal, its folder, the journal's header, the store.
+        QVERIFY2(syncs <= 4, qPrintable(QStringLiteral("%1 syncs").arg(syncs)));
     }
 
     void partialFilesOfEndedImportsGo()
