@@ -78,7 +78,9 @@ private:
         const QVariant since(QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC));
         test::addRows(m_conn, QStringLiteral("Coded"),
                       {{"11", 0, 0.1, since}, {"11", 0, 0.1, since}, {"21", 5, std::nextafter(0.1, 1.0), null},
-                       {null, null, null, null}, {"", 5, 0.0, since}, {"11", 0, 0.1, null}});
+                       {null, null, null, null}, {"", 5, 0.0, since}, {"11", 0, 0.1, null},
+                       // Alike in their low bytes, unlike in their high ones.
+                       {"11", 0, 0.5, null}, {"11", 0, 0.25, null}});
         grid.setHoldFields(true);
         const QStringList fields = {QStringLiteral("Code"), QStringLiteral("Size"), QStringLiteral("Share"),
                                     QStringLiteral("Since")};
