@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-
 namespace nelbo {
 
 namespace {
