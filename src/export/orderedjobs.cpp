@@ -9,10 +9,11 @@ namespace nelbo {
 
 namespace {
 
-// The starting thread reads and the pipe's thread writes: the others format.
+// The starting thread hands blocks on and the pipe's thread writes: the others format, which
+// is most of a save's work (on a machine busy with other work, most of what it waits for).
 int formattingThreads()
 {
-    return std::clamp(QThread::idealThreadCount() - 2, 1, 4);
+    return std::clamp(QThread::idealThreadCount() - 2, 1, 6);
 }
 
 constexpr std::chrono::milliseconds TurnInterval(10);
