@@ -6,6 +6,7 @@
 #include "platform/jet/vbtext.h"
 #include "platform/win/vberror.h"
 
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -21,6 +22,17 @@ void appendFormattedText(const std::optional<jet::NumberPattern>& pattern, QByte
         pattern->append(number, out);
     else
         out += text;
+}
+
+// A number's bits (a Whole's or YesNo's whole, a Real's or Single's real) for its key.
+std::array<char, 8> valueBits(const jet::RowBlock::Value& v)
+{
+    std::array<char, 8> bits;
+    if (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single)
+        std::memcpy(bits.data(), &v.real, sizeof v.real);
+    else
+        std::memcpy(bits.data(), &v.whole, sizeof v.whole);
+    return bits;
 }
 
 } // namespace
@@ -300,16 +312,6 @@ GridPart GridBlockTexts::keptPart(Plan& plan, int column, qsizetype r)
         std::swap(key, plan.lastKey);
     }
     return {GridPart::KeptText, {}, plan.last->number, -1, &plan.last->text};
-}
-
-std::array<char, 8> GridBlockTexts::valueBits(const jet::RowBlock::Value& v)
-{
-    std::array<char, 8> bits;
-    if (v.kind == jet::Cell::Real || v.kind == jet::Cell::Single)
-        std::memcpy(bits.data(), &v.real, sizeof v.real);
-    else
-        std::memcpy(bits.data(), &v.whole, sizeof v.whole);
-    return bits;
 }
 
 // Rows in order mostly repeat the last code: this is asked of every cell, the key made only

@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QHash>
 
-#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -120,8 +119,6 @@ private:
     Shown shownText(int column, const QVariant& value) const;
     // A bound column's cell, by its text kept for its stored value.
     GridPart keptPart(Plan& plan, int column, qsizetype r);
-    // A number's bits (a Whole's or YesNo's whole, a Real's or Single's real) for its key.
-    static std::array<char, 8> valueBits(const jet::RowBlock::Value& v);
     // Whether a key made by keptPart is that of v, a value of the block loaded.
     bool isKeyOf(const QByteArray& key, const jet::RowBlock::Value& v) const;
 
