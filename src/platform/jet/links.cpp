@@ -10,14 +10,24 @@
 #include "platform/win/vberror.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <sqlite3.h>
 
 namespace nelbo::jet {
+
+// A link with the holder it was made for: the holder's path as the store keys it, and its stamp.
+struct HeldLink {
+    QString holder;
+    QString stamp;
+    Link link;
+};
 
 namespace {
 
@@ -45,33 +55,50 @@ QList<Link> readLinks(sqlite3* db, const QString& sql)
 // The store of links kept outside their holders (Jet files, and files the program must not
 // write): one small SQLite file in the user's data folder. Each row carries the holder's size
 // and time, so that links made for an earlier version of the holder are not used.
+//
+// The store is a cache: a holder without links for its stamp is linked anew at the next start.
+// So it is written without waiting on the disk (a start must not queue behind another's large
+// writes), and a store that a system crash left damaged is removed and made again.
 QString linkStoreFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/nelbo02/links.sqlite");
 }
 
+void removeLinkStore()
+{
+    const QString file = linkStoreFile();
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
 // The store, its table made where it is new; in a transaction begun first when `begin`, which
-// then makes the table too: a new store is made and written with one commit's syncs. Its
-// journal is kept between commits: removing it makes each commit wait on the disk longer.
+// then makes the table too: a new store is made and written with one commit. Its journal is
+// kept between commits, so that a crash of the program leaves the store whole; a store found
+// damaged as it opens is made again, once.
 sqlite3* openLinkStore(bool create, bool begin = false)
 {
     const QString file = linkStoreFile();
-    if (!create && !QFileInfo::exists(file))
-        return nullptr;
-    if (const QString reason = MakeFolders(QFileInfo(file).absolutePath()); !reason.isEmpty())
-        throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made: %2.").arg(file, reason));
-    sqlite3* db = openSqliteHandle(file, false, true);
-    try {
-        exec(db, QStringLiteral("PRAGMA journal_mode = PERSIST"));
-        if (begin)
-            exec(db, QStringLiteral("BEGIN"));
-        exec(db, kCreateLinks.arg(QStringLiteral("outside_links"),
-                                  QStringLiteral(", holder TEXT NOT NULL, holder_stamp TEXT NOT NULL")));
-    } catch (...) {
-        sqlite3_close_v2(db);
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        if (!create && !QFileInfo::exists(file))
+            return nullptr;
+        if (const QString reason = MakeFolders(QFileInfo(file).absolutePath()); !reason.isEmpty())
+            throw VbError(err::PermissionDenied, QStringLiteral("The folder of '%1' cannot be made: %2.").arg(file, reason));
+        sqlite3* db = openSqliteHandle(file, false, true);
+        try {
+            exec(db, QStringLiteral("PRAGMA journal_mode = PERSIST"));
+            exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
+            if (begin)
+                exec(db, QStringLiteral("BEGIN"));
+            exec(db, kCreateLinks.arg(QStringLiteral("outside_links"),
+                                      QStringLiteral(", holder TEXT NOT NULL, holder_stamp TEXT NOT NULL")));
+            return db;
+        } catch (const VbError& e) {
+            sqlite3_close_v2(db);
+            if (attempt > 1 || !isDamageError(e))
+                throw;
+        }
+        removeLinkStore();
     }
-    return db;
 }
 
 QString holderKey(const QString& path)
@@ -87,115 +114,167 @@ QString holderStamp(const QString& path)
     return QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-// Links that the store could not take (its disk full), by holder and stamp: they serve this run.
-QList<std::pair<QString, Link>>& unstoredLinks()
+// Links that the store could not take (its disk full): they serve this run.
+QList<HeldLink>& unstoredLinks()
 {
-    static QList<std::pair<QString, Link>> links;
+    static QList<HeldLink> links;
     return links;
+}
+
+VbError linksUnkept(const QList<HeldLink>& links, const QString& reason)
+{
+    QStringList names;
+    for (const HeldLink& held : links)
+        names << held.link.name;
+    return VbError(err::PathFileAccessError, QStringLiteral("The %1 '%2' cannot be kept in '%3': %4")
+                                                 .arg(links.size() == 1 ? QStringLiteral("link") : QStringLiteral("links"),
+                                                      names.join(QStringLiteral("', '")), linkStoreFile(), reason));
+}
+
+void insertLink(sqlite3* store, const HeldLink& held)
+{
+    // Links made for an earlier version of the holder (another disc in the same place) go.
+    Statement drop(store, QStringLiteral("DELETE FROM outside_links WHERE holder = ? AND holder_stamp <> ?"));
+    drop.bind(1, held.holder);
+    drop.bind(2, held.stamp);
+    drop.step();
+    Statement st(store, QStringLiteral("INSERT INTO outside_links (holder, holder_stamp, name, source, source_table) "
+                                       "VALUES (?, ?, ?, ?, ?)"));
+    st.bind(1, held.holder);
+    st.bind(2, held.stamp);
+    st.bind(3, held.link.name);
+    st.bind(4, held.link.source);
+    st.bind(5, held.link.sourceTable);
+    st.step();
 }
 
 } // namespace
 
+// The store open for a run of work on it: a batch's transaction, or one link or one read.
 struct LinkBatchState {
-    sqlite3* store = nullptr;
-    QList<std::pair<QString, Link>> links; // by holder and stamp, as unstoredLinks keeps them
+    sqlite3* store = nullptr;   // none once the store could not be made again
+    bool transaction = false;
+    QList<HeldLink> links;      // written in the transaction so far
+    bool remade = false;
+    QString failure;            // why the store could not be made again
 };
 
 namespace {
 
+// Runs `work` on the store. Where the store is found damaged it is made again, once, holding
+// the links of the transaction so far, and `work` runs on that. Where it cannot be made again,
+// those links serve this run only, and the failure is thrown.
+void onSoundStore(LinkBatchState& state, const std::function<void(sqlite3*)>& work)
+{
+    try {
+        work(state.store);
+        return;
+    } catch (const VbError& e) {
+        if (state.remade || !isDamageError(e))
+            throw;
+    }
+    state.remade = true;
+    sqlite3_close_v2(std::exchange(state.store, nullptr));
+    removeLinkStore();
+    try {
+        state.store = openLinkStore(true, state.transaction);
+        for (const HeldLink& held : state.links)
+            insertLink(state.store, held);
+    } catch (const VbError& e) {
+        sqlite3_close_v2(std::exchange(state.store, nullptr));
+        unstoredLinks() += state.links;
+        state.failure = e.description();
+        throw;
+    }
+    work(state.store);
+}
+
 // The batch of the store open on this thread, if any.
 thread_local LinkBatchState* openBatch = nullptr;
 
-sqlite3* batchStore()
+LinkBatchState* batchWithStore()
 {
-    return openBatch ? openBatch->store : nullptr;
+    return openBatch && openBatch->store ? openBatch : nullptr;
 }
 
-QList<Link> storedLinks(const QString& holderPath)
+// The links read from the store for the holder's path and stamp; none where the store cannot be
+// read, and none of a store found damaged midway.
+QList<Link> linksInStore(const QString& key, const QString& stamp)
 {
+    LinkBatchState alone;
+    const auto close = qScopeGuard([&alone] { sqlite3_close_v2(alone.store); });
+    LinkBatchState* state = batchWithStore();
     QList<Link> links;
-    const QString key = holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath);
-    for (const auto& [holder, link] : unstoredLinks())
-        if (holder == key)
-            links.append(link);
-    sqlite3* const batch = batchStore();
-    sqlite3* store = batch;
     try {
-        if (!store)
-            store = openLinkStore(false);
+        if (!state) {
+            alone.store = openLinkStore(false);
+            state = &alone;
+        }
+        if (!state->store)
+            return {};
+        onSoundStore(*state, [&](sqlite3* store) {
+            links.clear();
+            Statement st(store, QStringLiteral("SELECT name, source, source_table FROM outside_links WHERE holder = ? "
+                                               "AND holder_stamp = ? ORDER BY rowid"));
+            st.bind(1, key);
+            st.bind(2, stamp);
+            while (st.step())
+                links.append(Link{st.text(0), st.text(1), st.text(2)});
+        });
     } catch (const VbError&) {
-    }
-    if (!store)
-        return links;
-    const auto close = qScopeGuard([store, batch] {
-        if (store != batch)
-            sqlite3_close_v2(store);
-    });
-    try {
-        Statement st(store, QStringLiteral("SELECT name, source, source_table FROM outside_links WHERE holder = ? "
-                                           "AND holder_stamp = ? ORDER BY rowid"));
-        st.bind(1, holderKey(holderPath));
-        st.bind(2, holderStamp(holderPath));
-        while (st.step())
-            links.append(Link{st.text(0), st.text(1), st.text(2)});
-    } catch (const VbError&) {
+        return {};
     }
     return links;
 }
 
-void insertLink(sqlite3* store, const QString& holderPath, const Link& link)
+QList<Link> storedLinks(const QString& holderPath)
 {
-    // Links made for an earlier version of the holder (another disc in the same place) go.
-    Statement drop(store, QStringLiteral("DELETE FROM outside_links WHERE holder = ? AND holder_stamp <> ?"));
-    drop.bind(1, holderKey(holderPath));
-    drop.bind(2, holderStamp(holderPath));
-    drop.step();
-    Statement st(store, QStringLiteral("INSERT INTO outside_links (holder, holder_stamp, name, source, source_table) "
-                                       "VALUES (?, ?, ?, ?, ?)"));
-    st.bind(1, holderKey(holderPath));
-    st.bind(2, holderStamp(holderPath));
-    st.bind(3, link.name);
-    st.bind(4, link.source);
-    st.bind(5, link.sourceTable);
-    st.step();
+    const QString key = holderKey(holderPath), stamp = holderStamp(holderPath);
+    QList<Link> links = linksInStore(key, stamp);
+    // After the store: one that could not be made again leaves its batch's links here.
+    for (const HeldLink& held : unstoredLinks())
+        if (held.holder == key && held.stamp == stamp)
+            links.append(held.link);
+    return links;
 }
 
-void writeLink(const QString& holderPath, const Link& link)
+void writeLink(const HeldLink& held)
 {
-    sqlite3* store = openLinkStore(true);
-    const auto close = qScopeGuard([store] { sqlite3_close_v2(store); });
-    insertLink(store, holderPath, link);
+    LinkBatchState alone;
+    alone.store = openLinkStore(true);
+    const auto close = qScopeGuard([&alone] { sqlite3_close_v2(alone.store); });
+    onSoundStore(alone, [&held](sqlite3* store) { insertLink(store, held); });
 }
 
-// Into the transaction of the batch open on this thread: a link that fails goes alone.
-void insertLinkInBatch(LinkBatchState& batch, const QString& holderPath, const Link& link)
+// Into the transaction of the batch: a link that fails goes alone.
+void insertLinkInBatch(LinkBatchState& batch, const HeldLink& held)
 {
-    exec(batch.store, QStringLiteral("SAVEPOINT link"));
-    try {
-        insertLink(batch.store, holderPath, link);
-    } catch (...) {
-        sqlite3_exec(batch.store, "ROLLBACK TO link; RELEASE link", nullptr, nullptr, nullptr);
-        throw;
-    }
-    exec(batch.store, QStringLiteral("RELEASE link"));
+    onSoundStore(batch, [&held](sqlite3* store) {
+        exec(store, QStringLiteral("SAVEPOINT link"));
+        try {
+            insertLink(store, held);
+        } catch (...) {
+            sqlite3_exec(store, "ROLLBACK TO link; RELEASE link", nullptr, nullptr, nullptr);
+            throw;
+        }
+        exec(store, QStringLiteral("RELEASE link"));
+    });
+    batch.links.append(held);
 }
 
 // Records a link in the store (in the batch open on this thread, if any); one that the store
 // cannot take still serves this run, and the failure is thrown all the same, naming the store.
 void storeLink(const QString& holderPath, const Link& link)
 {
-    const QString holder = holderKey(holderPath) + QLatin1Char('|') + holderStamp(holderPath);
+    const HeldLink held{holderKey(holderPath), holderStamp(holderPath), link};
     try {
-        if (openBatch) {
-            insertLinkInBatch(*openBatch, holderPath, link);
-            openBatch->links.append({holder, link});
-        } else {
-            writeLink(holderPath, link);
-        }
+        if (LinkBatchState* batch = batchWithStore())
+            insertLinkInBatch(*batch, held);
+        else
+            writeLink(held);
     } catch (const VbError& e) {
-        unstoredLinks().append({holder, link});
-        throw VbError(err::PathFileAccessError,
-                      QStringLiteral("The link '%1' cannot be kept in '%2': %3").arg(link.name, linkStoreFile(), e.description()));
+        unstoredLinks().append(held);
+        throw linksUnkept({held}, e.description());
     }
 }
 
@@ -222,6 +301,7 @@ LinkStoreBatch::LinkStoreBatch()
     try {
         auto state = std::make_unique<LinkBatchState>();
         state->store = openLinkStore(true, true);
+        state->transaction = true;
         m_state = std::move(state);
         openBatch = m_state.get();
     } catch (const VbError&) {
@@ -244,16 +324,20 @@ void LinkStoreBatch::commit()
     const std::unique_ptr<LinkBatchState> state = std::move(m_state);
     openBatch = nullptr;
     const auto close = qScopeGuard([&state] { sqlite3_close_v2(state->store); });
+    if (!state->store) {
+        // The store found damaged could not be made again: the batch's links serve this run.
+        if (!state->links.isEmpty())
+            throw linksUnkept(state->links, state->failure);
+        return;
+    }
     try {
-        exec(state->store, QStringLiteral("COMMIT"));
+        onSoundStore(*state, [](sqlite3* store) { exec(store, QStringLiteral("COMMIT")); });
     } catch (const VbError& e) {
-        sqlite3_exec(state->store, "ROLLBACK", nullptr, nullptr, nullptr);
-        QStringList names;
-        for (const auto& [holder, link] : state->links)
-            names << link.name;
-        unstoredLinks() += state->links;
-        throw VbError(err::PathFileAccessError, QStringLiteral("The links '%1' cannot be kept in '%2': %3")
-                                                    .arg(names.join(QStringLiteral("', '")), linkStoreFile(), e.description()));
+        if (state->store) {
+            sqlite3_exec(state->store, "ROLLBACK", nullptr, nullptr, nullptr);
+            unstoredLinks() += state->links;
+        }
+        throw linksUnkept(state->links, e.description());
     }
 }
 

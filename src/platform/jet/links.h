@@ -39,10 +39,11 @@ enum class LinkPlace { InHolder, Outside };
 void recordLink(const QString& holderPath, const Link& link, LinkPlace place);
 
 // While one lives, the links that its thread keeps outside their holders go into one transaction
-// of the store, which commit() puts on the disk in one write: a first start makes several. Until
-// then they serve that thread's databases as stored ones do. commit() throws as recordLink does
-// when the store cannot take them, which still serve this run; one left uncommitted commits as
-// it goes, silently. Where the store cannot be opened, each link is written on its own.
+// of the store, which commit() writes at once, without waiting for the disk: a first start makes
+// several. Until then they serve that thread's databases as stored ones do. commit() throws as
+// recordLink does when the store cannot take them, which still serve this run; one left
+// uncommitted commits as it goes, silently. Where the store cannot be opened, each link is
+// written on its own. A store found damaged is made again, silently.
 struct LinkBatchState;
 class LinkStoreBatch {
 public:

@@ -15,6 +15,7 @@
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -319,6 +320,58 @@ private slots:
         QCOMPARE(kept.int64(0), 3);
         QCOMPARE(firstValue(openFile(sector, adModeRead), query), QStringLiteral("value"));
         QCOMPARE(firstValue(openFile(field, adModeRead), QStringLiteral("select title from DD_SURVINST")), QStringLiteral("instrument"));
+    }
+
+    // A store of links that a system crash left damaged is made again when a batch links tables
+    // over it: the links serve, nothing is thrown, and later starts read them from a sound store.
+    void linksOutsideMadeOverADamagedStore_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("cut short inside its first page") << "truncated";
+        QTest::newRow("its table's page garbled") << "garbled";
+    }
+
+    void linksOutsideMadeOverADamagedStore()
+    {
+        QFETCH(QString, damage);
+        test::TempFolder disc;
+        const QString field = disc.file(QStringLiteral("DD_FIELD.mdb")), sector = disc.file(QStringLiteral("DD_SURVINSTSECT.mdb")),
+                      source = disc.file(QStringLiteral("DD_VALIDVAL.mdb"));
+        QVERIFY(QFile::copy(makeSource(damage + QStringLiteral("f.mdb"), QStringLiteral("DD_FIELD"), QStringLiteral("field")), field));
+        QVERIFY(QFile::copy(makeSource(damage + QStringLiteral("s.mdb"), QStringLiteral("DD_SURVINSTSECT"), QStringLiteral("sector")), sector));
+        QVERIFY(QFile::copy(makeSource(damage + QStringLiteral("v.mdb"), QStringLiteral("DD_VALIDVAL"), QStringLiteral("value")), source));
+        const QString storeFile = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                  QStringLiteral("/nelbo02/links.sqlite");
+        const QString query = QStringLiteral("select title from DD_VALIDVAL");
+        QByteArray bytes(4096, '\x55');
+        if (damage != QLatin1String("garbage")) {
+            LinkTableOutside(sector, QStringLiteral("DD_VALIDVAL"), source);
+            bytes = test::fileBytes(storeFile);
+            QVERIFY(bytes.size() >= 2 * 4096); // the schema's page, the table's page
+            if (damage == QLatin1String("truncated"))
+                bytes.truncate(2000);
+            else
+                bytes.replace(4096, 4096, QByteArray(4096, '\x55'));
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(storeFile).absolutePath()));
+        QFile store(storeFile);
+        QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate) && store.write(bytes) == bytes.size());
+        store.close();
+        {
+            LinkStoreBatch batch;
+            LinkTableOutside(field, QStringLiteral("DD_VALIDVAL"), source);
+            QCOMPARE(firstValue(openFile(field, adModeRead), query), QStringLiteral("value"));
+            batch.commit();
+        }
+        sqlite3* made = openSqliteHandle(storeFile, true);
+        const auto close = qScopeGuard([made] { sqlite3_close_v2(made); });
+        QCOMPARE(scalar(made, QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+        Statement kept(made, QStringLiteral("select source_table from outside_links where holder = ?"));
+        kept.bind(1, QFileInfo(field).canonicalFilePath());
+        QVERIFY(kept.step());
+        QCOMPARE(kept.text(0), QStringLiteral("DD_VALIDVAL"));
+        QCOMPARE(firstValue(openFile(field, adModeRead), query), QStringLiteral("value"));
     }
 
     void linksWithJetFiles()

@@ -1009,8 +1009,8 @@ private slots:
     }
 
     // The links that a first start makes outside their Jet holders, and the store that keeps
-    // them, reach the disk with one commit's syncs.
-    void aFirstStartsLinksAreCommittedOnce()
+    // them, wait on no sync: the store is a cache that any start can make again.
+    void aFirstStartsLinksWaitOnNoSync()
     {
         const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
         if (log.isEmpty()) {
@@ -1024,6 +1024,7 @@ private slots:
         const QString query = QStringLiteral("select count(*) from MSP_PROJECTS");
         QCOMPARE(firstValue(source, query), QStringLiteral("1"));
         QCOMPARE(firstValue(holder, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        settleCacheFiles(); // the cache files' own syncs come before
         SyncsHeld::mark("linking");
         {
             LinkStoreBatch batch;
@@ -1040,8 +1041,7 @@ private slots:
             linking = linking || event.kind == "linking";
             syncs += linking && event.kind == "sync";
         }
-        // The journal, its folder, the journal's header, the store.
-        QVERIFY2(syncs <= 4, qPrintable(QStringLiteral("%1 syncs").arg(syncs)));
+        QVERIFY2(syncs == 0, qPrintable(QStringLiteral("%1 syncs").arg(syncs)));
     }
 
     void partialFilesOfEndedImportsGo()
