@@ -117,6 +117,9 @@ int main(int argc, char** argv)
         bench::printYardstick(copy ? QStringLiteral("the sqlite3 shell copying the table into a new database")
                                    : QStringLiteral("sqlite3 -csv of the table, from a cold start of sqlite3"));
         for (int run = 1; run <= Runs; ++run) {
+            // A new file each time, as the yardstick writes: a file saved over is removed in the
+            // save, which on a disk that tells the drive of freed blocks takes a while of its own.
+            QFile::remove(path);
             DialogResponder::instance().answerText(DialogKind::SaveFile, path);
             DialogResponder::instance().answerButton(0);
             const double engine = engineNow(copy);

@@ -11,6 +11,7 @@
 #include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "export/scratchfile.h"
+#include "platform/win/targetfile.h"
 #include "platform/win/unfinishedsaves.h"
 #include "refdata/datalocation.h"
 #include "tableview/displayprefs.h"
@@ -534,6 +535,37 @@ private slots:
         const QString record = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                                QStringLiteral("/unfinished-saves/") + QString::number(QCoreApplication::applicationPid());
         QVERIFY(!QFile::exists(record));
+    }
+
+    // A large file written page by page (as the MDB save writes it), its first page written
+    // again at the end, comes into place whole, while the disk is set writing it as it comes;
+    // one given up halfway leaves nothing behind.
+    void aLargeFileWrittenPageByPageComesWhole()
+    {
+        const QString target = m_folder.file(QStringLiteral("large/table.mdb"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QByteArray page(4096, '\0');
+        QByteArray expected;
+        {
+            TargetFile file(target);
+            for (int i = 0; expected.size() < (25 << 20); ++i) { // past several rounds of writing early
+                page.fill(char('a' + i % 26));
+                page.replace(0, 8, QByteArray::number(i).rightJustified(8, '0'));
+                file.write(page);
+                expected += page;
+            }
+            const QByteArray header(4096, 'H');
+            file.writeAt(0, header);
+            expected.replace(0, header.size(), header);
+            file.commit();
+        }
+        QCOMPARE(test::fileBytes(target), expected);
+        {
+            TargetFile halfway(m_folder.file(QStringLiteral("large/other.mdb")));
+            for (int i = 0; i < 4096; ++i)
+                halfway.write(page);
+        }
+        QCOMPARE(filesIn(m_folder.file(QStringLiteral("large"))), QStringList({"table.mdb"}));
     }
 
     // Control characters, which XML does not allow even as references, are left out; tabs and
