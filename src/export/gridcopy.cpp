@@ -130,6 +130,8 @@ namespace {
 struct RowValues {
     QByteArray bytes;
     std::vector<qsizetype> ends; // where each value ends in `bytes`
+    // A number column's number where its text was not made (its value in `bytes` is empty).
+    std::vector<std::optional<double>> numbers;
     QByteArray shown, stored;    // a cell's text that two columns take; a flag field's text
 
     QByteArrayView value(size_t i) const
@@ -141,17 +143,22 @@ struct RowValues {
 };
 
 // The values of a row by the chosen columns, appended to `row`: `shown(grid column, out)`
-// appends a cell's text, `stored(field, out)` a field's text. A created column and its flag
-// read the same cell.
-template <class Shown, class Stored>
-void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, Stored&& stored, RowValues& row)
+// appends a cell's text, `stored(field, out)` a field's text, and `number(grid column, out)`
+// gives a number column's number where it needs no text, or else appends the text. A created
+// column and its flag read the same cell.
+template <class Shown, class Stored, class Number>
+void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, Stored&& stored, Number&& number,
+             RowValues& row)
 {
     using CopyColumn = ivrasave::CopyColumn;
     row.bytes.resize(0);
     row.ends.resize(columns.size());
-    // The last cell read, and where its text is among the values (else in row.shown).
+    row.numbers.resize(columns.size()); // a number column sets its own in every row
+    // The last cell read, and where its text is among the values (else in row.shown); or
+    // whether its number was taken without its text.
     int shownIndex = -1;
     qsizetype shownStart = -1, shownEnd = -1;
+    bool textless = false;
     for (size_t i = 0; i < columns.size(); ++i) {
         const CopyColumn& chosen = columns[i];
         if (chosen.source == CopyColumn::FlagField) {
@@ -162,9 +169,20 @@ void copyRow(const std::vector<ivrasave::CopyColumn>& columns, Shown&& shown, St
             // Most cells are taken once, as they are: straight among the values.
             shownIndex = chosen.gridIndex;
             shownStart = row.bytes.size();
-            shown(shownIndex, row.bytes);
+            if (chosen.source == CopyColumn::GridNumber)
+                row.numbers[i] = number(shownIndex, row.bytes);
+            else
+                shown(shownIndex, row.bytes);
             shownEnd = row.bytes.size();
+            textless = row.numbers[i].has_value();
+        } else if (textless && chosen.gridIndex == shownIndex && chosen.source == CopyColumn::ShownFlag) {
+            // A number shows no flag, as its text would not.
         } else {
+            row.numbers[i].reset();
+            if (textless && chosen.gridIndex == shownIndex) {
+                shownIndex = -1; // its text is made now
+                textless = false;
+            }
             if (chosen.gridIndex != shownIndex) {
                 shownIndex = chosen.gridIndex;
                 shownStart = -1;
@@ -200,15 +218,23 @@ std::unique_ptr<RecordBatch> copyBlockRows(const std::vector<ivrasave::CopyColum
 {
     std::unique_ptr<RecordBatch> batch = sink.newBatch();
     const std::unique_ptr<GridRowSink::BatchRows> rows = sink.batchRows();
+    const bool takesNumbers = rows->takesNumbers();
     RowValues row;
     std::vector<QByteArrayView> values(columns.size());
     for (qsizetype r = from; r < to; ++r) {
         copyRow(
             columns, [&](int column, QByteArray& out) { texts.append(r, column, out); },
-            [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); }, row);
+            [&](int field, QByteArray& out) { texts.block().appendText(r, field, out); },
+            [&](int column, QByteArray& out) -> std::optional<double> {
+                if (takesNumbers)
+                    return texts.numberOrAppend(r, column, out);
+                texts.append(r, column, out);
+                return std::nullopt;
+            },
+            row);
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = row.value(i);
-        rows->add(*batch, values.data(), values.size());
+        rows->add(*batch, values.data(), row.numbers.data(), values.size());
     }
     return batch;
 }
@@ -281,10 +307,11 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
             for (qint64 k = r; k < end; ++k)
                 if (!reached(k))
                     return true;
-            std::shared_ptr<const BlockTexts> texts = cells.blockTexts(r, first, shown);
+            std::shared_ptr<BlockTexts> texts = cells.blockTexts(r, first, shown);
             if (jobs.full() && !takeOldest(jobs, sink))
                 return false;
             jobs.start([this, &sink, texts, from = r - first, to = end - first]() mutable {
+                texts->findCodeTexts();
                 std::unique_ptr<RecordBatch> batch = copyBlockRows(m_columns, *texts, from, to, sink);
                 texts.reset(); // its block, for the next rows to be read into
                 return batch;
@@ -300,19 +327,23 @@ bool ivrasave::CopyGridRows(GridRowSink& sink)
                 if (!rowInPlace)
                     rows->setBookmark(mark);
                 const Columns& columns = MainGrid->Columns();
+                const auto cellText = [&](int column, QByteArray& out) {
+                    if (rowInPlace)
+                        cells.appendText(k, column, out);
+                    else
+                        out += columns.Item(column).CellText(mark).toUtf8();
+                };
                 copyRow(
-                    m_columns,
-                    [&](int column, QByteArray& out) {
-                        if (rowInPlace)
-                            cells.appendText(k, column, out);
-                        else
-                            out += columns.Item(column).CellText(mark).toUtf8();
-                    },
+                    m_columns, cellText,
                     [&](int field, QByteArray& out) {
                         if (rowInPlace)
                             cells.appendStoredText(k, field, out);
                         else
                             out += rows->text(field).toUtf8();
+                    },
+                    [&](int column, QByteArray& out) {
+                        cellText(column, out);
+                        return std::optional<double>();
                     },
                     row);
                 for (size_t i = 0; i < m_columns.size(); ++i) {

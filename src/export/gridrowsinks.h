@@ -38,8 +38,19 @@ public:
     class BatchRows {
     public:
         virtual ~BatchRows() = default;
-        // By default the values as they are.
-        virtual void add(RecordBatch& batch, const QByteArrayView* values, size_t count)
+        // Whether a number column's value may come as its number alone, without its text.
+        virtual bool takesNumbers() const { return false; }
+        // `numbers`: a number column's number where its value is not its text (only where
+        // takesNumbers). By default the values as they are.
+        virtual void add(RecordBatch& batch, const QByteArrayView* values, const std::optional<double>* numbers,
+                         size_t count)
+        {
+            Q_UNUSED(numbers);
+            addTexts(batch, values, count);
+        }
+
+    protected:
+        static void addTexts(RecordBatch& batch, const QByteArrayView* values, size_t count)
         {
             for (size_t c = 0; c < count; ++c)
                 batch.set(int(c), values[c]);
@@ -65,7 +76,7 @@ class TableRows final : public GridRowSink {
 public:
     // Which columns take numbers, and which are memo columns.
     TableRows(StagedJetTable& table, const std::vector<bool>& numbers, const std::vector<bool>& memo)
-        : m_table(table), m_numbers(numbers), m_memo(memo), m_longest(numbers.size(), 0),
+        : m_table(table), m_kinds{numbers, memo}, m_longest(numbers.size(), 0),
           m_batchLongest(numbers.size(), 0), m_encodedAside(rowsNeedNoWriter(table)),
           m_pipe(int(numbers.size()) + 1, [this](const QByteArrayView* values) { return write(values); }, {},
                  turnWindowEvents)
@@ -107,13 +118,18 @@ public:
     const std::vector<long>& longest() const { return m_longest; }
 
 private:
+    // Which columns take numbers, and which are memo columns.
+    struct ColumnKinds {
+        std::vector<bool> numbers, memo;
+    };
+
     // Rows that the threads filling batches encode: each with an encoder of its own, the row
     // as the last value of its record. A row with a text longer than its column holds goes
     // as its values, for the writer to see it outgrown.
     class EncodedRows final : public BatchRows {
     public:
         explicit EncodedRows(TableRows& rows)
-            : m_rows(rows), m_encoder(rows.m_table.layout()), m_longest(rows.m_numbers.size(), 0)
+            : m_rows(rows), m_kinds(rows.m_kinds), m_encoder(rows.m_table.layout()), m_longest(m_kinds.numbers.size(), 0)
         {
         }
         ~EncodedRows() override
@@ -122,11 +138,14 @@ private:
             for (size_t c = 0; c < m_longest.size(); ++c)
                 m_rows.m_batchLongest[c] = std::max(m_rows.m_batchLongest[c], m_longest[c]);
         }
-        void add(RecordBatch& batch, const QByteArrayView* values, size_t count) override
+        bool takesNumbers() const override { return true; }
+        void add(RecordBatch& batch, const QByteArrayView* values, const std::optional<double>* numbers,
+                 size_t count) override
         {
             m_encoder.begin();
-            if (!m_rows.giveValues(values, &m_encoder, m_longest)) {
-                BatchRows::add(batch, values, count);
+            if (!giveValues(m_kinds, values, numbers, &m_encoder, m_longest)) {
+                // Only measured from here on: the numbers do not matter.
+                addTexts(batch, values, count);
                 return;
             }
             batch.set(int(count), m_encoder.finish(m_noLongValues));
@@ -142,6 +161,9 @@ private:
             }
         };
         TableRows& m_rows;
+        // This thread's own: read for every cell, a line shared with other threads' writes
+        // would be fetched again and again.
+        const ColumnKinds m_kinds;
         jet::RowEncoder m_encoder;
         NoLongValues m_noLongValues;
         std::vector<long> m_longest;
@@ -155,13 +177,16 @@ private:
 
     // Gives a row's values to `row` (none: only measured), measuring each text into
     // `longest`; false when a text is longer than a text column holds: the rest are only
-    // measured.
-    bool giveValues(const QByteArrayView* values, jet::RowEncoder* row, std::vector<long>& longest) const
+    // measured. `numbers`, where given, holds the numbers of number columns without texts.
+    static bool giveValues(const ColumnKinds& kinds, const QByteArrayView* values, const std::optional<double>* numbers,
+                           jet::RowEncoder* row, std::vector<long>& longest)
     {
         bool fits = true;
-        for (size_t c = 0; c < m_numbers.size(); ++c) {
-            if (m_numbers[c]) {
-                const std::optional<double> number = row ? NumericCellValue(values[c]) : std::nullopt;
+        for (size_t c = 0; c < kinds.numbers.size(); ++c) {
+            if (kinds.numbers[c]) {
+                std::optional<double> number;
+                if (row)
+                    number = numbers && numbers[c] ? numbers[c] : NumericCellValue(values[c]);
                 if (number)
                     row->setNumber(int(c), *number);
                 continue;
@@ -175,7 +200,7 @@ private:
             const qsizetype size = ascii ? values[c].size() : wide.size();
             if (size > longest[c]) {
                 longest[c] = long(size);
-                if (size > jet::kMaxTextChars && !m_memo[c]) {
+                if (size > jet::kMaxTextChars && !kinds.memo[c]) {
                     fits = false;
                     row = nullptr;
                 }
@@ -192,13 +217,13 @@ private:
     bool write(const QByteArrayView* values)
     {
         try {
-            if (const QByteArrayView encoded = values[m_numbers.size()]; !encoded.isNull()) {
+            if (const QByteArrayView encoded = values[m_kinds.numbers.size()]; !encoded.isNull()) {
                 if (!m_outgrown)
                     m_table.addEncodedRow(encoded);
                 return true;
             }
             jet::RowEncoder* row = m_outgrown ? nullptr : &m_table.startRow();
-            if (!giveValues(values, row, m_longest))
+            if (!giveValues(m_kinds, values, nullptr, row, m_longest))
                 m_outgrown = true;
             else if (row)
                 m_table.addStartedRow();
@@ -210,8 +235,7 @@ private:
     }
 
     StagedJetTable& m_table;
-    const std::vector<bool> m_numbers;
-    const std::vector<bool> m_memo;
+    const ColumnKinds m_kinds;
     // On the second thread until flush().
     std::vector<long> m_longest;
     bool m_outgrown = false;

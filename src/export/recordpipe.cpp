@@ -35,18 +35,6 @@ void RecordBatch::set(int variable, QByteArrayView utf8)
     m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
 }
 
-QByteArrayView RecordBatch::value(int record, int variable) const
-{
-    const size_t slot = size_t(record) * size_t(m_variables) + size_t(variable);
-    // An empty value is not Null: its view points somewhere, even with no bytes held.
-    const qsizetype start = m_starts[slot];
-    if (start < 0)
-        return QByteArrayView();
-    if (m_sizes[slot] == 0)
-        return QByteArrayView("", 0);
-    return QByteArrayView(m_bytes.data() + start, m_sizes[slot]);
-}
-
 RecordPipe::RecordPipe(int variables, Writer writer, ValueRule rule, WhileWaiting whileWaiting)
     : m_variables(variables), m_writer(std::move(writer)), m_rule(std::move(rule)),
       m_whileWaiting(std::move(whileWaiting))

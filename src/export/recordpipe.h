@@ -29,8 +29,19 @@ private:
     friend class RecordPipe;
     RecordBatch(int variables, int capacity);
     void clear();
-    // The value of a record's variable: a null view when not set.
-    QByteArrayView value(int record, int variable) const;
+    // The value of a record's variable: a null view when not set. Asked for every value
+    // written, on the writing thread.
+    QByteArrayView value(int record, int variable) const
+    {
+        const size_t slot = size_t(record) * size_t(m_variables) + size_t(variable);
+        // An empty value is not Null: its view points somewhere, even with no bytes held.
+        const qsizetype start = m_starts[slot];
+        if (start < 0)
+            return QByteArrayView();
+        if (m_sizes[slot] == 0)
+            return QByteArrayView("", 0);
+        return QByteArrayView(m_bytes.data() + start, m_sizes[slot]);
+    }
 
     const int m_variables;
     std::vector<char> m_bytes;

@@ -45,8 +45,8 @@ QByteArray gridLayout(const QList<QByteArray>& sizes)
 
 // A table of bound columns alone, longer than a few of the blocks a save reads at a time:
 // 1,300 rows of a text (Nulls among them, one longer than a text column holds), a whole number
-// and a double, and two columns whose order "Grp, K" keeps the first 700 rows where they are
-// and turns the rest round.
+// and a double, two columns whose order "Grp, K" keeps the first 700 rows where they are and
+// turns the rest round, and a code that comes round every 13 rows.
 jet::ConnectionPtr makeLongTable(const QString& path)
 {
     jet::CreateDatabase(path);
@@ -56,11 +56,12 @@ jet::ConnectionPtr makeLongTable(const QString& path)
                       {QStringLiteral("N"), jet::adInteger, 0},
                       {QStringLiteral("D"), jet::adDouble, 0},
                       {QStringLiteral("Grp"), jet::adInteger, 0},
-                      {QStringLiteral("K"), jet::adInteger, 0}});
+                      {QStringLiteral("K"), jet::adInteger, 0},
+                      {QStringLiteral("C"), jet::adInteger, 0}});
     const char* fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
                        "INSERT INTO Long SELECT CASE WHEN i % 7 = 0 THEN NULL WHEN i = 900 THEN printf('%.300c', 'y') "
                        "ELSE 'Place ' || i END, i * 37 - 20000, i / 8.0 - 50, i > 700, "
-                       "CASE WHEN i <= 700 THEN i ELSE 2000 - i END FROM n";
+                       "CASE WHEN i <= 700 THEN i ELSE 2000 - i END, i % 13 FROM n";
     if (sqlite3_exec(conn->handle(), fill, nullptr, nullptr, nullptr) != SQLITE_OK)
         QTest::qFail(sqlite3_errmsg(conn->handle()), __FILE__, __LINE__);
     return conn;
@@ -170,21 +171,26 @@ private slots:
 
     // However the rows are read (side by side a block at a time, or one by one where the
     // recordset's order has changed since the grid was bound), each saved row holds what the
-    // grid shows for it, in the recordset's order.
+    // grid shows for it, in the recordset's order: codes shown as their titles too, whether
+    // every block holds codes seen before (C's) or each brings new ones (K's, Grp's 1).
     void boundColumnsSaveEveryRowAsShown_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("sorted");
-        for (const char* type : {"mdb", "dbf"}) {
-            QTest::addRow("%s, as bound", type) << QString::fromLatin1(type) << false;
-            QTest::addRow("%s, sorted since", type) << QString::fromLatin1(type) << true;
-        }
+        QTest::addColumn<bool>("newCodes");
+        for (const char* type : {"mdb", "dbf"})
+            for (const bool newCodes : {false, true}) {
+                const char* codes = newCodes ? "new codes" : "codes seen";
+                QTest::addRow("%s, as bound, %s", type, codes) << QString::fromLatin1(type) << false << newCodes;
+                QTest::addRow("%s, sorted since, %s", type, codes) << QString::fromLatin1(type) << true << newCodes;
+            }
     }
 
     void boundColumnsSaveEveryRowAsShown()
     {
         QFETCH(QString, type);
         QFETCH(bool, sorted);
+        QFETCH(bool, newCodes);
         test::ShellRecorder shell;
         const jet::ConnectionPtr conn =
             makeLongTable(m_folder.file(QStringLiteral("long %1.db").arg(QLatin1String(QTest::currentDataTag()))));
@@ -194,12 +200,24 @@ private slots:
         grid.setDataSource(rs);
         grid.Columns().Item(1).setNumberFormat(QStringLiteral("#,##0"));
         grid.Columns().Item(2).setNumberFormat(QStringLiteral("#,##0.00"));
+        // Titles for some codes only: the others show as they are.
+        const auto title = [&grid](int column, const QList<int>& codes) {
+            Column& titled = grid.Columns().Item(column);
+            for (const int code : codes)
+                titled.ValueItems().Add(QString::number(code), QStringLiteral("Code %1").arg(code));
+            titled.ValueItems().setTranslate(true);
+        };
+        title(5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        if (newCodes) {
+            title(3, {0, 1});
+            title(4, {5, 10, 700, 1295});
+        }
         if (sorted)
             rs->setSort(QStringLiteral("Grp, K"));
         QStringList expected;
         const jet::RecordsetPtr order = rs->Clone();
         for (order->MoveFirst(); !order->EOF(); order->MoveNext())
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 6; ++c)
                 expected << grid.Columns().Item(c).CellText(order->bookmark());
         const QString path = m_folder.file(QStringLiteral("long.") + type);
         ivrasave save;
@@ -213,7 +231,7 @@ private slots:
         const QList<QStringList> rows =
             type == QLatin1String("mdb") ? test::readSavedTable(path).rows : test::readDbf(path).rows;
         for (const QStringList& row : rows)
-            saved << row.mid(0, 3);
+            saved << row.mid(0, 6);
         // A DBF text holds at most 254 characters, and an empty one reads as Null.
         if (type == QLatin1String("dbf"))
             for (QString& text : expected)

@@ -1,6 +1,6 @@
 // The rules of table export that need no grid: the save type and route of a path, names of
 // the saved table and its layout file, layout lines, the grid copy's column names and stored
-// numbers, and the library types of fields.
+// numbers (and the figures stored without their texts), and the library types of fields.
 
 #include "exportfixture.h"
 #include "testsupport.h"
@@ -11,7 +11,9 @@
 #include "export/saveas.h"
 #include "export/ivrasave.h"
 #include "platform/exportlib/oex.h"
+#include "platform/grid/gridblocktexts.h"
 #include "platform/jet/adotypes.h"
+#include "platform/jet/vbtext.h"
 #include "platform/win/dialogs.h"
 
 #include <QFile>
@@ -212,6 +214,52 @@ private slots:
         QByteArray flag;
         AppendShownFlag(text.toUtf8(), flag);
         QCOMPARE(QString::fromUtf8(flag), value ? QString() : text.trimmed());
+    }
+
+    // A figure taken without its text is the number that text reads back as, under every
+    // pattern, for whole numbers, doubles and singles; and common figures are taken so.
+    void wholeFiguresReadBackAsTheirTexts()
+    {
+        using Value = jet::RowBlock::Value;
+        const qint64 exact = qint64(1) << 53;
+        QList<Value> values;
+        for (const qint64 whole : {qint64(0), qint64(7), qint64(-7), qint64(1234567), qint64(-98765432), exact - 1,
+                                   exact, -exact, qint64(1) << 62})
+            values.append({jet::Cell::Whole, whole, 0, 0});
+        for (const double real : {0.0, -0.0, 5.0, -5.0, 2.5, 1e14, 999999999999999.0, 1e15, 1e300})
+            values.append({jet::Cell::Real, 0, real, 0});
+        for (const float single : {3.0f, 0.5f, 1234567.0f, 9999999.0f, 16777216.0f, -1e10f})
+            values.append({jet::Cell::Single, 0, double(single), 0});
+        values.append({jet::Cell::YesNo, -1, 0, 0});
+        values.append({jet::Cell::Null, 0, 0, 0});
+        for (const QString& format : {QString(), QStringLiteral("#,##0"), QStringLiteral("0"), QStringLiteral("#"),
+                                      QStringLiteral("000"), QStringLiteral("#,##0.00"), QStringLiteral("0.0#"),
+                                      QStringLiteral("0."), QStringLiteral("#,##0%"), QStringLiteral("0.00 units")}) {
+            std::optional<jet::NumberPattern> pattern;
+            if (!format.isEmpty())
+                pattern.emplace(format);
+            for (const Value& v : values) {
+                const std::optional<double> figure = ShownWholeFigure(pattern, v);
+                if (!figure)
+                    continue;
+                // The text the cell would show: the pattern's, or the field's own.
+                QByteArray text;
+                const double number = v.kind == jet::Cell::Single ? double(float(v.real)) : v.real;
+                if (pattern && v.kind == jet::Cell::Whole)
+                    pattern->appendWhole(v.whole, text);
+                else if (pattern)
+                    pattern->append(number, text);
+                else if (v.kind == jet::Cell::Whole)
+                    jet::appendWholeText(v.whole, text);
+                else
+                    jet::appendNumberText(number, text, v.kind == jet::Cell::Single ? 7 : 15);
+                const std::optional<double> read = NumericCellValue(text);
+                QVERIFY2(read && *read == *figure,
+                         qPrintable(QStringLiteral("%1 under \"%2\" shows %3").arg(*figure).arg(format, text)));
+            }
+        }
+        QVERIFY(ShownWholeFigure(jet::NumberPattern(QStringLiteral("#,##0")), {jet::Cell::Whole, 1234567, 0, 0}));
+        QVERIFY(ShownWholeFigure(std::nullopt, {jet::Cell::Real, 0, 250.0, 0}));
     }
 
     void libraryTypes_data()

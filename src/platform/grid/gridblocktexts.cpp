@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace nelbo {
@@ -36,6 +37,28 @@ std::array<char, 8> valueBits(const jet::RowBlock::Value& v)
 }
 
 } // namespace
+
+std::optional<double> ShownWholeFigure(const std::optional<jet::NumberPattern>& pattern,
+                                       const jet::RowBlock::Value& v)
+{
+    // Beyond 2^53 a whole number's digits may read back as a neighbouring double.
+    constexpr qint64 MostExact = qint64(1) << 53;
+    if (pattern && !pattern->showsDigitsAlone())
+        return std::nullopt;
+    double figure = 0;
+    if (v.kind == jet::Cell::Whole && v.whole > -MostExact && v.whole < MostExact)
+        figure = double(v.whole);
+    else if (v.kind == jet::Cell::Real && jet::isWrittenWhole(v.real))
+        figure = v.real;
+    else if (v.kind == jet::Cell::Single && jet::isWrittenWhole(double(float(v.real))))
+        figure = double(float(v.real));
+    // Without a pattern a single shows 7 digits at most.
+    if (v.kind == jet::Cell::Single && !pattern && std::fabs(figure) >= 1e7)
+        return std::nullopt;
+    if (figure == 0)
+        return std::nullopt;
+    return figure;
+}
 
 PlainColumnTexts::PlainColumnTexts(int field, const QString& numberFormat) : m_field(field), m_format(numberFormat)
 {
@@ -72,7 +95,7 @@ bool PlainColumnTexts::append(const jet::RowBlock& block, qsizetype row, QByteAr
 GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
 {
     const Columns& columns = grid.Columns();
-    m_plans.resize(size_t(columns.Count()));
+    m_plans = std::vector<Plan>(size_t(columns.Count())); // a plan's table stays where it is
     for (int c = 0; c < columns.Count(); ++c) {
         const Column& column = columns.Item(c);
         Plan& plan = m_plans[size_t(c)];
@@ -87,7 +110,13 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
             plan.ruledAnyThread = bool(plan.rule) && plan.byFormat;
             plan.numberFormat = column.NumberFormat();
         }
+        if (plan.field >= 0 && column.ValueItems().Translate() && column.NumberFormat() != FormatTextEvent) {
+            plan.items = column.ValueItems();
+            plan.items->setChangeHandler({});
+            plan.numberFormat = column.NumberFormat();
+        }
     }
+    m_keptLookups.resize(m_plans.size());
 }
 
 qsizetype GridBlockTexts::load(qsizetype row)
@@ -149,8 +178,8 @@ std::shared_ptr<const jet::RowBlock> GridBlockTexts::block(qsizetype row, qsizet
     return m_block;
 }
 
-std::shared_ptr<const BlockTexts> GridBlockTexts::blockTexts(qsizetype row, qsizetype& first,
-                                                             const std::vector<int>& columns)
+std::shared_ptr<BlockTexts> GridBlockTexts::blockTexts(qsizetype row, qsizetype& first,
+                                                       const std::vector<int>& columns)
 {
     if (load(row) < 0)
         return nullptr;
@@ -171,11 +200,80 @@ std::shared_ptr<const BlockTexts> GridBlockTexts::blockTexts(qsizetype row, qsiz
         }
         texts->m_partsOf[size_t(column)] = int(texts->m_parts.size());
         std::vector<GridPart>& parts = texts->m_parts.emplace_back();
+        if (plan.items) {
+            texts->m_codeColumns.emplace_back(column, int(texts->m_parts.size() - 1));
+            continue;
+        }
         parts.reserve(size_t(m_block->rows()));
         for (qsizetype r = 0; r < m_block->rows(); ++r)
             parts.push_back(gridPart(plan, column, r));
     }
     return texts;
+}
+
+std::optional<double> BlockTexts::numberOrAppend(qsizetype r, int column, QByteArray& out) const
+{
+    const GridBlockTexts::Plan& plan = (*m_plans)[size_t(column)];
+    const int parts = m_partsOf[size_t(column)];
+    if (plan.plain || parts == -1) {
+        append(r, column, out);
+        return std::nullopt;
+    }
+    const auto fromPart = [&](const GridPart& part) -> std::optional<double> {
+        if (part.kind == GridPart::FieldText)
+            if (const std::optional<double> figure = ShownWholeFigure(plan.pattern, m_block->at(r, part.field)))
+                return figure;
+        GridBlockTexts::appendPart(plan, *m_block, r, part, out);
+        return std::nullopt;
+    };
+    if (parts == Ruled)
+        return fromPart(GridBlockTexts::ruledPart(plan, *m_block, m_first, r));
+    return fromPart(m_parts[size_t(parts)][size_t(r)]);
+}
+
+void BlockTexts::findCodeTexts()
+{
+    for (const auto& [column, index] : m_codeColumns) {
+        const GridBlockTexts::Plan& plan = (*m_plans)[size_t(column)];
+        GridBlockTexts::KeptLookup lookup(plan);
+        std::vector<GridPart>& parts = m_parts[size_t(index)];
+        parts.clear();
+        parts.reserve(size_t(m_block->rows()));
+        for (qsizetype r = 0; r < m_block->rows(); ++r)
+            parts.push_back(lookup.part(*m_block, r, [&plan](const QVariant& value) {
+                return GridBlockTexts::codeText(plan, value);
+            }));
+    }
+}
+
+template <class Tell>
+GridPart GridBlockTexts::KeptLookup::part(const jet::RowBlock& block, qsizetype r, Tell&& tell)
+{
+    const jet::RowBlock::Value& v = block.at(r, m_plan.field);
+    if (!m_last || !isKeyOf(m_lastKey, block, v)) {
+        if (!makeKey(block, v, m_key)) {
+            const Shown shown = tell(block.value(r, m_plan.field));
+            return {GridPart::Text, shown.text, shown.number};
+        }
+        const Shown* found = m_texts.find(m_key);
+        if (!found) {
+            const Shown shown = tell(block.value(r, m_plan.field));
+            found = m_plan.kept.add(m_key, shown, size_t(MostTextsKept));
+            if (!found) {
+                m_last = nullptr;
+                return {GridPart::Text, shown.text, shown.number};
+            }
+            m_texts = m_plan.kept.view(); // with what others kept meanwhile
+        }
+        m_last = found;
+        std::swap(m_key, m_lastKey);
+    }
+    return {GridPart::KeptText, {}, m_last->number, -1, &m_last->text};
+}
+
+GridBlockTexts::Shown GridBlockTexts::codeText(const Plan& plan, const QVariant& value)
+{
+    return {ShownCellText(*plan.items, plan.numberFormat, value).toUtf8(), IsNumberValue(value)};
 }
 
 void GridBlockTexts::appendStoredText(qsizetype row, int field, QByteArray& out)
@@ -213,7 +311,7 @@ bool BlockTexts::append(qsizetype r, int column, QByteArray& out) const
 GridPart GridBlockTexts::gridPart(Plan& plan, int column, qsizetype r)
 {
     if (plan.field >= 0)
-        return keptPart(plan, column, r);
+        return keptPart(column, r);
     const UnboundRow row{*m_block, r, m_first + r + 1};
     const UnboundCell cell = m_model.unboundCell(column, plan.rule, *m_block, m_first, r);
     if (plan.byFormat)
@@ -281,42 +379,31 @@ GridBlockTexts::Shown GridBlockTexts::shownText(int column, const QVariant& valu
     return {m_model.shownText(column, value).toUtf8(), IsNumberValue(value)};
 }
 
-GridPart GridBlockTexts::keptPart(Plan& plan, int column, qsizetype r)
+GridPart GridBlockTexts::keptPart(int column, qsizetype r)
 {
-    // The stored value as a key: its kind and its bytes (a number's to its last bit). What
-    // the text of any other kind may leave out is asked for each time.
-    const jet::RowBlock::Value& v = m_block->at(r, plan.field);
-    if (v.kind == jet::Cell::Other) {
-        const Shown shown = shownText(column, m_block->value(r, plan.field));
-        return {GridPart::Text, shown.text, shown.number};
-    }
-    if (!plan.last || !isKeyOf(plan.lastKey, v)) {
-        QByteArray& key = plan.key;
-        key.resize(0);
-        key.append(char(v.kind));
-        if (v.kind == jet::Cell::Text)
-            key.append(m_block->text(v));
-        else if (v.kind != jet::Cell::Null)
-            key.append(QByteArrayView(valueBits(v)));
-        if (const auto known = plan.keptByValue.constFind(key); known != plan.keptByValue.constEnd()) {
-            plan.last = *known;
-        } else {
-            const Shown shown = shownText(column, m_block->value(r, plan.field));
-            if (plan.kept.size() >= size_t(MostTextsKept)) {
-                plan.last = nullptr;
-                return {GridPart::Text, shown.text, shown.number};
-            }
-            plan.last = &plan.kept.emplace_back(shown);
-            plan.keptByValue.insert(key, plan.last);
-        }
-        std::swap(key, plan.lastKey);
-    }
-    return {GridPart::KeptText, {}, plan.last->number, -1, &plan.last->text};
+    std::optional<KeptLookup>& lookup = m_keptLookups[size_t(column)];
+    if (!lookup)
+        lookup.emplace(m_plans[size_t(column)]);
+    return lookup->part(*m_block, r, [this, column](const QVariant& value) { return shownText(column, value); });
+}
+
+bool GridBlockTexts::makeKey(const jet::RowBlock& block, const jet::RowBlock::Value& v, QByteArray& key)
+{
+    // The stored value as a key: its kind and its bytes (a number's to its last bit).
+    if (v.kind == jet::Cell::Other)
+        return false;
+    key.resize(0);
+    key.append(char(v.kind));
+    if (v.kind == jet::Cell::Text)
+        key.append(block.text(v));
+    else if (v.kind != jet::Cell::Null)
+        key.append(QByteArrayView(valueBits(v)));
+    return true;
 }
 
 // Rows in order mostly repeat the last code: this is asked of every cell, the key made only
 // when it says no.
-bool GridBlockTexts::isKeyOf(const QByteArray& key, const jet::RowBlock::Value& v) const
+bool GridBlockTexts::isKeyOf(const QByteArray& key, const jet::RowBlock& block, const jet::RowBlock::Value& v)
 {
     if (key.isEmpty() || key.front() != char(v.kind))
         return false;
@@ -324,7 +411,7 @@ bool GridBlockTexts::isKeyOf(const QByteArray& key, const jet::RowBlock::Value& 
     if (v.kind == jet::Cell::Null)
         return bytes.isEmpty();
     if (v.kind == jet::Cell::Text)
-        return bytes == m_block->text(v);
+        return bytes == block.text(v);
     const std::array<char, 8> bits = valueBits(v);
     return bytes.size() == qsizetype(bits.size()) && std::memcmp(bytes.data(), bits.data(), bits.size()) == 0;
 }

@@ -6,15 +6,15 @@
 // grid shows: an unbound column's rule is asked for once, when the save starts, and a value
 // item or FormatText once for each stored value of a column.
 
+#include "platform/grid/bytekeytable.h"
 #include "platform/grid/unboundrules.h"
+#include "platform/grid/valueitems.h"
 #include "platform/jet/blockreadahead.h"
 #include "platform/jet/numberpattern.h"
 #include "platform/jet/rowblock.h"
 
 #include <QByteArray>
-#include <QHash>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +38,13 @@ private:
     QString m_format;
     std::optional<jet::NumberPattern> m_pattern;
 };
+
+// The number that a field's value shown under a number pattern (none: as the field shows it)
+// reads back as, where that follows from the value alone: a whole figure other than 0 (which
+// may show empty), under a pattern that adds no text of its own. Otherwise none: the text must
+// be made and read.
+std::optional<double> ShownWholeFigure(const std::optional<jet::NumberPattern>& pattern,
+                                       const jet::RowBlock::Value& v);
 
 // What the grid gives for a cell that its stored values alone do not tell: its text, or the
 // field or string whose text goes under the column's number format.
@@ -68,9 +75,10 @@ public:
     // The block that holds a model row, and the model row of its first row; null when the row
     // cannot be read. The block stays as it is: later reads go into blocks of their own.
     std::shared_ptr<const jet::RowBlock> block(qsizetype row, qsizetype& first);
-    // The same block with what the grid gives for its cells in `columns`, asked for now. Other
-    // threads may make its texts while this object lives.
-    std::shared_ptr<const BlockTexts> blockTexts(qsizetype row, qsizetype& first, const std::vector<int>& columns);
+    // The same block with what the grid gives for its cells in `columns`, asked for now, but
+    // for codes shown by value lists: the block's threads find those (BlockTexts::findCodeTexts).
+    // Other threads may make its texts while this object lives.
+    std::shared_ptr<BlockTexts> blockTexts(qsizetype row, qsizetype& first, const std::vector<int>& columns);
     // The rows from `row` on are to be taken in order: their blocks are read ahead.
     void readAhead(qsizetype row);
 
@@ -92,12 +100,27 @@ private:
         QString numberFormat;
         // A bound column whose texts the grid gives (FormatText, value items): its texts by
         // the stored value (it shows codes, a few thousand at most; past a limit the rest are
-        // asked for each time). The texts stay where they are while the save lasts.
-        std::deque<Shown> kept;
-        QHash<QByteArray, const Shown*> keptByValue;
-        // The last value asked for, and its text: rows in order often repeat a code.
-        QByteArray key, lastKey;
-        const Shown* last = nullptr;
+        // asked for each time), kept by whichever thread first meets a value.
+        mutable ByteKeyTable<Shown> kept;
+        // A column that shows codes by its value list: the list as the save started, from
+        // which any thread tells the text of a code.
+        std::optional<ValueItems> items;
+    };
+    // Finds the kept texts of a bound column's stored values, one lookup a thread.
+    class KeptLookup {
+    public:
+        explicit KeptLookup(const Plan& plan) : m_plan(plan), m_texts(plan.kept.view()) {}
+        // The cell of row r of a block, by its text kept for its stored value; `tell(value)`
+        // gives the Shown of a value not kept yet.
+        template <class Tell>
+        GridPart part(const jet::RowBlock& block, qsizetype r, Tell&& tell);
+
+    private:
+        const Plan& m_plan;
+        ByteKeyTable<Shown>::View m_texts;
+        // The last value found, and its text: rows in order often repeat a code.
+        QByteArray m_key, m_lastKey;
+        const Shown* m_last = nullptr;
     };
     static constexpr qsizetype BlockRows = 512;
     static constexpr qsizetype MostTextsKept = 1 << 16;
@@ -117,13 +140,19 @@ private:
                            QByteArray& out);
     // The shown text of a value as the general rule gives it.
     Shown shownText(int column, const QVariant& value) const;
-    // A bound column's cell, by its text kept for its stored value.
-    GridPart keptPart(Plan& plan, int column, qsizetype r);
-    // Whether a key made by keptPart is that of v, a value of the block loaded.
-    bool isKeyOf(const QByteArray& key, const jet::RowBlock::Value& v) const;
+    // A bound column's cell of the loaded block's row, by its text kept for its stored value.
+    GridPart keptPart(int column, qsizetype r);
+    // What a column that shows codes by its value list shows for a value; safe on any thread.
+    static Shown codeText(const Plan& plan, const QVariant& value);
+    // The key of a value of a block (its kind and bytes) into `key`; false for a value of a
+    // kind whose text may leave out what tells it apart, which is never kept.
+    static bool makeKey(const jet::RowBlock& block, const jet::RowBlock::Value& v, QByteArray& key);
+    // Whether a key made by makeKey is that of v, a value of the block.
+    static bool isKeyOf(const QByteArray& key, const jet::RowBlock& block, const jet::RowBlock::Value& v);
 
     const GridModel& m_model;
     std::vector<Plan> m_plans;
+    std::vector<std::optional<KeptLookup>> m_keptLookups; // this thread's, by column
     std::shared_ptr<jet::RowBlock> m_block; // the rows from m_first, one of m_blocks
     std::vector<std::shared_ptr<jet::RowBlock>> m_blocks;
     qsizetype m_first = -1;
@@ -138,6 +167,13 @@ public:
     // The text of a cell of the block's row r in a column asked for, appended in UTF-8; gives
     // whether the cell holds a number.
     bool append(qsizetype r, int column, QByteArray& out) const;
+    // For a column that shows numbers: the number the cell's text reads back as, where that
+    // follows from its stored value alone (ShownWholeFigure); else none, and the text is
+    // appended as `append` gives it.
+    std::optional<double> numberOrAppend(qsizetype r, int column, QByteArray& out) const;
+    // Finds the texts of the codes that columns show by value lists, before any text is asked
+    // for: on the thread that makes the block's texts.
+    void findCodeTexts();
 
 private:
     friend class GridBlockTexts;
@@ -147,6 +183,8 @@ private:
     const std::vector<GridBlockTexts::Plan>* m_plans = nullptr;
     std::vector<int> m_partsOf;                // by grid column: its parts' index, -1 for none, or Ruled
     std::vector<std::vector<GridPart>> m_parts; // by that index, then row
+    // The columns that show codes by value lists, and their parts' index.
+    std::vector<std::pair<int, int>> m_codeColumns;
 };
 
 } // namespace nelbo

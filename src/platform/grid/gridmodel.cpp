@@ -359,15 +359,13 @@ UnboundCell GridModel::unboundCell(int column, const UnboundRule& rule, const je
 QString GridModel::shownText(int column, const QVariant& value) const
 {
     const Column& col = m_grid->Columns().Item(column);
-    if (col.ValueItems().Translate())
-        if (const std::optional<QString> shown = col.ValueItems().translate(jet::vbText(value)))
-            return *shown;
-    if (col.NumberFormat() == FormatTextEvent) {
-        QString text = jet::vbText(value);
-        emit m_grid->FormatText(column, text);
-        return text;
-    }
-    return FormatCellValue(value, col.NumberFormat());
+    if (col.NumberFormat() != FormatTextEvent)
+        return ShownCellText(col.ValueItems(), col.NumberFormat(), value);
+    if (const std::optional<QString> shown = col.ValueItems().translate(jet::vbText(value)))
+        return *shown;
+    QString text = jet::vbText(value);
+    emit m_grid->FormatText(column, text);
+    return text;
 }
 
 jet::Bookmark GridModel::bookmarkAt(qsizetype row) const

@@ -103,8 +103,8 @@ std::shared_ptr<const jet::RowBlock> GridOutput::block(qsizetype i, qsizetype& f
     return blocks().block(i, first);
 }
 
-std::shared_ptr<const BlockTexts> GridOutput::blockTexts(qsizetype i, qsizetype& first,
-                                                         const std::vector<int>& columns) const
+std::shared_ptr<BlockTexts> GridOutput::blockTexts(qsizetype i, qsizetype& first,
+                                                   const std::vector<int>& columns) const
 {
     Q_ASSERT(m_all);
     return blocks().blockTexts(i, first, columns);

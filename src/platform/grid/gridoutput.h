@@ -45,9 +45,9 @@ public:
     // For writers that hand rows to other threads (all rows only): the block that holds row i,
     // and the row its first row is; null when the row cannot be read.
     std::shared_ptr<const jet::RowBlock> block(qsizetype i, qsizetype& first) const;
-    // The same with what the grid gives for its cells in `columns`, asked for now. Other
-    // threads may make its texts while this object lives.
-    std::shared_ptr<const BlockTexts> blockTexts(qsizetype i, qsizetype& first, const std::vector<int>& columns) const;
+    // The same with what the grid gives for its cells in `columns`, asked for now but for the
+    // codes shown by value lists. Other threads may make its texts while this object lives.
+    std::shared_ptr<BlockTexts> blockTexts(qsizetype i, qsizetype& first, const std::vector<int>& columns) const;
     // The split whose columns a column is put out with.
     int splitOf(int column) const { return m_splitOf[size_t(column)]; }
 

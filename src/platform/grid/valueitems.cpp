@@ -1,5 +1,6 @@
 #include "platform/grid/valueitems.h"
 
+#include "platform/grid/numberformat.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -63,6 +64,13 @@ std::optional<QString> ValueItems::translate(const QString& valueText) const
     if (it == m_index.cend())
         return std::nullopt;
     return jet::vbText(m_items[size_t(*it)].DisplayValue);
+}
+
+QString ShownCellText(const ValueItems& items, const QString& numberFormat, const QVariant& value)
+{
+    if (std::optional<QString> shown = items.translate(jet::vbText(value)))
+        return std::move(*shown);
+    return FormatCellValue(value, numberFormat);
 }
 
 void ValueItems::rebuildIndex()

@@ -46,4 +46,8 @@ private:
     std::function<void()> m_changed;
 };
 
+// What a cell shows for a value: its listed display text, or else the value under the number
+// format (not FormatText's, which the grid's event gives).
+QString ShownCellText(const ValueItems& items, const QString& numberFormat, const QVariant& value);
+
 } // namespace nelbo

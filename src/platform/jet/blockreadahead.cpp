@@ -13,8 +13,9 @@ namespace nelbo::jet {
 
 namespace {
 
-// Two readers keep well ahead of a scan that does little else with each block.
-constexpr qsizetype Readers = 2;
+// Three readers keep ahead of a scan that does little else with each block, even on a machine
+// busy with other work, where each has a part of a core.
+constexpr qsizetype Readers = 3;
 // Blocks read and not yet taken, at most: enough that a reader seldom waits for the scan, and
 // that on a busy machine a reader's late turn does not hold the scan up.
 constexpr size_t BlocksAhead = 32;

@@ -17,6 +17,9 @@ public:
     // The same for a whole number, to its last digit.
     QString formatWhole(qint64 value) const;
     void appendWhole(qint64 value, QByteArray& out) const;
+    // Whether a number shows as its digits alone (grouped, padded with zeros, with a point and
+    // decimals), with no text of the pattern's own after them.
+    bool showsDigitsAlone() const { return m_suffix.isEmpty(); }
 
 private:
     // `digits` of the magnitude, with the pattern's decimals after a point when it has any.
