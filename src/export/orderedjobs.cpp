@@ -24,8 +24,8 @@ OrderedJobs::OrderedJobs(RecordPipe::WhileWaiting whileWaiting) : m_whileWaiting
 {
     m_threads.setMaxThreadCount(formattingThreads());
     // Enough waiting that no thread runs dry while the oldest result is handed on, and that
-    // on a busy machine one job's late turn seldom holds up the jobs after it.
-    m_most = size_t(4 * m_threads.maxThreadCount() + 2);
+    // on a machine with every core busy one job's late turns seldom hold up the jobs after it.
+    m_most = size_t(8 * m_threads.maxThreadCount() + 2);
 }
 
 OrderedJobs::~OrderedJobs()

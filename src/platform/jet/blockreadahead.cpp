@@ -17,8 +17,8 @@ namespace {
 // busy with other work, where each has a part of a core.
 constexpr qsizetype Readers = 3;
 // Blocks read and not yet taken, at most: enough that a reader seldom waits for the scan, and
-// that on a busy machine a reader's late turn does not hold the scan up.
-constexpr size_t BlocksAhead = 32;
+// that on a machine with every core busy a reader's late turns do not hold the scan up.
+constexpr size_t BlocksAhead = 64;
 
 } // namespace
 
