@@ -221,17 +221,29 @@ private slots:
     void wholeFiguresReadBackAsTheirTexts()
     {
         using Value = jet::RowBlock::Value;
+        const auto wholeValue = [](jet::Cell::Kind kind, qint64 whole) {
+            Value v;
+            v.kind = kind;
+            v.whole = whole;
+            return v;
+        };
+        const auto realValue = [](jet::Cell::Kind kind, double real) {
+            Value v;
+            v.kind = kind;
+            v.real = real;
+            return v;
+        };
         const qint64 exact = qint64(1) << 53;
         QList<Value> values;
         for (const qint64 whole : {qint64(0), qint64(7), qint64(-7), qint64(1234567), qint64(-98765432), exact - 1,
                                    exact, -exact, qint64(1) << 62})
-            values.append({jet::Cell::Whole, whole, 0, 0});
+            values.append(wholeValue(jet::Cell::Whole, whole));
         for (const double real : {0.0, -0.0, 5.0, -5.0, 2.5, 1e14, 999999999999999.0, 1e15, 1e300})
-            values.append({jet::Cell::Real, 0, real, 0});
+            values.append(realValue(jet::Cell::Real, real));
         for (const float single : {3.0f, 0.5f, 1234567.0f, 9999999.0f, 16777216.0f, -1e10f})
-            values.append({jet::Cell::Single, 0, double(single), 0});
-        values.append({jet::Cell::YesNo, -1, 0, 0});
-        values.append({jet::Cell::Null, 0, 0, 0});
+            values.append(realValue(jet::Cell::Single, double(single)));
+        values.append(wholeValue(jet::Cell::YesNo, -1));
+        values.append(Value());
         for (const QString& format : {QString(), QStringLiteral("#,##0"), QStringLiteral("0"), QStringLiteral("#"),
                                       QStringLiteral("000"), QStringLiteral("#,##0.00"), QStringLiteral("0.0#"),
                                       QStringLiteral("0."), QStringLiteral("#,##0%"), QStringLiteral("0.00 units")}) {
@@ -244,22 +256,24 @@ private slots:
                     continue;
                 // The text the cell would show: the pattern's, or the field's own.
                 QByteArray text;
-                const double number = v.kind == jet::Cell::Single ? double(float(v.real)) : v.real;
-                if (pattern && v.kind == jet::Cell::Whole)
+                if (pattern && v.kind == jet::Cell::Whole) {
                     pattern->appendWhole(v.whole, text);
-                else if (pattern)
-                    pattern->append(number, text);
-                else if (v.kind == jet::Cell::Whole)
+                } else if (v.kind == jet::Cell::Whole) {
                     jet::appendWholeText(v.whole, text);
-                else
-                    jet::appendNumberText(number, text, v.kind == jet::Cell::Single ? 7 : 15);
+                } else {
+                    const double number = v.kind == jet::Cell::Single ? double(float(v.real)) : v.real;
+                    if (pattern)
+                        pattern->append(number, text);
+                    else
+                        jet::appendNumberText(number, text, v.kind == jet::Cell::Single ? 7 : 15);
+                }
                 const std::optional<double> read = NumericCellValue(text);
                 QVERIFY2(read && *read == *figure,
                          qPrintable(QStringLiteral("%1 under \"%2\" shows %3").arg(*figure).arg(format, text)));
             }
         }
-        QVERIFY(ShownWholeFigure(jet::NumberPattern(QStringLiteral("#,##0")), {jet::Cell::Whole, 1234567, 0, 0}));
-        QVERIFY(ShownWholeFigure(std::nullopt, {jet::Cell::Real, 0, 250.0, 0}));
+        QVERIFY(ShownWholeFigure(jet::NumberPattern(QStringLiteral("#,##0")), wholeValue(jet::Cell::Whole, 1234567)));
+        QVERIFY(ShownWholeFigure(std::nullopt, realValue(jet::Cell::Real, 250.0)));
     }
 
     void libraryTypes_data()

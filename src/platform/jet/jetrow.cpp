@@ -196,23 +196,55 @@ void RowEncoder::encodeFixed(const JetColumn& column, const QVariant& value, cha
     }
 }
 
-void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out)
+void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value)
 {
     if (column.kind == Binary || column.kind == Ole) {
+        keepApart();
+        QByteArray& out = m_var[column.varIndex];
         out = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (column.kind == Binary && out.size() > column.length)
             refuse(3163, column, value, QStringLiteral("longer than the column's %1 bytes").arg(column.length));
         return;
     }
-    encodeText(column, normalised(column, value).toString(), out);
+    encodeText(column, normalised(column, value).toString());
 }
 
-void RowEncoder::encodeText(const JetColumn& column, QStringView text, QByteArray& out)
+void RowEncoder::encodeText(const JetColumn& column, QStringView text)
 {
     if (column.kind == Text && text.size() > column.maxChars)
         refuse(3163, column, text.toString(), tooLong(text.toString(), column.maxChars));
-    out.resize(0);
-    appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
+    appendJetText(variableBytes(column), text,
+                  column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
+}
+
+QByteArray& RowEncoder::variableBytes(const JetColumn& column)
+{
+    const size_t slot = size_t(column.varIndex);
+    if (m_inOrder && slot < m_nextSlot)
+        keepApart();
+    if (!m_inOrder) {
+        m_var[slot].resize(0);
+        return m_var[slot];
+    }
+    // The slots passed over are Null: they start and end here.
+    for (; m_nextSlot <= slot; ++m_nextSlot)
+        m_offsets[m_nextSlot] = quint16(m_row.size());
+    return m_row;
+}
+
+void RowEncoder::keepApart()
+{
+    if (!m_inOrder)
+        return;
+    // Beyond a row's size the offsets no longer tell where each value starts.
+    refuseOversized();
+    m_inOrder = false;
+    const qsizetype fixedEnd = 2 + m_table.fixedSize;
+    for (size_t slot = 0; slot < m_nextSlot; ++slot) {
+        const qsizetype end = slot + 1 < m_nextSlot ? m_offsets[slot + 1] : m_row.size();
+        m_var[slot] = m_row.mid(m_offsets[slot], end - m_offsets[slot]);
+    }
+    m_row.resize(fixedEnd);
 }
 
 void RowEncoder::placeLongValues(int rowSize, LongValueSink& sink)
@@ -268,6 +300,8 @@ void RowEncoder::begin()
     m_row.fill(0);
     put16(m_row.data(), quint16(m_table.columns.size()));
     std::fill(m_present.begin(), m_present.end(), 0);
+    m_inOrder = m_long.empty();
+    m_nextSlot = 0;
 }
 
 void RowEncoder::set(int i, const QVariant& value)
@@ -284,7 +318,7 @@ void RowEncoder::set(int i, const QVariant& value)
     if (column.fixed)
         encodeFixed(column, value, fixedPlace(column));
     else
-        encodeVariable(column, value, m_var[column.varIndex]);
+        encodeVariable(column, value);
 }
 
 void RowEncoder::setNumber(int i, double number)
@@ -327,7 +361,7 @@ void RowEncoder::setText(int i, QStringView text)
         return;
     }
     m_present[size_t(i)] = true;
-    encodeText(column, text, m_var[column.varIndex]);
+    encodeText(column, text);
 }
 
 void RowEncoder::setText(int i, QLatin1StringView text)
@@ -340,9 +374,8 @@ void RowEncoder::setText(int i, QLatin1StringView text)
         return;
     }
     m_present[size_t(i)] = true;
-    QByteArray& out = m_var[column.varIndex];
-    out.resize(0);
-    appendJetText(out, text, column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
+    appendJetText(variableBytes(column), text,
+                  column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
 }
 
 const QByteArray& RowEncoder::finish(LongValueSink& sink)
@@ -350,6 +383,14 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
     const int columns = int(m_table.columns.size());
     const int mask = nullMaskSize(columns);
     const int tail = m_table.varCount > 0 ? 2 + 2 * m_table.varCount + 2 + mask : mask;
+    if (m_inOrder) {
+        for (; m_nextSlot < size_t(m_table.varCount); ++m_nextSlot)
+            m_offsets[m_nextSlot] = quint16(m_row.size());
+        const qsizetype end = m_row.size();
+        m_row.resize(end + tail);
+        putTail(m_row.data() + end, end, tail);
+        return m_row;
+    }
     // The row's size without the long values' bytes, to see which of them stay inline.
     int rowSize = 2 + m_table.fixedSize + tail;
     for (const auto [i, isLong] : m_variable)
@@ -358,8 +399,8 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
     if (!m_long.empty())
         placeLongValues(rowSize, sink);
 
-    // The values, then the tail: end of data, the offsets last first, their count, then the
-    // null mask. The row takes its size once; a long value kept outside leaves its header.
+    // The values, then the tail. The row takes its size once; a long value kept outside
+    // leaves its header.
     qsizetype end = rowSize - tail;
     for (const int i : m_long)
         if (const size_t slot = m_table.columns[i].varIndex; m_present[size_t(i)] && !m_outside[slot])
@@ -384,6 +425,14 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
         std::memcpy(at, bytes.constData(), size_t(bytes.size()));
         at += bytes.size();
     }
+    putTail(at, end, tail);
+    return m_row;
+}
+
+// The tail after the values, at `at`: end of data, the offsets last first, their count, then
+// the null mask.
+void RowEncoder::putTail(char* at, qsizetype end, int tail)
+{
     char* p = at;
     std::memset(p, 0, size_t(tail));
     if (m_table.varCount > 0) {
@@ -394,15 +443,19 @@ const QByteArray& RowEncoder::finish(LongValueSink& sink)
         put16(p, quint16(m_table.varCount));
         p += 2;
     }
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < int(m_table.columns.size()); ++i)
         if (m_present[size_t(i)])
             p[i / 8] = char(p[i / 8] | (1 << (i % 8)));
+    refuseOversized();
+}
+
+void RowEncoder::refuseOversized() const
+{
     if (m_row.size() > MaxRowSize)
         throw VbError(3047, QStringLiteral("A row of the table %1 takes %2 bytes; a Jet row holds at most %3.")
                                 .arg(m_table.name)
                                 .arg(m_row.size())
                                 .arg(MaxRowSize));
-    return m_row;
 }
 
 } // namespace nelbo::jet

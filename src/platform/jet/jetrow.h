@@ -42,14 +42,25 @@ public:
 private:
     char* fixedPlace(const JetColumn& column) { return m_row.data() + 2 + column.fixedOffset; }
     void encodeFixed(const JetColumn& column, const QVariant& value, char* at);
-    void encodeVariable(const JetColumn& column, const QVariant& value, QByteArray& out);
-    void encodeText(const JetColumn& column, QStringView text, QByteArray& out);
+    void encodeVariable(const JetColumn& column, const QVariant& value);
+    void encodeText(const JetColumn& column, QStringView text);
+    // Where a variable column's bytes go: straight into the row after those before it, or
+    // apart until finish(). Empty, ready to be appended to.
+    QByteArray& variableBytes(const JetColumn& column);
+    void keepApart();
     void placeLongValues(int rowSize, LongValueSink& sink);
+    void putTail(char* at, qsizetype end, int tail);
+    // Throws 3047 when the row is larger than a page holds.
+    void refuseOversized() const;
 
     const JetTable& m_table;
     QByteArray m_row;
     std::vector<QByteArray> m_var;   // each variable column's stored bytes (long values without header)
     std::vector<char> m_present;     // per column: not Null (yes/no: true)
+    // While variable values come in column order and the table has no long values, each goes
+    // straight into m_row; m_nextSlot is the first variable slot not placed yet.
+    bool m_inOrder = false;
+    size_t m_nextSlot = 0;
     std::vector<char> m_outside;     // per variable slot: long value stored outside the row
     std::vector<quint32> m_longFlags;
     std::vector<quint32> m_longPointer;

@@ -47,8 +47,12 @@ void appendJetText(QByteArray& out, QLatin1StringView text, bool compress)
 {
     // Every Latin-1 character but NUL takes one byte compressed.
     if (compress && text.size() >= 3 && !std::memchr(text.data(), 0, size_t(text.size()))) {
-        out.append("\xff\xfe", 2);
-        out.append(text.data(), text.size());
+        const qsizetype start = out.size();
+        out.resize(start + 2 + text.size());
+        char* p = out.data() + start;
+        p[0] = char(0xff);
+        p[1] = char(0xfe);
+        std::memcpy(p + 2, text.data(), size_t(text.size()));
         return;
     }
     const qsizetype start = out.size();

@@ -38,7 +38,7 @@ void RowBlock::fill(qsizetype row, sqlite3_stmt* st, int firstColumn)
             break;
         case Cell::Text: {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
-            v.size = sqlite3_value_bytes(stored);
+            v.size = quint32(sqlite3_value_bytes(stored));
             v.whole = qint64(m_text.size());
             m_text.append(bytes, size_t(v.size));
             break;
@@ -72,8 +72,10 @@ QVariant RowBlock::value(qsizetype row, int field) const
     const Value& v = at(row, field);
     Cell cell;
     cell.kind = v.kind;
-    cell.whole = v.whole;
-    cell.real = v.real;
+    if (v.kind == Cell::Real || v.kind == Cell::Single)
+        cell.real = v.real;
+    else
+        cell.whole = v.whole;
     if (v.kind == Cell::Text)
         cell.text = QString::fromUtf8(text(v));
     else if (v.kind == Cell::Other)

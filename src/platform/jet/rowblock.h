@@ -20,11 +20,14 @@ using Bookmark = qint64;
 
 class RowBlock {
 public:
+    // Sixteen bytes: a block of a wide table is read and scanned by the megabyte.
     struct Value {
+        union {
+            qint64 whole = 0; // Whole, YesNo (0 or -1); Text: where its bytes start; Other: its index
+            double real;      // Real, Single
+        };
+        quint32 size = 0; // Text: its bytes (SQLite keeps fewer than 2^31)
         Cell::Kind kind = Cell::Null;
-        qint64 whole = 0; // Whole, YesNo (0 or -1); Text: where its bytes start; Other: its index
-        double real = 0;  // Real, Single
-        qsizetype size = 0; // Text: its bytes
     };
 
     qsizetype rows() const { return m_rows; }

@@ -456,7 +456,9 @@ private slots:
     }
 
     // A row given value by value, numbers as doubles and texts as texts (as UTF-16, or as
-    // Latin-1 where they are), is the row the same values give as QVariants, byte for byte.
+    // Latin-1 where they are), is the row the same values give as QVariants, byte for byte;
+    // also when the values come last column first, or each text comes after another given
+    // to its column before.
     void rowsGivenValueByValue_data()
     {
         QTest::addColumn<int>("index");
@@ -467,8 +469,9 @@ private slots:
     {
         QFETCH(int, index);
         const Case& c = cases()[index];
-        QByteArray files[3];
-        for (int byValue = 0; byValue < 3; ++byValue) {
+        enum Way { AsVariants, ByValue, Latin1Texts, LastFirst, TextsGivenAgain, Ways };
+        QByteArray files[Ways];
+        for (int byValue = 0; byValue < Ways; ++byValue) {
             const QString path = m_folder.file(QStringLiteral("byvalue.mdb"));
             JetWriter writer(path);
             writer.setCreated(at(2004, 6, 1, 12));
@@ -480,12 +483,16 @@ private slots:
                     continue;
                 }
                 RowEncoder& encoder = writer.startRow(table);
-                for (int i = 0; i < row.size(); ++i) {
+                for (int k = 0; k < row.size(); ++k) {
+                    const int i = byValue == LastFirst ? int(row.size()) - 1 - k : k;
+                    const bool text = row[i].typeId() == QMetaType::QString;
+                    if (text && byValue == TextsGivenAgain && c.columns[i].type == adVarWChar)
+                        encoder.setText(i, QLatin1StringView("r"));
                     if (row[i].typeId() == QMetaType::Double)
                         encoder.setNumber(i, row[i].toDouble());
-                    else if (row[i].typeId() == QMetaType::QString && byValue == 2 && isLatin1(row[i].toString()))
+                    else if (text && byValue != ByValue && isLatin1(row[i].toString()))
                         encoder.setText(i, QLatin1StringView(row[i].toString().toLatin1()));
-                    else if (row[i].typeId() == QMetaType::QString)
+                    else if (text)
                         encoder.setText(i, row[i].toString());
                     else if (row[i].isValid())
                         encoder.set(i, row[i]);
@@ -497,8 +504,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             files[byValue] = f.readAll();
         }
-        QVERIFY(files[0] == files[1]);
-        QVERIFY(files[0] == files[2]);
+        for (int way = ByValue; way < Ways; ++way)
+            QVERIFY2(files[AsVariants] == files[way], qPrintable(QStringLiteral("way %1").arg(way)));
     }
 
     static bool isLatin1(const QString& text)
