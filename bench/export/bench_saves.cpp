@@ -173,7 +173,7 @@ int main(int argc, char** argv)
                         double(QFileInfo(path).size()) / 1e6, rows, reports, bench::peakMb());
             // Where the time went: the program's threads' processor time, and how often they
             // waited for one another (or the disk) and were made to wait for a processor.
-            const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+            const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
             std::printf("      processor %.2f s, %ld waits, %ld times put off\n",
                         seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime),
                         after.ru_nvcsw - before.ru_nvcsw, after.ru_nivcsw - before.ru_nivcsw);
