@@ -313,6 +313,9 @@ void RowEncoder::set(int i, const QVariant& value)
         return;
     }
     m_present[size_t(i)] = !null;
+    // A value placed in the row before this Null leaves no bytes behind.
+    if (null && !column.fixed && m_inOrder && size_t(column.varIndex) < m_nextSlot)
+        keepApart();
     if (null)
         return;
     if (column.fixed)

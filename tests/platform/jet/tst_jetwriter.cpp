@@ -125,6 +125,12 @@ const QList<Case>& cases()
              const double real[] = {std::nan(""), -0.0, 1.5, 0.0};
              return QVariantList{big[r], tiny[r], real[r]};
          }},
+        {"texts and Nulls in turn", QStringLiteral("Gaps"),
+         {{QStringLiteral("A"), adVarWChar, 10}, {QStringLiteral("N"), adInteger}, {QStringLiteral("B"), adVarWChar, 10}}, 4,
+         [](int r) {
+             const QVariant text = QStringLiteral("text %1").arg(r);
+             return r % 2 ? QVariantList{QVariant(), r, text} : QVariantList{text, QVariant(), QVariant()};
+         }},
         {"no rows", QStringLiteral("Nothing"), {{QStringLiteral("T"), adVarWChar, 5}, {QStringLiteral("N"), adInteger}}, 0,
          [](int) { return QVariantList(); }},
         {"100,000 rows", QStringLiteral("Many"),
@@ -457,8 +463,8 @@ private slots:
 
     // A row given value by value, numbers as doubles and texts as texts (as UTF-16, or as
     // Latin-1 where they are), is the row the same values give as QVariants, byte for byte;
-    // also when the values come last column first, or each text comes after another given
-    // to its column before.
+    // also when the values come last column first, or each text or Null comes after another
+    // text given to its column before.
     void rowsGivenValueByValue_data()
     {
         QTest::addColumn<int>("index");
@@ -469,7 +475,7 @@ private slots:
     {
         QFETCH(int, index);
         const Case& c = cases()[index];
-        enum Way { AsVariants, ByValue, Latin1Texts, LastFirst, TextsGivenAgain, Ways };
+        enum Way { AsVariants, ByValue, Latin1Texts, LastFirst, TextsGivenAgain, NullsAfterTexts, Ways };
         QByteArray files[Ways];
         for (int byValue = 0; byValue < Ways; ++byValue) {
             const QString path = m_folder.file(QStringLiteral("byvalue.mdb"));
@@ -486,8 +492,11 @@ private slots:
                 for (int k = 0; k < row.size(); ++k) {
                     const int i = byValue == LastFirst ? int(row.size()) - 1 - k : k;
                     const bool text = row[i].typeId() == QMetaType::QString;
-                    if (text && byValue == TextsGivenAgain && c.columns[i].type == adVarWChar)
+                    if (c.columns[i].type == adVarWChar && (byValue == TextsGivenAgain ? text : byValue == NullsAfterTexts && !row[i].isValid())) {
                         encoder.setText(i, QLatin1StringView("r"));
+                        if (!text)
+                            encoder.set(i, QVariant());
+                    }
                     if (row[i].typeId() == QMetaType::Double)
                         encoder.setNumber(i, row[i].toDouble());
                     else if (text && byValue != ByValue && isLatin1(row[i].toString()))
