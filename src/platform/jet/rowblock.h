@@ -29,6 +29,7 @@ public:
         quint32 size = 0; // Text: its bytes (SQLite keeps fewer than 2^31)
         Cell::Kind kind = Cell::Null;
     };
+    static_assert(sizeof(Value) == 16);
 
     qsizetype rows() const { return m_rows; }
     int fieldCount() const { return m_fields; }
