@@ -220,8 +220,7 @@ void RowEncoder::encodeText(const JetColumn& column, QStringView text)
 QByteArray& RowEncoder::variableBytes(const JetColumn& column)
 {
     const size_t slot = size_t(column.varIndex);
-    if (m_inOrder && slot < m_nextSlot)
-        keepApart();
+    giveAgain(column);
     if (!m_inOrder) {
         m_var[slot].resize(0);
         return m_var[slot];
@@ -230,6 +229,12 @@ QByteArray& RowEncoder::variableBytes(const JetColumn& column)
     for (; m_nextSlot <= slot; ++m_nextSlot)
         m_offsets[m_nextSlot] = quint16(m_row.size());
     return m_row;
+}
+
+void RowEncoder::giveAgain(const JetColumn& column)
+{
+    if (m_inOrder && size_t(column.varIndex) < m_nextSlot)
+        keepApart();
 }
 
 void RowEncoder::keepApart()
@@ -313,9 +318,8 @@ void RowEncoder::set(int i, const QVariant& value)
         return;
     }
     m_present[size_t(i)] = !null;
-    // A value placed in the row before this Null leaves no bytes behind.
-    if (null && !column.fixed && m_inOrder && size_t(column.varIndex) < m_nextSlot)
-        keepApart();
+    if (null && !column.fixed)
+        giveAgain(column);
     if (null)
         return;
     if (column.fixed)

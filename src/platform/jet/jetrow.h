@@ -47,6 +47,9 @@ private:
     // Where a variable column's bytes go: straight into the row after those before it, or
     // apart until finish(). Empty, ready to be appended to.
     QByteArray& variableBytes(const JetColumn& column);
+    // Before a variable column takes a value or Null again: the bytes it has in the row go,
+    // as the row's values are kept apart from here on.
+    void giveAgain(const JetColumn& column);
     void keepApart();
     void placeLongValues(int rowSize, LongValueSink& sink);
     void putTail(char* at, qsizetype end, int tail);

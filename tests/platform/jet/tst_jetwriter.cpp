@@ -492,11 +492,13 @@ private slots:
                 for (int k = 0; k < row.size(); ++k) {
                     const int i = byValue == LastFirst ? int(row.size()) - 1 - k : k;
                     const bool text = row[i].typeId() == QMetaType::QString;
-                    if (c.columns[i].type == adVarWChar && (byValue == TextsGivenAgain ? text : byValue == NullsAfterTexts && !row[i].isValid())) {
+                    const bool givenBefore = c.columns[i].type == adVarWChar &&
+                                             ((byValue == TextsGivenAgain && text) ||
+                                              (byValue == NullsAfterTexts && !row[i].isValid()));
+                    if (givenBefore)
                         encoder.setText(i, QLatin1StringView("r"));
-                        if (!text)
-                            encoder.set(i, QVariant());
-                    }
+                    if (givenBefore && !text)
+                        encoder.set(i, QVariant());
                     if (row[i].typeId() == QMetaType::Double)
                         encoder.setNumber(i, row[i].toDouble());
                     else if (text && byValue != ByValue && isLatin1(row[i].toString()))
