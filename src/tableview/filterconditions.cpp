@@ -42,6 +42,12 @@ QString codeLengthCondition(const QString& column, const QString& pattern)
     return QLatin1Char('(') + like + QLatin1Char(')');
 }
 
+// What a node with an empty key (the value shown as NA) adds: the rows without a value.
+QString orNull(const QString& column)
+{
+    return QStringLiteral(" or ") + column + QStringLiteral(" is null");
+}
+
 // The heading FieldHeadHash gives a key, or nothing.
 QString headingOf(const QString& key)
 {
@@ -108,6 +114,7 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
     QString condition;
     QString shop;
     bool listOpened = false;
+    bool blankListed = false;
 
     // A ZIP group stands for the ZIP codes of its state that begin with its digits: no list of
     // keys can say that, so each selected node is a condition of its own.
@@ -139,9 +146,10 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
                 condition = tmpFldName + op + key + suffix + QLatin1Char('\'');
             shop = node.Text;
             if (node.NodeKey.isEmpty())
-                condition += QStringLiteral(" or ") + tmpFldName + QStringLiteral(" is null");
+                condition += orNull(tmpFldName);
             continue;
         }
+        blankListed = blankListed || node.NodeKey.isEmpty();
         const bool opensList = counter <= nodes.size() && node.NodeKey == nodes.at(counter - 1).NodeKey;
         const QString shortForm = FormatShopCode(node.NodeKey, tmpFldName, node.Text, 1, expandPressed, vkd);
         if (opensList) {
@@ -157,6 +165,9 @@ QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFld
     }
     if (listOpened)
         condition += QLatin1Char(')');
+    // Listed, it stands for them as it does alone: an in-list never matches a Null.
+    if (blankListed)
+        condition += orNull(tmpFldName);
 
     if (isNaicsColumn(tmpFldName.toUpper())) {
         for (const SelectedNode& node : nodes) {

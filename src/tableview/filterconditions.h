@@ -33,8 +33,9 @@ QString FormatShopCode(const QString& Code, const QString& fld, const QString& f
 // The WHERE fragment of the selected nodes ("(" condition ")", or empty) for the column, and
 // their display text, stored in strShopText[treeIdx]. Expand pressed asks for prefix matches;
 // NAICS columns add the code lengths of selected pattern nodes, each with its own rule for the
-// sector ranges whatever else is selected. Keys are quoted as SQL values. A range key whose
-// ends are not numbers raises 13.
+// sector ranges whatever else is selected. A node with an empty key also takes the column's
+// Nulls, alone or listed. Keys are quoted as SQL values. A range key whose ends are not numbers
+// raises 13.
 QString GetSelectedNodes(const QList<SelectedNode>& nodes, const QString& tmpFldName, int treeIdx, bool expandPressed,
                          bool vkd, FilterTexts& strShopText);
 

@@ -148,6 +148,11 @@ public:
         const QString path = sampleDataFile(table);
         if (path.isEmpty())
             qFatal("no data file %s on the sample disc", qPrintable(table));
+        return openFile(path);
+    }
+    // A data file by its path (a copy of one of the disc's) in a new table window, closed by finish().
+    QPointer<frmGridView> openFile(const QString& path)
+    {
         QPointer<frmGridView> window = openSampleWindow(path);
         m_windows << window;
         return window;

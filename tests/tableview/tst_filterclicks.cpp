@@ -1,7 +1,8 @@
 // The table window's filter tree under real mouse and keyboard events on the sample disc: the
 // rows the grid shows after each click, counted again by SQLite itself on the disc's file (no
 // part of the program's data layer), for multi-selections, group nodes, the Expand key and the
-// NAICS levels; and what the window shows around a requery (the record panel, the sort).
+// NAICS levels, and on a copy of a table whose missing values are Null; and what the window
+// shows around a requery (the record panel, the sort).
 
 #include "tablefixture.h"
 
@@ -41,6 +42,21 @@ TreeNode* nodeAt(SSTree* tree, const QStringList& keys)
     return node;
 }
 
+// A copy of a sample table (its SQLite twin) in `folder` whose empty values in `column` are
+// Null, as a table keeps values it never had; empty when it cannot be made.
+QString withNulls(const TempFolder& folder, const QString& table, const QString& column)
+{
+    const QString copy = folder.file(table + QStringLiteral(".mdb"));
+    if (!QFile::copy(sqliteTwin(sampleDataFile(table)), copy))
+        return {};
+    sqlite3* db = nullptr;
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET %2 = NULL WHERE %2 = ''").arg(table, column).toUtf8();
+    const bool ok = sqlite3_open(QFile::encodeName(copy).constData(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) > 0;
+    sqlite3_close(db);
+    return ok ? copy : QString();
+}
+
 QStringList selectedKeys(SSTree* tree)
 {
     QStringList keys;
@@ -65,18 +81,22 @@ private slots:
     void groupsBelowAnAreaFilterNothing();
     void aHiddenExpandKeyIsReleased();
     void aCodeAddedToAllSectorsKeepsTheRanges();
+    void theBlankNodeKeepsItsNullRowsAmongOthers();
     void everyNodeOfACategoryFiltersItsRows_data();
     void everyNodeOfACategoryFiltersItsRows();
     void theRecordPanelFollowsEveryRequery();
     void sortingSaysSoInTheStatusLine();
 
 private:
-    QPointer<frmGridView> open(const QString& table);
+    // A table of the disc, or the copy made of it with `nullColumn`'s empty values Null.
+    QPointer<frmGridView> open(const QString& table, const QString& nullColumn = {});
     void choose(frmGridView& w, const QString& category);
     void click(frmGridView& w, TreeNode* node, Qt::KeyboardModifiers modifiers = {});
     // The rows SQLite counts in the window's table under a condition.
     long rowsWhere(frmGridView& w, const QString& condition);
     TableWindowFixture m_fixture;
+    std::unique_ptr<TempFolder> m_copies;
+    QString m_file; // the file of the window last opened
 };
 
 void TestFilterClicks::initTestCase()
@@ -93,6 +113,7 @@ void TestFilterClicks::init()
 void TestFilterClicks::cleanup()
 {
     QCOMPARE(m_fixture.finish(), QStringList());
+    m_copies.reset();
 }
 
 void TestFilterClicks::cleanupTestCase()
@@ -100,9 +121,16 @@ void TestFilterClicks::cleanupTestCase()
     m_fixture.unload();
 }
 
-QPointer<frmGridView> TestFilterClicks::open(const QString& table)
+QPointer<frmGridView> TestFilterClicks::open(const QString& table, const QString& nullColumn)
 {
-    QPointer<frmGridView> w = m_fixture.open(table);
+    m_file = sampleDataFile(table);
+    if (!nullColumn.isEmpty()) {
+        m_copies = std::make_unique<TempFolder>();
+        m_file = withNulls(*m_copies, table, nullColumn);
+        if (m_file.isEmpty())
+            qFatal("no copy of %s with Nulls in %s", qPrintable(table), qPrintable(nullColumn));
+    }
+    QPointer<frmGridView> w = m_fixture.openFile(m_file);
     w->resize(1000, 700);
     w->show();
     (void)QTest::qWaitForWindowExposed(w);
@@ -128,7 +156,7 @@ void TestFilterClicks::click(frmGridView& w, TreeNode* node, Qt::KeyboardModifie
 
 long TestFilterClicks::rowsWhere(frmGridView& w, const QString& condition)
 {
-    return sqliteCount(sampleDataFile(w.CurrentTblName),
+    return sqliteCount(m_file,
                        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(w.CurrentTblName, condition));
 }
 
@@ -246,19 +274,37 @@ void TestFilterClicks::aCodeAddedToAllSectorsKeepsTheRanges()
     QVERIFY(w->MaxRow().toLong() > sectors);
 }
 
+void TestFilterClicks::theBlankNodeKeepsItsNullRowsAmongOthers()
+{
+    QPointer<frmGridView> w = open(QStringLiteral("TL0231I5"), QStringLiteral("FOOTID"));
+    choose(*w, QStringLiteral("Footnote on the product"));
+    TreeNode* none = nodeAt(w->ssGridTree, {""});
+    QVERIFY(none);
+    click(*w, none);
+    const long missing = w->MaxRow().toLong();
+    QCOMPARE(missing, rowsWhere(*w, "FOOTID IS NULL"));
+    QVERIFY(missing > 0);
+    click(*w, nodeAt(w->ssGridTree, {"001"}), Qt::ControlModifier);
+    QCOMPARE(w->MaxRow().toLong(), rowsWhere(*w, "FOOTID IS NULL OR FOOTID = '001'"));
+    QVERIFY(w->MaxRow().toLong() > missing);
+}
+
 void TestFilterClicks::everyNodeOfACategoryFiltersItsRows_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("column");
     QTest::addColumn<int>("depth"); // how far below the root the walk clicks
-    QTest::newRow("areas") << "TL0200A1" << "Geographic area" << "GEO_ID" << 5;
-    QTest::newRow("levels of areas") << "TL0200A1" << "Geography type" << "GEOTYPE" << 1;
-    QTest::newRow("industries") << "TL0200A1" << "NAICS code" << "NAICS2002" << 2;
-    QTest::newRow("tax status") << "TL0200A1" << "Tax status" << "OPTAX" << 1;
-    QTest::newRow("products") << "TL0200SL1" << "Product code" << "PSCODE" << 2;
-    QTest::newRow("footnotes") << "TL0231I5" << "Footnote on the product" << "FOOTID" << 1;
-    QTest::newRow("commercial regions") << "WZ0200A1" << "Geographic area" << "GEO_ID" << 4;
+    QTest::addColumn<QString>("nullColumn"); // a column whose empty values the table holds as Null
+    QTest::newRow("areas") << "TL0200A1" << "Geographic area" << "GEO_ID" << 5 << QString();
+    QTest::newRow("levels of areas") << "TL0200A1" << "Geography type" << "GEOTYPE" << 1 << QString();
+    QTest::newRow("industries") << "TL0200A1" << "NAICS code" << "NAICS2002" << 2 << QString();
+    QTest::newRow("tax status") << "TL0200A1" << "Tax status" << "OPTAX" << 1 << QString();
+    QTest::newRow("products") << "TL0200SL1" << "Product code" << "PSCODE" << 2 << QString();
+    QTest::newRow("footnotes") << "TL0231I5" << "Footnote on the product" << "FOOTID" << 1 << QString();
+    QTest::newRow("footnotes, missing ones Null") << "TL0231I5" << "Footnote on the product" << "FOOTID" << 1
+                                                  << "FOOTID";
+    QTest::newRow("commercial regions") << "WZ0200A1" << "Geographic area" << "GEO_ID" << 4 << QString();
 }
 
 void TestFilterClicks::everyNodeOfACategoryFiltersItsRows()
@@ -267,7 +313,8 @@ void TestFilterClicks::everyNodeOfACategoryFiltersItsRows()
     QFETCH(QString, category);
     QFETCH(QString, column);
     QFETCH(int, depth);
-    QPointer<frmGridView> w = open(table);
+    QFETCH(QString, nullColumn);
+    QPointer<frmGridView> w = open(table, nullColumn);
     choose(*w, category);
     long shown = rowsWhere(*w, "1"); // what the grid shows before each click
     QList<TreeNode*> pending{w->ssGridTree->Nodes()->FirstNode()};
@@ -313,7 +360,7 @@ void TestFilterClicks::everyNodeOfACategoryFiltersItsRows()
     }
     QVERIFY(clicked > 0);
     if (column == QLatin1String("GEO_ID") && table == QLatin1String("WZ0200A1"))
-        QCOMPARE(reached.size(), static_cast<int>(sqliteCount(sampleDataFile(table),
+        QCOMPARE(reached.size(), static_cast<int>(sqliteCount(m_file,
                                                                "SELECT count(DISTINCT GEO_ID) FROM " + table)));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
 }

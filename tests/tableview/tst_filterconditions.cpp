@@ -67,6 +67,16 @@ void TestFilterConditions::selectedNodes_data()
                                        << "44-45 Retail trade";
     QTest::newRow("the value shown as NA") << NodeList{{"", "NA"}} << "OPTAX" << false
                                            << "(OPTAX = '' or OPTAX is null)" << "NA";
+    // The value shown as NA stands for the rows without one, listed or alone.
+    const SelectedNode blank{"", "NA"};
+    QTest::newRow("NA and a value") << NodeList{blank, {"A", "A Taxable"}} << "OPTAX" << false
+                                    << "(OPTAX in ('', 'A') or OPTAX is null)" << "NA, A Taxable";
+    QTest::newRow("a value and NA") << NodeList{{"A", "A Taxable"}, blank} << "OPTAX" << false
+                                    << "(OPTAX in ('A', '') or OPTAX is null)" << "A Taxable, NA";
+    QTest::newRow("NA and a level") << NodeList{blank, sectors} << "NAICS2002" << false
+                                    << "(NAICS2002 in ('') or NAICS2002 is null or (NAICS2002 like '__' or NAICS2002 "
+                                       "like '__-__'))"
+                                    << "NA, All Sectors (2-digit)";
     QTest::newRow("three codes") << NodeList{mining, utilities, wholesale} << "NAICS2002" << false
                                  << "(NAICS2002 in ('21', '22', '42'))" << "21, 22, 42";
     QTest::newRow("three codes, expanded") << NodeList{mining, utilities, wholesale} << "NAICS2002" << true
