@@ -1,6 +1,7 @@
 #include "discdatabase.h"
 #include "discfixture.h"
 #include "menuprobe.h"
+#include "platform/jet/jetcache.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/settings.h"
 #include "platform/win/singleinstance.h"
@@ -23,10 +24,12 @@
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace nelbo;
@@ -411,6 +414,32 @@ private slots:
         QCOMPARE(frmDataSet02State.NaicsFldName, QStringLiteral("NAICS2002"));
         QVERIFY(DbFIELD);
         QVERIFY(responder.shown().isEmpty());
+    }
+
+    // A cache that may hold nothing still serves every start, the first and those that find it:
+    // what the dictionaries read through their links stays while they are open.
+    void aCacheOfNoSizeServesEachStart()
+    {
+        test::DiscCopy disc;
+        if (!disc.ready())
+            QSKIP("the sample disc has not been made beside the program");
+        disc.startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        SaveSetting(Title, QStringLiteral("Cache"), QStringLiteral("JetCacheMB"), QStringLiteral("0"));
+        const auto unset = qScopeGuard([] { DeleteSetting(Title, QStringLiteral("Cache")); });
+        QDir(jet::cacheFolder()).removeRecursively();
+        for (const char* start : {"first", "again"}) {
+            SectorHash = Lookup();
+            responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+            QVERIFY(LoadMainForm());
+            QStringList said;
+            for (const auto& shown : responder.shown())
+                said << shown.title + QStringLiteral(": ") + shown.prompt;
+            QVERIFY2(said.isEmpty(), qPrintable(QLatin1String(start) + QStringLiteral(" start: ") + said.join(QLatin1Char('\n'))));
+            QCOMPARE(SectorHash.Item(QStringLiteral("00")), QStringLiteral("All Sectors"));
+            QVERIFY(SectorHash.Count() > 1);
+            forgetStartUp();
+            responder.clear();
+        }
     }
 
     void shutdownSavesAndTheNextStartRestores()

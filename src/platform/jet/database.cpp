@@ -22,8 +22,9 @@ const int memoryUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 } // namespace
 
-Database::Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet)
-    : m_handle(handle), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_readOnly(readOnly), m_jet(jet)
+Database::Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet, CacheFilesInUse cacheFiles)
+    : m_handle(handle), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_readOnly(readOnly), m_jet(jet),
+      m_cacheFiles(std::move(cacheFiles))
 {
 }
 
@@ -91,8 +92,11 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
     // A Jet file's cache found damaged is dropped (sqliteError): the file is read again, once.
     for (int attempt = 1;; ++attempt) {
         QString enginePath = info.absoluteFilePath();
+        CacheFilesInUse cacheFiles;
+        if (jet)
+            cacheFiles.add(path);
         sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
-        auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet);
+        auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet, std::move(cacheFiles));
         // A file with SQLite's header but damaged inside fails here rather than at the first query.
         try {
             scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"));

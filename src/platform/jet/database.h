@@ -3,6 +3,8 @@
 // holds its data (the file itself, or the cache of a Jet file), and the handle. Recordsets
 // share it with their connection, so they stay readable after the connection is re-opened.
 
+#include "platform/jet/jetcache.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace nelbo::jet {
 
 class Database {
 public:
-    Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet);
+    Database(sqlite3* handle, QString path, QString enginePath, bool readOnly, bool jet, CacheFilesInUse cacheFiles = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -33,6 +35,9 @@ public:
     const QStringList& linkNames() const { return m_linkNames; }
     QString viewedTable(const QString& linkName) const { return m_viewedTables.value(linkName.toLower()); }
 
+    // The Jet files whose cache files it reads, kept in the cache while it is open.
+    CacheFilesInUse& cacheFilesInUse() { return m_cacheFiles; }
+
 private:
     sqlite3* m_handle;
     QString m_path;
@@ -42,6 +47,7 @@ private:
     int m_tempCounter = 0;
     QStringList m_linkNames;
     QHash<QString, QString> m_viewedTables; // by lower-case link name
+    CacheFilesInUse m_cacheFiles;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -33,6 +33,7 @@
 #include <future>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 namespace nelbo::jet {
@@ -115,6 +116,48 @@ qint64 cacheLimit()
     return qint64(bounded * 1024 * 1024);
 }
 
+namespace {
+
+// The cache files in use, by how their names begin, each with the number of its users. Trims
+// look at it, and remove, under its lock.
+QMutex inUseLock;
+QHash<QString, int> inUse;
+
+QString pathKeyOf(const QString& canonical)
+{
+    return hashOf(canonical);
+}
+
+QString canonicalOf(const QString& jetPath)
+{
+    const QFileInfo info(jetPath);
+    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+}
+
+} // namespace
+
+CacheFilesInUse::~CacheFilesInUse()
+{
+    const QMutexLocker lock(&inUseLock);
+    for (const QString& key : std::as_const(m_keys))
+        if (--inUse[key] <= 0)
+            inUse.remove(key);
+}
+
+CacheFilesInUse::CacheFilesInUse(CacheFilesInUse&& other) noexcept : m_keys(std::exchange(other.m_keys, {}))
+{
+}
+
+void CacheFilesInUse::add(const QString& jetPath)
+{
+    const QString key = pathKeyOf(canonicalOf(jetPath));
+    if (m_keys.contains(key))
+        return;
+    const QMutexLocker lock(&inUseLock);
+    ++inUse[key];
+    m_keys.append(key);
+}
+
 void trimCache(qint64 limit, const QString& keep)
 {
     const QDir folder(cacheFolder());
@@ -134,10 +177,11 @@ void trimCache(qint64 limit, const QString& keep)
         return a.lastRead() != b.lastRead() ? a.lastRead() < b.lastRead() : a.fileName() < b.fileName();
     });
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
+    const QMutexLocker lock(&inUseLock);
     for (const QFileInfo& info : files) {
         if (total <= limit)
             break;
-        if (info.absoluteFilePath() == kept)
+        if (info.absoluteFilePath() == kept || inUse.contains(info.fileName().section(QLatin1Char('-'), 0, 0)))
             continue;
         if (QFile::remove(info.absoluteFilePath()))
             total -= info.size();
@@ -199,8 +243,8 @@ CacheFilePlan planOf(const QString& jetPath)
     const QFileInfo info(jetPath);
     CacheFilePlan plan;
     plan.jetPath = jetPath;
-    plan.canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    plan.pathKey = hashOf(plan.canonical);
+    plan.canonical = canonicalOf(jetPath);
+    plan.pathKey = pathKeyOf(plan.canonical);
     const QString stamp = hashOf(QStringLiteral("%1|%2|%3")
                                      .arg(info.size())
                                      .arg(info.lastModified().toMSecsSinceEpoch())

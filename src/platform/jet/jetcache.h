@@ -3,10 +3,11 @@
 // path, size and time, so that opening it again is instant; each cache file records the file
 // it was made from and is checked against it before it is used (cacherecord.h). The cache
 // holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
-// default); past it, the files used least recently go first.
+// default); past it, the files used least recently go first, but for those in use.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct sqlite3;
@@ -64,9 +65,27 @@ void dropCacheFilesOf(sqlite3* db);
 // The most the cache may hold, in bytes, from the setting.
 qint64 cacheLimit();
 
+// The Jet files whose cache files are in use while one lives: an open database of them, or one
+// that reads their tables through its links, which it attaches by the cache file's name. Added
+// before their cache files are looked for, so that no trim of the cache, on any thread, removes
+// one between its being found and its being opened.
+class CacheFilesInUse {
+public:
+    CacheFilesInUse() = default;
+    ~CacheFilesInUse();
+    CacheFilesInUse(CacheFilesInUse&& other) noexcept;
+    CacheFilesInUse(const CacheFilesInUse&) = delete;
+    CacheFilesInUse& operator=(const CacheFilesInUse&) = delete;
+    CacheFilesInUse& operator=(CacheFilesInUse&&) = delete;
+    void add(const QString& jetPath);
+
+private:
+    QStringList m_keys; // how the names of their cache files begin
+};
+
 // Removes cache files, least recently used first, until they take no more than `limit`
-// bytes; `keep` stays whatever its size. Also removes the partial files of imports whose
-// process has ended.
+// bytes; `keep` and the files in use stay whatever their size. Also removes the partial files
+// of imports whose process has ended.
 void trimCache(qint64 limit, const QString& keep = {});
 
 } // namespace nelbo::jet

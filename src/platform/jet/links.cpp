@@ -278,12 +278,16 @@ void storeLink(const QString& holderPath, const Link& link)
     }
 }
 
-QString engineFileOf(const QString& source)
+// The file SQLite reads for the source; a Jet file's cache file is kept in use by the holder.
+QString engineFileOf(Database& holder, const QString& source)
 {
     const FileProbe probe = probeDatabaseFile(source);
     if (!probe.problem.isEmpty() || probe.format == FileFormat::Other)
         return {};
-    return probe.format == FileFormat::SQLite ? source : jetCacheFile(source);
+    if (probe.format == FileFormat::SQLite)
+        return source;
+    holder.cacheFilesInUse().add(source);
+    return jetCacheFile(source);
 }
 
 QString readOnlyUri(const QString& file)
@@ -399,7 +403,7 @@ struct ReachableLink {
     QString engine;
 };
 
-QList<ReachableLink> reachableLinks(const Database& database)
+QList<ReachableLink> reachableLinks(Database& database)
 {
     sqlite3* db = database.handle();
     const QString holderFolder = QFileInfo(database.path()).absolutePath();
@@ -410,7 +414,7 @@ QList<ReachableLink> reachableLinks(const Database& database)
             const QString source = resolveLinkSource(link.source, holderFolder);
             if (source.isEmpty() || hasTable(db, QStringLiteral("main"), link.name))
                 continue;
-            const QString engine = engineFileOf(source);
+            const QString engine = engineFileOf(database, source);
             if (!engine.isEmpty())
                 reachable.append({link, engine});
         } catch (const VbError&) {

@@ -532,6 +532,32 @@ private slots:
         QVERIFY(QFileInfo::exists(jetCacheFile(file)));
     }
 
+    // Whatever the bound, the cache files of an open database and of the file its link reads
+    // stay while it is open, and serve a second open as they are; once it is closed they go.
+    void filesInUseStayWhateverTheBound()
+    {
+        const QString holder = copyOfSource(QStringLiteral("holder.mdb"));
+        const QString linked = m_folder.file(QStringLiteral("linked.mdb"));
+        QFile::remove(linked);
+        QVERIFY(QFile::copy(sourceFile("test2V2000.mdb"), linked));
+        LinkTableOutside(holder, QStringLiteral("MSP_PROJECTS"), linked);
+        SaveSetting(QCoreApplication::applicationName(), QStringLiteral("Cache"), QStringLiteral("JetCacheMB"), QStringLiteral("0"));
+        const QString query = QStringLiteral("select count(*) from MSP_PROJECTS");
+        const QString rows = firstValue(linked, query);
+
+        auto open = Connection::create();
+        open->Open(holder, adModeRead);
+        QVERIFY(QFileInfo::exists(jetCacheFile(copyOfSource(QStringLiteral("other.mdb")))));
+        const QString holderCache = servedCacheFile(holder), linkedCache = servedCacheFile(linked);
+        QVERIFY(!holderCache.isEmpty() && !linkedCache.isEmpty());
+        QCOMPARE(firstValue(holder, query), rows);
+        QCOMPARE(servedCacheFile(holder), holderCache);
+
+        open->Close();
+        QVERIFY(QFileInfo::exists(jetCacheFile(copyOfSource(QStringLiteral("last.mdb")))));
+        QVERIFY(!QFileInfo::exists(holderCache) && !QFileInfo::exists(linkedCache));
+    }
+
     // A cache file gone wrong is made anew from the Jet file, which is not blamed: the right
     // rows every time, and the other file's cache is left as it was.
     void wrongCacheFilesAreMadeAnew_data()
