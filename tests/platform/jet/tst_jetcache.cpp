@@ -991,6 +991,7 @@ private slots:
         prepareJetCaches(batch, 2);
         const QString alone = copyOfSource(QStringLiteral("durable3.mdb"));
         QCOMPARE(firstValue(alone, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+        settleCacheFiles(); // the batch's files are put in place on a thread of their own
         int placed = 0, named = 0;
         const QStringList faults = trustedUnsynced(diskEvents(log), &placed, &named);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
