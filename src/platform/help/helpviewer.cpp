@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace nelbo {
 
@@ -149,25 +150,38 @@ void HelpViewer::showTab(Tab tab)
 
 void HelpViewer::setOwner(QWidget* owner)
 {
-    if (parentWidget() == owner)
+    if (m_owner == owner)
         return;
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
-    const bool shown = isVisible();
-    const QRect place = geometry();
-    setParent(owner, windowFlags());
-    setGeometry(place);
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = owner;
+    // Only the window system's owner changes: a new parent widget would hide the window and
+    // map it again, and the window manager would put it back without its frame's offset.
+    ownWindow();
     if (owner)
         owner->installEventFilter(this);
-    if (shown)
-        show();
+}
+
+void HelpViewer::ownWindow()
+{
+    if (windowHandle())
+        windowHandle()->setTransientParent(m_owner ? m_owner->window()->windowHandle() : nullptr);
+}
+
+void HelpViewer::showEvent(QShowEvent* event)
+{
+    // A window made now, placed but not yet on the screen, gets its owner before it shows.
+    ownWindow();
+    QWidget::showEvent(event);
 }
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    // Before the dialog goes, and its child windows with it.
-    if (watched == parentWidget() && event->type() == QEvent::Hide)
+    // The dialog goes: the window is one of its own, still over the window under the dialog.
+    if (watched == m_owner && event->type() == QEvent::Hide) {
         setOwner(nullptr);
+        raise();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

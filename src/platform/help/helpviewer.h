@@ -4,6 +4,7 @@
 
 #include "platform/help/helpproject.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -34,18 +35,20 @@ public:
 
     WebBrowser* page() const { return m_page; }
 
-    // Makes the window belong to `owner` (nullptr: to none) where it is. A modal dialog blocks
-    // every window but its own, so help asked for while one is open belongs to it; once the
-    // dialog hides, the window is one of its own again and stays open.
+    // Makes the window belong to `owner`'s window (nullptr: to none), where it is. A modal
+    // dialog blocks every window but its own, so help asked for while one is open belongs to
+    // it; once the dialog hides, the window is one of its own again and stays open, in place.
     void setOwner(QWidget* owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* makeContentsTab();
     QWidget* makeIndexTab();
     QWidget* makeSearchTab();
+    void ownWindow();
     void fillLists();
     void findInIndex(const QString& text);
     void showIndexEntry();
@@ -53,6 +56,7 @@ private:
     void showListed(QListWidgetItem* item);
 
     HelpProject m_project;
+    QPointer<QWidget> m_owner;
     QTabWidget* m_tabs = nullptr;
     QListWidget* m_contents = nullptr;
     QLineEdit* m_indexWord = nullptr;

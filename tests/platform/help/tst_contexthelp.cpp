@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <memory>
+
 using namespace nelbo;
 using nelbo::test::TempFolder;
 
@@ -57,6 +59,17 @@ struct HelpDisc {
     QString accessible = dir.write(base + QStringLiteral("Help/Program508/Nelbo02_Program_Help.htm"), page("Accessible", "a"));
     QString accessibleMap = dir.write(base + QStringLiteral("Help/Program508/Nelbo02_Program_Help.helpmap"),
                                       "2000\tNelbo02_Program_Help.htm\tAccessible help\n");
+};
+
+// Counts the times a widget is hidden.
+struct HideCount : QObject {
+    explicit HideCount(QWidget* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+    int count = 0;
 };
 
 QStringList itemTexts(const QListWidget* list)
@@ -271,6 +284,48 @@ private slots:
         delete dialog;
         QVERIFY(help.viewer() && help.viewer()->isVisible());
         QCOMPARE(help.viewer()->page()->LocationPath(), disc.opening);
+    }
+
+    // Help asked for from a modal dialog stays on the screen where it is while the dialog opens
+    // it and while Esc closes the dialog: a window taken off the screen and put back comes
+    // back where the window manager puts it, which was a title bar's height higher.
+    void theHelpWindowStaysWhereItIsWhenTheDialogCloses_data()
+    {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("opened from the dialog") << false;
+        QTest::newRow("open before the dialog") << true;
+    }
+    void theHelpWindowStaysWhereItIsWhenTheDialogCloses()
+    {
+        QFETCH(bool, openBefore);
+        HelpDisc disc;
+        RoboHelp_CSH help;
+        QWidget main;
+        main.show();
+        std::unique_ptr<HideCount> hides;
+        QRect frame;
+        if (openBefore) {
+            QVERIFY(help.RH_ShowHelp(&main, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1000));
+            QVERIFY(QTest::qWaitForWindowExposed(help.viewer()));
+            hides = std::make_unique<HideCount>(help.viewer());
+            frame = help.viewer()->frameGeometry();
+        }
+        QDialog dialog(&main);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(help.RH_ShowHelp(&dialog, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
+        HelpViewer* viewer = help.viewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        if (!openBefore) {
+            hides = std::make_unique<HideCount>(viewer);
+            frame = viewer->frameGeometry();
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(hides->count, 0);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->frameGeometry(), frame);
     }
 
     // The contents asked for (F1 where no topic is mapped, Help > Contents) show the help file's
