@@ -113,7 +113,8 @@ QString realInputBox(const DialogRequest& request, const std::function<void()>& 
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     if (help) {
-        buttons->addButton(QDialogButtonBox::Help);
+        // Its own access key: the standard button has none here, and Alt+H would type into the box.
+        buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
         QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog, help);
     }
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

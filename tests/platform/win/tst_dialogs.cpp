@@ -230,6 +230,36 @@ private slots:
         QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 150, qPrintable(QString::number(width)));
     }
 
+    // The real input box: Alt+H presses Help though the text box has the keys, and types
+    // nothing into it; the answer is the text as it was.
+    void inputBoxHelpAnswersAltH()
+    {
+        responder.deactivate();
+        int helped = 0;
+        bool pressed = false;
+        QTimer user;
+        // Alt+H once the text box has the keys; Enter once Help has answered (a button pressed
+        // by its key shows itself down a moment first) or the box has taken the key.
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
+            if (!edit || !box->isVisible() || QApplication::focusWidget() != edit)
+                return;
+            if (!pressed) {
+                QTest::keyClick(box->windowHandle(), Qt::Key_H, Qt::AltModifier);
+                pressed = true;
+            } else if (helped > 0 || edit->text() != QLatin1String("Sales by state")) {
+                user.stop();
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            }
+        });
+        user.start(10);
+        QCOMPARE(InputBox(QStringLiteral("Enter a title for the grid."), QStringLiteral("Customize Title"),
+                          QStringLiteral("Sales by state"), [&] { ++helped; }),
+                 QStringLiteral("Sales by state"));
+        QCOMPARE(helped, 1);
+    }
+
     void saveDialogCancelCanRaise()
     {
         FileDialogOptions options;
