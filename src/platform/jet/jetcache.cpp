@@ -119,9 +119,10 @@ qint64 cacheLimit()
 namespace {
 
 // The cache files in use, by how their names begin, each with the number of its users. Trims
-// look at it, and remove, under its lock.
-QMutex inUseLock;
-QHash<QString, int> inUse;
+// look at it, and remove, under its lock. Never destroyed: a database that a window's state
+// still holds closes after the statics of this file are gone.
+QMutex& inUseLock = *new QMutex;
+QHash<QString, int>& inUse = *new QHash<QString, int>;
 
 QString pathKeyOf(const QString& canonical)
 {
