@@ -33,9 +33,7 @@ ScratchFile::ScratchFile(const QString& name)
 
 ScratchFile::~ScratchFile()
 {
-    // A large file takes a while to remove.
-    RunAside([this] { m_folder.remove(); });
-    ForgetScratch(m_folder.path());
+    GiveUpScratch(m_folder.path());
 }
 
 void ScratchFile::commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress) const

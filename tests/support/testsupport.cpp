@@ -114,6 +114,30 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments)
     return run;
 }
 
+bool preloaded(const char* library)
+{
+    return qgetenv("LD_PRELOAD").split(' ').contains(library);
+}
+
+void passInRunPreloading(const char* library)
+{
+    const auto joined = [](const QByteArray& list, char separator, const QByteArray& item) {
+        return list.isEmpty() ? item : list + separator + item;
+    };
+    const ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', library));
+    // It comes before the sanitizers' runtime, which must then not insist on being first.
+    const ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
+    const QByteArray row = QTest::currentDataTag() ? QByteArray(QTest::currentDataTag()) : QByteArray();
+    const QByteArray function = QTest::currentTestFunction();
+    const ProgramRun run = runProgram(QCoreApplication::applicationFilePath(),
+                                      {QString::fromLocal8Bit(row.isEmpty() ? function : function + ':' + row)});
+    bool passes = false;
+    for (const QByteArray& line : run.output.split('\n'))
+        passes = passes || (line.startsWith("PASS   : ") && line.endsWith("::" + function + '(' + row + ')'));
+    if (run.exitCode != 0 || !passes)
+        QTest::qFail(qPrintable(run.report()), __FILE__, __LINE__);
+}
+
 QString ProgramRun::report() const
 {
     return QStringLiteral("%1: %2\n--- its output:\n%3--- its errors:\n%4")

@@ -87,6 +87,13 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
+// A library that stands in for calls of the C library (support/syncwatch.c, fulldisk.c) works
+// only when loaded from a process's start. Whether this run has `library` preloaded; if not,
+// passInRunPreloading runs the current test function (and row) again in a run of this test of
+// its own that preloads it, and fails the test unless that run passes it.
+bool preloaded(const char* library);
+void passInRunPreloading(const char* library);
+
 // The sample disc's root when the build has made the disc, else empty: the folder that the
 // environment variable NELBO_DISC names (the Jet disc's, for the second run), or by default the
 // program's folder.

@@ -429,10 +429,8 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields, const CarryOn& c
 void DbfWriter::discard()
 {
     m_spool.reset();
-    if (!m_pending.isEmpty()) {
-        QFile::remove(m_pending);
-        ForgetScratch(m_pending);
-    }
+    if (!m_pending.isEmpty())
+        GiveUpScratch(m_pending);
     m_pending.clear();
 }
 

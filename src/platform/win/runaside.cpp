@@ -14,12 +14,24 @@ namespace {
 // The longest the main thread waits between two turns of its events.
 constexpr std::chrono::milliseconds TurnInterval(10);
 
+thread_local int heldEvents = 0;
+
 } // namespace
+
+EventsHeld::EventsHeld()
+{
+    ++heldEvents;
+}
+
+EventsHeld::~EventsHeld()
+{
+    --heldEvents;
+}
 
 void RunAside(const std::function<void()>& work, const std::function<void()>& poll)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!app || QThread::currentThread() != app->thread() || heldEvents > 0) {
         work();
         return;
     }

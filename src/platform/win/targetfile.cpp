@@ -187,8 +187,7 @@ void TargetFile::discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    RunAside([this] { QFile::remove(m_scratch); });
-    ForgetScratch(m_scratch);
+    GiveUpScratch(m_scratch);
 }
 
 void TargetFile::fail(int error)

@@ -121,6 +121,13 @@ void ForgetScratch(const QString& path)
     saveRecord(r, change, paths);
 }
 
+void GiveUpScratch(const QString& path)
+{
+    const EventsHeld held;
+    removeScratch(path);
+    ForgetScratch(path);
+}
+
 QString ScratchFolderPrefix()
 {
     return ScratchFolderStem + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');

@@ -12,6 +12,9 @@ namespace nelbo {
 // target. Best effort: a record that cannot be written only loses the cleanup.
 void RememberScratch(const QString& path);
 void ForgetScratch(const QString& path);
+// Removes a scratch file or folder of this process and forgets it, letting no window event run
+// meanwhile: a save gives its scratch up as it fails, often while its error unwinds.
+void GiveUpScratch(const QString& path);
 
 // The name of a scratch folder in the temporary folder: "nelbo-save-" and this process's id.
 QString ScratchFolderPrefix();

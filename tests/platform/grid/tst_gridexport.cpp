@@ -5,13 +5,18 @@
 #include "../jet/fixture.h"
 #include "testsupport.h"
 
+#include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/ansi.h"
+#include "platform/win/targetfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <chrono>
+#include <thread>
 
 using namespace nelbo;
 
@@ -216,6 +221,41 @@ private slots:
         const QString nowhere = m_folder.file(QStringLiteral("no/such/folder/out.csv"));
         QCOMPARE(test::errorOf([&] { grid.ExportToFile(nowhere); }), 76L);
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // A failed save gives its scratch file up without letting the window's events run: a
+    // handler failing then, while the save's error unwinds, would end the program. The disk is
+    // kept busy (its syncs held) from the failure on, and another save's scratch file is still
+    // listed as unfinished, so that giving the file up waits on the disk to write that list.
+    void aFailedSaveGivesItsFileUpWithoutEvents()
+    {
+        if (!test::preloaded(NELBO_SYNCWATCH_LIBRARY))
+            return test::passInRunPreloading(NELBO_SYNCWATCH_LIBRARY);
+        const TargetFile unfinished(m_folder.file(QStringLiteral("unfinished.csv")));
+        TDBGrid grid;
+        build(grid);
+        grid.Columns().Item(0).setNumberFormat(FormatTextEvent);
+        grid.Columns().Item(0).setVisible(true);
+        QCoreApplication::processEvents(); // laid out before the save
+        const QString path = m_folder.write(QStringLiteral("held/kept.csv"), "old content");
+        const QString hold = m_folder.file(QStringLiteral("hold"));
+        const test::ScopedEnvironment holding("NELBO_TEST_SYNC_HOLD", QFile::encodeName(hold));
+        std::jthread letThrough;
+        connect(&grid, &TDBGrid::FormatText, &grid, [&](int, QString&) {
+            if (!letThrough.joinable()) {
+                // The disk is busy for a while, and the grid is to show its cells anew.
+                QFile(hold).open(QIODevice::WriteOnly);
+                letThrough = std::jthread([hold] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    QFile::remove(hold);
+                });
+                grid.Refresh();
+            }
+            throw VbError(13, QStringLiteral("Type mismatch"));
+        });
+        QCOMPARE(test::errorOf([&] { grid.ExportToDelimitedFile(path, AllRows, QStringLiteral(",")); }), 13L);
+        QCOMPARE(readAll(path), QByteArray("old content"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.csv"});
     }
 };
 

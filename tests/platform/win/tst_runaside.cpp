@@ -2,6 +2,7 @@
 // timers and tells progress; what the work throws reaches the caller; off the program's thread
 // the work runs in place. A writer aside that is slow to take the next piece (a slow disk)
 // keeps the caller's turns coming, and a stop asked for in one of them hands nothing over.
+// While events are held (clean-up as a save fails), none runs however long the work takes.
 
 #include "platform/win/asidewriter.h"
 #include "platform/win/errnums.h"
@@ -92,6 +93,19 @@ private slots:
             writer.finish();
         }
         QCOMPARE(written, stopped ? std::vector<int>({1, 2}) : std::vector<int>({1, 2, 3}));
+    }
+
+    void whileEventsAreHeldNoneRuns()
+    {
+        std::atomic<bool> timerRan = false;
+        QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+        {
+            const EventsHeld held;
+            RunAside([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+            QVERIFY(!timerRan);
+        }
+        RunAside([&timerRan] { waitFor(timerRan); });
+        QVERIFY(timerRan);
     }
 
     void offTheProgramsThreadTheWorkRunsInPlace()
