@@ -18,6 +18,7 @@
 #include <QLocale>
 
 #include <limits>
+#include <utility>
 
 namespace nelbo {
 
@@ -90,13 +91,8 @@ void ivrasave::Save()
                 throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
             checkCapacity(rsGrid->RecordCount(), rsGrid->fieldCount());
         }
-        if (RecordLayout) {
+        if (RecordLayout)
             OpenRecLayout(filename);
-            if (!m_layout.isOpen()) {
-                markUnwritten();
-                return;
-            }
-        }
 
         if (DataStyles == DataStyleRecordset) {
             m_copy = rsGrid->Clone();
@@ -163,10 +159,11 @@ bool ivrasave::writeLibraryFile()
 
 void ivrasave::OpenRecLayout(const QString& path)
 {
+    m_layoutFailure.reset();
     try {
         m_layout.open(path);
     } catch (const VbError& error) {
-        ShowError(error);
+        m_layoutFailure = error;
     }
 }
 
@@ -189,11 +186,19 @@ QStringList ivrasave::fieldNames(const jet::Recordset& recordset)
 
 void ivrasave::writeLayout()
 {
-    if (!m_layout.isOpen())
-        return;
-    for (const LayoutLine& line : m_layoutLines)
-        m_layout.writeLine(line.name, line.type, line.size);
-    m_layout.commit();
+    std::optional<VbError> failure = std::exchange(m_layoutFailure, std::nullopt);
+    if (m_layout.isOpen()) {
+        try {
+            for (const LayoutLine& line : m_layoutLines)
+                m_layout.writeLine(line.name, line.type, line.size);
+            m_layout.commit();
+        } catch (const VbError& error) {
+            m_layout.discard();
+            failure = error;
+        }
+    }
+    if (failure)
+        ShowError(failure->number(), QStringLiteral("The file was saved, but not its record layout: ") + failure->description());
 }
 
 void ivrasave::abort(const VbError& error)

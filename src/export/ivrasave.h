@@ -28,6 +28,7 @@
 #include "export/recordlayout.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
+#include "platform/win/vberror.h"
 #include "platform/win/writeprogress.h"
 
 #include <QObject>
@@ -35,6 +36,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nelbo {
@@ -80,8 +82,8 @@ public:
 
     void Save();
 
-    // Starts the record-layout file for a target path; a failure is reported with ShowError
-    // and leaves no file open.
+    // Starts the record-layout file for a target path. A failure leaves no file open and is
+    // told once the saved file is written (the save goes on without its layout).
     void OpenRecLayout(const QString& path);
     // Writes a new database at path with one table of the source's fields (names in upper
     // case and distinct, same types and sizes) and every record of the source, raising
@@ -137,7 +139,8 @@ private:
     void fieldLines(const jet::Recordset& recordset, const QStringList& names);
     // A recordset's field names as the saved table's columns: upper case, valid, distinct.
     static QStringList fieldNames(const jet::Recordset& recordset);
-    // Writes the layout lines and puts the file in place.
+    // Writes the layout lines and puts the file in place, once the saved file is written; a
+    // layout that could not be started or written is said once, and the saved file stays.
     void writeLayout();
     // The library export of the copy, with FileProgress and Stop; false when it did not finish.
     bool writeLibraryFile();
@@ -163,6 +166,7 @@ private:
 
     QString m_tableName;
     RecordLayoutFile m_layout;
+    std::optional<VbError> m_layoutFailure; // why the layout could not be started
     std::vector<LayoutLine> m_layoutLines;
     std::unique_ptr<StagedJetTable> m_jetTable; // the grid copy's MDB table
     jet::RecordsetPtr m_copy;                   // the recordset's rows to export

@@ -252,7 +252,8 @@ private slots:
         QTest::addColumn<QString>("message"); // start of the library's message box, or empty
         QTest::newRow("no known type") << "raw.html" << false << "5: Files of this type are not saved" << "";
         QTest::newRow("name unchanged") << "savefile" << true << "5: Files of this type are not saved" << "";
-        QTest::newRow("layout beside a file") << "notafolder/raw.dbf" << true << "76: Path not found" << "";
+        // The layout cannot be written either: the one failure is told once.
+        QTest::newRow("layout beside a file") << "notafolder/raw.dbf" << true << "" << "OpenOutFile error. ";
         QTest::newRow("mdb beside a file") << "notafolder/raw.mdb" << false << "76: Path not found" << "";
         QTest::newRow("library cannot open") << "notafolder/raw.dbf" << false << "" << "OpenOutFile error. ";
     }

@@ -255,23 +255,26 @@ private slots:
         QCOMPARE(filesIn(folder), QStringList({name}));
     }
 
-    // Any name the folder takes saves, though the scratch file beside it has a longer one; a
-    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said so.
+    // Any name the folder takes saves, though the scratch file beside it has a longer one. A
+    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said once;
+    // the file named is saved all the same.
     void longNamesSave_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("bytes");  // of the file name
         QTest::addColumn<bool>("accented");
-        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("layout"); // the layout's name fits
         for (const char* type : {"txt", "csv", "xls", "htm", "xml"})
             QTest::addRow("%s, 255 bytes", type) << QString::fromLatin1(type) << 255 << false << true;
         for (const char* type : {"mdb", "dbf", "wk1", "wb1"}) {
             QTest::addRow("%s, 236 bytes", type) << QString::fromLatin1(type) << 236 << false << true;
             QTest::addRow("%s, 252 bytes: layout of 255", type) << QString::fromLatin1(type) << 252 << false << true;
             QTest::addRow("%s, 253 bytes: layout too long", type) << QString::fromLatin1(type) << 253 << false << false;
+            QTest::addRow("%s, 255 bytes: layout too long", type) << QString::fromLatin1(type) << 255 << false << false;
         }
         QTest::newRow("csv, accented, 255 bytes") << "csv" << 255 << true << true;
         QTest::newRow("dbf, accented, 252 bytes") << "dbf" << 252 << true << true;
+        QTest::newRow("dbf, accented, 254 bytes: layout too long") << "dbf" << 254 << true << false;
     }
 
     void longNamesSave()
@@ -279,7 +282,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, bytes);
         QFETCH(bool, accented);
-        QFETCH(bool, saved);
+        QFETCH(bool, layout);
         test::ShellRecorder shell;
         TDBGrid grid;
         bindPlain(grid, m_rows3000);
@@ -293,21 +296,22 @@ private slots:
         QCOMPARE(QFile::encodeName(name).size(), bytes);
         const QString path = m_folder.write(rowFolder(QStringLiteral("long")) + QLatin1Char('/') + name, Earlier);
         test::answerOk(3);
-        QCOMPARE(save(grid, path, true), saved);
-        const QString layout = stem + QStringLiteral("_RL.txt");
-        if (saved) {
+        QVERIFY(save(grid, path, true));
+        QVERIFY(test::fileBytes(path) != Earlier);
+        const QString layoutName = stem + QStringLiteral("_RL.txt");
+        const bool layoutRoute = SaveRouteOf(type) == SaveRoute::ExportObject;
+        const QStringList expected = layoutRoute && layout ? QStringList{name, layoutName} : QStringList{name};
+        QCOMPARE(filesIn(folder), expected);
+        if (layout) {
             QCOMPARE(shell.errors, QStringList());
-            QVERIFY(test::fileBytes(path) != Earlier);
-            const QStringList expected = SaveRouteOf(type) == SaveRoute::ExportObject ? QStringList{name, layout} : QStringList{name};
-            QCOMPARE(filesIn(folder), expected);
         } else {
             QCOMPARE(shell.errors.size(), 1);
-            QVERIFY2(shell.errors.first().contains(layout) &&
-                         shell.errors.first().contains(QStringLiteral("its name is 256 bytes long, and a file name "
-                                                                      "in this folder holds at most 255 bytes")),
-                     qPrintable(shell.errors.first()));
-            QCOMPARE(test::fileBytes(path), Earlier);
-            QCOMPARE(filesIn(folder), QStringList{name});
+            const QString said = shell.errors.first();
+            QVERIFY2(said.contains(QStringLiteral("saved, but not its record layout")) && said.contains(layoutName) &&
+                         said.contains(QStringLiteral("its name is %1 bytes long, and a file name in this folder "
+                                                      "holds at most 255 bytes")
+                                           .arg(QFile::encodeName(layoutName).size())),
+                     qPrintable(said));
         }
     }
 
