@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace nelbo::oex {
 namespace {
@@ -421,8 +422,13 @@ Failure DbfWriter::writeTable(const std::vector<Field>& fields, const CarryOn& c
     }
     // shapelib does not report a failed flush at the close: check that every byte arrived.
     const qint64 headerLength = 32 + 32 * static_cast<qint64>(fields.size()) + 1;
-    if (QFileInfo(m_pending).size() < headerLength + static_cast<qint64>(recordLength) * m_records)
-        return writeFailure(QString::fromLocal8Bit(std::strerror(closeError != 0 ? closeError : ENOSPC)));
+    const qint64 expected = headerLength + static_cast<qint64>(recordLength) * m_records;
+    struct stat written {};
+    if (::stat(QFile::encodeName(m_pending).constData(), &written) != 0)
+        return writeFailure(QString::fromLocal8Bit(std::strerror(errno))); // its folder has gone, say
+    if (written.st_size < expected)
+        return writeFailure(closeError != 0 ? QString::fromLocal8Bit(std::strerror(closeError))
+                                            : QStringLiteral("it holds %1 of its %2 bytes").arg(written.st_size).arg(expected));
     return {};
 }
 

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace nelbo;
 using namespace nelbo::test;
 
@@ -46,6 +49,8 @@ private slots:
     void failedRecordVoidsExport();
     void closingEnvironmentDiscardsOutput();
     void stopWhileCompletingDiscardsOutput();
+    void vanishedFolderGivesTheSystemsReason_data();
+    void vanishedFolderGivesTheSystemsReason();
     void valuesLastOneRecord();
 };
 
@@ -237,6 +242,43 @@ void tst_oexcalls::stopWhileCompletingDiscardsOutput()
     QCOMPARE(OEX_CloseEnvironment(env), OEX_OK);
     QCOMPARE(readFile(path), QByteArray("the old file"));
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("t.dbf")});
+}
+
+void tst_oexcalls::vanishedFolderGivesTheSystemsReason_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whileClosing"); // else before the close
+    // A DBF table's records are written as the export closes.
+    QTest::newRow("DBF, while its records are written") << int(OEX_FORMAT_DBF) << "t.dbf" << true;
+    QTest::newRow("DBF") << int(OEX_FORMAT_DBF) << "t.dbf" << false;
+    QTest::newRow("WK1") << int(OEX_FORMAT_WK1) << "t.wk1" << false;
+    QTest::newRow("WB1") << int(OEX_FORMAT_WB1) << "t.wb1" << false;
+}
+
+void tst_oexcalls::vanishedFolderGivesTheSystemsReason()
+{
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QFETCH(bool, whileClosing);
+    TempFolder folder;
+    const QString out = folder.file(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const std::int32_t env = environmentWithOneVariable();
+    QCOMPARE(OEX_OpenOutFile(env, format, out + u'/' + name), OEX_OK);
+    for (const char* text : {"a", "b", "c"}) {
+        OEX_SetVarAnyFromStr(env, 0, QString::fromLatin1(text));
+        QCOMPARE(OEX_WriteRecord(env), OEX_OK);
+    }
+    const auto vanish = [&out] { return QDir(out).removeRecursively(); };
+    if (!whileClosing)
+        QVERIFY(vanish());
+    const std::int32_t status = OEX_CloseFiles(env, [&](qint64 written) { return written > 1 || vanish(); });
+    QVERIFY(status < 0);
+    const QString message = messageOf(env);
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(message));
+    OEX_CloseEnvironment(env);
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 void tst_oexcalls::valuesLastOneRecord()
