@@ -11,6 +11,7 @@
 #include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "export/scratchfile.h"
+#include "platform/grid/numberformat.h"
 #include "platform/win/targetfile.h"
 #include "platform/win/unfinishedsaves.h"
 #include "refdata/datalocation.h"
@@ -400,6 +401,56 @@ private slots:
             QCOMPARE(test::fileBytes(path), Earlier);
             QCOMPARE(filesIn(folder), QStringList({"table.mdb"}));
         }
+    }
+
+    // A code's meaning (from the grid's event or its value list) is measured in the UTF-16
+    // units a Jet text column counts: up to 255 it stays in a text column, past that the column
+    // becomes long text. Either way it is saved whole.
+    void mdbMeaningsFitByUtf16Units_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<int>("type");
+        const QString smile = QStringLiteral("\U0001F600");
+        for (const bool listed : {false, true}) {
+            const char* source = listed ? "value list" : "event";
+            QTest::addRow("%s, 127 emoji and a letter: 255 units", source)
+                << listed << smile.repeated(127) + QLatin1Char('m') << int(jet::adVarWChar);
+            QTest::addRow("%s, 128 emoji: 256 units", source) << listed << smile.repeated(128) << int(jet::adLongVarWChar);
+        }
+    }
+
+    void mdbMeaningsFitByUtf16Units()
+    {
+        QFETCH(bool, listed);
+        QFETCH(QString, meaning);
+        QFETCH(int, type);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows3000);
+        Column& stub = grid.Columns().Add(1);
+        stub.setCaption(QStringLiteral("Meaning of CODE"));
+        stub.setDataField(QStringLiteral("CODE"));
+        stub.setVisible(true);
+        if (listed) {
+            stub.ValueItems().Add(QStringLiteral("C2500"), meaning);
+            stub.ValueItems().setTranslate(true);
+        } else {
+            stub.setNumberFormat(FormatTextEvent);
+            connect(&grid, &TDBGrid::FormatText, &grid, [&meaning](int, QString& text) {
+                if (text == QLatin1String("C2500"))
+                    text = meaning;
+            });
+        }
+        const QString path = m_folder.file(rowFolder(QStringLiteral("meanings")) + QStringLiteral("/table.mdb"));
+        QDir().mkpath(QFileInfo(path).path());
+        test::answerOk(2);
+        QVERIFY(save(grid, path, true));
+        QCOMPARE(shell.errors, QStringList());
+        const test::SavedTable saved = test::readSavedTable(path);
+        QCOMPARE(saved.rows.size(), 3000);
+        QCOMPARE(saved.rows.at(2499).value(1), meaning);
+        QCOMPARE(saved.fields.value(1).section(QLatin1Char(' '), -2, -2).toInt(), type);
     }
 
     // A WB1 notebook holds code page 1252 only: a text beyond it is refused, never a "?".
