@@ -349,11 +349,6 @@ QList<DiskEvent> heldUntil(const QList<DiskEvent>& events, const QByteArray& mar
     return held;
 }
 
-QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
-{
-    return list.isEmpty() ? item : list + separator + item;
-}
-
 } // namespace
 
 class tst_jetcache : public QObject {
@@ -375,16 +370,11 @@ class tst_jetcache : public QObject {
     // be loaded from the process's start; it passes when that run passes it.
     void runUnderSyncWatch()
     {
-        const QByteArray function = QTest::currentTestFunction();
         const test::ScopedEnvironment hold("NELBO_TEST_SYNC_HOLD", QFile::encodeName(m_folder.file(QStringLiteral("hold"))));
-        const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_SYNCWATCH_LIBRARY));
-        // It comes before the sanitizers' runtime, which must then not insist on being first.
-        const test::ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
         const QString log = m_folder.file(QStringLiteral("disk.log"));
         QFile::remove(log); // another run's
         const test::ScopedEnvironment watch("NELBO_TEST_SYNC_LOG", QFile::encodeName(log));
-        const test::ProgramRun run = test::runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
-        QVERIFY2(run.exitCode == 0 && run.output.contains("PASS   : tst_jetcache::" + function + "()"), qPrintable(run.report()));
+        test::passInRunPreloading(NELBO_SYNCWATCH_LIBRARY);
     }
 
 private slots:
