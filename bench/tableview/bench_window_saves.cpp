@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     InstallGridSaver();
     GridSaver.SaveDirect = [&gaps](TDBGrid& grid, const QString& path, const QString& type,
                                    const WriteProgress& progress) {
-        SaveDirect(grid, path, type, [&gaps, progress](qint64 done, qint64 total) {
+        return SaveDirect(grid, path, type, [&gaps, progress](qint64 done, qint64 total) {
             gaps.report();
             return progress(done, total);
         });

@@ -22,6 +22,7 @@
 #include "tableview/gridcolumns.h"
 #include "tableview/gridwindow.h"
 #include "tableview/preferencesdialog.h"
+#include "tableview/savejob.h"
 #include "tableview/sortdialog.h"
 
 #include <QAction>
@@ -47,39 +48,15 @@ void frmCompare::mnuFileSaveAs_Click()
         return;
     const MousePointerGuard hourglass;
     QAction* stop = toolButton(QStringLiteral("Stop"));
-    // The Stop key and the progress bar while a save writes, whichever the route.
-    struct SavingScope {
-        frmCompare& window;
-        QAction* stop;
-        SavingScope(frmCompare& w, QAction* key, std::function<void()> stopSave) : window(w), stop(key)
-        {
-            window.m_stop = std::move(stopSave);
-            window.Saving = true;
-            stop->setVisible(true);
-            stop->setEnabled(true);
-        }
-        ~SavingScope() { hideStop(); window.Saving = false; }
-        void hideStop()
-        {
-            window.m_stop = nullptr;
-            stop->setEnabled(false);
-            stop->setVisible(false);
-            SetMainProgress(0);
-        }
-    };
     try {
         const QString path = GetSaveFileName(SaveAsDialogOptions());
         const QString type = SaveTypeOf(path);
         DoEvents();
         if (!path.isEmpty()) {
+            SaveEnd end = SaveEnd::Finished;
             if (SaveRouteOf(type) != SaveRoute::ExportObject) {
-                bool stopped = false;
-                const SavingScope saving(*this, stop, [&stopped] { stopped = true; });
-                SaveDirect(*TDBGCompare, path, type, [&stopped](qint64 done, qint64 total) {
-                    SetMainProgress(total > 0 ? std::max(1LL, roundHalfEven(double(done) / double(total) * 100)) : 1);
-                    DoEvents();
-                    return !stopped;
-                });
+                SaveJob saving(stop, Saving, m_save);
+                end = SaveDirect(*TDBGCompare, path, type, saving.progress());
             } else {
                 ivrasave save;
                 const double rows = MaxRow().toDouble();
@@ -90,14 +67,14 @@ void frmCompare::mnuFileSaveAs_Click()
                     DoEvents();
                 });
                 connect(&save, &ivrasave::FileEnd, this, [] { SetMainProgress(0); });
-                SavingScope saving(*this, stop, [&save] { save.Cancel = true; });
+                const SaveJob saving(stop, Saving, m_save, [&save] { save.Cancel = true; });
                 PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
                 save.Save();
-                saving.hideStop();
-                if (!save.Failed) // a failure has said why
-                    ShowSaveOutcome(save.Cancel || m_cancelled);
+                end = save.Failed ? SaveEnd::Failed : save.Cancel || m_cancelled ? SaveEnd::Stopped : SaveEnd::Finished;
                 m_cancelled = false;
             }
+            if (end != SaveEnd::Failed) // a failure has said why
+                ShowSaveOutcome(end == SaveEnd::Stopped);
         }
     } catch (const VbError& error) {
         if (error.number() != err::DialogCancelled)
@@ -110,10 +87,8 @@ void frmCompare::mnuFileSaveAs_Click()
 
 void frmCompare::tbStop_Click()
 {
-    if (!m_stop)
-        return;
-    m_stop();
-    ShowStatus(QStringLiteral("Aborting save"), true);
+    if (m_save)
+        m_save->stop();
 }
 
 void frmCompare::mnuFilePrint_Click()

@@ -155,8 +155,8 @@ void frmCompare::Form_Activate()
 void frmCompare::closeEvent(QCloseEvent* event)
 {
     // A save in progress is stopped first; the window closes once it has ended.
-    if (m_stop) {
-        m_stop();
+    if (m_save) {
+        tbStop_Click();
         m_closeAfterSave = true;
         event->ignore();
         return;

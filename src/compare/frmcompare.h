@@ -17,7 +17,6 @@
 #include "tableview/comparehook.h"
 
 #include <QHash>
-#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,6 +28,7 @@ class QToolBar;
 
 namespace nelbo {
 
+class SaveJob;
 class TDBGrid;
 
 class frmCompare : public QWidget, public TableWindow {
@@ -126,7 +126,7 @@ private:
     QString m_hoverCode; // the code last found without a footnote
     bool m_cancelled = false;
     bool m_unloading = false;
-    std::function<void()> m_stop; // stops the save under way, while Save As runs
+    SaveJob* m_save = nullptr; // the save under way, for the Stop key
     bool m_closeAfterSave = false;
 };
 

@@ -1,6 +1,5 @@
 #include "export/gridwriters.h"
 
-#include "export/saveas.h"
 #include "export/scratchfile.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/errnums.h"
@@ -10,7 +9,7 @@
 
 namespace nelbo {
 
-void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSelector, const WriteProgress& progress)
+SaveEnd SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSelector, const WriteProgress& progress)
 {
     MousePointerGuard hourglass;
     try {
@@ -27,16 +26,16 @@ void SaveGrid(TDBGrid& grid, const QString& path, const QString& type, int rowSe
             grid.ExportToFile(path, false, rowSelector, progress);
         else
             throw VbError(err::InvalidCall, QStringLiteral("The grid is not saved as %1 files.").arg(type));
-        ShowSaveOutcome(false);
+        return SaveEnd::Finished;
     } catch (const VbError& error) {
         if (error.number() == err::UserInterrupt)
-            ShowSaveOutcome(true);
-        else
-            ShowError(error);
+            return SaveEnd::Stopped;
+        ShowError(error);
+        return SaveEnd::Failed;
     }
 }
 
-void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path, const WriteProgress& progress)
+SaveEnd SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path, const WriteProgress& progress)
 {
     ShowStatus(QStringLiteral("Saving in XML format"), true);
     // The recordset will not write over a file, so it writes a scratch file that then takes
@@ -48,10 +47,9 @@ void SaveGridXML(const jet::RecordsetPtr& recordset, const QString& path, const 
     } catch (const VbError& error) {
         if (error.number() != err::UserInterrupt)
             throw;
-        ShowSaveOutcome(true);
-        return;
+        return SaveEnd::Stopped;
     }
-    ShowSaveOutcome(false);
+    return SaveEnd::Finished;
 }
 
 } // namespace nelbo

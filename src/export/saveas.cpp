@@ -73,15 +73,14 @@ int DataFormatOf(const QString& type)
     return 0;
 }
 
-void SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)
+SaveEnd SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)
 {
     if (SaveRouteOf(type) == SaveRoute::XmlWriter) {
         if (!grid.DataSource())
             throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
-        SaveGridXML(grid.DataSource(), path, progress);
+        return SaveGridXML(grid.DataSource(), path, progress);
     }
-    else
-        SaveGrid(grid, path, type, grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows, progress);
+    return SaveGrid(grid, path, type, grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows, progress);
 }
 
 void PrepareExport(ivrasave& save, TDBGrid& grid, const QString& path, const QString& type, long long rowCount)

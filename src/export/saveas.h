@@ -5,12 +5,14 @@
 //
 //   path = GetSaveFileName(SaveAsDialogOptions());       // Cancel raises 32755
 //   type = SaveTypeOf(path);
-//   route GridWriter or XmlWriter: show Stop, SaveDirect(grid, path, type, progress); hide Stop;
-//   route ExportObject: make an ivrasave, connect its events, show Stop,
-//       PrepareExport(save, grid, path, type, rowCount); save.Save(); hide Stop;
-//       unless save.Failed (its reason shown): ShowSaveOutcome(save.Cancel || window cancelled);
+//   route GridWriter or XmlWriter: end = SaveDirect(grid, path, type, progress);
+//   route ExportObject: make an ivrasave, connect its events,
+//       PrepareExport(save, grid, path, type, rowCount); save.Save();
+//   either under a SaveJob (tableview/savejob.h); once that has ended, unless the save failed
+//   (its reason shown): ShowSaveOutcome(stopped or cancelled).
 
 #include "platform/win/writeprogress.h"
+#include "tableview/gridsaver.h"
 
 #include <QString>
 
@@ -44,8 +46,8 @@ int DataFormatOf(const QString& type);
 
 // The direct routes: SaveGrid with the selected rows when any row of the grid is selected,
 // else all rows; or SaveGridXML with the grid's recordset (whose errors are raised). Either
-// reports its progress and stops when `progress` answers false.
-void SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress = {});
+// reports its progress and stops when `progress` answers false, and gives how it ended.
+SaveEnd SaveDirect(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress = {});
 
 // The export object's settings for a save from a grid window: the grid copy when the Format
 // preference is on, else the recordset; the layout file when the Layout preference is on; the

@@ -1,6 +1,6 @@
 #include "shell/escapekey.h"
 
-#include "shell/stopshow.h"
+#include "shell/runningjob.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,8 +27,11 @@ protected:
         auto* target = static_cast<QWidget*>(watched);
         if (target != m_window && !m_window->isAncestorOf(target))
             return false;
-        // An Esc pressed to stop a job, arriving as the job ends, must not throw the window away.
-        if (!JobRunsOrJustEnded())
+        // An Esc while a job runs, or arriving as it ends, was pressed to stop the job: it must
+        // not throw the window away.
+        if (JobRunsOrJustEnded())
+            StopRunningJobs();
+        else
             m_close();
         return true;
     }

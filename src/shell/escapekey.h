@@ -1,7 +1,7 @@
 #pragma once
 // The Esc key of a child window: pressed in the window or in any of its controls, it closes
 // the window. A drop-down list or menu open over the window takes its own Esc first, and an
-// Esc while a long job runs or just after it ends only stops the job (stopshow.h).
+// Esc while a job runs or just after it ends only stops the job (runningjob.h).
 
 #include <functional>
 

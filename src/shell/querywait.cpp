@@ -1,6 +1,7 @@
 #include "shell/querywait.h"
 
 #include "platform/jet/backgroundquery.h"
+#include "shell/runningjob.h"
 #include "shell/stopshow.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@ constexpr int AnswerMs = 15;
 
 bool waitShowingProgress(jet::BackgroundQuery& query)
 {
+    // A job however short: an Esc pressed as it ran, arriving once it has ended, is meant for it.
+    // Its Stop is the shown job's, below.
+    const RunningJob job;
     // Meanwhile the windows still paint; input waits, as nothing shows that a job runs.
     QElapsedTimer waited;
     waited.start();

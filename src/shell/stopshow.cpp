@@ -2,12 +2,12 @@
 
 #include "platform/win/runtime.h"
 #include "shell/mainform.h"
+#include "shell/runningjob.h"
 #include "shell/statusbar.h"
 #include "shell/statusline.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 namespace nelbo {
@@ -22,10 +23,6 @@ namespace nelbo {
 namespace {
 
 const QString StopKeyName = QStringLiteral("cmdStopJob");
-
-// How long after a job an Esc is still taken as meant for the job: one pressed as the job
-// ended arrives once the job's code has returned.
-constexpr int LateEscapeMs = 1000;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -78,6 +75,7 @@ public:
         if (m_depth++ > 0)
             return;
         m_stopped = false;
+        m_job.emplace([this] { m_stopped = true; });
         m_percent = -1;
         m_shownStatus.clear();
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -128,12 +126,8 @@ public:
         for (const QPointer<QWidget>& window : std::exchange(m_closing, {}))
             if (window)
                 QTimer::singleShot(0, window, [window] { window->close(); });
-        // The moment after a job counts from when its code has returned, too.
-        m_ended.start();
-        QTimer::singleShot(0, this, [this] { m_ended.start(); });
+        m_job.reset();
     }
-
-    bool runsOrJustEnded() const { return m_depth > 0 || (m_ended.isValid() && m_ended.elapsed() < LateEscapeMs); }
 
     QToolButton* shownStopKey() const { return m_stopKey; }
 
@@ -152,9 +146,8 @@ protected:
         }
         if (!isUserInput(event->type()))
             return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            m_stopKey && m_stopKey->isVisible()) {
-            m_stopped = true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            StopRunningJobs();
             return true;
         }
         // The window system's events reach a window first, then the widget it picks.
@@ -191,7 +184,7 @@ private:
     long m_savedProgress = 0;
     QPointer<QToolButton> m_stopKey;
     QList<QPointer<QWidget>> m_closing;
-    QElapsedTimer m_ended;
+    std::optional<RunningJob> m_job;
 };
 
 StopShow& stopShow()
@@ -215,11 +208,6 @@ bool StopShowProgress(int percent, const QString& status)
 void StopShowEnd()
 {
     stopShow().ended();
-}
-
-bool JobRunsOrJustEnded()
-{
-    return stopShow().runsOrJustEnded();
 }
 
 QToolButton* StatusStopKey()

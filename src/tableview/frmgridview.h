@@ -36,7 +36,8 @@ namespace nelbo {
 class SSTree;
 class TDBGrid;
 class TreeNode;
-struct ExportEvents;
+class SaveJob;
+enum class SaveEnd;
 
 class frmGridView : public QWidget, public GridViewMembers {
     Q_OBJECT
@@ -155,18 +156,16 @@ private:
     void setExpandKeyVisible(bool visible);
     // The current record's place in the main window's record panel ("15 of 230").
     void showRecordPosition();
-    // The routes of Save As: the direct writers, the export object.
-    void saveDirectly(const QString& path, const QString& type);
-    void saveThroughExportObject(const QString& path, const QString& type);
-    // Shows the Stop key and sets Saving while a save runs, Stop reaching `events`.
-    class SavingScope;
+    // The routes of Save As: the direct writers, the export object; each gives how it ended.
+    SaveEnd saveDirectly(const QString& path, const QString& type);
+    SaveEnd saveThroughExportObject(const QString& path, const QString& type);
 
     GridViewState m_state;
     bool m_unloading = false;
     QHash<QString, QString> m_stubTables; // a field's stub table, looked up once
     QMap<QString, QStringList> m_unreadMeanings; // why a dictionary cannot be read: its stub columns
     QString m_hoverCode;                  // the code last found without a footnote
-    ExportEvents* m_export = nullptr;     // the running save's events (its Stop) while it saves
+    SaveJob* m_save = nullptr;            // the save under way, for the Stop key
     bool m_closeAfterSave = false;        // closed while saving: close when the save ends
 };
 

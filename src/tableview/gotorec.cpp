@@ -5,6 +5,7 @@
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "refdata/shellhooks.h"
+#include "shell/runningjob.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,13 +69,18 @@ void MoveToRecord(jet::Recordset& rs, qint64 RecNum, qint64 maxRow, const std::f
             ShowStatus(QStringLiteral("Moving to record: ") + QString::number(target), true);
             qint64 counter = rs.AbsolutePosition() + 1;
             const jet::RecordsetPtr steps = rs.Clone();
-            for (int n = GotoRecSteps(counter, target); n > 0 && !closing(); --n) {
+            bool stopped = false;
+            const RunningJob moving([&stopped] { stopped = true; });
+            for (int n = GotoRecSteps(counter, target); n > 0 && !closing() && !stopped; --n) {
                 steps->Move(GotoRecStep);
                 counter += GotoRecStep;
                 DoEvents();
             }
-            steps->setAbsolutePosition(static_cast<long>(target));
-            rs.setBookmark(steps->bookmark());
+            // Stopped by the user (Esc), the current row stays where it was.
+            if (!stopped) {
+                steps->setAbsolutePosition(static_cast<long>(target));
+                rs.setBookmark(steps->bookmark());
+            }
         }
     } catch (const VbError& error) {
         ShowError(error);

@@ -35,8 +35,9 @@ bool HasRecords(const jet::RecordsetPtr& rs);
 
 // Moves the recordset: RecNum 0 to the last row, 1 to the first, n to row n (the last row
 // when maxRow is smaller). A move to row n shows "Moving to record: " and the target, with
-// the hourglass, and stops stepping once `closing` answers true. The status is a blank at the
-// end; failures are reported with ShowError.
+// the hourglass, and stops stepping once `closing` answers true; Esc meanwhile stops the move
+// and leaves the current row. The status is a blank at the end; failures are reported with
+// ShowError.
 void MoveToRecord(jet::Recordset& rs, qint64 RecNum, qint64 maxRow, const std::function<bool()>& closing);
 
 } // namespace nelbo

@@ -25,10 +25,10 @@ struct ExportEvents {
     std::function<void()> Stop;
 };
 
-// How a save through the export object ended.
-enum class ExportEnd {
+// How a save ended.
+enum class SaveEnd {
     Finished,
-    Stopped, // by Stop, or by its window closed
+    Stopped, // by Stop or Esc, or by its window closed
     Failed,  // on a failure, already shown with its reason
 };
 
@@ -41,13 +41,13 @@ struct GridSaverHooks {
     // export object's.
     Hook<bool(const QString& type)> SavesDirectly{"GridSaver.SavesDirectly"};
     // The direct writers: all rows or the selected ones, telling `progress` how far they have
-    // come and stopping when it answers false; they report their own outcome, and raise the
+    // come and stopping when it answers false; they give how the save ended, and raise the
     // errors of the XML writer.
-    Hook<void(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)> SaveDirect{
+    Hook<SaveEnd(TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& progress)> SaveDirect{
         "GridSaver.SaveDirect"};
     // The export object: made for the grid, path, type and row count, its events sent to
     // `events` (which also receives its Stop), saved; gives how the save ended.
-    Hook<ExportEnd(TDBGrid& grid, const QString& path, const QString& type, long long rowCount, ExportEvents& events)>
+    Hook<SaveEnd(TDBGrid& grid, const QString& path, const QString& type, long long rowCount, ExportEvents& events)>
         SaveThroughExportObject{"GridSaver.SaveThroughExportObject"};
     // The closing message of the export object's route: "Saving aborted" or "Finished Saving!".
     Hook<void(bool aborted)> ShowOutcome{"GridSaver.ShowOutcome"};
@@ -89,7 +89,7 @@ auto ExportObjectRoute(Prepare prepare)
         events.Stop = [&save] { save.Cancel = true; };
         prepare(save, grid, path, type, rowCount);
         save.Save();
-        return save.Failed ? ExportEnd::Failed : save.Cancel ? ExportEnd::Stopped : ExportEnd::Finished;
+        return save.Failed ? SaveEnd::Failed : save.Cancel ? SaveEnd::Stopped : SaveEnd::Finished;
     };
 }
 

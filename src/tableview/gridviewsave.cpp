@@ -12,8 +12,8 @@
 #include "tableview/gridsaver.h"
 #include "tableview/gridsetup.h"
 #include "tableview/gridwindow.h"
+#include "tableview/savejob.h"
 
-#include <QAction>
 #include <QElapsedTimer>
 #include <QSplitter>
 #include <QTimer>
@@ -26,35 +26,6 @@ namespace {
 constexpr qint64 EventIntervalMs = 20;
 
 } // namespace
-
-class frmGridView::SavingScope {
-public:
-    SavingScope(frmGridView& window, ExportEvents& events)
-        : m_window(window), m_stop(window.toolButton(QStringLiteral("Stop")))
-    {
-        m_stop->setVisible(true);
-        m_stop->setEnabled(true);
-        m_window.Saving = true;
-        m_window.m_export = &events;
-    }
-    ~SavingScope()
-    {
-        hideStop();
-        m_window.Saving = false;
-    }
-    void hideStop()
-    {
-        m_window.m_export = nullptr;
-        m_stop->setEnabled(false);
-        m_stop->setVisible(false);
-    }
-    SavingScope(const SavingScope&) = delete;
-    SavingScope& operator=(const SavingScope&) = delete;
-
-private:
-    frmGridView& m_window;
-    QAction* m_stop;
-};
 
 void frmGridView::mnuFileSaveAs_Click()
 {
@@ -72,10 +43,10 @@ void frmGridView::mnuFileSaveAs_Click()
         // The filter pane comes back as wide as it was.
         const int paneWidth = pixelsToTwips(sssDataView->widget(0)->width());
         if (!path.isEmpty()) {
-            if (saver.SavesDirectly(type))
-                saveDirectly(path, type);
-            else
-                saveThroughExportObject(path, type);
+            const SaveEnd end = saver.SavesDirectly(type) ? saveDirectly(path, type) : saveThroughExportObject(path, type);
+            // A failure has said why: "Saving aborted" would say the user stopped it.
+            if (end != SaveEnd::Failed)
+                saver.ShowOutcome(end == SaveEnd::Stopped);
         }
         SetDataViewPanes(paneWidth > 9 ? paneWidth : FilterPaneWidth, this);
         ShowStatus(QString());
@@ -89,23 +60,13 @@ void frmGridView::mnuFileSaveAs_Click()
         QTimer::singleShot(0, this, [this] { unloadNow(); });
 }
 
-void frmGridView::saveDirectly(const QString& path, const QString& type)
+SaveEnd frmGridView::saveDirectly(const QString& path, const QString& type)
 {
-    bool stopped = false;
-    ExportEvents events;
-    events.Stop = [&stopped] { stopped = true; };
-    const SavingScope saving(*this, events);
-    struct ProgressBarHidden {
-        ~ProgressBarHidden() { SetMainProgress(0); }
-    } hidden;
-    GridSaver.SaveDirect(*TDBGGridView, path, type, [&stopped](qint64 done, qint64 total) {
-        SetMainProgress(total > 0 ? std::max(1LL, roundHalfEven(double(done) / double(total) * 100)) : 1);
-        DoEvents();
-        return !stopped;
-    });
+    SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save);
+    return GridSaver.SaveDirect(*TDBGGridView, path, type, saving.progress());
 }
 
-void frmGridView::saveThroughExportObject(const QString& path, const QString& type)
+SaveEnd frmGridView::saveThroughExportObject(const QString& path, const QString& type)
 {
     SetDataViewPanes(0, this);
     // Kept apart from Cancelled, whose activation would unload the window mid-report.
@@ -130,20 +91,18 @@ void frmGridView::saveThroughExportObject(const QString& path, const QString& ty
     };
     events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };
-    SavingScope saving(*this, events);
-    const ExportEnd end = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
-    saving.hideStop();
-    // A failure has said why: "Saving aborted" would say the user stopped it.
-    if (end != ExportEnd::Failed)
-        GridSaver.ShowOutcome(end == ExportEnd::Stopped || cancelled);
+    const SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save, [&events] {
+        if (events.Stop)
+            events.Stop();
+    });
+    const SaveEnd end = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
+    return end == SaveEnd::Finished && cancelled ? SaveEnd::Stopped : end;
 }
 
 void frmGridView::tbStop_Click()
 {
-    if (!Saving || !m_export || !m_export->Stop)
-        return;
-    m_export->Stop();
-    ShowStatus(QStringLiteral("Aborting save"), true);
+    if (m_save)
+        m_save->stop();
 }
 
 } // namespace nelbo

@@ -3,6 +3,7 @@
 // Stop, and the File, Help and toolbar entries.
 
 #include "comparefixture.h"
+#include "filebytes.h"
 
 #include "platform/win/settings.h"
 #include "refdata/datalocation.h"
@@ -114,6 +115,7 @@ private slots:
     void saveAsCsvAndMdb();
     void saveAsCancelledIsSilent();
     void aRefusedSaveSaysOnlyWhy();
+    void stopAbortsTheSave_data();
     void stopAbortsTheSave();
     void closingDuringASaveStopsItFirst();
     void menuAndToolbarEntries();
@@ -505,24 +507,56 @@ void TestCompareCommands::aRefusedSaveSaysOnlyWhy()
     m_shell->errors.clear();
 }
 
+void TestCompareCommands::stopAbortsTheSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("escape"); // Esc pressed, else the Stop key
+    QTest::newRow("Stop key, MDB") << "stopped.mdb" << false;
+    QTest::newRow("Esc, MDB") << "stopped.mdb" << true;
+    QTest::newRow("Esc, CSV") << "stopped.csv" << true;
+}
+
+// Stop or Esc while the rows are written: the save stops, the earlier file stays, the window
+// stays open; the closing box shows once the status line and the Stop key are back to rest.
 void TestCompareCommands::stopAbortsTheSave()
 {
-    const QString mdb = answerSave(QStringLiteral("stopped.mdb"));
-    answerMessage(QStringLiteral("Saving aborted"));
-    // Stop pressed while the rows are copied.
+    QFETCH(QString, name);
+    QFETCH(bool, escape);
+    const QString path = answerSave(name);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the earlier file") > 0);
+    earlier.close();
+    QString atTheBox;
+    DialogResponder::instance().answer(DialogKind::Message, [&](const DialogRequest& r) {
+        atTheBox = QStringLiteral("%1, status '%2', Stop %3")
+                       .arg(r.prompt, m_shell->statuses.value(m_shell->statuses.size() - 1),
+                            m_window->toolButton(QStringLiteral("Stop"))->isVisible() ? "shown" : "hidden");
+        return DialogReply{};
+    });
+    const auto saving = [this] { return m_window->Saving && m_window->toolButton(QStringLiteral("Stop"))->isVisible(); };
     QTimer stop;
     bool stopShown = false;
-    connect(&stop, &QTimer::timeout, this, [this, &stopShown] {
-        stopShown = stopShown || m_window->toolButton(QStringLiteral("Stop"))->isVisible();
+    connect(&stop, &QTimer::timeout, this, [&] {
+        stopShown = stopShown || saving();
         m_window->tbStop_Click();
     });
-    stop.start(0);
+    std::unique_ptr<EscapeDuringJob> user;
+    m_window->TDBGCompare->setFocus();
+    if (escape)
+        user = std::make_unique<EscapeDuringJob>(m_window, saving);
+    else
+        stop.start(0);
     m_window->mnuFileSaveAs_Click();
     stop.stop();
-    QVERIFY(stopShown);
-    QVERIFY(!QFile::exists(mdb));
+    QVERIFY(escape ? user->pressed : stopShown);
+    user.reset();
+    test::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_window, "the window closed");
+    QCOMPARE(atTheBox, QStringLiteral("Saving aborted, status '', Stop hidden"));
+    QCOMPARE(test::fileBytes(path), QByteArray("the earlier file"));
     QVERIFY(m_shell->statuses.contains(QStringLiteral("Aborting save, please wait...")));
-    QVERIFY(!m_window->Cancelled());
+    QVERIFY(!m_window->Cancelled() && !m_window->Saving);
 }
 
 void TestCompareCommands::closingDuringASaveStopsItFirst()

@@ -289,6 +289,7 @@ void TestCompareWindow::escapeClosesAndLeavesTheRegistry()
     QPointer<frmCompare> w = compare(*table, QStringLiteral("42"), QStringLiteral("02"));
     QVERIFY(w);
     closeWindow(table);
+    waitOutTheMomentAfterJobs();
     QTest::keyClick(w->TDBGCompare->findChild<QTableView*>(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);

@@ -173,11 +173,9 @@ private slots:
         if (selected)
             selectTwo(grid, rs);
         const QString path = m_folder.file(name);
-        test::answerOk();
-        SaveDirect(grid, path, SaveTypeOf(path));
+        QCOMPARE(SaveDirect(grid, path, SaveTypeOf(path)), SaveEnd::Finished);
         QCOMPARE(test::fileBytes(path), content);
         QCOMPARE(shell.statuses, QStringList({QStringLiteral("Saving grid to ") + path + QStringLiteral(", please wait...")}));
-        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
         QCOMPARE(shell.errors, QStringList());
     }
 
@@ -275,13 +273,11 @@ private slots:
         const jet::RecordsetPtr rs = bindTwo(grid);
         selectTwo(grid, rs);
         const QString path = m_folder.file(QStringLiteral("some.htm"));
-        test::answerOk();
-        SaveGrid(grid, path, QStringLiteral("htm"), SelectedRows);
+        QCOMPARE(SaveGrid(grid, path, QStringLiteral("htm"), SelectedRows), SaveEnd::Finished);
         const QString html = QString::fromUtf8(test::fileBytes(path));
         QVERIFY(html.contains(QStringLiteral("<th>Geo_ID</th><th>naics2002</th>")));
         QCOMPARE(html.count(QStringLiteral("<tr>")), 3);
         QVERIFY(html.contains(QStringLiteral("04000US04")) && !html.contains(QStringLiteral("04000US02")));
-        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
     }
 
     void gridExportFailures_data()
@@ -301,7 +297,7 @@ private slots:
         test::ShellRecorder shell;
         TDBGrid grid;
         bindTwo(grid);
-        SaveGrid(grid, m_folder.file(name), type, AllRows);
+        QCOMPARE(SaveGrid(grid, m_folder.file(name), type, AllRows), SaveEnd::Failed);
         QCOMPARE(shell.errors.size(), 1);
         QVERIFY2(shell.errors.first().startsWith(error), qPrintable(shell.errors.first()));
         QCOMPARE(test::messagesShown(), QStringList());
@@ -315,10 +311,8 @@ private slots:
         bindTwo(grid);
         const QString path = m_folder.file(QStringLiteral("table.xml"));
         test::writeBytes(path, "an earlier file");
-        test::answerOk();
-        SaveDirect(grid, path, QStringLiteral("XML"));
+        QCOMPARE(SaveDirect(grid, path, QStringLiteral("XML")), SaveEnd::Finished);
         QCOMPARE(shell.statuses, QStringList({"Saving in XML format, please wait..."}));
-        QCOMPARE(test::messagesShown(), QStringList({"Finished Saving!"}));
         const QByteArray xml = test::fileBytes(path);
         QVERIFY(xml.contains("name='Geo_ID'"));
         QVERIFY(xml.contains("04000US04"));

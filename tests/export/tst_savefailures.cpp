@@ -81,21 +81,19 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// Saves as the windows do; the closing message of the export object's route is left out.
+// Saves as the windows do, without their closing message.
 bool save(TDBGrid& grid, const QString& path, bool format)
 {
     frmPreferencesState.FormatFlag = format ? 1 : 0;
     frmPreferencesState.LayoutFlag = 1;
     const QString type = SaveTypeOf(path);
     if (SaveRouteOf(type) != SaveRoute::ExportObject) {
-        const qsizetype finished = test::messagesShown().count(QStringLiteral("Finished Saving!"));
         try {
-            SaveDirect(grid, path, type);
+            return SaveDirect(grid, path, type) == SaveEnd::Finished;
         } catch (const VbError& error) {
             ShowError(error);
             return false;
         }
-        return test::messagesShown().count(QStringLiteral("Finished Saving!")) > finished;
     }
     ivrasave exporter;
     test::ExportEvents events(exporter);

@@ -19,7 +19,7 @@
 #include "shell/availability.h"
 #include "shell/mainmenus.h"
 #include "shell/windowlist.h"
-#include "shell/stopshow.h"
+#include "shell/runningjob.h"
 
 #include <QAction>
 #include <QComboBox>

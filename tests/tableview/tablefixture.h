@@ -9,6 +9,7 @@
 #include "platform/win/dialogresponder.h"
 #include "refdata/datafile.h"
 #include "search/searchselection.h"
+#include "shell/runningjob.h"
 #include "shell/searchstate.h"
 #include "tableview/displayprefs.h"
 #include "tableview/frmgridview.h"
@@ -21,7 +22,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
+#include <functional>
 #include <sqlite3.h>
 
 namespace nelbo::test {
@@ -106,6 +109,39 @@ inline void closeWindow(QPointer<frmGridView>& window)
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The user who presses Esc as soon as a job shows that it runs: the key goes to the widget
+// that has the window's keyboard focus (the window itself when none has), as a key pressed
+// then would. It is pressed at the job's first turn of events once `running` says so.
+class EscapeDuringJob : public QObject {
+public:
+    EscapeDuringJob(QWidget* window, std::function<bool()> running) : m_window(window), m_running(std::move(running))
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_window || !m_running())
+                return;
+            m_timer.stop();
+            pressed = true;
+            QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window.data(), Qt::Key_Escape);
+        });
+        m_timer.start();
+    }
+    bool pressed = false;
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<bool()> m_running;
+    QTimer m_timer;
+};
+
+// Waits until no job runs and the moment after the last one has passed: an Esc then is the
+// user's own again.
+inline void waitOutTheMomentAfterJobs()
+{
+    while (JobRunsOrJustEnded())
+        QTest::qWait(20);
 }
 
 // The sample disc's reference data for a test program, and the table windows one test opens:

@@ -25,6 +25,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 
 using namespace nelbo;
@@ -397,6 +398,7 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow_data()
     QTest::addColumn<QString>("job");
     QTest::newRow("sort") << QStringLiteral("sort");
     QTest::newRow("filter") << QStringLiteral("filter");
+    QTest::newRow("a filter too quick to show") << QStringLiteral("quick filter");
 }
 
 // An Esc pressed as a long job ends was meant to stop it: arriving once the job has returned,
@@ -413,6 +415,11 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
     } else {
         TreeNode* node = firstValueOf(*w, QStringLiteral("Tax status"));
         QVERIFY(node);
+        if (job == QLatin1String("quick filter")) {
+            // The filter ends before it would show, long after any earlier job.
+            SetQueryShowDelay(std::numeric_limits<int>::max());
+            waitOutTheMomentAfterJobs();
+        }
         w->ssGridTree->setSelectedItem(node);
         w->ssGridTree_NodeClick(node);
         QVERIFY(w->SQLString.contains(QLatin1String("where")));
@@ -420,7 +427,7 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
     QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
     settle();
     QVERIFY2(w && w->isVisible(), "the Esc closed the window");
-    QTest::qWait(1200);
+    waitOutTheMomentAfterJobs();
     QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
     QTRY_VERIFY(!w || !w->isVisible());
 }

@@ -259,6 +259,17 @@ void TestTableCommands::gotoRecord()
     QCOMPARE(rs->AbsolutePosition(), rows);
     QCOMPARE(m_fixture.shell().statuses.first(), QStringLiteral("Moving to record: %1, please wait...").arg(rows));
     QVERIFY(!w->toolButton(QStringLiteral("Stop"))->isVisible());
+    // Esc during a far move stops it there: the row stays, and so does the window.
+    w->GotoRec(40);
+    {
+        EscapeDuringJob user(w, [&w] { return w->toolButton(QStringLiteral("Stop"))->isVisible(); });
+        w->GotoRec(5000);
+        QVERIFY(user.pressed);
+    }
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(w, "the Esc closed the window");
+    QCOMPARE(w->state().rsData->AbsolutePosition(), 40L);
     QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 

@@ -4,6 +4,7 @@
 
 #include "tablefixture.h"
 #include "../platform/jet/mdbtools.h"
+#include "filebytes.h"
 
 #include "export/ivrasave.h"
 #include "export/saveas.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +31,18 @@ QStringList messagesShown()
         if (shown.kind == DialogKind::Message)
             texts << shown.prompt;
     return texts;
+}
+
+// Answers the next message box with OK, noting what the status line and the window's Stop key
+// show as it comes: both should be at rest, the save over.
+void answerNotingTheRest(frmGridView& w, const ShellRecorder& shell, QStringList& noted)
+{
+    DialogResponder::instance().answer(DialogKind::Message, [&w, &shell, &noted](const DialogRequest&) {
+        noted << QStringLiteral("status '%1', Stop %2")
+                     .arg(shell.statuses.value(shell.statuses.size() - 1),
+                          w.toolButton(QStringLiteral("Stop"))->isVisible() ? "shown" : "hidden");
+        return DialogReply{};
+    });
 }
 
 // The export object's route with something done at one of its rows.
@@ -68,6 +82,8 @@ private slots:
     void directSavesShowProgressAndAnswerStop_data();
     void directSavesShowProgressAndAnswerStop();
     void closingWhileSavingClosesAfterwards();
+    void escapeStopsTheSaveOnly_data();
+    void escapeStopsTheSaveOnly();
     void mdbReadsBackAsTheCsvSave_data();
     void mdbReadsBackAsTheCsvSave();
 
@@ -140,8 +156,14 @@ void TestTableSave::routes()
     QFETCH(QStringList, messages);
     QFETCH(QList<long>, errors);
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
-    const QString path = saveAs(*w, name, int(messages.size()));
+    const QString path = m_target->file(name);
+    DialogResponder::instance().answerText(DialogKind::SaveFile, path);
+    QStringList atTheBoxes;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        answerNotingTheRest(*w, m_fixture.shell(), atTheBoxes);
+    w->mnuFileSaveAs_Click();
     QCOMPARE(messagesShown(), messages);
+    QCOMPARE(atTheBoxes, QStringList(messages.size(), QStringLiteral("status '', Stop hidden")));
     QCOMPARE(m_fixture.shell().errors, errors);
     QCOMPARE(QFile::exists(path), written == name);
     if (!written.isEmpty())
@@ -245,7 +267,7 @@ void TestTableSave::directSavesShowProgressAndAnswerStop()
     bool stopShown = false;
     // Stop pressed as the save reports its progress.
     GridSaver.SaveDirect = [&](TDBGrid& grid, const QString& path, const QString& type, const WriteProgress& report) {
-        direct(grid, path, type, [&](qint64 done, qint64 total) {
+        return direct(grid, path, type, [&](qint64 done, qint64 total) {
             stopShown = w->toolButton(QStringLiteral("Stop"))->isVisible() && w->Saving;
             w->toolButton(QStringLiteral("Stop"))->trigger();
             const bool goOn = report(done, total);
@@ -280,6 +302,59 @@ void TestTableSave::closingWhileSavingClosesAfterwards()
     QTRY_VERIFY(!w || !w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
+}
+
+void TestTableSave::escapeStopsTheSaveOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start"); // how the user starts the save
+    QTest::newRow("Ctrl+S, CSV") << "tab.csv" << "Ctrl+S";
+    for (const char* name : {"tab.txt", "tab.xls", "tab.htm", "tab.xml", "tab.mdb", "tab.dbf", "tab.wk1", "tab.wb1"})
+        QTest::newRow(name) << name << "Save key";
+    QTest::newRow("Reset All Lists, then CSV") << "tab.csv" << "Reset All Lists";
+    QTest::newRow("Reset All Lists, then MDB") << "tab.mdb" << "Reset All Lists";
+}
+
+// Esc pressed while a save runs stops the save, on every route: the window stays as it was,
+// the earlier file is untouched and nothing half-written is left beside it; the closing box
+// shows once the status line and the Stop key are back to rest.
+void TestTableSave::escapeStopsTheSaveOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QPointer<frmGridView> w = open(QStringLiteral("TL0248I1"));
+    answerSortByEmployeesDescending();
+    w->mnuFSort_Click();
+    if (start == QLatin1String("Reset All Lists"))
+        QTest::mouseClick(w->sscmdReset, Qt::LeftButton);
+    else
+        w->TDBGGridView->setFocus();
+    const QStringList before{w->SQLString, w->state().rsData->Sort(), w->MaxRow(),
+                             columnCaptions(*w->TDBGGridView).join(QLatin1Char(','))};
+    const QString path = m_target->write(name, "the earlier file");
+    DialogResponder::instance().answerText(DialogKind::SaveFile, path);
+    QStringList atTheBox;
+    answerNotingTheRest(*w, m_fixture.shell(), atTheBox);
+    {
+        EscapeDuringJob user(w, [&w] { return w->Saving && w->toolButton(QStringLiteral("Stop"))->isVisible(); });
+        if (start == QLatin1String("Ctrl+S"))
+            QTest::keyClick(w->TDBGGridView, Qt::Key_S, Qt::ControlModifier);
+        else
+            w->toolButton(QStringLiteral("Save"))->trigger();
+        QVERIFY2(user.pressed, "the save never showed that it runs");
+    }
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(w, "the Esc closed the window");
+    QCOMPARE(messagesShown(), QStringList{"Saving aborted"});
+    QCOMPARE(atTheBox, QStringList{"status '', Stop hidden"});
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
+    QCOMPARE(fileBytes(path), QByteArray("the earlier file"));
+    QCOMPARE(QDir(m_target->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+    QVERIFY(!w->Saving);
+    QCOMPARE((QStringList{w->SQLString, w->state().rsData->Sort(), w->MaxRow(),
+                          columnCaptions(*w->TDBGGridView).join(QLatin1Char(','))}),
+             before);
 }
 
 void TestTableSave::mdbReadsBackAsTheCsvSave_data()

@@ -523,6 +523,8 @@ void TestTableWindow::escapeClosesTheWindow()
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     w->activateWindow();
     w->TDBGGridView->setFocus();
+    // An Esc as the opening ends stops the opening only: this one comes later.
+    waitOutTheMomentAfterJobs();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());

@@ -1,0 +1,56 @@
+#include "tableview/savejob.h"
+
+#include "platform/win/runtime.h"
+#include "refdata/shellhooks.h"
+#include "tableview/gridwindow.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace nelbo {
+
+SaveJob::SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, std::function<void()> stopWriting)
+    : m_stopKey(stopKey), m_saving(saving), m_current(current), m_stopWriting(std::move(stopWriting)),
+      m_job([this] { stop(); })
+{
+    m_stopKey->setVisible(true);
+    m_stopKey->setEnabled(true);
+    m_saving = true;
+    m_current = this;
+}
+
+WriteProgress SaveJob::progress()
+{
+    return [this](qint64 done, qint64 total) {
+        SetMainProgress(total > 0 ? std::max(1LL, roundHalfEven(double(done) / double(total) * 100)) : 1);
+        DoEvents();
+        return !m_stopAsked;
+    };
+}
+
+void SaveJob::stop()
+{
+    if (m_ended)
+        return;
+    m_stopAsked = true;
+    if (m_stopWriting)
+        m_stopWriting();
+    ShowStatus(QStringLiteral("Aborting save"), true);
+}
+
+void SaveJob::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_current = nullptr;
+    m_stopKey->setEnabled(false);
+    m_stopKey->setVisible(false);
+    SetMainProgress(0);
+    ShowStatus(QString());
+    m_saving = false;
+    m_job.end();
+}
+
+} // namespace nelbo

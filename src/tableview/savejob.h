@@ -1,0 +1,43 @@
+#pragma once
+// A save under way in a grid window (the Save As of the table and compare windows): the
+// window's Stop key shown and its Saving set while the file is written, and the save a job
+// under way (shell/runningjob.h), so that Esc stops it as the Stop key does and closes nothing.
+
+#include "platform/win/writeprogress.h"
+#include "shell/runningjob.h"
+
+#include <functional>
+
+class QAction;
+
+namespace nelbo {
+
+class SaveJob {
+public:
+    // `stopKey` and `saving` are the window's; `current` points at this job until it ends (the
+    // window's Stop key reaches it there); `stopWriting`, when given, asks the writer to stop.
+    SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, std::function<void()> stopWriting = {});
+    ~SaveJob() { end(); }
+    SaveJob(const SaveJob&) = delete;
+    SaveJob& operator=(const SaveJob&) = delete;
+
+    // For a writer that reports through a WriteProgress: the progress bar follows it, the
+    // windows answer at each report, and it is told to stop once the Stop key or Esc asked.
+    WriteProgress progress();
+    // The Stop key or Esc: the writer is asked to stop, and the status line says so.
+    void stop();
+    // The file is written or given up: the Stop key, the progress bar and the status line are
+    // back at rest and Saving is false, before any closing message shows.
+    void end();
+
+private:
+    QAction* m_stopKey;
+    bool& m_saving;
+    SaveJob*& m_current;
+    std::function<void()> m_stopWriting;
+    bool m_stopAsked = false;
+    bool m_ended = false;
+    RunningJob m_job;
+};
+
+} // namespace nelbo
