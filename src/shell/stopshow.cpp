@@ -222,7 +222,8 @@ WriteProgress StoppableJob::progress()
             m_started = true;
             StopShowStart(m_stopTip);
         }
-        return StopShowProgress(total > 0 ? int(done * 100 / total) : 0);
+        m_stopped = !StopShowProgress(total > 0 ? int(done * 100 / total) : 0);
+        return !m_stopped;
     };
 }
 

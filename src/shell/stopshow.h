@@ -23,10 +23,6 @@ bool StopShowProgress(int percent, const QString& status = {});
 // what they showed before.
 void StopShowEnd();
 
-// Whether a job shows now or ended a moment ago (its code has returned within about a
-// second): an Esc then was meant to stop the job, whatever window it reaches.
-bool JobRunsOrJustEnded();
-
 // The status bar's Stop key; nullptr until a job has shown it.
 QToolButton* StatusStopKey();
 
@@ -44,10 +40,13 @@ public:
     StoppableJob& operator=(const StoppableJob&) = delete;
 
     WriteProgress progress();
+    // Whether the user stopped the job.
+    bool stopped() const { return m_stopped; }
 
 private:
     QString m_stopTip;
     bool m_started = false;
+    bool m_stopped = false;
 };
 
 } // namespace nelbo

@@ -73,14 +73,23 @@ void SavePrintSettings(TDBGrid& grid)
 namespace {
 
 const QString StopPrintingTip = QStringLiteral("Stop printing (Esc)");
+// A stopped print sends no page: the printer's job is given up whole.
+const QString PrintStoppedText = QStringLiteral("Printing was stopped; nothing was printed.");
 
 } // namespace
 
 void ShowPrintPreview(TDBGrid& grid)
 {
     LoadPrintSettings(grid);
-    StoppableJob printing(StopPrintingTip);
-    grid.PrintInfo().PrintPreview(grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows, printing.progress());
+    bool stopped = false;
+    {
+        // Said once the job's show has given the status line back.
+        StoppableJob printing(StopPrintingTip);
+        const int rows = grid.SelBookmarks().Count() > 0 ? SelectedRows : AllRows;
+        stopped = !grid.PrintInfo().PrintPreview(rows, printing.progress()) && printing.stopped();
+    }
+    if (stopped)
+        ShowStatus(PrintStoppedText);
 }
 
 void PrintGrid(TDBGrid& grid)
@@ -88,11 +97,12 @@ void PrintGrid(TDBGrid& grid)
     LoadPrintSettings(grid);
     const bool all = grid.SelBookmarks().Count() == 0;
     ShowStatus(all ? QStringLiteral("Printing grid") : QStringLiteral("Printing selected rows"), true);
+    bool stopped = false;
     {
         StoppableJob printing(StopPrintingTip);
-        grid.PrintInfo().PrintData(all ? AllRows : SelectedRows, printing.progress());
+        stopped = !grid.PrintInfo().PrintData(all ? AllRows : SelectedRows, printing.progress()) && printing.stopped();
     }
-    ShowStatus(QString(), false);
+    ShowStatus(stopped ? PrintStoppedText : QString(), false);
 }
 
 void PrintGridCommand(TDBGrid& grid)

@@ -17,6 +17,7 @@
 #include "shell/mainmenus.h"
 #include "tableview/comparehook.h"
 #include "tableview/gridcolumns.h"
+#include "platform/grid/gridpreview.h"
 
 #include <QAction>
 #include <QFile>
@@ -43,6 +44,7 @@ private slots:
     void cleanupTestCase();
     void printingOnAPdfPrinter();
     void printingWithoutAPrinterOffersAPdfFile();
+    void stopEndsAPrintAndTheWindowGoesOn_data();
     void stopEndsAPrintAndTheWindowGoesOn();
     void customizeTitle_data();
     void customizeTitle();
@@ -102,8 +104,19 @@ void TestTableCommands::printingOnAPdfPrinter()
     QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 
+void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn_data()
+{
+    QTest::addColumn<bool>("escape");  // Esc pressed in the window, else the Stop key clicked
+    QTest::addColumn<bool>("preview"); // printed from the preview, else by Print
+    QTest::newRow("Stop key") << false << false;
+    QTest::newRow("Esc") << true << false;
+    QTest::newRow("Esc, printing from the preview") << true << true;
+}
+
 void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
 {
+    QFETCH(bool, escape);
+    QFETCH(bool, preview);
     frmMain& main = MainForm();
     QPointer<frmGridView> w = open(QStringLiteral("TL0248I1")); // 30 rows
     TDBGrid& grid = *w->TDBGGridView;
@@ -117,29 +130,50 @@ void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
     printer.setOutputFileName(out.file(QStringLiteral("stopped.pdf")));
     bool stopShown = false;
     long progressShown = 0;
-    // The user presses Stop as soon as it shows with the first page out.
-    QTimer press;
-    connect(&press, &QTimer::timeout, &main, [&] {
+    // The user presses Stop (or Esc) as soon as it shows with the first page out.
+    const auto printing = [&] {
         if (!StatusStopKey() || !StatusStopKey()->isVisibleTo(&main) || main.Progress() <= 0)
-            return;
-        press.stop();
+            return false;
         stopShown = true;
         progressShown = main.Progress();
+        return true;
+    };
+    QTimer press;
+    connect(&press, &QTimer::timeout, &main, [&] {
+        if (!printing())
+            return;
+        press.stop();
         StatusStopKey()->click();
     });
-    press.start(0);
-    PrintGrid(grid);
+    std::unique_ptr<EscapeDuringJob> user;
+    w->TDBGGridView->setFocus();
+    if (escape)
+        user = std::make_unique<EscapeDuringJob>(w, printing);
+    else
+        press.start(0);
+    if (preview) {
+        DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& request) {
+            qobject_cast<GridPreview*>(request.dialog)->action(QStringLiteral("Print"))->trigger();
+            return DialogReply{};
+        });
+        DialogResponder::instance().answer(DialogKind::PrinterSetup, DialogReply{});
+        MenuEntry(w, QStringLiteral("mnuFilePrintPreview"))->trigger();
+    } else {
+        PrintGrid(grid);
+    }
     press.stop();
+    user.reset();
     QVERIFY(stopShown);
     QVERIFY2(progressShown > 0 && progressShown < 50, qPrintable(QString::number(progressShown)));
     QVERIFY(!QFile::exists(out.file(QStringLiteral("stopped.pdf"))));
-    QCOMPARE(m_fixture.shell().statuses.mid(m_fixture.shell().statuses.size() - 2),
-             (QStringList{"Printing grid, please wait...", ""}));
+    QCOMPARE(m_fixture.shell().statuses.last(), QStringLiteral("Printing was stopped; nothing was printed."));
     QVERIFY(!StatusStopKey()->isVisibleTo(&main));
     QCOMPARE(main.Progress(), 0L);
     QVERIFY(!QGuiApplication::overrideCursor());
     // The window takes input again, and the next print runs to its end.
-    QVERIFY(w);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(w, "the window closed");
     int clicks = 0;
     QToolButton probe; // a window of its own: no print filter holds its clicks back
     probe.show();

@@ -171,18 +171,17 @@ bool PrintInfo::PrintData(int rowSelector, const WriteProgress& progress)
     return printOn(printer, pages, progress);
 }
 
-void PrintInfo::PrintPreview(int rowSelector, const WriteProgress& progress)
+bool PrintInfo::PrintPreview(int rowSelector, const WriteProgress& progress)
 {
     QPrinter& printer = Printer();
     applyTo(printer);
     GridPreview preview(*m_grid, *this, rowSelector, printer, m_grid->window());
     if (!pagesAgreed(preview.pageCount(), QStringLiteral("Print Preview"),
                      QStringLiteral("The preview has %1 pages. Show them?")))
-        return;
+        return true;
     // The preview's Print prints on the printer as the preview left it (paper, orientation).
     showModal(preview);
-    if (preview.printAsked())
-        printOn(printer, GridPrinter(*m_grid, *this, rowSelector, printer), progress);
+    return !preview.printAsked() || printOn(printer, GridPrinter(*m_grid, *this, rowSelector, printer), progress);
 }
 
 } // namespace nelbo

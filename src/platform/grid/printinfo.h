@@ -60,8 +60,9 @@ public:
     // 482. True when every page was printed; false when the user declined the page count or
     // stopped. A print to a PDF file replaces the file only when it is complete.
     bool PrintData(int rowSelector = AllRows, const WriteProgress& progress = {});
-    // The same pages in the preview window; its Print prints them as PrintData does.
-    void PrintPreview(int rowSelector = AllRows, const WriteProgress& progress = {});
+    // The same pages in the preview window; its Print prints them as PrintData does. False
+    // when a print asked from it did not print every page.
+    bool PrintPreview(int rowSelector = AllRows, const WriteProgress& progress = {});
 
     // Puts the settings on a printer (margins, orientation, paper size).
     void applyTo(QPrinter& printer) const;
