@@ -106,6 +106,28 @@ QString makeCacheFolder()
     return MakeFolders(cacheFolder());
 }
 
+namespace {
+
+// The folder in the private temporary folder that takes the cache files the cache folder
+// refuses (its disk full, or read-only); empty where that is the cache folder already.
+QString spareCacheFolder()
+{
+    const QString own = UserTempFolder();
+    const QString spare = own.isEmpty() ? QString() : own + QStringLiteral("jet");
+    return spare == cacheFolder() ? QString() : spare;
+}
+
+// Where cache files are looked for: the cache folder, then the spare one.
+QStringList cacheFolders()
+{
+    QStringList folders{cacheFolder()};
+    if (const QString spare = spareCacheFolder(); !spare.isEmpty())
+        folders << spare;
+    return folders;
+}
+
+} // namespace
+
 qint64 cacheLimit()
 {
     bool ok = false;
@@ -161,10 +183,12 @@ void CacheFilesInUse::add(const QString& jetPath)
 
 void trimCache(qint64 limit, const QString& keep)
 {
-    const QDir folder(cacheFolder());
+    QFileInfoList entries;
+    for (const QString& folder : cacheFolders())
+        entries += QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     QFileInfoList files;
     qint64 total = 0;
-    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& info : std::as_const(entries)) {
         const QRegularExpressionMatch part = partName().match(info.fileName());
         if (part.hasMatch()) {
             if (processGone(part.captured(1).toLongLong()))
@@ -191,11 +215,13 @@ void trimCache(qint64 limit, const QString& keep)
 
 void dropCacheFilesOf(sqlite3* db)
 {
-    const QString folder = QFileInfo(cacheFolder()).absoluteFilePath();
+    QStringList folders;
+    for (const QString& folder : cacheFolders())
+        folders << QFileInfo(folder).absoluteFilePath();
     for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
         const char* name = sqlite3_db_filename(db, schema);
         const QFileInfo file(QString::fromUtf8(name ? name : ""));
-        if (file.fileName().isEmpty() || file.absolutePath() != folder)
+        if (file.fileName().isEmpty() || !folders.contains(file.absolutePath()))
             continue;
         if (partName().match(file.fileName()).hasMatch()) {
             // A partial file that served before it took its name: that name goes too.
@@ -238,8 +264,8 @@ QString remember(const QString& jetPath, const QString& file)
     return file;
 }
 
-// Where the cache file of the Jet file goes, as the file is now.
-CacheFilePlan planOf(const QString& jetPath)
+// Where the cache file of the Jet file goes in the folder, as the file is now.
+CacheFilePlan planOf(const QString& jetPath, const QString& folder)
 {
     const QFileInfo info(jetPath);
     CacheFilePlan plan;
@@ -250,7 +276,7 @@ CacheFilePlan planOf(const QString& jetPath)
                                      .arg(info.size())
                                      .arg(info.lastModified().toMSecsSinceEpoch())
                                      .arg(kCacheFormat));
-    plan.file = QDir(cacheFolder()).filePath(plan.pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
+    plan.file = QDir(folder).filePath(plan.pathKey + QLatin1Char('-') + stamp + QStringLiteral(".sqlite"));
     return plan;
 }
 
@@ -263,30 +289,36 @@ sqlite3* soundCache(const CacheFilePlan& plan)
     return sound;
 }
 
+// The sound cache file of the Jet file in either folder, opened read-only; null when none is.
+sqlite3* soundCacheAnywhere(const QString& jetPath, QString* file)
+{
+    for (const QString& folder : cacheFolders()) {
+        const CacheFilePlan plan = planOf(jetPath, folder);
+        if (sqlite3* sound = soundCache(plan)) {
+            *file = plan.file;
+            return sound;
+        }
+    }
+    return nullptr;
+}
+
 // Clears the way for a new cache file: the one there, damaged or not the file's as it is now,
 // goes, the folder is made, and the plan gets the name of the partial file to read into.
 void clearTheWay(CacheFilePlan& plan)
 {
     QFile::remove(plan.file);
-    const QString unmade = makeCacheFolder();
+    const QString folder = QFileInfo(plan.file).path();
+    const QString unmade = MakeFolders(folder);
     if (!unmade.isEmpty())
-        throw cacheWriteError(plan.jetPath, cacheFolder(), unmade);
+        throw cacheWriteError(plan.jetPath, folder, unmade);
     plan.part = newPartName(plan.file);
     QFile::remove(plan.part);
 }
 
-// The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
-// found sound is left open there (as openJetCache gives it), to save opening it again.
-QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
+// Reads the Jet file into the planned cache file.
+QString makeCacheFile(CacheFilePlan plan)
 {
-    CacheFilePlan plan = planOf(jetPath);
-    if (sqlite3* sound = soundCache(plan)) {
-        if (checked)
-            *checked = sound;
-        else
-            sqlite3_close_v2(sound);
-        return plan.file;
-    }
+    const QString& jetPath = plan.jetPath;
     clearTheWay(plan);
     QByteArray fingerprint;
     try {
@@ -304,6 +336,36 @@ QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
         throw;
     }
     return finishJetCacheFile(plan, fingerprint);
+}
+
+// The cache file of the Jet file, checked, or made anew. Where `checked` is given, a cache file
+// found sound is left open there (as openJetCache gives it), to save opening it again.
+QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
+{
+    QString found;
+    if (sqlite3* sound = soundCacheAnywhere(jetPath, &found)) {
+        if (checked)
+            *checked = sound;
+        else
+            sqlite3_close_v2(sound);
+        return found;
+    }
+    // What the cache folder cannot take is made in the spare one: the Jet file is read all the
+    // same. Where neither can, it is the cache folder that is named.
+    try {
+        return makeCacheFile(planOf(jetPath, cacheFolder()));
+    } catch (const VbError& e) {
+        const QString spare = spareCacheFolder();
+        if (e.number() != err::PathFileAccessError || spare.isEmpty())
+            throw;
+        try {
+            return makeCacheFile(planOf(jetPath, spare));
+        } catch (const VbError& again) {
+            if (again.number() != err::PathFileAccessError)
+                throw;
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -332,20 +394,24 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
 {
     if (!servedBefore(jetPath).isEmpty())
         return std::nullopt;
-    CacheFilePlan plan = planOf(jetPath);
     // Found made from the file at an earlier start, neither having changed since: no need to
     // open it to know.
-    if (IsOwnFile(plan.file) && servesAsIs(plan.file, jetPath)) {
-        markUsed(plan.file);
-        remember(jetPath, plan.file);
-        return std::nullopt;
+    for (const QString& folder : cacheFolders()) {
+        const QString file = planOf(jetPath, folder).file;
+        if (IsOwnFile(file) && servesAsIs(file, jetPath)) {
+            markUsed(file);
+            remember(jetPath, file);
+            return std::nullopt;
+        }
     }
-    if (sqlite3* sound = soundCache(plan)) {
+    QString found;
+    if (sqlite3* sound = soundCacheAnywhere(jetPath, &found)) {
         sqlite3_close_v2(sound);
-        recordServing({{plan.file, jetPath}});
-        remember(jetPath, plan.file);
+        recordServing({{found, jetPath}});
+        remember(jetPath, found);
         return std::nullopt;
     }
+    CacheFilePlan plan = planOf(jetPath, cacheFolder());
     clearTheWay(plan);
     return plan;
 }

@@ -3,7 +3,9 @@
 // path, size and time, so that opening it again is instant; each cache file records the file
 // it was made from and is checked against it before it is used (cacherecord.h). The cache
 // holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
-// default); past it, the files used least recently go first, but for those in use.
+// default); past it, the files used least recently go first, but for those in use. A copy that
+// the cache folder cannot take (its disk full, or read-only) is made in a folder of the private
+// temporary folder instead, where it is looked for too.
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +23,9 @@ QString makeCacheFolder();
 // The cache file of a Jet file, importing it first when there is none for its current
 // size and time, or when the one there is damaged or was not made from the file as it is now
 // (see cacherecord.h). Throws VbError 0x80004005 naming the file when it cannot be read, 75
-// naming the cache folder and the system's reason when the cache cannot be written there, and
-// 3712 when the import was stopped (see importhooks.h); either way no cache file is left.
+// naming the cache folder and the system's reason when neither it nor the private temporary
+// folder can take the copy, and 3712 when the import was stopped (see importhooks.h); either
+// way no cache file is left.
 QString jetCacheFile(const QString& jetPath);
 
 // The same cache file, opened read-only for the layer (as openSqliteHandle opens it); its name

@@ -816,26 +816,42 @@ private slots:
         QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
 
-    // A cache that cannot be written is named as such, with the system's reason, and the Jet
-    // file is not called damaged: a limit on the size of files stands for a full disk, a file
-    // where a folder of the cache belongs for a folder that cannot be made.
+    // A copy that the cache folder cannot take is made in the private temporary folder; one that
+    // neither can take is named as such, with the cache folder and the system's reason, and the
+    // Jet file is not called damaged. A limit on the size of files stands for a full disk, a file
+    // where a folder belongs for a folder that cannot be made.
     void cacheThatCannotBeWrittenIsNamed_data()
     {
         QTest::addColumn<bool>("fileSizeLimit");
-        QTest::addColumn<int>("reason");
-        QTest::newRow("no room for the copy") << true << EFBIG;
-        QTest::newRow("the cache folder cannot be made") << false << ENOTDIR;
+        QTest::addColumn<bool>("spareBlocked");
+        QTest::addColumn<int>("reason"); // 0: the copy is made in the spare folder
+        QTest::newRow("no room for the copy anywhere") << true << false << EFBIG;
+        QTest::newRow("the cache folder cannot be made") << false << false << 0;
+        QTest::newRow("neither folder can be made") << false << true << ENOTDIR;
     }
     void cacheThatCannotBeWrittenIsNamed()
     {
         QFETCH(bool, fileSizeLimit);
+        QFETCH(bool, spareBlocked);
         QFETCH(int, reason);
         const QString file = copyOfSource(QStringLiteral("nospace.mdb"));
         const QString blocker = QFileInfo(cacheFolder()).path();
+        const QString spare = UserTempFolder() + QStringLiteral("jet");
+        QDir(spare).removeRecursively();
         if (!fileSizeLimit) {
             QVERIFY(QDir(blocker).removeRecursively());
             QVERIFY(putBytes(blocker, "a file, not a folder"));
+            if (spareBlocked)
+                QVERIFY(putBytes(spare, "a file, not a folder"));
         }
+        const auto unblock = [&] {
+            if (!fileSizeLimit)
+                QFile::remove(blocker);
+            if (spareBlocked)
+                QFile::remove(spare);
+            QDir(spare).removeRecursively();
+        };
+        const auto unblockWhenLeft = qScopeGuard(unblock);
         rlimit before{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -843,15 +859,23 @@ private slots:
         small.rlim_cur = 4096;
         if (fileSizeLimit)
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const auto [number, description] = raisedBy([&] { jetCacheFile(file); });
+        QString cache;
+        const auto [number, description] = raisedBy([&] { cache = jetCacheFile(file); });
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previous);
-        if (!fileSizeLimit)
-            QFile::remove(blocker);
+        if (reason == 0) {
+            QVERIFY2(number == 0, qPrintable(description));
+            QCOMPARE(QFileInfo(cache).path(), spare);
+            QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
+            QCOMPARE(servedCacheFile(file), cache);
+            return;
+        }
         QCOMPARE(number, long(err::PathFileAccessError));
         QVERIFY2(description.contains(file) && description.contains(cacheFolder()) &&
                      description.contains(QString::fromLocal8Bit(std::strerror(reason))) && !description.contains(QLatin1String("damaged")),
                  qPrintable(description));
+        QVERIFY(QDir(spare).isEmpty());
+        unblock();
         QCOMPARE(cacheEntries(), QStringList());
         QCOMPARE(firstValue(file, QStringLiteral("select count(*) from Table1")), QStringLiteral("2"));
     }
