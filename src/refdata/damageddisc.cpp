@@ -5,6 +5,7 @@
 #include "platform/win/dialogs.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionarycontents.h"
+#include "refdata/homefolder.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -127,12 +128,20 @@ QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary)
     return dictionary && dictionary->State() != jet::adStateOpen ? jet::OpenFailureOf(*dictionary) : QString();
 }
 
+QString UnreadableTitle(const QString& why)
+{
+    if (toldMissing(why))
+        return QStringLiteral("Missing file");
+    if (!why.isEmpty() && why == HomeFullText())
+        return HomeFullTitle();
+    return QStringLiteral("Damaged disc");
+}
+
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries)
 {
     for (const jet::ConnectionPtr* dictionary : dictionaries) {
         if (const QString why = UnreadableDictionaryText(*dictionary); !why.isEmpty()) {
-            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation,
-                   toldMissing(why) ? QStringLiteral("Missing file") : QStringLiteral("Damaged disc"));
+            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation, UnreadableTitle(why));
             return false;
         }
     }
@@ -143,17 +152,23 @@ bool SourceFileUsable(const QString& feature, const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
     QString why = DamagedFileText(fileName);
+    QString title = UnreadableTitle(why);
     if (why.isEmpty()) {
         if (!QFileInfo::exists(path)) {
             why = QStringLiteral("%1 is missing: it is not in %2.").arg(fileName, QFileInfo(path).absolutePath());
+            title = QStringLiteral("Missing file");
         } else if (const QString reason = UnreadableReason(path); !reason.isEmpty()) {
-            why = QStringLiteral("The disc looks damaged: %1 cannot be read. %2").arg(fileName, reason);
+            // A copy of it that the user's folders cannot take is no fault of the disc.
+            why = HomeUnwritableText(reason);
+            if (why.isEmpty())
+                why = QStringLiteral("The disc looks damaged: %1 cannot be read. %2").arg(fileName, reason);
+            else
+                title = HomeFullTitle();
         } else {
             return true;
         }
     }
-    MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation,
-           QFileInfo::exists(path) ? QStringLiteral("Damaged disc") : QStringLiteral("Missing file"));
+    MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation, title);
     return false;
 }
 

@@ -44,6 +44,10 @@ bool FollowsFromDamage(const VbError& error);
 // a full home folder); empty when it is open, or was never to be opened in this edition.
 QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary);
 
+// The title of a box that says `why` something cannot be read: the disc's damage, a missing
+// file, or a home folder that cannot take what the program keeps there.
+QString UnreadableTitle(const QString& why);
+
 // True when every dictionary connection of the list that this edition opens could be opened;
 // otherwise says that `feature` cannot be had, naming the first file that cannot be read.
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries);

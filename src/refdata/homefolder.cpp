@@ -20,6 +20,13 @@ QString& fullText()
     return text;
 }
 
+// The title of the box that says so.
+QString& fullTitle()
+{
+    static QString title;
+    return title;
+}
+
 // The program's folders in the user's data and cache folders, and the Jet cache's folder.
 QStringList ownFolders()
 {
@@ -45,16 +52,32 @@ bool saysRefused(const QString& text)
     return false;
 }
 
-void report(const QString& folder, const QString& reason)
+void found(const QString& folder, const QString& reason)
 {
     fullText() = QStringLiteral("Your home folder %1: %2 cannot be written (%3).")
                      .arg(saysFull(reason) ? QStringLiteral("is full") : QStringLiteral("cannot be written"),
                           QDir::toNativeSeparators(folder), reason);
-    MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there, and settings "
-                                       "changed in this run may not be kept; what needs it will say "
-                                       "so when you use it."),
-           vbOKOnly + vbExclamation,
-           saysFull(reason) ? QStringLiteral("Home folder full") : QStringLiteral("Home folder cannot be written"));
+    fullTitle() = saysFull(reason) ? QStringLiteral("Home folder full") : QStringLiteral("Home folder cannot be written");
+}
+
+// Whether `why` is a write that those folders refused, or they lie on a full disk; the first
+// found in a run is kept as what is said of it.
+bool homeRefused(const QString& why)
+{
+    for (const QString& folder : ownFolders()) {
+        // A write the folder refuses gives the system's reason itself; a write that found no room
+        // after a small one did says so in its own words.
+        const QString refused = WriteRefusedReason(folder);
+        const QString reason = !refused.isEmpty() && (saysFull(refused) || why.contains(folder)) ? refused
+                               : why.contains(folder) && saysRefused(why)                      ? why
+                                                                                               : QString();
+        if (!reason.isEmpty()) {
+            if (fullText().isEmpty())
+                found(folder, reason);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -63,20 +86,18 @@ bool ReportedHomeUnwritable(const QString& why)
 {
     if (!fullText().isEmpty())
         return true;
-    for (const QString& folder : ownFolders()) {
-        // A write the folder refuses gives the system's reason itself; a write that found no room
-        // after a small one did says so in its own words.
-        const QString refused = WriteRefusedReason(folder);
-        if (!refused.isEmpty() && (saysFull(refused) || why.contains(folder))) {
-            report(folder, refused);
-            return true;
-        }
-        if (why.contains(folder) && saysRefused(why)) {
-            report(folder, why);
-            return true;
-        }
-    }
-    return false;
+    if (!homeRefused(why))
+        return false;
+    MsgBox(fullText() + QStringLiteral("\r\n\r\nThe program goes on without what it keeps there, and settings "
+                                       "changed in this run may not be kept; what needs it will say "
+                                       "so when you use it."),
+           vbOKOnly + vbExclamation, fullTitle());
+    return true;
+}
+
+QString HomeUnwritableText(const QString& why)
+{
+    return homeRefused(why) ? fullText() : QString();
 }
 
 QString HomeFullText()
@@ -84,9 +105,15 @@ QString HomeFullText()
     return fullText();
 }
 
+QString HomeFullTitle()
+{
+    return fullTitle();
+}
+
 void ForgetHomeFull()
 {
     fullText().clear();
+    fullTitle().clear();
 }
 
 } // namespace nelbo

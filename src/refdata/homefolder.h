@@ -14,8 +14,14 @@ namespace nelbo {
 // disk; the first time in a run, says so.
 bool ReportedHomeUnwritable(const QString& why);
 
+// The same without a box: what a feature that cannot be had for it says, when `why` is such a
+// write; empty otherwise. Said once, it is not said again by ReportedHomeUnwritable.
+QString HomeUnwritableText(const QString& why);
+
 // What a feature that needs those folders says; empty when they were not found unwritable.
 QString HomeFullText();
+// The title of the box that says it.
+QString HomeFullTitle();
 
 // Forgets the report, before the dictionaries are opened again.
 void ForgetHomeFull();

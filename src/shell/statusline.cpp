@@ -69,8 +69,8 @@ void InstallShellHooks()
     InstallImportProgress();
     InstallQueryWaiter();
     setSettingsFailureHandler([](const QString& text) {
-        // The settings on a disk already said to be full are part of what it cannot keep.
-        if (!HomeFullText().isEmpty() && !DiskFullReason(settingsFolder()).isEmpty())
+        // The settings in a home already said to be full or read-only are part of what it cannot keep.
+        if (!HomeFullText().isEmpty() && !WriteRefusedReason(settingsFolder()).isEmpty())
             return;
         MsgBox(text, vbExclamation + vbOKOnly);
     });

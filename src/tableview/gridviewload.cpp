@@ -169,10 +169,15 @@ void frmGridView::sayUnreadMeanings()
     if (m_unreadMeanings.isEmpty())
         return;
     QString text = QStringLiteral("Some meanings cannot be shown: these columns show the codes instead.");
-    for (auto it = m_unreadMeanings.cbegin(); it != m_unreadMeanings.cend(); ++it)
+    // Titled by the one reason they share: a full home folder is no damage of the disc.
+    QString title = UnreadableTitle(m_unreadMeanings.firstKey());
+    for (auto it = m_unreadMeanings.cbegin(); it != m_unreadMeanings.cend(); ++it) {
         text += QStringLiteral("\r\n\r\n") + it.value().join(QStringLiteral(", ")) + QStringLiteral(": ") + it.key();
+        if (UnreadableTitle(it.key()) != title)
+            title = QStringLiteral("Damaged disc");
+    }
     m_unreadMeanings.clear();
-    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("Damaged disc"));
+    MsgBox(text, vbOKOnly + vbExclamation, title);
 }
 
 void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortOrder, int& geoEntry)

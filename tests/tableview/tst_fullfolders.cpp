@@ -8,6 +8,7 @@
 #include "fulldisk.h"
 #include "testsupport.h"
 
+#include "app/programwindows.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
@@ -21,7 +22,9 @@
 #include "shell/mainform.h"
 #include "shell/mainsettings.h"
 #include "shell/startup.h"
+#include "shell/statusline.h"
 #include "shell/windowlist.h"
+#include "quickreports/frmcravail.h"
 #include "tableview/frmgridview.h"
 
 #include <QDir>
@@ -34,7 +37,9 @@
 #include <fcntl.h>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/sendfile.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -55,32 +60,58 @@ NelboFillFolder simulation()
 class FullFolder {
 public:
     FullFolder(const QString& folder, bool simulated, const QMap<QString, QByteArray>& files = {})
-        : m_folder(QFile::encodeName(folder)), m_simulated(simulated)
+        : FullFolder(folder, simulated ? Filling::Simulated : Filling::Tmpfs, 0, files)
+    {
+    }
+    // How the folder refuses writes: a full disk simulated below the program, a small tmpfs
+    // filled but for `room` bytes, the same mounted read-only, or a folder only its owner may
+    // write, made read-only to him.
+    enum class Filling { Simulated, Tmpfs, ReadOnlyTmpfs, ReadOnlyFolder };
+    FullFolder(const QString& folder, Filling how, qint64 room, const QMap<QString, QByteArray>& files = {})
+        : m_folder(QFile::encodeName(folder)), m_simulated(how == Filling::Simulated)
     {
         QDir().mkpath(folder);
-        if (!simulated) {
-            if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=512k,mode=0700") != 0)
+        const bool tmpfs = how == Filling::Tmpfs || how == Filling::ReadOnlyTmpfs;
+        if (tmpfs) {
+            if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
                 return;
             m_mounted = true;
         }
         for (auto file = files.begin(); file != files.end(); ++file)
             if (!write(folder + QLatin1Char('/') + file.key(), file.value()))
                 return;
-        if (simulated) {
+        switch (how) {
+        case Filling::Simulated:
             if (const NelboFillFolder fill = simulation()) {
                 fill(m_folder.constData());
                 m_full = true;
             }
-        } else {
+            break;
+        case Filling::Tmpfs: {
             const QByteArray block(4096, 'x');
-            QFile filler(folder + QStringLiteral("/filler"));
-            m_full = filler.open(QIODevice::WriteOnly);
-            while (m_full && filler.write(block) == block.size() && filler.flush()) {
-            }
+            const int filler = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                                      O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            off_t size = 0;
+            for (ssize_t n; filler >= 0 && (n = ::write(filler, block.constData(), size_t(block.size()))) > 0;)
+                size += n;
+            m_full = filler >= 0 && errno == ENOSPC && ::ftruncate(filler, qMax<off_t>(0, size - off_t(room))) == 0;
+            if (filler >= 0)
+                ::close(filler);
+            break;
+        }
+        case Filling::ReadOnlyTmpfs:
+            m_full = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=2m,mode=0700") == 0;
+            break;
+        case Filling::ReadOnlyFolder:
+            m_full = ::chmod(m_folder.constData(), 0500) == 0;
+            m_readOnlyFolder = m_full;
+            break;
         }
     }
     ~FullFolder()
     {
+        if (m_readOnlyFolder)
+            ::chmod(m_folder.constData(), 0700);
         if (m_mounted)
             ::umount2(m_folder.constData(), MNT_DETACH);
         if (m_simulated && m_full)
@@ -102,6 +133,7 @@ private:
     bool m_simulated;
     bool m_mounted = false;
     bool m_full = false;
+    bool m_readOnlyFolder = false;
 };
 
 bool mountingAllowed()
@@ -120,6 +152,23 @@ void addFullDiskRows()
     if (mountingAllowed())
         QTest::newRow("tmpfs") << false;
     QTest::newRow("simulated") << true;
+}
+
+// The rows of a home folder that refuses writes: each way this machine offers, full, nearly
+// full and read-only.
+void addHomeRows()
+{
+    QTest::addColumn<FullFolder::Filling>("how");
+    QTest::addColumn<qint64>("room");
+    using Filling = FullFolder::Filling;
+    if (mountingAllowed()) {
+        for (const qint64 kb : {0, 20, 100, 300})
+            QTest::addRow("tmpfs, %lld KB free", kb) << Filling::Tmpfs << kb * 1024;
+        QTest::newRow("tmpfs, read-only") << Filling::ReadOnlyTmpfs << qint64(0);
+    }
+    QTest::newRow("simulated") << Filling::Simulated << qint64(0);
+    if (::geteuid() != 0) // root may write any folder
+        QTest::newRow("read-only folder") << Filling::ReadOnlyFolder << qint64(0);
 }
 
 QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
@@ -153,6 +202,33 @@ struct WriteCall {
     std::function<int(int target, int held)> call;
 };
 
+// The program's folders of the user (data, cache, settings) in `home` while it lives.
+class ProgramFoldersIn {
+public:
+    explicit ProgramFoldersIn(const QString& home)
+        : m_data("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share"))),
+          m_cache("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache"))), m_settings(settingsFolder())
+    {
+        setSettingsFolder(home + QStringLiteral("/.config/nelbo02"));
+    }
+    ~ProgramFoldersIn() { setSettingsFolder(m_settings); }
+    ProgramFoldersIn(const ProgramFoldersIn&) = delete;
+    ProgramFoldersIn& operator=(const ProgramFoldersIn&) = delete;
+
+private:
+    test::ScopedEnvironment m_data;
+    test::ScopedEnvironment m_cache;
+    QString m_settings;
+};
+
+template <typename W> int shownWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<W*>(widget) && widget->isVisible();
+    return count;
+}
+
 int errorOf(bool succeeded)
 {
     return succeeded ? 0 : errno;
@@ -167,88 +243,138 @@ class TestFullFolders : public QObject {
     std::unique_ptr<test::DiscCopy> m_disc;
     test::TempFolder m_place;
 
+    // Forgets what was shown, and answers every box from then on.
+    void answerEveryBox()
+    {
+        responder.clear();
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+    }
+
+    // Opens the table through File > Open: true when a window opened on it.
+    bool openTableFromMenu(const QString& path)
+    {
+        const qsizetype before = LoadedWindows().size();
+        responder.answerText(DialogKind::OpenFile, path);
+        MainForm().menuEntry(QStringLiteral("mnuFileOpen"))->trigger();
+        test::settle();
+        return LoadedWindows().size() > before;
+    }
+
     QStringList messages() const
     {
         QStringList texts;
         for (const DialogResponder::Shown& shown : responder.shown())
-            texts << shown.title + QStringLiteral(": ") + shown.prompt;
+            if (shown.kind == DialogKind::Message)
+                texts << shown.title + QStringLiteral(": ") + shown.prompt;
         return texts;
     }
 
 private slots:
     void initTestCase()
     {
+        InstallProgramWindows();
         m_disc = test::startOnDiscCopy(QStringLiteral("Nelbo02"), QStringLiteral("nelbo02"));
         if (!m_disc)
             QSKIP("the sample disc has not been made beside the program");
     }
 
+    // Each case as a run of its own: what a run says once is said again.
+    void init() { InstallShellHooks(); }
+
     void cleanup()
     {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        test::settle();
         CloseDictionaries();
         if (MainFormLoaded())
             delete &MainForm();
         responder.clear();
     }
 
-    void aFullHomeIsSaidOnceAndTheProgramGoesOn_data() { addFullDiskRows(); }
-    void aFullHomeIsSaidOnceAndTheProgramGoesOn()
+    // A home folder that refuses writes is said once at most, naming it, never blamed on the disc
+    // nor given as an engine's error; tables and reports open all the same, a Jet file being
+    // read into the cache in the private temporary folder where the home's cannot take it.
+    void aHomeThatRefusesWritesIsSaidOnceAndTheProgramGoesOn_data() { addHomeRows(); }
+    void aHomeThatRefusesWritesIsSaidOnceAndTheProgramGoesOn()
+    {
+        QFETCH(FullFolder::Filling, how);
+        QFETCH(qint64, room);
+        if (how == FullFolder::Filling::Simulated && !simulation())
+            return runRowUnderSimulation(metaObject()->className());
+        const QString home = m_place.file(QStringLiteral("home"));
+        const FullFolder full(home, how, room);
+        QVERIFY(full.isFull());
+        const ProgramFoldersIn folders(home);
+
+        answerEveryBox();
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        const QStringList said = messages();
+        QVERIFY2(said.size() <= 1, qPrintable(said.join(QLatin1Char('\n'))));
+        if (room == 0)
+            QCOMPARE(said.size(), 1);
+        for (const QString& text : said)
+            QVERIFY2(text.startsWith(QStringLiteral("Home folder ")) && text.contains(home) &&
+                         !text.contains(QStringLiteral("damaged"), Qt::CaseInsensitive) && !text.contains(QStringLiteral("Number:")),
+                     qPrintable(text));
+        QVERIFY(SectorHash.Count() > 0); // read through the links between dictionaries
+        QCOMPARE(UnreadableDictionaryText(DbFIELD), QString());
+
+        // Tables open from the disc, through File > Open, and so do the availability reports.
+        answerEveryBox();
+        for (const char* table : {"Sector00/TL0200A1.mdb", "Sector00/TL0200SL1.mdb", "Sector31/TL0231I8.mdb"})
+            QVERIFY2(openTableFromMenu(DataPath + QLatin1String(table)), table);
+        MainForm().menuEntry(QStringLiteral("mnuIDataAvail"))->trigger();
+        test::settle();
+        QVERIFY(shownWindows<frmCRAvailGeo>() == 1 && shownWindows<frmCRAvailInd>() == 1);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+
+        // The settings, in the same home, are not said again.
+        SaveMainSettings();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // With the private temporary folder full as well, a Jet file that no cache can take is not
+    // shown, and the box says why, naming the home folder, without blaming the disc.
+    void aJetFileNoCacheCanTakeNamesTheHome_data() { addFullDiskRows(); }
+    void aJetFileNoCacheCanTakeNamesTheHome()
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
             return runRowUnderSimulation(metaObject()->className());
+        if (test::sampleDisc() == test::appDir())
+            return; // the SQLite disc needs no cache
         const QString home = m_place.file(QStringLiteral("home"));
-        const FullFolder full(home, simulated);
-        QVERIFY(full.isFull());
-        const test::ScopedEnvironment data("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-        const test::ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
-        const QString settings = settingsFolder();
-        setSettingsFolder(home + QStringLiteral("/.config/nelbo02"));
-        const auto keep = qScopeGuard([settings] { setSettingsFolder(settings); });
+        // The simulated full disk fills one folder: the temporary folder, which holds the home.
+        QVERIFY(home.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        const FullFolder fullHome(simulated ? QDir::tempPath() : home, simulated);
+        const std::optional<FullFolder> fullTemp =
+            simulated ? std::nullopt : std::make_optional<FullFolder>(UserTempFolder().chopped(1), false);
+        QVERIFY(fullHome.isFull() && (!fullTemp || fullTemp->isFull()));
+        const ProgramFoldersIn folders(home);
 
-        responder.answerButton(vbOK);
+        answerEveryBox();
         m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
         QVERIFY(LoadMainForm());
+        auto sayWhy = [&] {
+            for (const QString& text : messages())
+                if (!text.contains(UserTempFolder())) // the temporary folder's own box
+                    QVERIFY2(!text.contains(QStringLiteral("damaged"), Qt::CaseInsensitive) && !text.contains(QStringLiteral("Number:")) &&
+                                 text.contains(home) && text.contains(QStringLiteral("No space left on device")),
+                             qPrintable(text));
+        };
+        sayWhy();
+        answerEveryBox();
+        QVERIFY(!openTableFromMenu(DataPath + QStringLiteral("Sector00/TL0200A1.mdb")));
         QCOMPARE(messages().size(), 1);
-        const QString said = messages().first();
-        QVERIFY2(said.startsWith(QStringLiteral("Home folder full: ")) && said.contains(home) &&
-                     said.contains(QStringLiteral("No space left on device")),
-                 qPrintable(said));
-        // The quick reports need their work database there; what the disc gives still runs.
-        QVERIFY(UnreadableDictionaryText(DbQuickRpt).contains(QStringLiteral("home folder is full")));
-        if (test::sampleDisc() == test::appDir()) {
-            QCOMPARE(EditionName, QStringLiteral("Nelbo02"));
-            QCOMPARE(UnreadableDictionaryText(DbFIELD), QString());
-            QVERIFY(FieldHeadHash.Count() > 0);
-            QVERIFY(SectorHash.Count() > 0); // read through the links between dictionaries
-        } else {
-            // A Jet file read through a cache that cannot be written is not called damaged.
-            QVERIFY(!UnreadableDictionaryText(DbFIELD).contains(QStringLiteral("damaged")));
-        }
-
-        // A table opens from the SQLite disc; one on the Jet disc, which must be cached first,
-        // is refused for the full folder.
-        responder.clear();
-        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
-        CurrentFile = DataPath + QStringLiteral("Sector00/TL0200A1.mdb");
-        QPointer<frmGridView> window = OpenTableWindow();
+        sayWhy();
+        answerEveryBox();
+        MainForm().menuEntry(QStringLiteral("mnuIDataAvail"))->trigger();
         test::settle();
-        if (test::sampleDisc() == test::appDir()) {
-            QVERIFY(window);
-            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('/'))));
-        } else {
-            QVERIFY(!window);
-            QCOMPARE(messages().size(), 1);
-            QVERIFY2(messages().first().contains(QStringLiteral("No space left on device")) &&
-                         !messages().first().contains(QStringLiteral("damaged")),
-                     qPrintable(messages().first()));
-        }
-        if (window)
-            WindowFrame(window)->close();
-        test::settle();
-        // The settings, on the same full disk, are not said again.
-        SaveMainSettings();
-        QVERIFY2(messages().size() <= 1, qPrintable(messages().join(QLatin1Char('/'))));
+        QVERIFY(!messages().isEmpty());
+        sayWhy();
         QVERIFY(responder.failures().isEmpty());
     }
 
