@@ -4,6 +4,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/mousepointer.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -71,11 +72,29 @@ void setHelpTag(QWidget* control, const QString& tag)
     control->setProperty(TagProperty, tag);
 }
 
+namespace {
+
+// The rows of the help database that the query gives; none where that database was said to be
+// damaged at start-up, which no window says again.
+jet::RecordsetPtr helpRows(const QString& sql)
+{
+    try {
+        return OpenDictionaryQuery(DbHelpFile, sql);
+    } catch (const VbError& e) {
+        if (FollowsFromDamage(e))
+            return {};
+        throw;
+    }
+}
+
+} // namespace
+
 void SetHelpIDs(QWidget* form, const QString& formKey)
 {
-    const jet::RecordsetPtr rs = OpenDictionaryQuery(
-        DbHelpFile, QStringLiteral("Select * from ") + TblHELPFile + QStringLiteral(" where formname = '")
-            + SqlValue(formKey) + QLatin1Char('\''));
+    const jet::RecordsetPtr rs = helpRows(QStringLiteral("Select * from ") + TblHELPFile +
+                                          QStringLiteral(" where formname = '") + SqlValue(formKey) + QLatin1Char('\''));
+    if (!rs)
+        return;
     if (rs->RecordCount() < 1) {
         rs->Close();
         return;
@@ -103,9 +122,12 @@ void SetHelpIDs(QWidget* form, const QString& formKey)
 
 long GetHelpMapID(const QString& controlName)
 {
-    const jet::RecordsetPtr rs = OpenDictionaryQuery(
-        DbHelpFile, QStringLiteral("select mapid from helpfile") + (VKDFlag ? QStringLiteral("VKD") : QString())
-            + QStringLiteral(" where controlname = '") + SqlValue(controlName) + QLatin1Char('\''));
+    const jet::RecordsetPtr rs = helpRows(QStringLiteral("select mapid from helpfile") +
+                                          (VKDFlag ? QStringLiteral("VKD") : QString()) +
+                                          QStringLiteral(" where controlname = '") + SqlValue(controlName) +
+                                          QLatin1Char('\''));
+    if (!rs)
+        return 0;
     long mapId = 0;
     if (rs->RecordCount() >= 1)
         mapId = static_cast<long>(rs->value(0).toLongLong());

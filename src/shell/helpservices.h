@@ -27,10 +27,12 @@ void setHelpTag(QWidget* control, const QString& tag);
 // Gives each control of the window (its descendant widgets, in creation order) the help id
 // of its help key, built by HelpKeyOf (helpserviceskeys.h), from the help database's rows of
 // formKey; a control whose key has no row keeps its id. One query per window; an error of
-// that query is raised to the caller.
+// that query is raised to the caller, but for a help database said to be damaged at start-up,
+// which sets none.
 void SetHelpIDs(QWidget* form, const QString& formKey);
 
-// The map id of one help key; 0 when the help database has no row for it.
+// The map id of one help key; 0 when the help database has no row for it, or was said to be
+// damaged.
 long GetHelpMapID(const QString& controlName);
 
 // The second edition opens the program help page with the desktop; the others show the

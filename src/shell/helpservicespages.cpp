@@ -5,6 +5,7 @@
 #include "platform/win/files.h"
 #include "platform/win/paths.h"
 #include "platform/win/vberror.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictquery.h"
 #include "refdata/shellhooks.h"
@@ -110,7 +111,9 @@ QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection,
         }
         rs->Close();
     } catch (const VbError& error) {
-        ShowError(error);
+        // A help database already said to be damaged is not said again at each look-up.
+        if (!FollowsFromDamage(error))
+            ShowError(error);
     }
     return result;
 }

@@ -216,6 +216,48 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
+    // A damaged help database is said once, at start-up: Search, opened from its menu, looks up
+    // its descriptions without saying it again.
+    void damagedHelpFileIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("installDir");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("fault"); // -1: its bytes garbled
+        QTest::newRow("first edition, garbled") << "" << "MAX" << "HelpFile.mdb" << -1;
+        QTest::newRow("first edition, pages table gone") << "" << "MAX" << "HelpFile.mdb" << int(DictionaryFault::TableMissing);
+        QTest::newRow("zip-code edition, garbled") << "Nelbo02/" << "RADUVOZU" << "HelpFileZ.mdb" << -1;
+    }
+    void damagedHelpFileIsSaidOnce()
+    {
+        QFETCH(QString, installDir);
+        QFETCH(QString, keyword);
+        QFETCH(QString, file);
+        QFETCH(int, fault);
+        m_disc = std::make_unique<test::DiscCopy>(installDir);
+        const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
+        if (fault < 0) {
+            QFile garbled(path);
+            QVERIFY(garbled.open(QIODevice::ReadWrite));
+            QVERIFY(garbled.seek(garbled.size() / 3));
+            QVERIFY(garbled.write(QByteArray(int(garbled.size() / 3), '\x5a')) > 0);
+        } else {
+            QVERIFY(test::writeDamagedDictionary(path, DictionaryFault(fault), QStringLiteral("HTMLFile") +
+                                                     (file.endsWith(QLatin1String("Z.mdb")) ? QStringLiteral("Z") : QString()), {}));
+        }
+        m_disc->startAs(QStringLiteral("nelbo02"), keyword);
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QCOMPARE(promptsSince(0).size(), 1);
+        QVERIFY2(promptsSince(0).first().contains(file), qPrintable(promptsSince(0).first()));
+
+        childWindows().showSearch = [] { ShowDataSet02(); };
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
+        QVERIFY(DataSet02Window() && DataSet02Window()->isVisible());
+        QVERIFY2(promptsSince(1).isEmpty(), qPrintable(promptsSince(1).join(QLatin1Char('/'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
     // The zip-code edition without its ZIP dictionary: start-up names the file, and Quick
     // Reports and PDF Maps open from their menus with the states of the geography dictionary
     // and make a state's report and map, saying nothing further.
