@@ -7,7 +7,7 @@
 namespace nelbo {
 
 // The per-user folder (ending with "/") of the disc whose auxiliary folder is AuxilPath, keyed
-// by that folder. Made when missing.
+// by that folder's true path; the same after the disc has gone away. Made when missing.
 QString DiscWorkFolder();
 
 // The quick-report work database: the compacted copy of the disc's QuickRpt.mdb that the

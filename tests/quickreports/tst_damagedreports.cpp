@@ -30,6 +30,8 @@
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QDir>
+#include <QScopeGuard>
 
 using namespace nelbo;
 
@@ -255,6 +257,52 @@ private slots:
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
         QVERIFY(DataSet02Window() && DataSet02Window()->isVisible());
         QVERIFY2(promptsSince(1).isEmpty(), qPrintable(promptsSince(1).join(QLatin1Char('/'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // The disc's folder renamed away while the program runs: what needs a file of the disc says
+    // which, in its folder, and no engine's error; Quick Reports opens from the program's own
+    // copy of its database and asks for the disc when a report needs a table.
+    void aDiscGoneAwayIsNamed_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Quick Reports") << IndexedName(QStringLiteral("mnuTMenu"), 0);
+        QTest::newRow("Search") << IndexedName(QStringLiteral("mnuTMenu"), 1);
+        QTest::newRow("PDF Maps") << IndexedName(QStringLiteral("mnuTMenu"), 2);
+        QTest::newRow("Data Availability") << QStringLiteral("mnuIDataAvail");
+        QTest::newRow("Contacts") << QStringLiteral("mnuIContacts");
+        QTest::newRow("Program Help") << IndexedName(QStringLiteral("mnuHNelboProg"), 0);
+    }
+    void aDiscGoneAwayIsNamed()
+    {
+        QFETCH(QString, entry);
+        m_disc = std::make_unique<test::DiscCopy>(QStringLiteral("Nelbo02/"));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QVERIFY(responder.shown().isEmpty());
+        const QString root = m_disc->dataRoot().chopped(1);
+        QVERIFY(QDir().rename(root, root + QStringLiteral("-elsewhere")));
+        const auto back = qScopeGuard([root] { QDir().rename(root + QStringLiteral("-elsewhere"), root); });
+
+        // A prompt for the disc is cancelled, as by a user who has it no more.
+        responder.clear();
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{false}; });
+        childWindows().showSearch = [] { ShowDataSet02(); };
+        MainForm().menuEntry(entry)->trigger();
+        test::settle();
+        if (frmQuick* quick = QuickReportsWindow()) {
+            QVERIFY(clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+            QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        }
+        QStringList said;
+        for (const auto& shown : responder.shown())
+            if (shown.kind == DialogKind::Message)
+                said << shown.prompt;
+        for (const QString& text : said)
+            QVERIFY2(!text.contains(QStringLiteral("Number:")) && text.contains(root), qPrintable(text));
+        if (QuickReportsWindow())
+            QVERIFY2(said.size() == 1 && said.first().contains(QStringLiteral("Please insert CD")), qPrintable(said.join('/')));
         QVERIFY(responder.failures().isEmpty());
     }
 
