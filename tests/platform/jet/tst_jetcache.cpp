@@ -363,6 +363,8 @@ class tst_jetcache : public QObject {
         QFile::remove(copy);
         if (!QFile::copy(sourceFile(), copy))
             return {};
+        // The shared files are read-only, and a copy keeps their mode: the tests change theirs.
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         return copy;
     }
 
@@ -660,7 +662,7 @@ private slots:
         QFETCH(QString, how);
         const bool toNobody = how.endsWith(QLatin1String("nobody"));
         if (toNobody && ::geteuid() != 0)
-            QSKIP("only the superuser can give a file to another user");
+            QSKIP((QByteArray(test::skip::needsRoot) + " to give a file to another user").constData());
         const QString file = copyOfSource(QStringLiteral("owned.mdb"));
         const QString query = QStringLiteral("select count(*) from Table1 where A = 'ABCDEFG'");
         QCOMPARE(firstValue(file, query), QStringLiteral("1"));

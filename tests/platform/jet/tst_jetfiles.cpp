@@ -556,8 +556,8 @@ private slots:
         const QDateTime made = QFileInfo(first).lastModified();
         QCOMPARE(jetCacheFile(copy), first);
         QCOMPARE(QFileInfo(first).lastModified(), made);
-        QFile f(copy);
-        QVERIFY(f.open(QIODevice::ReadWrite));
+        QFile f(copy); // read-only, as the shared file it copies
+        QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         f.close();
         const QString second = jetCacheFile(copy);
