@@ -172,7 +172,7 @@ endfunction()
 
 # nelbo_tests(LIBS <targets>... [LABELS <labels>...])
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
-# to run offscreen; the test support library gives each a private settings folder.
+# to run offscreen; the one test main (tests/support/testmain.cpp) gives each its private folders.
 # A test of the sample disc runs twice: on the SQLite disc beside the program, and as
 # <name>_jetdisc (label "jetdisc") on the Jet disc of true Jet 4 files; the sanitizer build
 # makes no Jet disc and runs each such test once.
@@ -182,28 +182,19 @@ function(nelbo_tests)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
-    # The test support library's main fails a run whose skips are not expected ones; a test
-    # with a main of its own may not skip at all.
-    file(READ ${src} text)
-    set(skip_rule "")
-    if(NOT text MATCHES "NELBO_TEST_MAIN|test::runTests")
-      set(skip_rule FAIL_REGULAR_EXPRESSION "\nSKIP   : ")
-    endif()
+    target_link_libraries(${name} PRIVATE testmain testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
-      TIMEOUT ${NELBO_TEST_TIMEOUT}
-      ${skip_rule})
+      TIMEOUT ${NELBO_TEST_TIMEOUT})
     nelbo_uses_sample_disc(${src} disc)
     if(disc AND NOT NELBO_SANITIZE)
       add_test(NAME ${name}_jetdisc COMMAND ${name})
       set_tests_properties(${name}_jetdisc PROPERTIES
         ENVIRONMENT "${NELBO_TEST_ENV};NELBO_DISC=${NELBO_JET_DISC_DIR}"
         LABELS "${ARG_LABELS};jetdisc"
-        TIMEOUT ${NELBO_TEST_TIMEOUT}
-        ${skip_rule})
+        TIMEOUT ${NELBO_TEST_TIMEOUT})
     endif()
   endforeach()
 endfunction()

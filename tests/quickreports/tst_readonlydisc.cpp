@@ -170,15 +170,10 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+std::unique_ptr<QObject> test::makeTests()
 {
-    QApplication app(argc, argv);
-    test::isolateEnvironment();
-    if (qEnvironmentVariableIsSet(DiscVariable)) {
-        ReadOnlyDiscUser user;
-        return test::runTests(user, argc, argv);
-    }
-    TestReadOnlyDisc tc;
-    return test::runTests(tc, argc, argv);
+    if (qEnvironmentVariableIsSet(DiscVariable))
+        return std::make_unique<ReadOnlyDiscUser>();
+    return std::make_unique<TestReadOnlyDisc>();
 }
 #include "tst_readonlydisc.moc"

@@ -289,21 +289,17 @@ private slots:
 
 // Run with NELBO_PUSH_RECENT set, the program is the child of aKilledUpdateLeavesTheListWhole:
 // it adds files to the list in that settings folder until it is killed.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsSet("NELBO_PUSH_RECENT")) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
-        setSettingsFolder(qEnvironmentVariable("NELBO_PUSH_RECENT"));
-        for (int n = 1;; ++n) {
-            PushRecentFile(QStringLiteral("/f/%1.mdb").arg(n));
-            if (n == 1)
-                std::fputs("pushing\n", stdout), std::fflush(stdout);
-        }
+const test::ChildRun pushRecent("NELBO_PUSH_RECENT", [](int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
+    setSettingsFolder(qEnvironmentVariable("NELBO_PUSH_RECENT"));
+    for (int n = 1;; ++n) {
+        PushRecentFile(QStringLiteral("/f/%1.mdb").arg(n));
+        if (n == 1)
+            std::fputs("pushing\n", stdout), std::fflush(stdout);
     }
-    QApplication app(argc, argv);
-    test::isolateEnvironment();
-    TestMainSettings tc;
-    return nelbo::test::runTests(tc, argc, argv);
-}
+    return 0;
+});
+
+NELBO_TEST_MAIN(TestMainSettings)
 #include "tst_mainsettings.moc"

@@ -16,9 +16,10 @@ void isolateEnvironment()
 {
     static QTemporaryDir home;
     const QString root = home.path();
-    for (const char* sub : {"config", "cache", "data", "tmp", "runtime"})
+    for (const char* sub : {"home", "config", "cache", "data", "tmp", "runtime"})
         QDir(root).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace nelbo::test {
 
-// Points settings, cache, runtime and temporary folders at a fresh folder that lives as long as the test run,
+// Points the home, settings, cache, runtime and temporary folders at a fresh folder that lives as long as the test run,
 // and switches on the dialog responder (platform/win/dialogresponder.h): an unanswered dialog fails the test.
 void isolateEnvironment();
 
@@ -50,7 +52,7 @@ QString copyFolder(const QString& source, const QString& target, bool subfolders
 // The real Jet files written by other programs; empty when that folder is absent.
 QString sharedTestdata();
 
-// The only reasons a test may skip for; a skip for any other reason fails the run (runTests),
+// The only reasons a test may skip for; a skip for any other reason fails the run (testmain.cpp),
 // since the build provides everything else a test needs.
 // Those files are missing: the folder looked for, which a clone of the project alone lacks.
 QByteArray sharedTestdataMissing();
@@ -62,10 +64,6 @@ inline constexpr char runningAsRoot[] = "running as root, who may write any file
 // Only root can act as another user or mount a file system; a test may add what for.
 inline constexpr char needsRoot[] = "needs root";
 } // namespace skip
-
-// Runs the tests of `tests` as QTest::qExec does, and fails the run when a test skipped for a
-// reason not named above. A run that chooses its own output (-o, -xml, ...) is not checked.
-int runTests(QObject& tests, int argc, char** argv);
 
 // The folder of the program, which the build fills with the sample disc.
 QString appDir();
@@ -107,14 +105,23 @@ QString sqliteTwin(const QString& discPath);
 // pending events.
 void settle();
 
+// Every test program has the one main of testmain.cpp: a QApplication, the private environment
+// above, then the tests that makeTests gives, run by the skip rules above. NELBO_TEST_MAIN(Class)
+// defines makeTests; a program that chooses among classes defines it itself.
+std::unique_ptr<QObject> makeTests();
+
+// A test program that its own test starts again with `variable` set runs `run` in place of its
+// tests (before any QApplication): the child that a test watches or kills.
+struct ChildRun {
+    ChildRun(const char* variable, int (*run)(int argc, char** argv));
+    const char* variable;
+    int (*run)(int argc, char** argv);
+};
+
 } // namespace nelbo::test
 
-// A test main that runs the test class in an isolated environment with a QApplication.
 #define NELBO_TEST_MAIN(TestClass)                                                                                     \
-    int main(int argc, char** argv)                                                                                    \
+    std::unique_ptr<QObject> nelbo::test::makeTests()                                                                  \
     {                                                                                                                  \
-        QApplication app(argc, argv);                                                                                  \
-        nelbo::test::isolateEnvironment();                                                                             \
-        TestClass tc;                                                                                                  \
-        return nelbo::test::runTests(tc, argc, argv);                                                                  \
+        return std::make_unique<TestClass>();                                                                          \
     }

@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_catalognames)
+NELBO_TEST_MAIN(tst_catalognames)
 #include "tst_catalognames.moc"

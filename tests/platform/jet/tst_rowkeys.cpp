@@ -215,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_rowkeys)
+NELBO_TEST_MAIN(tst_rowkeys)
 #include "tst_rowkeys.moc"

@@ -207,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_rowsorter)
+NELBO_TEST_MAIN(tst_rowsorter)
 #include "tst_rowsorter.moc"

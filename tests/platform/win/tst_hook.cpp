@@ -63,17 +63,12 @@ private slots:
 
 // Run with NELBO_CALL_MISSING_HOOK set, the program is the child of aMissingHookIsReported: it
 // calls a hook that nothing installed.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsSet("NELBO_CALL_MISSING_HOOK")) {
-        const Hook<void()> showNothing("showNothing");
-        showNothing();
-        std::fputs("went on\n", stdout);
-        return 0;
-    }
-    QApplication app(argc, argv);
-    nelbo::test::isolateEnvironment();
-    TestHook tc;
-    return nelbo::test::runTests(tc, argc, argv);
-}
+const nelbo::test::ChildRun callMissingHook("NELBO_CALL_MISSING_HOOK", [](int, char**) {
+    const Hook<void()> showNothing("showNothing");
+    showNothing();
+    std::fputs("went on\n", stdout);
+    return 0;
+});
+
+NELBO_TEST_MAIN(TestHook)
 #include "tst_hook.moc"

@@ -1,5 +1,7 @@
-// A test run fails when a test skipped for a reason that is not an expected one: a check that
-// could not run must never show as passed.
+// The main of every test program: the tests run in their private folders, and a run fails when a
+// test skipped for a reason that is not an expected one (a check that could not run must never
+// show as passed). Linked into each test program as an object, it collides with a main of the
+// test's own: no test can run outside these rules.
 
 #include "testsupport.h"
 
@@ -8,10 +10,17 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <vector>
 
 namespace nelbo::test {
 
 namespace {
+
+std::vector<const ChildRun*>& childRuns()
+{
+    static std::vector<const ChildRun*> runs;
+    return runs;
+}
 
 bool isExpectedSkip(const QString& reason)
 {
@@ -59,8 +68,8 @@ QStringList unexpectedSkips(const QString& reportFile)
     return found;
 }
 
-} // namespace
-
+// Runs the tests as QTest::qExec does, and fails the run when a test skipped for a reason not
+// named in testsupport.h. A run that chooses its own output (-o, -xml, ...) is not checked.
 int runTests(QObject& tests, int argc, char** argv)
 {
     QStringList arguments;
@@ -82,4 +91,23 @@ int runTests(QObject& tests, int argc, char** argv)
     return unexpected.isEmpty() ? 0 : 1;
 }
 
+} // namespace
+
+ChildRun::ChildRun(const char* variable_, int (*run_)(int, char**)) : variable(variable_), run(run_)
+{
+    childRuns().push_back(this);
+}
+
 } // namespace nelbo::test
+
+int main(int argc, char** argv)
+{
+    using namespace nelbo::test;
+    for (const ChildRun* child : childRuns())
+        if (qEnvironmentVariableIsSet(child->variable))
+            return child->run(argc, argv);
+    QApplication app(argc, argv);
+    isolateEnvironment();
+    const std::unique_ptr<QObject> tests = makeTests();
+    return runTests(*tests, argc, argv);
+}
