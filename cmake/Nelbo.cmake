@@ -28,17 +28,18 @@ if(NELBO_SANITIZE)
   set(supp ${CMAKE_SOURCE_DIR}/scripts/sanitizers)
   # Allocation stacks are unwound by frame pointers (the fast default): unwinding each one fully
   # makes the instrumented tests many times slower.
-  # Instrumented code runs several times slower: tests and Qt's own per-function limit get longer.
   set(NELBO_RUN_ENV
     "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp"
-    "QTEST_FUNCTION_TIMEOUT=1800000")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
+  # Instrumented code runs several times slower.
   set(NELBO_TEST_TIMEOUT 1800)
 else()
   set(NELBO_TEST_TIMEOUT 600)
 endif()
-set(NELBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "NELBO_TEST=1" ${NELBO_RUN_ENV})
+# CTest's limit is a test's only one: Qt's own limit for each test function (five minutes) goes
+# out to it.
+set(NELBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "NELBO_TEST=1" "QTEST_FUNCTION_TIMEOUT=${NELBO_TEST_TIMEOUT}000" ${NELBO_RUN_ENV})
 
 # Qt's headers are about half of a source's compile time. One set of them, compiled once,
 # serves every target that uses widgets. A target may reuse it only if it defines all that the

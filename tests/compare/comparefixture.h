@@ -121,7 +121,7 @@ inline jet::Bookmark bookmarkOf(const frmCompare& window, const QString& field, 
 // in the column's heading when heading is set.
 inline QPoint cellPoint(TDBGrid& grid, jet::Bookmark bookmark, int col, bool heading = false)
 {
-    if (!QTest::qWaitForWindowExposed(grid.window()))
+    if (!test::waitExposed(grid.window()))
         return {};
     grid.setBookmark(bookmark);
     grid.setLeftCol(col);

@@ -27,7 +27,7 @@ private slots:
             QSKIP("the sample disc has not been built");
         // The windows live in the main window's work area, as in the program.
         MainForm().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+        QVERIFY(test::waitExposed(&MainForm()));
     }
     void init()
     {

@@ -479,7 +479,7 @@ private slots:
         if (escape) {
             form->TreeList->setFocus();
             // An Esc as the window's loading ends stops the loading only: this one comes later.
-            QTRY_VERIFY(!JobRunsOrJustEnded());
+            NELBO_TRY_VERIFY(!JobRunsOrJustEnded());
             QTest::keyClick(form->TreeList, Qt::Key_Escape);
         } else {
             frame->close();

@@ -141,7 +141,7 @@ private slots:
         QSignalSpy activated(&running, &SingleInstance::activationRequested);
 
         QVERIFY(CheckPrevInstance());
-        QTRY_COMPARE(activated.count(), 1);
+        NELBO_TRY_COMPARE(activated.count(), 1);
         QVERIFY(ProgramInstance() != nullptr);
         QVERIFY(!ProgramInstance()->isFirst());
     }

@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, keyword);
         frmGeographySearch picker;
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(test::waitExposed(&picker));
         picker.txtKeyWord->setText(keyword);
         picker.cmdGo_Click();
         QVERIFY(picker.SSGeoSearch->isVisible());
@@ -248,7 +248,7 @@ private slots:
         picker.show();
         TreeNode* root = picker.ssIndProd->Nodes()->FirstNode();
         QVERIFY(root);
-        QTRY_VERIFY(root->Children() > 0);
+        NELBO_TRY_VERIFY(root->Children() > 0);
         emit picker.ssIndProd->NodeClick(root->Child(0));
         QVERIFY(picker.cmdOk->isEnabled());
         QVERIFY(!picker.txtInd.tag.isEmpty());
@@ -277,7 +277,7 @@ private slots:
                                                  : QList<QPushButton*>{industries.cmdOk, industries.cmdCancel, industries.cmdReset};
         picker.resize(900, 600);
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(test::waitExposed(&picker));
         const auto places = [&] {
             QList<QRect> rects;
             for (QPushButton* button : buttons)

@@ -288,7 +288,7 @@ private slots:
         frmAvail& form = Avail().form();
         setWhatsThisHelpID(form.cmdCancel, 31);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(test::waitActive(&form));
         form.cmdCancel->setFocus();
         QTest::keyClick(&form, Qt::Key_F1);
         QVERIFY(HelpCSH().popup() && HelpCSH().popup()->isVisible());

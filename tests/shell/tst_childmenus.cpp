@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(barMenus(), ChildMenus);
         frame->close();
         delete frame;
-        QTRY_COMPARE(barMenus(), OwnMenus);
+        NELBO_TRY_COMPARE(barMenus(), OwnMenus);
     }
 
     void theChildsWindowMenuListsTheWindows()

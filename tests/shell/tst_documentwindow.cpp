@@ -126,7 +126,7 @@ private slots:
         frmFootnote& form = open(canvas, QStringLiteral("A title"), file);
         QVERIFY(!form.isVisible()); // made hidden by DispFile
         doc->Show();
-        QVERIFY(QTest::qWaitForWindowActive(&form)); // activation sets the toolbar
+        QVERIFY(test::waitActive(&form)); // activation sets the toolbar
         QVERIFY(form.webText->isVisible());
         QVERIFY(!form.rtbText->isVisible());
         QCOMPARE(form.webText->LocationPath(), file);
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(Footnote().form());
         QCOMPARE(&Footnote(), &Footnote());
         Footnote().form()->close();
-        QTRY_VERIFY(!Footnote().form());
+        NELBO_TRY_VERIFY(!Footnote().form());
         QCOMPARE(Footnote().DispTitle(), QStringLiteral("Flag symbol: D"));
     }
 };

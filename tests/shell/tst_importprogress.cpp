@@ -14,7 +14,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -43,7 +42,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         InstallShellHooks();
         MainForm().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+        QVERIFY(test::waitExposed(&MainForm()));
     }
 
     void init() { responder.clear(); }
@@ -121,7 +120,7 @@ private slots:
         QVERIFY(other.isVisible());
         QVERIFY(!hooks().progress(50));
         hooks().ended();
-        QTRY_VERIFY(!other.isVisible());
+        NELBO_TRY_VERIFY(!other.isVisible());
         QVERIFY(MainForm().isVisible());
     }
 
@@ -164,9 +163,7 @@ private slots:
         if (which != QLatin1String("tip"))
             closing->close(); // as a click outside it does
         bool running = true;
-        QElapsedTimer waited;
-        waited.start();
-        while (closing && closing->isVisible() && waited.elapsed() < 5000) {
+        while (closing && closing->isVisible()) {
             running = hooks().progress(40) && running;
             QThread::msleep(5);
         }

@@ -401,7 +401,7 @@ private slots:
         const QPoint at = form.cmdMain(0)->mapToGlobal(QPoint(5, 5));
         QTest::mousePress(form.cmdMain(0), Qt::RightButton, {}, QPoint(5, 5));
         QCOMPARE(form.WhatsThisId, 1001L);
-        QTRY_VERIFY(form.mnuWhat()->isVisible());
+        NELBO_TRY_VERIFY(form.mnuWhat()->isVisible());
         QCOMPARE(form.mnuWhat()->actions().first()->text(), QStringLiteral("What's &This?"));
         form.mnuWhat()->hide();
         form.mnuWhat()->actions().first()->trigger();
@@ -418,7 +418,7 @@ private slots:
         DbHelpFile->Execute(QStringLiteral("Delete * From HELPFile where controlname = 'PDF_Reference_Maps'"));
         form.cmdMain_RightPressed(2, at);
         QCOMPARE(form.WhatsThisId, 0L);
-        QTRY_VERIFY(form.mnuWhat()->isVisible());
+        NELBO_TRY_VERIFY(form.mnuWhat()->isVisible());
         form.mnuWhat()->hide();
         QVERIFY(responder.shown().isEmpty());
     }

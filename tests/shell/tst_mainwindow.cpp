@@ -117,7 +117,7 @@ private slots:
     {
         frmMain& form = MainForm();
         form.resize(900, 700);
-        QTRY_COMPARE(form.frameGeometry().width() > 0, true);
+        NELBO_TRY_COMPARE(form.frameGeometry().width() > 0, true);
         const QRect frame = form.frameGeometry();
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(form.cmdMain(i)->pos(), QPoint(int(0.15 * frame.width()), frame.height() / 6 + 2 * i * 77));

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Download new datasets"));
         QCOMPARE(Avail().PubSer, QStringLiteral("R"));
         QCOMPARE(Avail().OpType, QStringLiteral("DATA"));
-        QTRY_VERIFY(updaterRan());
+        NELBO_TRY_VERIFY(updaterRan());
         // One argument, and the program's folder as the working folder.
         QCOMPARE(updaterRecord(), (QStringList{UpdaterArgument(false), QDir(AppPath).canonicalPath()}));
     }
@@ -162,7 +162,7 @@ private slots:
                                                  "retry.\r\nIf you are connected thru a LAN, click retry"));
         QCOMPARE(caption, QStringLiteral("Update Nelbo02"));
         QCOMPARE(Avail().PubSer, QStringLiteral("W"));
-        QTRY_VERIFY(updaterRan());
+        NELBO_TRY_VERIFY(updaterRan());
         QCOMPARE(updaterRecord().first(), UpdaterArgument(true));
     }
 

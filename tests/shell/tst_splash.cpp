@@ -100,7 +100,7 @@ private slots:
         QPointer<frmSplash> splash = ShowSplash();
         QVERIFY(splash && splash->isVisible());
         QTest::keyClick(splash.data(), Qt::Key_Space);
-        QTRY_VERIFY(!splash);
+        NELBO_TRY_VERIFY(!splash);
         UnloadSplash(); // nothing left to do
         splash = ShowSplash();
         UnloadSplash();

@@ -461,9 +461,9 @@ private slots:
         RegisterLoadedWindow(report, QStringLiteral("QR"));
 
         form->close(); // File > Exit and the close box both end here
-        QTRY_VERIFY(form.isNull());
-        QTRY_VERIFY(child.isNull());
-        QTRY_VERIFY(report.isNull());
+        NELBO_TRY_VERIFY(form.isNull());
+        NELBO_TRY_VERIFY(child.isNull());
+        NELBO_TRY_VERIFY(report.isNull());
         QVERIFY(!DbFIELD);
         QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("900"));
         QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("FontSize")), QStringLiteral("12"));
@@ -476,7 +476,7 @@ private slots:
         MainForm().show();
         MainForm().move(300, 300);
         MainForm().showMinimized();
-        QTRY_VERIFY(MainForm().isMinimized());
+        NELBO_TRY_VERIFY(MainForm().isMinimized());
         MainForm().TerminateProgram();
         QCOMPARE(GetSetting(Title, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("900"));
     }
@@ -495,10 +495,6 @@ private slots:
         QVERIFY(HelpCSH().viewer() && HelpCSH().viewer()->isVisible());
 
         QTimer::singleShot(0, qApp, [] { MainForm().menuEntry(QStringLiteral("mnuFileExit"))->trigger(); });
-        QTimer stuck;
-        stuck.setSingleShot(true);
-        connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-        stuck.start(10000);
         QCOMPARE(QApplication::exec(), 0);
         for (const QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
@@ -518,7 +514,7 @@ private slots:
             QVERIFY2(window == &form || !window->isVisible(), "the splash window is gone");
 
         form.showMinimized();
-        QTRY_VERIFY(form.isMinimized());
+        NELBO_TRY_VERIFY(form.isMinimized());
         // A second start of the program finds this one, asks it to come forward and ends.
         const QString program = test::appDir() + QStringLiteral("/nelbo02");
         if (QFileInfo(program).isExecutable()) {
@@ -534,7 +530,7 @@ private slots:
             SingleInstance second(Title);
             QVERIFY(!second.claim());
         }
-        QTRY_VERIFY(!form.isMinimized());
+        NELBO_TRY_VERIFY(!form.isMinimized());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/win/settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -162,6 +163,33 @@ void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+bool waitUntil(const std::function<bool()>& condition, const char* what)
+{
+    QElapsedTimer waited;
+    waited.start();
+    bool noted = false;
+    while (!condition()) {
+        if (QTest::currentTestFailed())
+            return false;
+        QTest::qWait(5);
+        if (!noted && waited.elapsed() > 60'000) {
+            qWarning("still waiting, after a minute, for %s", what);
+            noted = true;
+        }
+    }
+    return true;
+}
+
+bool waitExposed(QWidget* window)
+{
+    return waitUntil([window] { return QTest::qWaitForWindowExposed(window, 10); }, "a window on the screen");
+}
+
+bool waitActive(QWidget* window)
+{
+    return waitUntil([window] { return QTest::qWaitForWindowActive(window, 10); }, "the active window");
 }
 
 } // namespace nelbo::test

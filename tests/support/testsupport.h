@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace nelbo::test {
@@ -105,6 +106,15 @@ QString sqliteTwin(const QString& discPath);
 // pending events.
 void settle();
 
+// Runs the events until `condition` holds, however long a loaded machine takes: the test's CTest
+// time limit bounds the wait, never one of its own. Gives false, at once, when the test fails
+// meanwhile (a dialog nobody answered fails it from within the events). `what` is named in a
+// note when the wait grows long, so that a test stopped by CTest says what it waited for.
+bool waitUntil(const std::function<bool()>& condition, const char* what);
+// The same for a window on the screen, and for the active window.
+bool waitExposed(QWidget* window);
+bool waitActive(QWidget* window);
+
 // Every test program has the one main of testmain.cpp: a QApplication, the private environment
 // above, then the tests that makeTests gives, run by the skip rules above. NELBO_TEST_MAIN(Class)
 // defines makeTests; a program that chooses among classes defines it itself.
@@ -119,6 +129,18 @@ struct ChildRun {
 };
 
 } // namespace nelbo::test
+
+// QTRY_VERIFY and QTRY_COMPARE without their time limit.
+#define NELBO_TRY_VERIFY(expr)                                                                                         \
+    do {                                                                                                               \
+        nelbo::test::waitUntil([&] { return bool(expr); }, #expr);                                                     \
+        QVERIFY(expr);                                                                                                 \
+    } while (false)
+#define NELBO_TRY_COMPARE(actual, expected)                                                                            \
+    do {                                                                                                               \
+        nelbo::test::waitUntil([&] { return bool((actual) == (expected)); }, #actual " == " #expected);                \
+        QCOMPARE(actual, expected);                                                                                    \
+    } while (false)
 
 #define NELBO_TEST_MAIN(TestClass)                                                                                     \
     std::unique_ptr<QObject> nelbo::test::makeTests()                                                                  \

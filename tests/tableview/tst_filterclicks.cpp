@@ -133,7 +133,7 @@ QPointer<frmGridView> TestFilterClicks::open(const QString& table, const QString
     QPointer<frmGridView> w = m_fixture.openFile(m_file);
     w->resize(1000, 700);
     w->show();
-    (void)QTest::qWaitForWindowExposed(w);
+    (void)test::waitExposed(w);
     return w;
 }
 

@@ -206,7 +206,7 @@ void TestLongJobs::initTestCase()
     QVERIFY(!m_large.isEmpty());
     QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
     MainForm().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+    QVERIFY(test::waitExposed(&MainForm()));
 }
 
 void TestLongJobs::init()
@@ -317,7 +317,7 @@ void TestLongJobs::aStoppedOpenLeavesNoWindow()
         m_windows << w;
         QVERIFY2(user.acted, "the open never showed its Stop key");
     }
-    QTRY_VERIFY(!w);
+    NELBO_TRY_VERIFY(!w);
     for (QWidget* window : LoadedWindows())
         QVERIFY(WindowTag(window).toUpper() != QLatin1String("GRID"));
     QCOMPARE(statusText(), QStringLiteral("Opening TL0200A1.mdb was stopped; no table was opened."));
@@ -368,7 +368,7 @@ void TestLongJobs::aWindowClosedMidJobClosesSafely()
         }
         QVERIFY(user.acted);
     }
-    QTRY_VERIFY(!w);
+    NELBO_TRY_VERIFY(!w);
     QCOMPARE(m_fixture.shell().errors, QList<long>());
     QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
 }
@@ -429,7 +429,7 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
     QVERIFY2(w && w->isVisible(), "the Esc closed the window");
     waitOutTheMomentAfterJobs();
     QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
-    QTRY_VERIFY(!w || !w->isVisible());
+    NELBO_TRY_VERIFY(!w || !w->isVisible());
 }
 
 NELBO_TEST_MAIN(TestLongJobs)

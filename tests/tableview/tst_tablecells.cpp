@@ -389,7 +389,7 @@ void TestTableCells::theFootnoteFollowsThePointer()
     QPointer<frmGridView> w = open(QStringLiteral("TL0231I5"));
     w->showNormal();
     w->resize(1600, 700);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(test::waitExposed(w));
     TDBGrid& grid = *w->TDBGGridView;
     const int npc = grid.Columns().IndexOf(QStringLiteral("Product class"));
     QVERIFY(npc > 0);

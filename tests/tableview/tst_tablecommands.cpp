@@ -348,8 +348,8 @@ void TestTableCommands::toolbarTips()
         QWidget* button = w->tbGridView->widgetForAction(w->toolButton(key));
         QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
         QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return true; // a tip still up counts as shown
+        if (!test::waitUntil([] { return !QToolTip::isVisible(); }, "the tip to go"))
+            return true; // the test failed meanwhile
         QCoreApplication::sendEvent(button, &event);
         return QToolTip::isVisible();
     };

@@ -76,7 +76,7 @@ void TestTablePaint::initTestCase()
         QSKIP("the sample disc has not been built");
     MainForm().resize(1024, 768);
     MainForm().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&MainForm()));
+    QVERIFY(test::waitExposed(&MainForm()));
 }
 
 void TestTablePaint::init()
@@ -101,7 +101,7 @@ void TestTablePaint::theCellsFirstPaintWithTheirColumnsFitted()
     qApp->installEventFilter(&paints);
     QPointer<frmGridView> w = m_fixture.open(QStringLiteral("TL0200A1"));
     QVERIFY(w);
-    QTRY_VERIFY(!paints.widths.isEmpty());
+    NELBO_TRY_VERIFY(!paints.widths.isEmpty());
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&paints);
     QCOMPARE(paints.widths.first(), CellPaints::shownWidths(cellsOf(*w)));

@@ -299,7 +299,7 @@ void TestTableSave::closingWhileSavingClosesAfterwards()
     saveAs(*w, QStringLiteral("closed.mdb"));
     QVERIFY(w);
     QCOMPARE(messagesShown(), QStringList{"Saving aborted"});
-    QTRY_VERIFY(!w || !w->isVisible());
+    NELBO_TRY_VERIFY(!w || !w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
 }

@@ -346,7 +346,7 @@ void TestTableWindow::aSortKeepsTheChosenRowsAndTheLayout()
     QPointer<frmGridView> w = open(QStringLiteral("TL0200A1"));
     w->showNormal();
     w->resize(700, 500);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(test::waitExposed(w));
     TDBGrid& grid = *w->TDBGGridView;
     const GridModel* model = grid.gridModel();
     QList<SplitPane*> panes = grid.findChildren<SplitPane*>();

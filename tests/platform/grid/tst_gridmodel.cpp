@@ -82,7 +82,7 @@ private slots:
         grid.resize(800, 600);
         grid.setDataSource(test::openQuery(m_large, QStringLiteral("select * from Est")));
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(test::waitExposed(&grid));
         QCoreApplication::processEvents();
         const GridModel* model = grid.gridModel();
         QCOMPARE(model->rowCount(), 100000);

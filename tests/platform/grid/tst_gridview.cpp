@@ -48,7 +48,7 @@ private:
         for (int c = 0; c < grid.Columns().Count(); ++c)
             grid.Columns().Item(c).setWidth(3000);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(test::waitExposed(&grid));
     }
 
 private slots:
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(view->currentIndex().row(), 299);
         QVERIFY(view->rowAt(0) <= 299 && view->rowAt(view->viewport()->height() - 1) >= 299);
         rs->setAbsolutePosition(20);
-        QTRY_COMPARE(view->currentIndex().row(), 19); // without Refresh, within a moment
+        NELBO_TRY_COMPARE(view->currentIndex().row(), 19); // without Refresh, within a moment
 
         grid.setBookmark(grid.gridModel()->bookmarkAt(42));
         QCOMPARE(rs->AbsolutePosition(), 43L);
@@ -367,7 +367,7 @@ private slots:
         grid.setDataSource(test::openQuery(conn, QStringLiteral("select * from Est")));
         grid.Columns().Item(0).setWidth(15);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(test::waitExposed(&grid));
         test::settle();
         QTableView* view = viewOfSplit(grid, 0);
         const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;

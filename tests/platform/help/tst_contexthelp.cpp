@@ -269,10 +269,10 @@ private slots:
         auto* dialog = new QDialog(&main);
         dialog->setWindowModality(Qt::ApplicationModal); // as exec() makes it
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(test::waitExposed(dialog));
         QVERIFY(help.RH_ShowHelp(&main, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
         HelpViewer* viewer = help.viewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(test::waitExposed(viewer));
         auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("contents"));
         const QRect first = contents->visualItemRect(contents->item(0));
         const QPoint at = contents->viewport()->mapTo(viewer, first.center());

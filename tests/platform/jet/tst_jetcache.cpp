@@ -37,7 +37,6 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <functional>
-#include <thread>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -304,19 +303,14 @@ QStringList trustedUnsynced(const QList<DiskEvent>& events, int* placed, int* na
 }
 
 // While one lives, every sync of this process waits (under the sync watch, NELBO_TEST_SYNC_HOLD),
-// as on a disk busy with another's writes; for three seconds at most, so that what waits for
-// them ends, late. `mark` notes a moment in the log; "held" marks the hold's start.
+// as on a disk busy with another's writes: a start that waited for one would never end, and the
+// test's CTest limit would fail it. `mark` notes a moment in the log; "held" marks the hold's start.
 class SyncsHeld {
 public:
     SyncsHeld() : m_hold(QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_HOLD")))
     {
         mark("held");
         QFile(m_hold).open(QIODevice::WriteOnly);
-        m_letThrough = std::jthread([hold = m_hold](std::stop_token stop) {
-            for (int i = 0; i < 300 && !stop.stop_requested(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            QFile::remove(hold);
-        });
     }
     ~SyncsHeld() { QFile::remove(m_hold); }
     SyncsHeld(const SyncsHeld&) = delete;
@@ -331,7 +325,6 @@ public:
 
 private:
     QString m_hold;
-    std::jthread m_letThrough;
 };
 
 // The events of the log while syncs were held, up to the mark.

@@ -50,7 +50,7 @@ void TestSSTree::init()
     loader->connectTo(tree->Nodes());
     tree->resize(240, 300);
     tree->show();
-    QVERIFY(QTest::qWaitForWindowExposed(tree));
+    QVERIFY(test::waitExposed(tree));
     tree->Refresh();
     QTest::qWait(1);
 }
@@ -102,7 +102,7 @@ void TestSSTree::anOpenListAboveOtherRowsIsFetchedWhenItsEndShows()
     const int loaded = first->Children();
     // The roots 2 and 3 stay below the open list; its own end comes into view.
     tree->scrollTo(tree->Nodes()->indexOf(first->Child(loaded - 1)), QAbstractItemView::PositionAtTop);
-    QTRY_VERIFY(first->Children() > loaded);
+    NELBO_TRY_VERIFY(first->Children() > loaded);
     QCOMPARE(loader->wrongNodeFetches, 0);
 }
 
@@ -142,7 +142,7 @@ void TestSSTree::clickingANodeRaisesNodeClickButNotOnItsExpandMark()
     const QRect row = tree->visualRect(tree->Nodes()->indexOf(third));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
     QCOMPARE(clicks.count(), 1);
-    QTRY_VERIFY(third->Expanded());
+    NELBO_TRY_VERIFY(third->Expanded());
     QCOMPARE(tree->SelectedItem(), second);
 }
 
@@ -151,7 +151,7 @@ void TestSSTree::aClickLeftOfACaptionIsAClickOnItsNode()
 {
     TreeNode* first = tree->Nodes()->Item(1);
     first->setExpanded(true);
-    QTRY_VERIFY(first->Children() > 0);
+    NELBO_TRY_VERIFY(first->Children() > 0);
     TreeNode* child = first->Child(0);
     QSignalSpy clicks(tree, &SSTree::NodeClick);
     const QRect row = tree->visualRect(tree->Nodes()->indexOf(child));

@@ -70,7 +70,7 @@ QString typeIntoSaveDialog(const FileDialogOptions& options, const QString& type
         QVERIFY(dialog);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
-        QTRY_VERIFY(edit->hasFocus());
+        NELBO_TRY_VERIFY(edit->hasFocus());
         edit->selectAll();
         if (typing == Typing::BeforeActivation)
             QApplication::setActiveWindow(nullptr);
@@ -94,16 +94,8 @@ QString typeIntoSaveDialog(const FileDialogOptions& options, const QString& type
                 box->reject();
         }
     });
-    // Never left waiting: a dialog still open long after the typing is cancelled.
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
     typist.start(50);
     boxAnswer.start(20);
-    giveUp.start(20000);
     return GetSaveFileName(options);
 }
 

@@ -29,7 +29,7 @@ private slots:
             QSKIP("no touch command here");
         test::TempFolder dir;
         QVERIFY(StartProgram(touch, {QStringLiteral("a;b $(x)")}, dir.path()));
-        QTRY_VERIFY(QFileInfo::exists(dir.file(QStringLiteral("a;b $(x)"))));
+        NELBO_TRY_VERIFY(QFileInfo::exists(dir.file(QStringLiteral("a;b $(x)"))));
         QVERIFY(!StartProgram(dir.file(QStringLiteral("no-such-program"))));
     }
 

@@ -11,7 +11,6 @@
 #include "testsupport.h"
 #include "vberrorcheck.h"
 
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -21,11 +20,10 @@ using namespace nelbo;
 
 namespace {
 
-// Waits, off the program's thread, until `flag` is set (or a generous time has passed).
+// Waits, off the program's thread, until `flag` is set.
 void waitFor(const std::atomic<bool>& flag)
 {
-    const QDeadlineTimer deadline(10000);
-    while (!flag && !deadline.hasExpired())
+    while (!flag)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

@@ -30,8 +30,7 @@ private slots:
         SingleInstance second(QStringLiteral("Nelbo02"));
         QVERIFY(!second.claim());
         QVERIFY(!second.isFirst());
-        QVERIFY(raised.wait(5000));
-        QCOMPARE(raised.count(), 1);
+        NELBO_TRY_COMPARE(raised.count(), 1);
 
         // Another program title is another program.
         SingleInstance other(QStringLiteral("VKD2002"));
