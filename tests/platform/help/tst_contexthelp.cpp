@@ -306,17 +306,17 @@ private slots:
         QRect frame;
         if (openBefore) {
             QVERIFY(help.RH_ShowHelp(&main, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1000));
-            QVERIFY(QTest::qWaitForWindowExposed(help.viewer()));
+            QVERIFY(test::waitExposed(help.viewer()));
             hides = std::make_unique<HideCount>(help.viewer());
             frame = help.viewer()->frameGeometry();
         }
         QDialog dialog(&main);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(test::waitExposed(&dialog));
         QVERIFY(help.RH_ShowHelp(&dialog, disc.helpFile, RoboHelp_CSH::HH_HELP_CONTEXT, 1010));
         HelpViewer* viewer = help.viewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(test::waitExposed(viewer));
         if (!openBefore) {
             hides = std::make_unique<HideCount>(viewer);
             frame = viewer->frameGeometry();
