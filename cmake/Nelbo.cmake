@@ -139,13 +139,14 @@ function(nelbo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# nelbo_uses_sample_disc(<file> <result>)
-# Whether a test source, or a header of the tests it includes, asks for the sample disc.
-function(nelbo_uses_sample_disc file result)
+# nelbo_test_text(<file> <result>)
+# The text of a test source and of the headers of the tests that it includes, itself or
+# through them; a change to any of them configures the build again.
+function(nelbo_test_text file result)
   set(pending ${file})
   set(seen "")
-  set(found FALSE)
-  while(pending AND NOT found)
+  set(all "")
+  while(pending)
     list(POP_FRONT pending current)
     if(current IN_LIST seen OR NOT EXISTS ${current})
       continue()
@@ -153,9 +154,7 @@ function(nelbo_uses_sample_disc file result)
     list(APPEND seen ${current})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${current})
     file(READ ${current} text)
-    if(text MATCHES "sampleDisc\\(\\)")
-      set(found TRUE)
-    endif()
+    string(APPEND all "${text}")
     get_filename_component(dir ${current} DIRECTORY)
     string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
     foreach(include IN LISTS includes)
@@ -168,8 +167,14 @@ function(nelbo_uses_sample_disc file result)
       endforeach()
     endforeach()
   endwhile()
-  set(${result} ${found} PARENT_SCOPE)
+  set(${result} "${all}" PARENT_SCOPE)
 endfunction()
+
+# A test waits for a condition, however long a loaded machine takes, never for a time of its
+# own: CTest's limit bounds it. Qt's waits that give up after a time of theirs (QTRY_*,
+# qWaitFor*, QSignalSpy::wait(ms), a QProcess or socket wait without -1, a deadline) are
+# refused; testsupport.h has their unbounded forms.
+set(NELBO_TIMED_WAIT "QTRY_[A-Z_]+|qWaitFor[A-Za-z]*\\(|\\.wait\\([0-9]|waitFor[A-Z][A-Za-z]*\\([0-9)]|QDeadlineTimer")
 
 # nelbo_tests(LIBS <targets>... [LABELS <labels>...])
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
@@ -189,8 +194,13 @@ function(nelbo_tests)
       ENVIRONMENT "${NELBO_TEST_ENV}"
       LABELS "${ARG_LABELS}"
       TIMEOUT ${NELBO_TEST_TIMEOUT})
-    nelbo_uses_sample_disc(${src} disc)
-    if(disc AND NOT NELBO_SANITIZE)
+    nelbo_test_text(${src} text)
+    string(REGEX MATCH "${NELBO_TIMED_WAIT}" timed "${text}")
+    if(timed)
+      message(FATAL_ERROR "${src} (or a test header it includes) waits with a time limit of its own: ${timed}. "
+                          "Wait with NELBO_TRY_VERIFY, NELBO_TRY_COMPARE or test::waitUntil (tests/support/testsupport.h).")
+    endif()
+    if(text MATCHES "sampleDisc\\(\\)" AND NOT NELBO_SANITIZE)
       add_test(NAME ${name}_jetdisc COMMAND ${name})
       set_tests_properties(${name}_jetdisc PROPERTIES
         ENVIRONMENT "${NELBO_TEST_ENV};NELBO_DISC=${NELBO_JET_DISC_DIR}"
