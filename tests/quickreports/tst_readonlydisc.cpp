@@ -101,10 +101,13 @@ private slots:
                                                         QStringLiteral("-a"), QStringLiteral("-x"), program})) != 0)
             QSKIP((QByteArray(test::skip::needsRoot) + ", and a test program that the user nobody may read and run").constData());
 
-        // A copy of the disc that the other user can reach: the test's own temporary folder is
-        // closed to others, the system's is not.
-        QTemporaryDir place(QStringLiteral("/tmp/nelbo-readonly-XXXXXX"));
+        // A copy of the disc that the other user can reach, in the test's own temporary folder:
+        // the folders above it let others pass, not list.
+        QTemporaryDir place;
         QVERIFY(place.isValid());
+        const QString temp = QDir::tempPath();
+        for (const QString& folder : {temp, QFileInfo(temp).path()})
+            QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther);
         const QString disc = place.path() + QStringLiteral("/disc/");
         QDir().mkpath(disc);
         QVERIFY(QFile::copy(test::sampleDisc() + QStringLiteral("/Nelbo02.txt"), disc + QStringLiteral("Nelbo02.txt")));
