@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -106,8 +107,11 @@ int main(int argc, char** argv)
     for (const ChildRun* child : childRuns())
         if (qEnvironmentVariableIsSet(child->variable))
             return child->run(argc, argv);
-    QApplication app(argc, argv);
+    // Before the application, which makes folders of its own (the runtime folder) where the
+    // environment points; the private folders take the program's name.
+    QCoreApplication::setApplicationName(QFileInfo(QFile::decodeName(argv[0])).fileName());
     isolateEnvironment();
+    QApplication app(argc, argv);
     const std::unique_ptr<QObject> tests = makeTests();
     return runTests(*tests, argc, argv);
 }

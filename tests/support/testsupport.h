@@ -115,9 +115,9 @@ bool waitUntil(const std::function<bool()>& condition, const char* what);
 bool waitExposed(QWidget* window);
 bool waitActive(QWidget* window);
 
-// Every test program has the one main of testmain.cpp: a QApplication, the private environment
-// above, then the tests that makeTests gives, run by the skip rules above. NELBO_TEST_MAIN(Class)
-// defines makeTests; a program that chooses among classes defines it itself.
+// Every test program has the one main of testmain.cpp: the private environment above, a
+// QApplication, then the tests that makeTests gives, run by the skip rules above.
+// NELBO_TEST_MAIN(Class) defines makeTests; a program that chooses among classes defines it.
 std::unique_ptr<QObject> makeTests();
 
 // A test program that its own test starts again with `variable` set runs `run` in place of its
