@@ -32,6 +32,16 @@ if(NELBO_SANITIZE)
     "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
+  # The leak check reads each thread's thread-local data. Where a library that dlopen brought
+  # in (with a Qt plugin) has its block 16 bytes into a page, the sanitizers' runtime takes the
+  # 16 bytes before it for a header giving the block's bounds: they are its allocator's own
+  # header, and the check faults reading the range made of them ("Tracer caught signal 11").
+  # A library loaded at start keeps its block in the static one, which is read as it is: the
+  # one with thread-local data that the plugins bring in (JPEG pictures) loads with each program.
+  find_library(NELBO_JPEG_LIBRARY libjpeg.so.62)
+  if(NELBO_JPEG_LIBRARY)
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--push-state,--no-as-needed ${NELBO_JPEG_LIBRARY} -Wl,--pop-state")
+  endif()
   # Instrumented code runs several times slower.
   set(NELBO_TEST_TIMEOUT 1800)
 else()
