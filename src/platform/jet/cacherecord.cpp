@@ -2,6 +2,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/jetimport.h"
+#include "platform/jet/pagesums.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/paths.h"
 #include "platform/win/vberror.h"
@@ -56,11 +57,13 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
 {
     const qint64 made = QDateTime::currentSecsSinceEpoch();
     const QString folder = QFileInfo(cacheFile).absolutePath();
+    checkCachePages();
     sqlite3* db = nullptr;
     try {
         if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK)
             throwSqlite(db);
+        keepPageSums(db); // a Jet file without tables left the file empty
         // The partial file is this import's alone until it is put in place, and is synced whole
         // then (jetcache.h): no journal, and no sync of its own.
         exec(db, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
@@ -130,6 +133,7 @@ Check checkRecord(sqlite3* db, const QString& cacheFile, const QString& jetPath,
 // cache file busy elsewhere keeps its record: the content is read again next time.
 void takeIdentity(const QString& cacheFile, const FileIdentity& source, qint64 made)
 {
+    checkCachePages();
     sqlite3* db = nullptr;
     bool taken = false;
     if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==

@@ -44,7 +44,7 @@ void recordSource(const QString& cacheFile, const QString& jetPath, const QStrin
 // only when the Jet file's identity or change time says it may have changed (and when it is the
 // same, the new identity is recorded, so that it is compared once), and the cache file
 // is read through only when it was changed after it was made, so that a sound cache costs a
-// few small reads.
+// few small reads; a page damaged behind its time fails when it is read (pagesums.h).
 sqlite3* openSoundCache(const QString& cacheFile, const QString& jetPath, const QString& canonicalJetPath);
 
 } // namespace nelbo::jet

@@ -4,6 +4,7 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/links.h"
+#include "platform/jet/pagesums.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
@@ -54,6 +55,7 @@ void Database::addLinkName(const QString& name, const QString& viewedTable)
 
 sqlite3* openSqliteHandle(const QString& file, bool readOnly, bool create)
 {
+    checkCachePages();
     sqlite3* db = nullptr;
     // Each handle serves the one thread, so SQLite's own mutexes are not needed.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;

@@ -41,7 +41,7 @@ namespace nelbo::jet {
 namespace {
 
 // Raised when the form of the cache files changes, so that older ones are read again.
-constexpr int kCacheFormat = 5;
+constexpr int kCacheFormat = 6;
 constexpr double kDefaultLimitMb = 2048;
 // A larger setting means no bound that matters; beyond it the size in bytes would overflow.
 constexpr double kLargestLimitMb = double(1LL << 30);
@@ -84,6 +84,11 @@ QString newPartName(const QString& file)
 }
 
 } // namespace
+
+bool isCacheFileName(const QString& fileName)
+{
+    return cacheName().match(fileName).hasMatch() || partName().match(fileName).hasMatch();
+}
 
 QString cacheFolder()
 {

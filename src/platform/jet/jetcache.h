@@ -65,6 +65,9 @@ QString placeServedCacheFile(const CacheFilePlan& plan);
 // their Jet files reads them again.
 void dropCacheFilesOf(sqlite3* db);
 
+// Whether a file's name (without its folder) is that of a cache file, or of a partial one.
+bool isCacheFileName(const QString& fileName);
+
 // The most the cache may hold, in bytes, from the setting.
 qint64 cacheLimit();
 

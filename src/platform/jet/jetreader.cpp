@@ -1,6 +1,7 @@
 #include "platform/jet/jetreader.h"
 
 #include "platform/jet/jetimport.h"
+#include "platform/jet/pagesums.h"
 #include "platform/jet/sqlite.h"
 
 #include <QFile>
@@ -74,11 +75,14 @@ ImportResult readOne(const QString& jetPath, const QString& target, int fd)
     sqlite3* out = nullptr;
     ImportResult result;
     result.writeFailed = true;
+    checkCachePages();
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        keepPageSums(out);
         result = importJetFile(jetPath, out, [fd](int percent) { writeAll(fd, 'P' + QByteArray::number(percent) + '\n'); });
-    else
+    } else {
         result.error = sqliteMessage(out);
+    }
     if (sqlite3_close(out) != SQLITE_OK && result.ok) {
         result.ok = false;
         result.error = QString::fromLocal8Bit(std::strerror(errno));

@@ -144,9 +144,10 @@ struct Recordset::Impl {
                 rows = kReadOnRows;
             else if (pageStart >= 0 && pos == pageStart - 1)
                 start = qMax<qsizetype>(0, pos - kPageRows + 1); // reading backwards
-            pageStart = start;
+            pageStart = -1; // a page that fails to read is read again when next asked for
             pageRows = qMin(rows, count() - start);
-            source->readRows(view.get(), pageStart, pageRows, page);
+            source->readRows(view.get(), start, pageRows, page);
+            pageStart = start;
         }
         return page[size_t((pos - pageStart) * source->fields().size() + field)];
     }

@@ -2,12 +2,14 @@
 
 #include "platform/jet/backgroundquery.h"
 #include "platform/jet/blockreadahead.h"
+#include "platform/jet/jetcache.h"
 #include "platform/jet/queryshape.h"
 #include "platform/jet/rowidname.h"
 #include "platform/jet/tablenames.h"
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -66,7 +68,7 @@ std::shared_ptr<RowSource> RowSource::open(const DatabasePtr& db, const QString&
             source->inferTypes();
             return source;
         } catch (const VbError& e) {
-            if (e.number() == err::OperationCancelled)
+            if (e.number() == err::OperationCancelled || isDamageError(e))
                 throw;
             // A view, a table without row ids or one whose columns hide them: keep the result instead.
             source.reset(new RowSource());
@@ -282,6 +284,15 @@ namespace {
 // Runs of at least this many rows with consecutive row ids are read with one range query.
 constexpr qsizetype kRangeRun = 8;
 
+// Rows of a Jet file that its cache, found damaged and removed, could not give.
+VbError unreadableRows(const Database& db)
+{
+    return VbError(err::JetUnspecified,
+                   QStringLiteral("The rows of '%1' cannot be read: its copy in '%2' is damaged, and has been removed. "
+                                  "Open it again to read it anew.")
+                       .arg(db.path(), QFileInfo(db.enginePath()).absolutePath()));
+}
+
 } // namespace
 
 void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& values)
@@ -289,7 +300,7 @@ void RowSource::readRows(const std::vector<int>* order, qsizetype first, qsizety
     const qsizetype nf = m_fields.size();
     values.resize(size_t(count * nf));
     for (Cell& cell : values)
-        clearCell(cell); // rows gone from the table read as Nulls
+        clearCell(cell); // rows gone from a table that is written read as Nulls
     forEachRow(m_reads, order, first, count, [&](qsizetype row, sqlite3_stmt* st, int firstColumn) {
         for (qsizetype c = 0; c < nf; ++c)
             fillCell(values[size_t(row * nf + c)], st, int(firstColumn + c), m_fields[c].type.type);
@@ -326,7 +337,7 @@ void RowSource::readBlock(RowStatements& statements, const std::vector<int>* ord
     });
     for (qsizetype r = 0; r < count; ++r)
         if (!filled[size_t(r)])
-            block.setNull(r); // a row gone from the table reads as Nulls
+            block.setNull(r); // a row gone from a table that is written reads as Nulls
 }
 
 void RowSource::forEachRow(RowStatements& statements, const std::vector<int>* order, qsizetype first, qsizetype count,
@@ -335,29 +346,43 @@ void RowSource::forEachRow(RowStatements& statements, const std::vector<int>* or
     auto idAt = [&](qsizetype r) { return m_keys[order ? (*order)[size_t(first + r)] : first + r]; };
     const BatchTransaction transaction(statements.handle);
     qsizetype r = 0;
-    while (r < count) {
-        const qint64 id = idAt(r);
-        qsizetype run = 1;
-        while (r + run < count && idAt(r + run) == id + run)
-            ++run;
-        if (run >= kRangeRun) {
-            Statement& range = statements.range;
-            if (!range.isValid())
-                range = Statement(statements.handle, m_rangeSql);
-            range.bindInt64(1, id);
-            range.bindInt64(2, id + run - 1);
-            while (range.step())
-                take(r + (range.int64(0) - id), range.get(), 1);
-            range.reset();
-        } else {
-            for (qsizetype k = 0; k < run; ++k) {
-                statements.row.bindInt64(1, id + k);
-                if (statements.row.step())
-                    take(r + k, statements.row.get(), 0);
-                statements.row.reset();
+    qsizetype found = 0;
+    try {
+        while (r < count) {
+            const qint64 id = idAt(r);
+            qsizetype run = 1;
+            while (r + run < count && idAt(r + run) == id + run)
+                ++run;
+            if (run >= kRangeRun) {
+                Statement& range = statements.range;
+                if (!range.isValid())
+                    range = Statement(statements.handle, m_rangeSql);
+                range.bindInt64(1, id);
+                range.bindInt64(2, id + run - 1);
+                for (; range.step(); ++found)
+                    take(r + (range.int64(0) - id), range.get(), 1);
+                range.reset();
+            } else {
+                for (qsizetype k = 0; k < run; ++k) {
+                    statements.row.bindInt64(1, id + k);
+                    if (statements.row.step()) {
+                        take(r + k, statements.row.get(), 0);
+                        ++found;
+                    }
+                    statements.row.reset();
+                }
             }
+            r += run;
         }
-        r += run;
+    } catch (const VbError& e) {
+        if (!isDamageError(e) || !m_db->isJet())
+            throw;
+        throw unreadableRows(*m_db); // the damaged cache was dropped with the error
+    }
+    // Nothing writes a Jet file's cache: a row it no longer holds was lost to damage.
+    if (found < count && m_db->isJet()) {
+        dropCacheFilesOf(statements.handle);
+        throw unreadableRows(*m_db);
     }
 }
 

@@ -61,7 +61,9 @@ public:
     qint64 rowidAt(qsizetype baseIndex) const { return m_keys[baseIndex]; }
 
     // Reads rows [first, first + count) of `order` (base indexes; null: base order) into
-    // `cells`, fieldCount() cells a row; a row gone from the table reads as Nulls.
+    // `cells`, fieldCount() cells a row; a row gone from a table that is written reads as Nulls.
+    // Rows of a Jet file whose cache is found damaged throw 0x80004005, naming the file (the
+    // cache is removed, so that the file is read anew when it is next opened).
     void readRows(const std::vector<int>* order, qsizetype first, qsizetype count, std::vector<Cell>& cells);
     // The same rows into a block, for long scans; a row's bookmark is its base index + 1.
     void readBlock(const std::vector<int>* order, qsizetype first, qsizetype count, RowBlock& block);

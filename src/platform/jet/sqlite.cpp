@@ -16,6 +16,8 @@ QString sqliteMessage(sqlite3* db)
 {
     if (!db)
         return QStringLiteral("out of memory");
+    if (sqlite3_extended_errcode(db) == SQLITE_IOERR_DATA) // a cache page's sum (pagesums.h)
+        return QStringLiteral("a page does not hold what was written to it");
     const int code = sqlite3_extended_errcode(db) & 0xff;
     int systemError = sqlite3_system_errno(db);
     // The errno read after the failure may be gone by then; the database file keeps its own.
@@ -44,6 +46,10 @@ VbError sqliteError(sqlite3* db, const QString& sql)
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
     const QString message = sqliteMessage(db);
     const QString source = QStringLiteral("nelbo.jet");
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT || code == SQLITE_IOERR_DATA) {
+        dropCacheFilesOf(db);
+        return VbError(err::JetUnspecified, kDamaged + message, source);
+    }
     // The disk is full or failed: the system's reason, not a fault of the statement.
     if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)
         return VbError(err::PathFileAccessError, QStringLiteral("The database cannot be written: %1").arg(message), source);
@@ -60,10 +66,6 @@ VbError sqliteError(sqlite3* db, const QString& sql)
                       source);
     if ((code & 0xff) == SQLITE_READONLY)
         return VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
-    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
-        dropCacheFilesOf(db);
-        return VbError(err::JetUnspecified, kDamaged + message, source);
-    }
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
         text += QStringLiteral(" (in: %1)").arg(sql.left(300));

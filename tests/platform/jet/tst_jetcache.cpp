@@ -22,6 +22,7 @@
 #include "platform/jet/opening.h"
 #include "platform/jet/outsidewrites.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlitetojet.h"
 #include "platform/win/errnums.h"
 #include "platform/win/paths.h"
 #include "platform/win/settings.h"
@@ -131,6 +132,62 @@ bool damagePageOf(const QString& cacheFile, const char* table)
         bytes[i] = char(i * 7919 % 251);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     return putBytes(cacheFile, bytes) && ::utimensat(AT_FDCWD, QFile::encodeName(cacheFile).constData(), times, 0) == 0;
+}
+
+// The pages of a cache file of one kind ("leaf", "overflow") that hold a table's rows.
+QList<qint64> pagesOf(const QString& cacheFile, const char* table, const char* kind)
+{
+    QList<qint64> pages;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, kind, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            pages << sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return pages;
+}
+
+// The cache file's bytes with 64 bytes of the page overwritten by 0xFF, past the page's first 8,
+// written with the file's times put back to `times`, as damage on the disk leaves them.
+bool overwritePage(const QString& cacheFile, const QByteArray& sound, qint64 page, const struct stat& times)
+{
+    const qint64 pageSize = qint64(quint8(sound[16])) << 8 | quint8(sound[17]);
+    QByteArray bytes = sound;
+    bytes.replace((page - 1) * pageSize + 8, 64, QByteArray(64, char(0xFF)));
+    const timespec put[2] = {times.st_atim, times.st_mtim};
+    return putBytes(cacheFile, bytes) && ::utimensat(AT_FDCWD, QFile::encodeName(cacheFile).constData(), put, 0) == 0;
+}
+
+// The rows of the table as the layer reads them, a line each; `meanwhile` runs once the rows
+// are open, before any is read.
+QStringList rowsOf(const QString& jetFile, const QString& table, const std::function<void()>& meanwhile = {})
+{
+    auto conn = Connection::create();
+    conn->Open(jetFile, adModeRead);
+    auto rs = Recordset::create();
+    rs->Open(QStringLiteral("select * from ") + table, conn);
+    if (meanwhile)
+        meanwhile();
+    QStringList rows;
+    for (; !rs->EOF(); rs->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            try {
+                fields << rs->text(i);
+            } catch (const VbError&) {
+                // A row that could not be read is not given when asked again either.
+                fields << QStringLiteral("asked again: ") + rs->text(i);
+            }
+        }
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 // How many times `work` opens the file.
@@ -359,6 +416,29 @@ class tst_jetcache : public QObject {
         // The shared files are read-only, and a copy keeps their mode: the tests change theirs.
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         return copy;
+    }
+
+    // A Jet file of its own whose table "Notes" fills several pages of rows in the cache, one row
+    // holding a note of many lines that spans pages of its own.
+    QString writeNotesFile(const QString& name)
+    {
+        const QString staged = m_folder.file(name + QStringLiteral(".sqlite"));
+        const QString file = m_folder.file(name);
+        QFile::remove(staged);
+        QFile::remove(file);
+        {
+            auto conn = test::createDatabase(staged);
+            test::run(conn, {QStringLiteral("create table Notes (Id integer, Code text(50), Note memo)"),
+                             QStringLiteral("insert into Notes values (1, 'a code of forty characters, give or take', 'short')")});
+            for (int i = 0; i < 9; ++i)
+                conn->Execute(QStringLiteral("insert into Notes select Id + %1, Code, Note from Notes").arg(1 << i));
+            QStringList lines;
+            for (int i = 1; i <= 3000; ++i)
+                lines << QStringLiteral("line%1").arg(i);
+            conn->Execute(QStringLiteral("insert into Notes values (513, 'long', '%1')").arg(lines.join(QLatin1Char('\n'))));
+        }
+        writeJetCopy(staged, file);
+        return file;
     }
 
     // Runs the current test function again in a run of its own under the sync watch, which must
@@ -607,6 +687,50 @@ private slots:
         QVERIFY2(number == 0, qPrintable(description));
         QCOMPARE(count, QStringLiteral("1"));
         QVERIFY(servesAsCache(jetCacheFile(file), file));
+    }
+
+    // A page of the cache damaged on the disk with the file's times put back (64 bytes of 0xFF,
+    // as a failing disk leaves them) is never read as rows: each page of rows, and of a long
+    // note, damaged before the open or while the rows are open, gives the table's own rows or an
+    // error naming the file, and the file is read again once, whole.
+    void damagedPagesWithTheirTimesPutBackAreNeverRows_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("a page of rows") << QByteArray("leaf") << false;
+        QTest::newRow("a page of a long note") << QByteArray("overflow") << false;
+        QTest::newRow("a page of a long note, while open") << QByteArray("overflow") << true;
+    }
+    void damagedPagesWithTheirTimesPutBackAreNeverRows()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, whileOpen);
+        const QString file = writeNotesFile(QStringLiteral("pages.mdb"));
+        const QStringList whole = rowsOf(file, QStringLiteral("Notes"));
+        QCOMPARE(whole.size(), 513);
+        const QString cache = jetCacheFile(file);
+        const QByteArray sound = bytesOf(cache);
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(cache).constData(), &made), 0);
+        const QList<qint64> pages = pagesOf(cache, "Notes", kind.constData());
+        QVERIFY(pages.size() >= 3);
+        for (const qint64 page : pages) {
+            const QString where = QStringLiteral("page %1: ").arg(page);
+            QVERIFY(putBytes(cache, sound));
+            QCOMPARE(jetCacheFile(file), cache);
+            const std::function<void()> damage = [&] { QVERIFY(overwritePage(cache, sound, page, made)); };
+            if (!whileOpen)
+                damage();
+            RecordingHooks hooks;
+            QStringList rows;
+            const auto [number, description] = raisedBy([&] { rows = rowsOf(file, QStringLiteral("Notes"), whileOpen ? damage : std::function<void()>()); });
+            if (number == 0)
+                QVERIFY2(rows == whole, qPrintable(where + QStringLiteral("rows read wrong without a word")));
+            else
+                QVERIFY2(description.contains(file), qPrintable(where + description));
+            QCOMPARE(rowsOf(file, QStringLiteral("Notes")), whole);
+            QVERIFY2(hooks.started.size() <= 1, qPrintable(where + QStringLiteral("read %1 times").arg(hooks.started.size())));
+        }
     }
 
     // The whole of a file is read for its check once, not at every open, while it stays as it

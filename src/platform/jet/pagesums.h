@@ -1,0 +1,20 @@
+#pragma once
+// Each page of a cache file carries a sum of its bytes in its last 8, room that SQLite leaves
+// free in every page of such a file: the sum is written with the page and checked whenever the
+// page is read from the file. A page changed on the disk behind SQLite's back (a failing disk, a
+// stray write, the file's times put back) then fails its read with SQLITE_IOERR_DATA, which the
+// layer takes as a damaged cache (sqlite.h), where SQLite alone would often give other rows
+// without a word. Every other file is read and written as SQLite does.
+
+struct sqlite3;
+
+namespace nelbo::jet {
+
+// Puts the checking in front of SQLite's own file access, for every database opened from then
+// on in this process; before the first open of a cache file, and as often as wanted.
+void checkCachePages();
+
+// Has the new, empty database leave room for the sums; before anything is written to it.
+void keepPageSums(sqlite3* db);
+
+} // namespace nelbo::jet
