@@ -42,6 +42,7 @@ void frmCompare::connectGrid()
     connect(grid, &TDBGrid::RowColChange, this, &frmCompare::TDBGCompare_RowColChange);
     connect(grid, &TDBGrid::MouseDown, this, &frmCompare::TDBGCompare_MouseDown);
     connect(grid, &TDBGrid::MouseMove, this, &frmCompare::TDBGCompare_MouseMove);
+    connect(grid, &TDBGrid::ReadError, this, qOverload<long, const QString&>(&ShowError));
 }
 
 void frmCompare::TDBGCompare_FormatText(int col, QString& value)

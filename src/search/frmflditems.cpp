@@ -69,6 +69,7 @@ frmFldItems::frmFldItems(QWidget* parent) : PickerDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     connect(TDBgrdFldItems, &TDBGrid::Click, this, [this] { cmdOk->setEnabled(true); });
+    connect(TDBgrdFldItems, &TDBGrid::ReadError, this, qOverload<long, const QString&>(&ShowError));
 
     // Load.
     sizeFromMainWindow(0.8, 0.52);

@@ -130,6 +130,7 @@ frmIndProd::frmIndProd(QWidget* parent) : PickerDialog(parent)
     });
     connect(TDBGrid2, &TDBGrid::MouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& point) { TDBGrid2_RowClick(point.y()); });
+    connect(TDBGrid2, &TDBGrid::ReadError, this, qOverload<long, const QString&>(&ShowError));
 
     // Load.
     sizeFromMainWindow(0.8, 0.575);

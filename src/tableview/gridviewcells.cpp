@@ -41,6 +41,7 @@ void frmGridView::connectGridEvents()
     connect(grid, &TDBGrid::KeyDown, this, &frmGridView::TDBGGridView_KeyDown);
     connect(grid, &TDBGrid::MouseDown, this, &frmGridView::TDBGGridView_MouseDown);
     connect(grid, &TDBGrid::MouseMove, this, &frmGridView::TDBGGridView_MouseMove);
+    connect(grid, &TDBGrid::ReadError, this, qOverload<long, const QString&>(&ShowError));
 }
 
 void frmGridView::TDBGGridView_FormatText(int ColIndex, QString& Value)

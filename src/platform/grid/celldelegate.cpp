@@ -26,7 +26,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int row = index.row();
     const bool repeats = index.model() == model && row > m_view->rowAt(0) &&
                          m_grid->Columns().Item(index.column()).Merge() &&
-                         model->cellText(row - 1, index.column()) == model->cellText(row, index.column());
+                         index.siblingAtRow(row - 1).data().toString() == index.data().toString();
     if (!repeats) {
         if (index.model() == model) {
             const QString text = index.data(Qt::DisplayRole).toString();

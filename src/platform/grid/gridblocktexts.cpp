@@ -122,20 +122,14 @@ GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
 qsizetype GridBlockTexts::load(qsizetype row)
 {
     if (m_first < 0 || row < m_first || row >= m_first + m_block->rows()) {
-        m_first = row;
+        m_first = -1;
         m_block = freeBlock();
-        if (!m_readAhead || !m_readAhead->take(row, *m_block)) {
-            try {
-                m_model.source()->readBlock(row, BlockRows, *m_block);
-            } catch (const VbError&) {
-                // Rows that cannot be read show empty, as on the screen.
-                *m_block = jet::RowBlock();
-            }
-        }
-        if (m_block->rows() == 0) {
-            m_first = -1;
+        // Rows that cannot be read fail the output: none is written empty.
+        if (!m_readAhead || !m_readAhead->take(row, *m_block))
+            m_model.source()->readBlock(row, BlockRows, *m_block);
+        if (m_block->rows() == 0)
             return -1;
-        }
+        m_first = row;
     }
     return row - m_first;
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <utility>
 
 namespace nelbo {
 
@@ -21,7 +22,8 @@ struct GridModel::Page {
     qsizetype first = 0;
     int rows = 0;
     qint64 used = 0;
-    jet::RowBlock block; // fewer rows than the page when rows cannot be read
+    jet::RowBlock block; // no rows when they cannot be read
+    std::optional<VbError> failure; // why they cannot be read
     // The bookmark of row r of the page; 0 for a row that could not be read.
     jet::Bookmark bookmark(qsizetype r) const { return r < block.rows() ? block.bookmark(r) : 0; }
     std::vector<Cell> cells; // rows x columns, worked out when first asked for
@@ -158,6 +160,7 @@ void GridModel::rebind(const jet::RecordsetPtr& clone, const std::function<void(
         }
     }
     m_pageReads = 0;
+    m_failureTold = false;
     if (change)
         change();
     resolveFields();
@@ -184,6 +187,7 @@ bool GridModel::reorder(const jet::RecordsetPtr& clone)
         marks.push_back(bookmarkAt(held.row()));
     m_clone = clone;
     m_pageReads = 0;
+    m_failureTold = false;
     dropPages();
     QModelIndexList after;
     after.reserve(before.size());
@@ -289,9 +293,14 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
     ++m_pageReads;
     try {
         m_clone->readBlock(first, p->rows, p->block);
-    } catch (const VbError&) {
-        // Rows that cannot be read show empty.
+    } catch (const VbError& e) {
+        // Rows that cannot be read are never shown empty: the grid says why, once, when the
+        // painting that found them is done.
         p->block = jet::RowBlock();
+        p->failure = e;
+        if (!std::exchange(m_failureTold, true))
+            QMetaObject::invokeMethod(
+                m_grid, [grid = m_grid, e] { emit grid->ReadError(e.number(), e.description()); }, Qt::QueuedConnection);
     }
     if (int(m_pages.size()) >= MaxPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
@@ -311,6 +320,10 @@ const GridModel::Cell& GridModel::work(Page& p, qsizetype row, int column) const
         return c;
     c = Cell();
     c.generation = m_generation;
+    if (p.failure) {
+        c.text = UnreadableText;
+        return c;
+    }
     const Column& col = m_grid->Columns().Item(column);
     const jet::Bookmark mark = p.bookmark(r);
     const int field = m_fieldOfColumn[size_t(column)];
@@ -388,11 +401,19 @@ qsizetype GridModel::rowOf(jet::Bookmark bookmark) const
     }
 }
 
+std::shared_ptr<GridModel::Page> GridModel::readPage(qsizetype row) const
+{
+    std::shared_ptr<Page> p = page(row);
+    if (p->failure)
+        throw *p->failure;
+    return p;
+}
+
 QVariant GridModel::cellValue(qsizetype row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return QVariant();
-    const std::shared_ptr<Page> p = page(row);
+    const std::shared_ptr<Page> p = readPage(row);
     return work(*p, row, column).value;
 }
 
@@ -400,7 +421,7 @@ QString GridModel::cellText(qsizetype row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return QString();
-    const std::shared_ptr<Page> p = page(row);
+    const std::shared_ptr<Page> p = readPage(row);
     return work(*p, row, column).text;
 }
 

@@ -61,8 +61,10 @@ public:
     jet::Bookmark bookmarkAt(qsizetype row) const;
     // -1 when the bookmark is not among the rows.
     qsizetype rowOf(jet::Bookmark bookmark) const;
+    // A cell of a row that cannot be read throws why; the screen shows UnreadableText there.
     QVariant cellValue(qsizetype row, int column) const;
     QString cellText(qsizetype row, int column) const;
+    static inline const QString UnreadableText = QStringLiteral("#Error");
     // The style FetchCellStyle gave the cell (the default style for other columns).
     Style cellStyle(qsizetype row, int column) const;
 
@@ -87,6 +89,8 @@ private:
     std::shared_ptr<Page> page(qsizetype row) const;
     // The cell worked out (once per generation of the columns' settings); the caller holds the page.
     const Cell& work(Page& page, qsizetype row, int column) const;
+    // The page of the row, read; throws why its rows cannot be read.
+    std::shared_ptr<Page> readPage(qsizetype row) const;
     void resolveFields();
     void dropPages();
 
@@ -102,6 +106,7 @@ private:
     mutable qint64 m_tick = 0;
     mutable qint64 m_pageReads = 0;
     quint64 m_generation = 1;
+    mutable bool m_failureTold = false; // since the rows were bound or ordered
     bool m_repaintPending = false;
 };
 

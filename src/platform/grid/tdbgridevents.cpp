@@ -137,7 +137,7 @@ void TDBGrid::showCellTip(QTableView* view, QEvent* event, bool heading)
         if (index.isValid()) {
             column = index.column();
             row = index.row() - qMax(0, view->rowAt(0));
-            tip = m_model->cellText(index.row(), column);
+            tip = index.data().toString();
         }
     }
     if (column < 0) {

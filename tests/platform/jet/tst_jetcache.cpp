@@ -6,6 +6,7 @@
 // whole on the disk before anything trusts it.
 
 #include "testsupport.h"
+#include "cachedamage.h"
 #include "fixture.h"
 #include "mdbtools.h"
 
@@ -132,36 +133,6 @@ bool damagePageOf(const QString& cacheFile, const char* table)
         bytes[i] = char(i * 7919 % 251);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     return putBytes(cacheFile, bytes) && ::utimensat(AT_FDCWD, QFile::encodeName(cacheFile).constData(), times, 0) == 0;
-}
-
-// The pages of a cache file of one kind ("leaf", "overflow") that hold a table's rows.
-QList<qint64> pagesOf(const QString& cacheFile, const char* table, const char* kind)
-{
-    QList<qint64> pages;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(cacheFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno", -1, &st,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, kind, -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            pages << sqlite3_column_int64(st, 0);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
-    return pages;
-}
-
-// The cache file's bytes with 64 bytes of the page overwritten by 0xFF, past the page's first 8,
-// written with the file's times put back to `times`, as damage on the disk leaves them.
-bool overwritePage(const QString& cacheFile, const QByteArray& sound, qint64 page, const struct stat& times)
-{
-    const qint64 pageSize = qint64(quint8(sound[16])) << 8 | quint8(sound[17]);
-    QByteArray bytes = sound;
-    bytes.replace((page - 1) * pageSize + 8, 64, QByteArray(64, char(0xFF)));
-    const timespec put[2] = {times.st_atim, times.st_mtim};
-    return putBytes(cacheFile, bytes) && ::utimensat(AT_FDCWD, QFile::encodeName(cacheFile).constData(), put, 0) == 0;
 }
 
 // The rows of the table as the layer reads them, a line each; `meanwhile` runs once the rows
@@ -708,17 +679,14 @@ private slots:
         const QString file = writeNotesFile(QStringLiteral("pages.mdb"));
         const QStringList whole = rowsOf(file, QStringLiteral("Notes"));
         QCOMPARE(whole.size(), 513);
-        const QString cache = jetCacheFile(file);
-        const QByteArray sound = bytesOf(cache);
-        struct stat made {};
-        QCOMPARE(::stat(QFile::encodeName(cache).constData(), &made), 0);
-        const QList<qint64> pages = pagesOf(cache, "Notes", kind.constData());
+        test::CacheDamage cache(jetCacheFile(file));
+        const QList<qint64> pages = cache.pages(QStringLiteral("Notes"), kind.constData());
         QVERIFY(pages.size() >= 3);
         for (const qint64 page : pages) {
             const QString where = QStringLiteral("page %1: ").arg(page);
-            QVERIFY(putBytes(cache, sound));
-            QCOMPARE(jetCacheFile(file), cache);
-            const std::function<void()> damage = [&] { QVERIFY(overwritePage(cache, sound, page, made)); };
+            QVERIFY(cache.put());
+            QVERIFY(servesAsCache(jetCacheFile(file), file));
+            const std::function<void()> damage = [&] { QVERIFY(cache.put(page)); };
             if (!whileOpen)
                 damage();
             RecordingHooks hooks;

@@ -1,0 +1,224 @@
+// A table whose copy in the cache was damaged on the disk, the file's times put back: the window
+// shows the table's own rows, or shows the rows it cannot read as errors and says why, naming
+// the file; never blank or other rows. A save of such rows fails rather than write them blank,
+// and the next open reads the file anew.
+
+#include "cachedamage.h"
+#include "tablefixture.h"
+
+#include "platform/grid/gridmodel.h"
+#include "platform/grid/splitpane.h"
+#include "platform/jet/jetcache.h"
+#include "platform/jet/jetwriter.h"
+#include "export/saveas.h"
+#include "tableview/gridsaver.h"
+
+#include <QTableView>
+
+using namespace nelbo;
+using namespace nelbo::test;
+
+namespace {
+
+const QString Table = QStringLiteral("TL0200A1");
+constexpr long Rows = 600;
+
+// The first rows of the sample table as a Jet file whose GEO_ID is a memo: the last row's holds
+// many lines, which the cache keeps on pages of their own.
+bool writeTable(const QString& file)
+{
+    jet::ConnectionPtr sample = jet::Connection::create();
+    sample->Open(sampleDataFile(Table), jet::adModeRead);
+    auto source = jet::Recordset::create();
+    source->Open(QStringLiteral("select * from ") + Table, sample, jet::adOpenStatic, jet::adLockReadOnly);
+    QList<jet::ColumnDef> columns;
+    for (int c = 0; c < source->fieldCount(); ++c) {
+        const jet::Field field = source->field(c);
+        columns.append(field.Name() == QLatin1String("GEO_ID") ? jet::ColumnDef{field.Name(), jet::adLongVarWChar}
+                                                               : jet::ColumnDef{field.Name(), field.Type(), field.DefinedSize()});
+    }
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines << QStringLiteral("line%1").arg(i);
+    jet::JetWriter writer(file);
+    const int table = writer.addTable(Table, columns);
+    for (long r = 0; r < Rows && !source->EOF(); ++r, source->MoveNext()) {
+        QVariantList values;
+        for (int c = 0; c < source->fieldCount(); ++c)
+            values << (r == Rows - 1 && columns[c].name == QLatin1String("GEO_ID") ? lines.join(QLatin1Char('\n'))
+                                                                                   : source->value(c));
+        writer.addRow(table, values);
+    }
+    writer.commit();
+    return QFileInfo::exists(file);
+}
+
+QTableView* rowsView(const frmGridView& w)
+{
+    QList<SplitPane*> panes = w.TDBGGridView->findChildren<SplitPane*>();
+    std::sort(panes.begin(), panes.end(), [](SplitPane* a, SplitPane* b) { return a->x() < b->x(); });
+    return panes.isEmpty() ? nullptr : panes.last()->view();
+}
+
+// The visible cells of a row as they are drawn.
+QString shownRow(const frmGridView& w, int row)
+{
+    const TDBGrid& grid = *w.TDBGGridView;
+    QStringList cells;
+    for (int c = 0; c < grid.Columns().Count(); ++c)
+        if (grid.Columns().Item(c).Visible())
+            cells << grid.gridModel()->index(row, c).data().toString();
+    return cells.join(QLatin1Char('|'));
+}
+
+// What the window shows: its number of rows, then each row.
+QStringList shown(const frmGridView& w)
+{
+    QStringList lines{w.MaxRow()};
+    for (int r = 0; r < w.TDBGGridView->gridModel()->rowCount(); ++r)
+        lines << shownRow(w, r);
+    QCoreApplication::processEvents(); // what the reading had to say
+    return lines;
+}
+
+// Whether each cell of the row shows that it cannot be read.
+bool shownAsErrors(const QString& row)
+{
+    const QStringList cells = row.split(QLatin1Char('|'));
+    return std::all_of(cells.begin(), cells.end(), [](const QString& cell) { return cell == GridModel::UnreadableText; });
+}
+
+// Whether every line that differs from the whole table's shows its cells as errors.
+QString shownWithoutAWord(const QStringList& seen, const QStringList& whole)
+{
+    if (seen.size() != whole.size() || seen.value(0) != whole.value(0))
+        return QStringLiteral("rows %1 of %2").arg(seen.value(0), whole.value(0));
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        if (seen[i] != whole[i] && !shownAsErrors(seen[i]))
+            return QStringLiteral("row %1: %2").arg(i).arg(seen[i].left(200));
+    return {};
+}
+
+} // namespace
+
+class TestDamagedCache : public QObject {
+    Q_OBJECT
+
+    TableWindowFixture m_fixture;
+    std::unique_ptr<TempFolder> m_folder;
+    QString m_file;
+    QStringList m_whole;
+
+    QPointer<frmGridView> open()
+    {
+        QPointer<frmGridView> w = openSampleWindow(m_file);
+        settle();
+        return w;
+    }
+
+    // The errors said since the test began that name the file.
+    qsizetype errorsNamingTheFile()
+    {
+        return m_fixture.shell().descriptions.filter(m_file).size();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_fixture.load())
+            QSKIP("the sample disc has not been built");
+        m_folder = std::make_unique<TempFolder>();
+        m_file = m_folder->file(Table + QStringLiteral(".mdb"));
+        QVERIFY(writeTable(m_file));
+    }
+    void init()
+    {
+        m_fixture.start();
+        QDir(jet::cacheFolder()).removeRecursively();
+        QPointer<frmGridView> w = open();
+        QVERIFY(w && !w->Cancelled());
+        m_whole = shown(*w);
+        QCOMPARE(m_whole.value(0), QString::number(Rows));
+        closeWindow(w);
+    }
+    void cleanup() { QCOMPARE(m_fixture.finish(), QStringList()); }
+    void cleanupTestCase() { m_fixture.unload(); }
+
+    // Damaged before the table is opened: a page of its rows is read again from the Jet file at
+    // the open, unseen; a page of the long code shows that row's cells as errors and says why.
+    void damagedBeforeTheOpen_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("each page of rows") << QByteArray("leaf");
+        QTest::newRow("each page of a long code") << QByteArray("overflow");
+    }
+    void damagedBeforeTheOpen()
+    {
+        QFETCH(QByteArray, kind);
+        CacheDamage cache(jet::jetCacheFile(m_file));
+        const QList<qint64> pages = cache.pages(Table, kind.constData());
+        QVERIFY(pages.size() >= 3);
+        for (const qint64 page : pages) {
+            const QString where = QStringLiteral("page %1: ").arg(page);
+            QVERIFY(cache.put(page));
+            const qsizetype said = errorsNamingTheFile();
+            QPointer<frmGridView> w = open();
+            QVERIFY2(w && !w->Cancelled(), qPrintable(where + m_fixture.shell().descriptions.join(QLatin1Char('/'))));
+            const QStringList seen = shown(*w);
+            closeWindow(w);
+            QVERIFY2(shownWithoutAWord(seen, m_whole).isEmpty(), qPrintable(where + shownWithoutAWord(seen, m_whole)));
+            QCOMPARE(errorsNamingTheFile() - said, seen == m_whole ? 0 : 1);
+            // Read anew: the next open shows the whole table.
+            w = open();
+            QCOMPARE(shown(*w), m_whole);
+            closeWindow(w);
+            QVERIFY(cache.put());
+        }
+    }
+
+    // Damaged while the table is open: going to the rows that were not read yet shows them as
+    // errors, and says why once.
+    void damagedWhileOpenThenScrolledTo()
+    {
+        CacheDamage cache(jet::jetCacheFile(m_file));
+        const QList<qint64> pages = cache.pages(Table, "overflow");
+        QVERIFY(!pages.isEmpty());
+        QPointer<frmGridView> w = open();
+        QTableView* view = rowsView(*w);
+        QVERIFY(view);
+        QVERIFY(cache.put(pages.first()));
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        view->viewport()->grab();
+        settle();
+        QCOMPARE(view->currentIndex().row(), int(Rows - 1));
+        QVERIFY2(shownAsErrors(shownRow(*w, int(Rows - 1))), qPrintable(shownRow(*w, int(Rows - 1)).left(200)));
+        QCOMPARE(errorsNamingTheFile(), 1);
+        view->viewport()->grab();
+        settle();
+        QCOMPARE(errorsNamingTheFile(), 1);
+        closeWindow(w);
+    }
+
+    // A save of rows that cannot be read fails, saying why, and writes no blank rows.
+    void aSaveOfRowsThatCannotBeReadFails()
+    {
+        CacheDamage cache(jet::jetCacheFile(m_file));
+        const QList<qint64> pages = cache.pages(Table, "overflow");
+        QVERIFY(!pages.isEmpty());
+        QPointer<frmGridView> w = open();
+        QVERIFY(cache.put(pages.first()));
+        InstallGridSaver();
+        const QString saved = m_folder->file(QStringLiteral("saved.csv"));
+        DialogResponder::instance().answerText(DialogKind::SaveFile, saved);
+        DialogResponder::instance().answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        w->mnuFileSaveAs_Click();
+        settle();
+        QVERIFY2(errorsNamingTheFile() >= 1, qPrintable(m_fixture.shell().descriptions.join(QLatin1Char('/'))));
+        QVERIFY(!QFileInfo::exists(saved));
+        GridSaver = GridSaverHooks();
+        closeWindow(w);
+    }
+};
+
+NELBO_TEST_MAIN(TestDamagedCache)
+#include "tst_damagedcache.moc"
