@@ -7,12 +7,14 @@
 #include "tablefixture.h"
 
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridpreview.h"
 #include "platform/grid/splitpane.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/jetwriter.h"
 #include "export/saveas.h"
 #include "tableview/gridsaver.h"
 
+#include <QAction>
 #include <QTableView>
 
 using namespace nelbo;
@@ -190,11 +192,39 @@ private slots:
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         view->viewport()->grab();
         settle();
+        // The table's current row follows, as it does to any row.
         QCOMPARE(view->currentIndex().row(), int(Rows - 1));
+        QCOMPARE(w->state().rsData->AbsolutePosition(), Rows);
         QVERIFY2(shownAsErrors(shownRow(*w, int(Rows - 1))), qPrintable(shownRow(*w, int(Rows - 1)).left(200)));
         QCOMPARE(errorsNamingTheFile(), 1);
         view->viewport()->grab();
         settle();
+        QCOMPARE(errorsNamingTheFile(), 1);
+        closeWindow(w);
+    }
+
+    // The print preview draws rows that cannot be read as errors, as the screen does.
+    void aPreviewShowsRowsThatCannotBeReadAsErrors()
+    {
+        CacheDamage cache(jet::jetCacheFile(m_file));
+        const QList<qint64> pages = cache.pages(Table, "overflow");
+        QVERIFY(!pages.isEmpty());
+        QPointer<frmGridView> w = open();
+        QVERIFY(cache.put(pages.first()));
+        bool drawn = false;
+        DialogResponder::instance().answer(DialogKind::Modal, [&drawn](const DialogRequest& request) {
+            auto* preview = qobject_cast<GridPreview*>(request.dialog);
+            if (preview) {
+                preview->action(QStringLiteral("Last"))->trigger();
+                drawn = !preview->renderPage(preview->currentPage(), QSize(425, 550)).isNull();
+            }
+            DialogReply reply;
+            reply.accepted = false;
+            return reply;
+        });
+        w->mnuFilePrintPreview_Click();
+        settle();
+        QVERIFY(drawn);
         QCOMPARE(errorsNamingTheFile(), 1);
         closeWindow(w);
     }

@@ -24,8 +24,12 @@ struct GridModel::Page {
     qint64 used = 0;
     jet::RowBlock block; // no rows when they cannot be read
     std::optional<VbError> failure; // why they cannot be read
-    // The bookmark of row r of the page; 0 for a row that could not be read.
-    jet::Bookmark bookmark(qsizetype r) const { return r < block.rows() ? block.bookmark(r) : 0; }
+    std::vector<jet::Bookmark> unread; // their bookmarks, which the keys alone give
+    // The bookmark of row r of the page.
+    jet::Bookmark bookmark(qsizetype r) const
+    {
+        return r < block.rows() ? block.bookmark(r) : r < qsizetype(unread.size()) ? unread[size_t(r)] : 0;
+    }
     std::vector<Cell> cells; // rows x columns, worked out when first asked for
 };
 
@@ -298,6 +302,12 @@ std::shared_ptr<GridModel::Page> GridModel::page(qsizetype row) const
         // painting that found them is done.
         p->block = jet::RowBlock();
         p->failure = e;
+        try {
+            for (int r = 0; r < p->rows; ++r)
+                p->unread.push_back(m_clone->bookmarkAt(first + r));
+        } catch (const VbError&) {
+            p->unread.clear();
+        }
         if (!std::exchange(m_failureTold, true))
             QMetaObject::invokeMethod(
                 m_grid, [grid = m_grid, e] { emit grid->ReadError(e.number(), e.description()); }, Qt::QueuedConnection);

@@ -50,7 +50,9 @@ QString GridOutput::caption(int column) const
 
 QString GridOutput::text(qsizetype i, int column) const
 {
-    return m_grid.gridModel()->cellText(modelRow(i), column);
+    // As the screen shows it: the pages are drawn as they are shown, which nothing may fail.
+    const GridModel* model = m_grid.gridModel();
+    return model->index(int(modelRow(i)), column).data().toString();
 }
 
 Style GridOutput::style(qsizetype i, int column) const

@@ -27,16 +27,17 @@ public:
     qsizetype rowCount() const { return m_all ? m_rows : qsizetype(m_selected.size()); }
     QString caption(int column) const;   // line breaks as blanks
     QString heading(int column) const;   // line breaks kept
-    QString text(qsizetype i, int column) const;
+    QString text(qsizetype i, int column) const; // as shown: "#Error" where the row cannot be read
     Style style(qsizetype i, int column) const;
     double width(int column) const;      // twips
     bool alignedRight(qsizetype i, int column) const;
     // For writers that go through the rows in order (saves): the cell's text appended in
-    // UTF-8, read with the rows after it straight from the database, a block at a time.
+    // UTF-8, read with the rows after it straight from the database, a block at a time; rows
+    // that cannot be read throw why.
     void appendText(qsizetype i, int column, QByteArray& out) const;
     // The same; gives whether the cell is aligned right.
     bool appendAlignedText(qsizetype i, int column, QByteArray& out) const;
-    // The bookmark of a row, read the same way; 0 when it cannot be read.
+    // The bookmark of a row, read the same way.
     jet::Bookmark bookmark(qsizetype i) const;
     // The text of a field of the row's record (as Recordset::text gives it), read the same way.
     void appendStoredText(qsizetype i, int field, QByteArray& out) const;
