@@ -39,26 +39,61 @@ bool isPage(int amount, sqlite3_int64 offset)
     return amount >= 512 && amount <= 65536 && (amount & (amount - 1)) == 0 && offset % amount == 0;
 }
 
-// Two running sums of the page's 8-byte words, the second of the first, so that a word changed
-// or moved changes them; the first starts off zero, so that a page of zeros fails.
+quint64 wordAt(const unsigned char* bytes)
+{
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Two 8-byte words side by side, summed in one step where the processor can.
+using WordPair = quint64 __attribute__((vector_size(16)));
+
+WordPair pairAt(const unsigned char* bytes)
+{
+    WordPair pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    return pair;
+}
+
+// Two running sums in each of eight lanes of the page's 8-byte words, the second of the first,
+// so that a word changed or moved changes them; the first start off zero, so that a page of
+// zeros fails. The lanes side by side keep the sums from waiting on each other, so that the
+// check costs a small part of the page's read.
 quint64 sumOf(const unsigned char* page, int size)
 {
-    quint64 a = 0x9e3779b97f4a7c15ULL, b = 0;
-    for (int at = 0; at < size - kSumBytes; at += 8) {
-        quint64 word;
-        std::memcpy(&word, page + at, sizeof word);
-        a += word;
-        b += a;
+    constexpr quint64 start = 0x9e3779b97f4a7c15ULL;
+    const int words = (size - kSumBytes) / 8;
+    WordPair a0 = {start, start}, a1 = a0, a2 = a0, a3 = a0;
+    WordPair b0 = {0, 0}, b1 = b0, b2 = b0, b3 = b0;
+    int i = 0;
+    for (; i + 8 <= words; i += 8) {
+        const unsigned char* p = page + i * 8;
+        a0 += pairAt(p);
+        a1 += pairAt(p + 16);
+        a2 += pairAt(p + 32);
+        a3 += pairAt(p + 48);
+        b0 += a0;
+        b1 += a1;
+        b2 += a2;
+        b3 += a3;
     }
-    return a ^ (b << 32 | b >> 32);
+    quint64 a[8] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
+    quint64 b[8] = {b0[0], b0[1], b1[0], b1[1], b2[0], b2[1], b3[0], b3[1]};
+    for (int k = 0; i < words; ++i, ++k) {
+        a[k] += wordAt(page + i * 8);
+        b[k] += a[k];
+    }
+    quint64 sum = 0;
+    for (int k = 0; k < 8; ++k)
+        sum = (sum << 8 | sum >> 56) ^ a[k] ^ b[k] * start;
+    return sum;
 }
 
 bool sumHolds(const void* page, int size)
 {
     const auto* bytes = static_cast<const unsigned char*>(page);
-    quint64 stored;
-    std::memcpy(&stored, bytes + size - kSumBytes, sizeof stored);
-    return stored == sumOf(bytes, size);
+    return wordAt(bytes + size - kSumBytes) == sumOf(bytes, size);
 }
 
 int closeChecked(sqlite3_file* file)
