@@ -136,11 +136,15 @@ bool damagePageOf(const QString& cacheFile, const char* table)
 }
 
 // The rows of the table as the layer reads them, a line each; `meanwhile` runs once the rows
-// are open, before any is read.
-QStringList rowsOf(const QString& jetFile, const QString& table, const std::function<void()>& meanwhile = {})
+// are open, before any is read. `mapped`: read through the system's map of the file, as the
+// dictionaries are.
+QStringList rowsOf(const QString& jetFile, const QString& table, const std::function<void()>& meanwhile = {},
+                   bool mapped = false)
 {
     auto conn = Connection::create();
     conn->Open(jetFile, adModeRead);
+    if (mapped)
+        sqlite3_exec(conn->handle(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     auto rs = Recordset::create();
     rs->Open(QStringLiteral("select * from ") + table, conn);
     if (meanwhile)
@@ -668,14 +672,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<bool>("whileOpen");
-        QTest::newRow("a page of rows") << QByteArray("leaf") << false;
-        QTest::newRow("a page of a long note") << QByteArray("overflow") << false;
-        QTest::newRow("a page of a long note, while open") << QByteArray("overflow") << true;
+        QTest::addColumn<bool>("mapped");
+        QTest::newRow("a page of rows") << QByteArray("leaf") << false << false;
+        QTest::newRow("a page of rows, mapped") << QByteArray("leaf") << false << true;
+        QTest::newRow("a page of a long note") << QByteArray("overflow") << false << false;
+        QTest::newRow("a page of a long note, while open") << QByteArray("overflow") << true << false;
+        QTest::newRow("a page of a long note, while open, mapped") << QByteArray("overflow") << true << true;
     }
     void damagedPagesWithTheirTimesPutBackAreNeverRows()
     {
         QFETCH(QByteArray, kind);
         QFETCH(bool, whileOpen);
+        QFETCH(bool, mapped);
         const QString file = writeNotesFile(QStringLiteral("pages.mdb"));
         const QStringList whole = rowsOf(file, QStringLiteral("Notes"));
         QCOMPARE(whole.size(), 513);
@@ -691,7 +699,9 @@ private slots:
                 damage();
             RecordingHooks hooks;
             QStringList rows;
-            const auto [number, description] = raisedBy([&] { rows = rowsOf(file, QStringLiteral("Notes"), whileOpen ? damage : std::function<void()>()); });
+            const auto [number, description] = raisedBy([&] {
+                rows = rowsOf(file, QStringLiteral("Notes"), whileOpen ? damage : std::function<void()>(), mapped);
+            });
             if (number == 0)
                 QVERIFY2(rows == whole, qPrintable(where + QStringLiteral("rows read wrong without a word")));
             else
