@@ -118,6 +118,17 @@ class TestDamagedCache : public QObject {
         return w;
     }
 
+    // The table in a window, then the first page of its long code damaged.
+    QPointer<frmGridView> openThenDamageTheLongCode()
+    {
+        CacheDamage cache(jet::jetCacheFile(m_file));
+        const QList<qint64> pages = cache.pages(Table, "overflow");
+        QPointer<frmGridView> w = open();
+        if (pages.isEmpty() || !cache.put(pages.first()))
+            closeWindow(w);
+        return w;
+    }
+
     // The errors said since the test began that name the file.
     qsizetype errorsNamingTheFile()
     {
@@ -182,13 +193,10 @@ private slots:
     // errors, and says why once.
     void damagedWhileOpenThenScrolledTo()
     {
-        CacheDamage cache(jet::jetCacheFile(m_file));
-        const QList<qint64> pages = cache.pages(Table, "overflow");
-        QVERIFY(!pages.isEmpty());
-        QPointer<frmGridView> w = open();
+        QPointer<frmGridView> w = openThenDamageTheLongCode();
+        QVERIFY(w);
         QTableView* view = rowsView(*w);
         QVERIFY(view);
-        QVERIFY(cache.put(pages.first()));
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         view->viewport()->grab();
         settle();
@@ -206,11 +214,8 @@ private slots:
     // The print preview draws rows that cannot be read as errors, as the screen does.
     void aPreviewShowsRowsThatCannotBeReadAsErrors()
     {
-        CacheDamage cache(jet::jetCacheFile(m_file));
-        const QList<qint64> pages = cache.pages(Table, "overflow");
-        QVERIFY(!pages.isEmpty());
-        QPointer<frmGridView> w = open();
-        QVERIFY(cache.put(pages.first()));
+        QPointer<frmGridView> w = openThenDamageTheLongCode();
+        QVERIFY(w);
         bool drawn = false;
         DialogResponder::instance().answer(DialogKind::Modal, [&drawn](const DialogRequest& request) {
             auto* preview = qobject_cast<GridPreview*>(request.dialog);
@@ -232,11 +237,8 @@ private slots:
     // A save of rows that cannot be read fails, saying why, and writes no blank rows.
     void aSaveOfRowsThatCannotBeReadFails()
     {
-        CacheDamage cache(jet::jetCacheFile(m_file));
-        const QList<qint64> pages = cache.pages(Table, "overflow");
-        QVERIFY(!pages.isEmpty());
-        QPointer<frmGridView> w = open();
-        QVERIFY(cache.put(pages.first()));
+        QPointer<frmGridView> w = openThenDamageTheLongCode();
+        QVERIFY(w);
         InstallGridSaver();
         const QString saved = m_folder->file(QStringLiteral("saved.csv"));
         DialogResponder::instance().answerText(DialogKind::SaveFile, saved);
