@@ -26,7 +26,6 @@
 
 #include <functional>
 #include <limits>
-#include <sqlite3.h>
 
 using namespace nelbo;
 using namespace nelbo::test;
@@ -34,30 +33,6 @@ using namespace nelbo::test;
 namespace {
 
 constexpr int LargeRows = 250000;
-
-// A copy of a sample table's file (its SQLite twin) with the table grown to at least `rows`
-// rows by copies of its own rows; empty when it cannot be made.
-QString grownTable(const TempFolder& folder, const QString& table, int rows)
-{
-    const QString copy = folder.file(table + QStringLiteral(".mdb"));
-    if (!QFile::copy(sqliteTwin(sampleDataFile(table)), copy))
-        return {};
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(copy).constData(), &db) == SQLITE_OK;
-    const QByteArray grow = "INSERT INTO \"" + table.toUtf8() + "\" SELECT * FROM \"" + table.toUtf8() + "\"";
-    while (ok) {
-        sqlite3_stmt* count = nullptr;
-        const QByteArray sql = "SELECT count(*) FROM \"" + table.toUtf8() + "\"";
-        ok = sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr) == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW;
-        const qint64 now = ok ? sqlite3_column_int64(count, 0) : 0;
-        sqlite3_finalize(count);
-        if (!ok || now >= rows || now == 0)
-            break;
-        ok = sqlite3_exec(db, grow.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return ok ? copy : QString();
-}
 
 // What the user does as soon as a job shows its Stop key: press it, press Esc, close the
 // window, or rest the pointer on a button of `window` so that its tip shows, then move on so
