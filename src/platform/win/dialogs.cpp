@@ -2,6 +2,7 @@
 
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
+#include "platform/win/focusreturn.h"
 #include "platform/win/typednamedialog.h"
 #include "platform/win/vberror.h"
 
@@ -19,6 +20,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -30,6 +32,17 @@ QWidget* dialogParent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+// Shows a dialog by `show` over the window the user works in, which has the keyboard again once
+// the dialog has closed (focusreturn.h).
+template <class Show>
+auto overWindow(Show show)
+{
+    const QPointer<QWidget> window = dialogParent();
+    auto shown = show();
+    ReturnFocusTo(window);
+    return shown;
 }
 
 QString shownTitle(const QString& title)
@@ -95,7 +108,7 @@ int realMsgBox(const DialogRequest& request)
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
                       1, grid->columnCount());
     }
-    box.exec();
+    overWindow([&box] { return box.exec(); });
     const int clicked = made.indexOf(box.clickedButton());
     return clicked >= 0 ? buttons.at(clicked) : (escape != 0 ? escape : buttons.first());
 }
@@ -122,7 +135,7 @@ QString realInputBox(const DialogRequest& request, const std::function<void()>& 
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
+    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted ? edit->text() : QString();
 }
 
 QString joinPath(const QString& folder, const QString& name)
@@ -185,7 +198,7 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
         }
         if (!offered.isEmpty())
             dialog.selectFile(offered);
-        if (dialog.exec() == QDialog::Accepted)
+        if (overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted)
             path = dialog.chosenPath();
     }
     if (path.isEmpty() && options.cancelError)
@@ -230,7 +243,9 @@ QString BrowseForFolder(const QString& prompt, const QString& startFolder)
     request.initial = startFolder;
     if (const auto reply = scripted(request))
         return reply->accepted ? reply->text : QString();
-    return QFileDialog::getExistingDirectory(dialogParent(), prompt, startFolder, QFileDialog::ShowDirsOnly);
+    return overWindow([&] {
+        return QFileDialog::getExistingDirectory(dialogParent(), prompt, startFolder, QFileDialog::ShowDirsOnly);
+    });
 }
 
 QString GetOpenFileName(const FileDialogOptions& options)
@@ -300,7 +315,7 @@ bool ChooseFont(FontChoice& font)
     initial.setBold(font.bold);
     initial.setItalic(font.italic);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent());
+    const QFont chosen = overWindow([&] { return QFontDialog::getFont(&ok, initial, dialogParent()); });
     if (ok)
         font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
     return ok;
@@ -316,7 +331,7 @@ bool PrinterSetup(QPrinter& printer, const QString& title)
         return reply->accepted;
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted;
 }
 
 bool PageSetup(QPrinter& printer)
@@ -328,14 +343,14 @@ bool PageSetup(QPrinter& printer)
     if (const auto reply = scripted(request))
         return reply->accepted;
     QPageSetupDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
+    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted;
 }
 
 int showModal(QDialog& dialog)
 {
     DialogResponder& responder = DialogResponder::instance();
     if (!responder.isActive())
-        return dialog.exec();
+        return overWindow([&dialog] { return dialog.exec(); });
 
     DialogRequest request;
     request.kind = DialogKind::Modal;

@@ -1,0 +1,15 @@
+#pragma once
+// The keyboard back with the window the user works in once a dialog over it has closed, before
+// what the dialog asked for begins (a save, a sort, a print): the window manager decides where a
+// closed dialog leaves the keyboard, may leave it with a window of its own, and keys meant for
+// the work that follows (an Esc that stops it) would then reach no window of the program.
+
+class QWidget;
+
+namespace nelbo {
+
+// Makes `window` (a top-level window of the program) active and waits until it holds the
+// keyboard focus, a second at most: a window manager that never gives it costs no more.
+void ReturnFocusTo(QWidget* window);
+
+} // namespace nelbo
