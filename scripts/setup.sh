@@ -13,6 +13,9 @@ NELBO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 mdbtools mdbtools-dev libshp-dev libbenchmark-dev
   xvfb xauth
+  # A real X display for the tests where keyboard focus matters: a window manager and keys
+  # sent through the X server.
+  openbox xdotool
   # Independent readers that the save tests read files back with: ssconvert
   # (gnumeric, headless), xmllint and mdbtools' mdb-export.
   gnumeric libxml2-utils
