@@ -15,11 +15,13 @@
 #include "tableview/sortdialog.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -374,16 +376,18 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow_data()
     QTest::newRow("sort") << QStringLiteral("sort");
     QTest::newRow("filter") << QStringLiteral("filter");
     QTest::newRow("a filter too quick to show") << QStringLiteral("quick filter");
+    QTest::newRow("a sort whose command returns late") << QStringLiteral("late sort");
 }
 
 // An Esc pressed as a long job ends was meant to stop it: arriving once the job has returned,
-// it does not close the window. Later, Esc closes it as ever.
+// however long the command that ran it took to return, it does not close the window. Later, Esc
+// closes it as ever.
 void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
 {
     QFETCH(QString, job);
     QPointer<frmGridView> w = openLarge();
     QVERIFY(w);
-    if (job == QLatin1String("sort")) {
+    if (job.endsWith(QLatin1String("sort"))) {
         answerThreeLevelSort();
         w->mnuFSort_Click();
         QVERIFY(w->state().rsData->Sort().startsWith(QLatin1String("NAICS2002 ASC")));
@@ -399,7 +403,19 @@ void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow()
         w->ssGridTree_NodeClick(node);
         QVERIFY(w->SQLString.contains(QLatin1String("where")));
     }
-    QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
+    if (job == QLatin1String("late sort")) {
+        // What the command does after its job takes longer than the moment after a job, on a
+        // loaded machine; the Esc pressed meanwhile comes once the program waits for the user.
+        QThread::msleep(1500);
+        QEventLoop waiting;
+        QTimer::singleShot(0, &waiting, [&] {
+            QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
+            waiting.quit();
+        });
+        waiting.exec();
+    } else {
+        QTest::keyClick(w->TDBGGridView, Qt::Key_Escape);
+    }
     settle();
     QVERIFY2(w && w->isVisible(), "the Esc closed the window");
     waitOutTheMomentAfterJobs();
