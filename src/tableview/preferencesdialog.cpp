@@ -65,8 +65,8 @@ frmPreferences::frmPreferences(QWidget* parent) : TableDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton* button : {cmdOK, cmdCancel, cmdFont, cmdHelp})
-        button->setAutoDefault(false);
+    // Enter presses Ok, or the button that has the focus.
+    cmdOK->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdFont);
     buttons->addStretch();

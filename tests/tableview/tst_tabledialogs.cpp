@@ -101,6 +101,8 @@ private slots:
     void preferencesCancelAndCloseDropChanges();
     void preferencesFontSize();
     void preferencesTabFollowsTheButtons();
+    void preferencesEnterPressesTheDefault_data();
+    void preferencesEnterPressesTheDefault();
     void printSettingsRoundTrip();
 
     void dialogsAnswerTheKeyboard_data();
@@ -622,6 +624,36 @@ void TestTableDialogs::preferencesTabFollowsTheButtons()
     });
     ShowPreferences();
     QCOMPARE(reached, (QStringList{"cmdFont", "cmdOK", "cmdCancel", "cmdHelp"}));
+}
+
+void TestTableDialogs::preferencesEnterPressesTheDefault_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("on a check box: Ok") << "chkLayout" << true;
+    QTest::newRow("on Ok") << "cmdOK" << true;
+    QTest::newRow("on Cancel: Cancel") << "cmdCancel" << false;
+}
+
+// Enter presses the default button, Ok, as in any dialog; on a button, that button.
+void TestTableDialogs::preferencesEnterPressesTheDefault()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, kept);
+    DeleteSetting(ProgramTitle(), QStringLiteral("Prefs"));
+    bool closed = false;
+    onDialog<frmPreferences>([&](frmPreferences& d) {
+        QApplication::setActiveWindow(&d);
+        d.chkGreenline->click();
+        d.findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed = !d.isVisible();
+    });
+    ShowPreferences();
+    QVERIFY2(closed, "Enter left the dialog open");
+    QCOMPARE(frmPreferencesState.Cancelled, !kept);
+    QCOMPARE(GetSetting(ProgramTitle(), QStringLiteral("Prefs"), QStringLiteral("GreenLine")),
+             kept ? QStringLiteral("1") : QString());
 }
 
 void TestTableDialogs::printSettingsRoundTrip()
