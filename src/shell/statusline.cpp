@@ -3,6 +3,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 #include "platform/win/mousepointer.h"
+#include "platform/win/runtime.h"
 #include "platform/win/settings.h"
 #include "refdata/datalocation.h"
 #include "refdata/homefolder.h"
@@ -36,8 +37,54 @@ QString ErrorBoxText(long number, const QString& description)
            QStringLiteral("Number: ") + QString::number(number);
 }
 
+namespace {
+
+struct JobLine {
+    const JobStatusLine* job;
+    EventTurn turn; // where the job's own code runs
+    QString text;   // what it shows
+};
+
+QList<JobLine>& jobLines()
+{
+    static QList<JobLine> all;
+    return all;
+}
+
+QLabel* statusPanel()
+{
+    return MainFormLoaded() ? MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus")) : nullptr;
+}
+
+void showOnStatusLine(const QString& shown)
+{
+    if (!MainFormLoaded())
+        return; // nothing to write on before start-up or after shutdown
+    statusPanel()->setText(shown);
+    MainForm().sbStatusBar()->repaint();
+}
+
+} // namespace
+
+JobStatusLine::JobStatusLine()
+{
+    const QLabel* panel = statusPanel();
+    jobLines().append({this, EventTurn(), panel ? panel->text() : QString()});
+}
+
+JobStatusLine::~JobStatusLine()
+{
+    jobLines().removeIf([this](const JobLine& line) { return line.job == this; });
+}
+
 void MainShowStatus(const QString& text, bool busy)
 {
+    JobLine* job = jobLines().isEmpty() ? nullptr : &jobLines().last();
+    const bool jobsOwn = job && job->turn.isCurrent();
+    if (job && !jobsOwn && text.isEmpty()) {
+        showOnStatusLine(job->text);
+        return;
+    }
     QString shown = text;
     if (text.isEmpty()) {
         MousePointerGuard::restoreAll();
@@ -45,11 +92,9 @@ void MainShowStatus(const QString& text, bool busy)
     } else if (busy) {
         shown = text + BusySuffix;
     }
-    if (!MainFormLoaded())
-        return; // nothing to write on before start-up or after shutdown
-    StatusBar* bar = MainForm().sbStatusBar();
-    bar->Panel(QStringLiteral("pnlStatus"))->setText(shown);
-    bar->repaint();
+    if (jobsOwn)
+        job->text = shown;
+    showOnStatusLine(shown);
 }
 
 void MainShowError(long number, const QString& description)

@@ -22,6 +22,18 @@ QString ErrorBoxText(long number, const QString& description);
 // office text; busy adds the busy suffix. The status bar repaints at once. Nothing is
 // written while there is no main window.
 void MainShowStatus(const QString& text, bool busy);
+// The status line of a job under way (a save): while one lives, what the user starts meanwhile
+// (a filter clicked while the job lets the windows answer, EventTurn of runtime.h) gives the
+// line back to the job's own text rather than to the office text, and leaves the pointer as the
+// job set it.
+class JobStatusLine {
+public:
+    JobStatusLine();
+    ~JobStatusLine();
+    JobStatusLine(const JobStatusLine&) = delete;
+    JobStatusLine& operator=(const JobStatusLine&) = delete;
+};
+
 // The standard error box: default pointer, office text, then an OK box without a title of
 // its own.
 void MainShowError(long number, const QString& description);

@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace nelbo {
 
@@ -31,7 +32,7 @@ WriteProgress SaveJob::progress()
 
 void SaveJob::stop()
 {
-    if (m_ended)
+    if (m_resting)
         return;
     m_stopAsked = true;
     if (m_stopWriting)
@@ -39,16 +40,22 @@ void SaveJob::stop()
     ShowStatus(QStringLiteral("Aborting save"), true);
 }
 
-void SaveJob::end()
+void SaveJob::rest()
 {
-    if (m_ended)
+    if (std::exchange(m_resting, true))
         return;
-    m_ended = true;
-    m_current = nullptr;
     m_stopKey->setEnabled(false);
     m_stopKey->setVisible(false);
     SetMainProgress(0);
     ShowStatus(QString());
+}
+
+void SaveJob::end()
+{
+    if (std::exchange(m_ended, true))
+        return;
+    m_current = nullptr;
+    rest();
     m_saving = false;
     m_job.end();
 }

@@ -2,9 +2,14 @@
 // A save under way in a grid window (the Save As of the table and compare windows): the
 // window's Stop key shown and its Saving set while the file is written, and the save a job
 // under way (shell/runningjob.h), so that Esc stops it as the Stop key does and closes nothing.
+// Every box that ends the save (a failure, a notice) shows once the Stop key, the progress bar
+// and the status line are at rest; what the user starts meanwhile leaves the save's status line
+// as it was.
 
+#include "platform/win/dialogs.h"
 #include "platform/win/writeprogress.h"
 #include "shell/runningjob.h"
+#include "shell/statusline.h"
 
 #include <functional>
 
@@ -31,13 +36,19 @@ public:
     void end();
 
 private:
+    // The Stop key, the progress bar and the status line at rest.
+    void rest();
+
     QAction* m_stopKey;
     bool& m_saving;
     SaveJob*& m_current;
     std::function<void()> m_stopWriting;
     bool m_stopAsked = false;
+    bool m_resting = false;
     bool m_ended = false;
     RunningJob m_job;
+    JobStatusLine m_statusLine;
+    BeforeOwnBoxes m_boxesEndIt{[this] { rest(); }};
 };
 
 } // namespace nelbo

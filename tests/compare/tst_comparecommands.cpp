@@ -10,6 +10,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
+#include "shell/statusline.h"
 #include "tableview/columnchooser.h"
 #include "tableview/createcolumn.h"
 #include "tableview/gridcolumns.h"
@@ -115,6 +116,8 @@ private slots:
     void saveAsCsvAndMdb();
     void saveAsCancelledIsSilent();
     void aRefusedSaveSaysOnlyWhy();
+    void aFailedSaveSaysWhyOnceAtRest_data();
+    void aFailedSaveSaysWhyOnceAtRest();
     void stopAbortsTheSave_data();
     void stopAbortsTheSave();
     void closingDuringASaveStopsItFirst();
@@ -505,6 +508,35 @@ void TestCompareCommands::aRefusedSaveSaysOnlyWhy()
     QCOMPARE(DialogResponder::instance().shown().size(), 1); // the dialog only
     QVERIFY(!QFile::exists(path));
     m_shell->errors.clear();
+}
+
+void TestCompareCommands::aFailedSaveSaysWhyOnceAtRest_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV") << "no folder/compare.csv";
+    QTest::newRow("MDB") << "no folder/compare.mdb";
+}
+
+// A save that fails says why in one box, shown once the Stop key and the status line are at
+// rest; no closing message follows it.
+void TestCompareCommands::aFailedSaveSaysWhyOnceAtRest()
+{
+    QFETCH(QString, name);
+    shellHooks().showError = MainShowError; // its box, as the program shows it
+    answerSave(name);
+    QString prompt, atTheBox;
+    DialogResponder::instance().answer(DialogKind::Message, [&](const DialogRequest& r) {
+        prompt = r.prompt;
+        atTheBox = QStringLiteral("status '%1', Stop %2")
+                       .arg(m_shell->statuses.value(m_shell->statuses.size() - 1),
+                            m_window->toolButton(QStringLiteral("Stop"))->isVisible() ? "shown" : "hidden");
+        return DialogReply{};
+    });
+    m_window->mnuFileSaveAs_Click();
+    QVERIFY2(prompt.contains(QLatin1String("no folder")), qPrintable(prompt));
+    QCOMPARE(atTheBox, QStringLiteral("status '', Stop hidden"));
+    QCOMPARE(DialogResponder::instance().shown().size(), 2); // the dialog and the box
+    QVERIFY(!m_window->Saving);
 }
 
 void TestCompareCommands::stopAbortsTheSave_data()

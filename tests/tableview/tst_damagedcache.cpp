@@ -12,6 +12,7 @@
 #include "platform/jet/jetcache.h"
 #include "platform/jet/jetwriter.h"
 #include "export/saveas.h"
+#include "shell/statusline.h"
 #include "tableview/gridsaver.h"
 
 #include <QAction>
@@ -234,7 +235,8 @@ private slots:
         closeWindow(w);
     }
 
-    // A save of rows that cannot be read fails, saying why, and writes no blank rows.
+    // A save of rows that cannot be read fails, saying why once the save is at rest, and writes
+    // no blank rows.
     void aSaveOfRowsThatCannotBeReadFails()
     {
         QPointer<frmGridView> w = openThenDamageTheLongCode();
@@ -242,10 +244,22 @@ private slots:
         InstallGridSaver();
         const QString saved = m_folder->file(QStringLiteral("saved.csv"));
         DialogResponder::instance().answerText(DialogKind::SaveFile, saved);
-        DialogResponder::instance().answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        // The errors in their box, as the program shows them.
+        const auto recorded = shellHooks().showError;
+        shellHooks().showError = [recorded](long number, const QString& description) {
+            recorded(number, description);
+            MsgBox(ErrorBoxText(number, description));
+        };
+        QStringList stopKeyAtTheBoxes;
+        DialogResponder::instance().answerAnyWith([&](const DialogRequest& r) {
+            if (r.prompt.contains(m_file))
+                stopKeyAtTheBoxes << (w->toolButton(QStringLiteral("Stop"))->isVisible() ? "shown" : "hidden");
+            return DialogReply{};
+        });
         w->mnuFileSaveAs_Click();
         settle();
         QVERIFY2(errorsNamingTheFile() >= 1, qPrintable(m_fixture.shell().descriptions.join(QLatin1Char('/'))));
+        QCOMPARE(stopKeyAtTheBoxes.filter(QStringLiteral("shown")), QStringList());
         QVERIFY(!QFileInfo::exists(saved));
         GridSaver = GridSaverHooks();
         closeWindow(w);

@@ -9,6 +9,7 @@
 #include "export/ivrasave.h"
 #include "export/saveas.h"
 #include "shell/mainform.h"
+#include "shell/statusline.h"
 #include "tableview/gridsaver.h"
 
 #include <QAction>
@@ -84,6 +85,8 @@ private slots:
     void closingWhileSavingClosesAfterwards();
     void escapeStopsTheSaveOnly_data();
     void escapeStopsTheSaveOnly();
+    void aFailedSaveSaysWhyOnceAtRest_data();
+    void aFailedSaveSaysWhyOnceAtRest();
     void mdbReadsBackAsTheCsvSave_data();
     void mdbReadsBackAsTheCsvSave();
 
@@ -355,6 +358,40 @@ void TestTableSave::escapeStopsTheSaveOnly()
     QCOMPARE((QStringList{w->SQLString, w->state().rsData->Sort(), w->MaxRow(),
                           columnCaptions(*w->TDBGGridView).join(QLatin1Char(','))}),
              before);
+}
+
+void TestTableSave::aFailedSaveSaysWhyOnceAtRest_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    // A worksheet holds 8,191 rows of data; the table grown to twice 7,944.
+    QTest::newRow("WK1, more rows than it holds") << "grown" << "tab.wk1" << "holds at most 8,191 rows";
+    for (const char* name : {"no folder/tab.csv", "no folder/tab.mdb", "no folder/tab.dbf", "no folder/tab.xml"})
+        QTest::newRow(name) << "TL0248I1" << name << "no folder";
+}
+
+// A save that fails says why in one box, shown once the Stop key and the status line are at
+// rest; no closing message follows it.
+void TestTableSave::aFailedSaveSaysWhyOnceAtRest()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QPointer<frmGridView> w = table == QLatin1String("grown")
+                                  ? m_fixture.openFile(grownTable(*m_target, QStringLiteral("TL0200A1"), 8192))
+                                  : open(table);
+    QVERIFY(w);
+    shellHooks().showError = MainShowError; // its box, as the program shows it
+    DialogResponder::instance().answerText(DialogKind::SaveFile, m_target->file(name));
+    QStringList atTheBox;
+    answerNotingTheRest(*w, m_fixture.shell(), atTheBox);
+    w->mnuFileSaveAs_Click();
+    const QStringList messages = messagesShown();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+    QCOMPARE(atTheBox, QStringList{"status '', Stop hidden"});
+    QVERIFY(!w->Saving && !w->toolButton(QStringLiteral("Stop"))->isVisible());
 }
 
 void TestTableSave::mdbReadsBackAsTheCsvSave_data()

@@ -3,6 +3,7 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/errnums.h"
 #include "platform/win/focusreturn.h"
+#include "platform/win/runtime.h"
 #include "platform/win/typednamedialog.h"
 #include "platform/win/vberror.h"
 
@@ -43,6 +44,26 @@ auto overWindow(Show show)
     auto shown = show();
     ReturnFocusTo(window);
     return shown;
+}
+
+struct OwnBoxes {
+    const BeforeOwnBoxes* owner;
+    EventTurn turn;
+    std::function<void()> before;
+};
+
+QList<OwnBoxes>& ownBoxes()
+{
+    static QList<OwnBoxes> all;
+    return all;
+}
+
+void beforeOwnBox()
+{
+    const QList<OwnBoxes> all = ownBoxes();
+    for (const OwnBoxes& watch : all)
+        if (watch.turn.isCurrent())
+            watch.before();
 }
 
 QString shownTitle(const QString& title)
@@ -208,8 +229,19 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
 
 } // namespace
 
+BeforeOwnBoxes::BeforeOwnBoxes(std::function<void()> before)
+{
+    ownBoxes().append({this, EventTurn(), std::move(before)});
+}
+
+BeforeOwnBoxes::~BeforeOwnBoxes()
+{
+    ownBoxes().removeIf([this](const OwnBoxes& watch) { return watch.owner == this; });
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
+    beforeOwnBox();
     DialogRequest request;
     request.kind = DialogKind::Message;
     request.title = shownTitle(title);

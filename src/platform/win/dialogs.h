@@ -43,6 +43,17 @@ enum MsgBoxResult : int {
 // An empty title means the program's title (QCoreApplication::applicationName()).
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
 
+// While one lives, `before` runs before each message box that the code running now shows itself,
+// not before one of what the user starts while that code lets the windows answer (EventTurn,
+// runtime.h): a job that its own box ends (a save that failed) puts its show to rest first.
+class BeforeOwnBoxes {
+public:
+    explicit BeforeOwnBoxes(std::function<void()> before);
+    ~BeforeOwnBoxes();
+    BeforeOwnBoxes(const BeforeOwnBoxes&) = delete;
+    BeforeOwnBoxes& operator=(const BeforeOwnBoxes&) = delete;
+};
+
 // The text typed, or empty on Cancel. With a help action the box has a Help button that runs it.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  const std::function<void()>& help = {});

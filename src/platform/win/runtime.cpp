@@ -8,9 +8,24 @@
 
 namespace nelbo {
 
+namespace {
+int doEventsDepth = 0;
+}
+
 void DoEvents()
 {
+    struct Within {
+        Within() { ++doEventsDepth; }
+        ~Within() { --doEventsDepth; }
+    } within;
     QCoreApplication::processEvents();
+}
+
+EventTurn::EventTurn() : m_depth(doEventsDepth) {}
+
+bool EventTurn::isCurrent() const
+{
+    return doEventsDepth == m_depth;
 }
 
 void Sleep(int milliseconds)

@@ -7,6 +7,19 @@
 namespace nelbo {
 
 void DoEvents();
+
+// The turn of events in which some code runs (a save). What runs within a DoEvents that it calls
+// was started by the user while it let the windows answer: a box or a status text of another
+// command, not that code's own.
+class EventTurn {
+public:
+    EventTurn();
+    // Whether what runs now is that code's own.
+    bool isCurrent() const;
+
+private:
+    int m_depth; // DoEvents under way where it began
+};
 void Sleep(int milliseconds);
 
 inline constexpr int TwipsPerPixel = 15;
