@@ -24,6 +24,10 @@
 
 namespace nelbo {
 
+namespace {
+const QString FilterStoppedText = QStringLiteral("Filtering was stopped; the table is as it was.");
+}
+
 // What a filter change alters, kept so that a change the user stops can be taken back.
 struct frmGridView::FilterMemo {
     FilterTexts FilterFld, strFilter, strShopText;
@@ -65,10 +69,12 @@ void frmGridView::ssGridTree_NodeClick(TreeNode* Node)
     try {
         applyNodeClick(Node);
     } catch (const VbError& error) {
-        if (error.number() == err::OperationCancelled)
-            restoreFilters(before);
-        else
+        if (error.number() != err::OperationCancelled) {
             ShowError(error);
+            return;
+        }
+        restoreFilters(before);
+        ShowStatus(FilterStoppedText);
     }
 }
 
@@ -159,6 +165,7 @@ void frmGridView::sscmdReset_Click()
             return;
         }
         restoreFilters(before);
+        ShowStatus(FilterStoppedText);
     }
 }
 

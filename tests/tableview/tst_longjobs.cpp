@@ -5,13 +5,17 @@
 
 #include "tablefixture.h"
 
+#include "export/saveas.h"
+
 #include "platform/tree/sstree.h"
+#include "platform/win/runtime.h"
 #include "shell/mainform.h"
 #include "shell/querywait.h"
 #include "shell/statusbar.h"
 #include "shell/statusline.h"
 #include "shell/stopshow.h"
 #include "shell/windowlist.h"
+#include "tableview/gridsaver.h"
 #include "tableview/sortdialog.h"
 
 #include <QApplication>
@@ -158,11 +162,13 @@ private slots:
     void cleanupTestCase();
     void aStoppedSortLeavesTheOrder_data();
     void aStoppedSortLeavesTheOrder();
+    void aStoppedFilterLeavesTheRowsAndTheFilters_data();
     void aStoppedFilterLeavesTheRowsAndTheFilters();
     void aStoppedOpenLeavesNoWindow();
     void aWindowClosedMidJobClosesSafely_data();
     void aWindowClosedMidJobClosesSafely();
     void aTipThatGoesMidJobStopsNothing();
+    void aFilterDuringASaveLeavesTheSavesStatusLine();
     void anEscAtTheJobsEndLeavesTheWindow_data();
     void anEscAtTheJobsEndLeavesTheWindow();
 
@@ -262,27 +268,47 @@ void TestLongJobs::aStoppedSortLeavesTheOrder()
     QVERIFY(seen(*w) != before);
 }
 
+void TestLongJobs::aStoppedFilterLeavesTheRowsAndTheFilters_data()
+{
+    QTest::addColumn<bool>("reset"); // Reset All Lists, else a value of the tree
+    QTest::newRow("a value") << false;
+    QTest::newRow("Reset All Lists") << true;
+}
+
 void TestLongJobs::aStoppedFilterLeavesTheRowsAndTheFilters()
 {
+    QFETCH(bool, reset);
     QPointer<frmGridView> w = openLarge();
     QVERIFY(w);
     TreeNode* node = firstValueOf(*w, QStringLiteral("Tax status"));
     QVERIFY(node);
+    const auto filter = [&] {
+        if (reset) {
+            w->sscmdReset_Click();
+        } else {
+            w->ssGridTree->setSelectedItem(node);
+            w->ssGridTree_NodeClick(node);
+        }
+    };
+    if (reset) {
+        w->ssGridTree->setSelectedItem(node);
+        w->ssGridTree_NodeClick(node);
+        QVERIFY(w->SQLString.contains(QLatin1String("where")));
+    }
     const QStringList before = seen(*w);
     {
         UserDuringJob user(UserDuringJob::StopKey);
-        w->ssGridTree->setSelectedItem(node);
-        w->ssGridTree_NodeClick(node);
+        filter();
         QVERIFY2(user.acted, "the filter never showed its Stop key");
     }
     QVERIFY(w);
     QCOMPARE(seen(*w), before);
+    QCOMPARE(statusText(), QStringLiteral("Filtering was stopped; the table is as it was."));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
     // Left alone, the same filter runs to its end.
-    w->ssGridTree->setSelectedItem(node);
-    w->ssGridTree_NodeClick(node);
-    QVERIFY(w->SQLString.contains(QLatin1String("where")));
-    QVERIFY(w->state().rsData->RecordCount() < LargeRows);
+    filter();
+    QCOMPARE(w->SQLString.contains(QLatin1String("where")), !reset);
+    QCOMPARE(w->state().rsData->RecordCount() < LargeRows, !reset);
 }
 
 void TestLongJobs::aStoppedOpenLeavesNoWindow()
@@ -368,6 +394,41 @@ void TestLongJobs::aTipThatGoesMidJobStopsNothing()
     }
     QVERIFY(w);
     QVERIFY(w->state().rsData->Sort().startsWith(QLatin1String("NAICS2002 ASC,EMP ASC")));
+}
+
+// A filter clicked in another window while a save writes its rows runs as its own job, and
+// gives the save's status line back as it found it; the save goes on to its end.
+void TestLongJobs::aFilterDuringASaveLeavesTheSavesStatusLine()
+{
+    QPointer<frmGridView> saving = openLarge();
+    QPointer<frmGridView> filtering = openLarge();
+    QVERIFY(saving && filtering);
+    TreeNode* node = firstValueOf(*filtering, QStringLiteral("Tax status"));
+    QVERIFY(node);
+    InstallGridSaver();
+    TempFolder target;
+    DialogResponder::instance().answerText(DialogKind::SaveFile, target.file(QStringLiteral("all.csv")));
+    DialogResponder::instance().answerButton(vbOK);
+    QString before, after;
+    QTimer user;
+    // The click comes as the save lets the windows answer the user, as a click would.
+    const EventTurn tests;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (!saving->Saving || tests.isCurrent())
+            return;
+        user.stop();
+        before = statusText();
+        filtering->ssGridTree->setSelectedItem(node);
+        filtering->ssGridTree_NodeClick(node);
+        after = statusText();
+    });
+    user.start(0);
+    saving->mnuFileSaveAs_Click();
+    GridSaver = GridSaverHooks();
+    QVERIFY2(before.startsWith(QLatin1String("Saving grid to")), qPrintable(before));
+    QCOMPARE(after, before);
+    QVERIFY(filtering->SQLString.contains(QLatin1String("where")));
+    QCOMPARE(DialogResponder::instance().shown().last().prompt, QStringLiteral("Finished Saving!"));
 }
 
 void TestLongJobs::anEscAtTheJobsEndLeavesTheWindow_data()
