@@ -4,7 +4,9 @@
 // mounting is allowed, and always on a full disk simulated below the program (support/fulldisk.c)
 // in a run of the test of its own.
 
+#include "../quickreports/quickfixture.h"
 #include "../shell/discfixture.h"
+#include "../trees/treewalk.h"
 #include "fulldisk.h"
 #include "testsupport.h"
 
@@ -17,14 +19,17 @@
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
+#include "refdata/homefolder.h"
 #include "refdata/lookups.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "shell/startup.h"
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 #include "quickreports/frmcravail.h"
+#include "quickreports/frmquick.h"
 #include "tableview/frmgridview.h"
 
 #include <QDir>
@@ -330,7 +335,25 @@ private slots:
         QVERIFY(shownWindows<frmCRAvailGeo>() == 1 && shownWindows<frmCRAvailInd>() == 1);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
 
+        // Quick Reports fill their work database in the home: without it they say so, as the
+        // home's boxes do, and open no window; with it, they report.
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        test::settle();
+        if (frmQuick* quick = QuickReportsWindow()) {
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+            QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::pageTexts(*quick->Report->pages()).contains(QStringLiteral("Iowa")));
+            QCOMPARE(UnreadableDictionaryText(DbQuickRpt), QString());
+        } else {
+            QVERIFY(!HomeFullText().isEmpty());
+            QCOMPARE(messages(), QStringList{HomeFullTitle() + QStringLiteral(": Quick Reports cannot be shown.\r\n\r\n") +
+                                             HomeFullText()});
+        }
+
         // The settings, in the same home, are not said again.
+        answerEveryBox();
         SaveMainSettings();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         QVERIFY(responder.failures().isEmpty());
