@@ -26,6 +26,8 @@
 #include "search/frmdataset02.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
+#include "shell/documentwindow.h"
+#include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/searchstate.h"
@@ -234,9 +236,10 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
-    // A damaged help database is said once, at start-up: Search, opened from its menu, looks up
-    // its descriptions without saying it again.
-    void damagedHelpFileIsSaidOnce_data()
+    // A damaged help database is named at start-up; what needs it says so where it is used, once
+    // a use: Search and PDF Maps as they open (their pages, not again at each file or area),
+    // Search's Help, and the pages of the Information and Help menus, which open no blank window.
+    void damagedHelpFileIsSaidWhereUsed_data()
     {
         QTest::addColumn<QString>("installDir");
         QTest::addColumn<QString>("keyword");
@@ -246,7 +249,7 @@ private slots:
         QTest::newRow("first edition, pages table gone") << "" << "MAX" << "HelpFile.mdb" << int(DictionaryFault::TableMissing);
         QTest::newRow("zip-code edition, garbled") << "Nelbo02/" << "RADUVOZU" << "HelpFileZ.mdb" << -1;
     }
-    void damagedHelpFileIsSaidOnce()
+    void damagedHelpFileIsSaidWhereUsed()
     {
         QFETCH(QString, installDir);
         QFETCH(QString, keyword);
@@ -263,13 +266,52 @@ private slots:
         m_disc->startAs(QStringLiteral("nelbo02"), keyword);
         QVERIFY(LoadMainForm());
         MainForm().show();
-        QCOMPARE(promptsSince(0).size(), 1);
-        QVERIFY2(promptsSince(0).first().contains(file), qPrintable(promptsSince(0).first()));
+        QCOMPARE(boxesSince(0).size(), 1);
+        QVERIFY2(boxesSince(0).first().startsWith(QStringLiteral("Damaged disc: ")) && boxesSince(0).first().contains(file),
+                 qPrintable(boxesSince(0).first()));
+        const QString why = DamagedFileText(file);
+        QVERIFY2(why.contains(file), qPrintable(why));
+        auto saysOnce = [&](qsizetype from, const QString& what) {
+            const QStringList said = boxesSince(from);
+            return said == QStringList{QStringLiteral("Damaged disc: ") + what + QStringLiteral(" cannot be shown.\r\n\r\n") + why};
+        };
 
         childWindows().showSearch = [] { ShowDataSet02(); };
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
-        QVERIFY(DataSet02Window() && DataSet02Window()->isVisible());
-        QVERIFY2(promptsSince(1).isEmpty(), qPrintable(promptsSince(1).join(QLatin1Char('/'))));
+        frmDataSet02* search = DataSet02Window();
+        QVERIFY(search && search->isVisible());
+        QVERIFY2(saysOnce(1, QStringLiteral("File descriptions")), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
+        // Its files, each clicked, say nothing more.
+        SSTree& files = *search->ssFileNames;
+        QVERIFY(files.Nodes()->Count() > 0);
+        for (int i = 1; i <= std::min(3, files.Nodes()->Count()); ++i) {
+            const QModelIndex index = files.Nodes()->indexOf(files.Nodes()->Item(i));
+            test::settle();
+            files.scrollTo(index);
+            QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualRect(index).center());
+        }
+        QVERIFY2(boxesSince(2).isEmpty(), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+
+        QTest::mouseClick(search->cmdDataSet[4], Qt::LeftButton);
+        QVERIFY2(saysOnce(2, QStringLiteral("Help")), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+
+        // PDF Maps as they open, and not again at an area's map.
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2))->trigger();
+        frmPDFMaps* maps = PDFMapsWindow();
+        QVERIFY(maps);
+        QVERIFY2(saysOnce(3, QStringLiteral("The maps and notes of areas")), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
+        QVERIFY(test::clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
+        QVERIFY2(boxesSince(4).isEmpty(), qPrintable(boxesSince(4).join(QLatin1Char('/'))));
+
+        const qsizetype before = DialogResponder::instance().shown().size();
+        MainForm().menuEntry(QStringLiteral("mnuIAboutTollaby"))->trigger();
+        QVERIFY2(saysOnce(before, QStringLiteral("The page \"%1\"").arg(AboutEditionTitle())),
+                 qPrintable(boxesSince(before).join(QLatin1Char('/'))));
+        MainForm().menuEntry(QStringLiteral("mnuIFAQ"))->trigger();
+        QVERIFY2(saysOnce(before + 1, QStringLiteral("The page \"Frequently Asked Questions\"")),
+                 qPrintable(boxesSince(before + 1).join(QLatin1Char('/'))));
+        QVERIFY(!Footnote().form() || !Footnote().form()->isVisible());
         QVERIFY(responder.failures().isEmpty());
     }
 
