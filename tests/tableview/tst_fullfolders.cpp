@@ -359,6 +359,36 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
+    // A home that fills while Quick Reports are open: a report that cannot be written there says
+    // so once, naming the home, and Get Report goes off with no second box.
+    void aReportInAHomeThatFillsSaysWhyOnce()
+    {
+        if (!simulation())
+            return runRowUnderSimulation(metaObject()->className());
+        const QString home = m_place.file(QStringLiteral("filling home"));
+        const ProgramFoldersIn folders(home);
+        answerEveryBox();
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+
+        simulation()(QFile::encodeName(home).constData());
+        const auto room = qScopeGuard([] { simulation()(nullptr); });
+        QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith(QStringLiteral("Home folder full: The report cannot be shown.\r\n\r\n"
+                                                              "Your home folder is full: ")) &&
+                     messages().first().contains(home) && !messages().first().contains(QStringLiteral("Number:")),
+                 qPrintable(messages().first()));
+        QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(responder.failures().isEmpty());
+    }
+
     // With the private temporary folder full as well, a Jet file that no cache can take is not
     // shown, and the box says why, naming the home folder, without blaming the disc.
     void aJetFileNoCacheCanTakeNamesTheHome_data() { addFullDiskRows(); }
