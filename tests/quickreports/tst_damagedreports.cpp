@@ -443,7 +443,7 @@ private slots:
         QTest::newRow("products") << "DD_PRODSERV.mdb" << 4 << QStringList{utilities, utilities + " > 221 Utilities"}
                                   << "ProdIndRpt" << "Desc" << "Code" << "Product names" << "DD_PRODSERV";
         const QString grennick = QStringLiteral("Geography (Grennick) > United States");
-        QTest::newRow("race groups") << "DD_VALIDVAL.mdb" << 1 << QStringList{grennick, grennick} << "GeoGRNRpt"
+        QTest::newRow("race groups") << "DD_VALIDVAL.mdb" << 1 << QStringList{grennick, grennick + " > States > Iowa"} << "GeoGRNRpt"
                                      << "RACE_GROUP" << "" << "Race groups" << "DD_VALIDVAL";
         const QString mining = QStringLiteral("NAICS Industry (Tollaby) > 21 Mining");
         QTest::newRow("areas") << "DD_GEOREF.mdb" << 2 << QStringList{mining, mining + " > 211 Oil and gas extraction"}
