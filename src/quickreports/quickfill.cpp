@@ -143,10 +143,10 @@ void copyRows(QuickFillState& state, const jet::RecordsetPtr& source, const jet:
     }
 }
 
-// The common frame of a fill from `dataFile`: what the body raises ends it after saying why (the
-// file's damage, or the home folder that refused a write, as such; else the error box), with the
-// rows written so far kept and the recordsets and the data-file connection closed.
-FillResult guarded(QuickFillState& state, const QString& dataFile, jet::RecordsetPtr& source, jet::RecordsetPtr& report,
+// The common frame of a fill: what the body raises ends it after saying why (the data file's
+// damage, or the home folder that refused a write, as such; else the error box), with the rows
+// written so far kept and the recordsets and the data-file connection closed.
+FillResult guarded(QuickFillState& state, jet::RecordsetPtr& source, jet::RecordsetPtr& report,
                    const std::function<FillResult()>& body)
 {
     try {
@@ -155,7 +155,7 @@ FillResult guarded(QuickFillState& state, const QString& dataFile, jet::Recordse
         closeQuietly(report);
         return result;
     } catch (const VbError& e) {
-        if (!SaidUnshowable(QStringLiteral("The report"), dataFile, e))
+        if (!SaidUnshowable(QStringLiteral("The report"), state.cnQuick, e))
             ShowError(e);
     }
     closeQuietly(source);
@@ -189,9 +189,9 @@ void FillData(const jet::RecordsetPtr& rs1, const jet::RecordsetPtr& rs2, int co
 FillResult FillGeoRpt(QuickFillState& state, const QuickFillInput& input)
 {
     jet::RecordsetPtr source, report;
-    const QString prefix = QuickProgramPrefix(state.DirName);
-    state.DataFilePath = QuickAreaDataFile(DataPath, state.DirName, prefix);
-    return guarded(state, state.DataFilePath, source, report, [&] {
+    return guarded(state, source, report, [&] {
+        const QString prefix = QuickProgramPrefix(state.DirName);
+        state.DataFilePath = QuickAreaDataFile(DataPath, state.DirName, prefix);
         emptyTable(state.CRRptName);
         if (!OpenDataFile(state.DataFilePath, state.cnQuick, QStringLiteral("QR")))
             return FillResult::NotOpened;
@@ -228,10 +228,9 @@ FillResult FillGeoRpt(QuickFillState& state, const QuickFillInput& input)
 FillResult FillIndRpt(QuickFillState& state, const QuickFillInput& input)
 {
     jet::RecordsetPtr source, report;
-    state.ProgPrefix = QuickProgramPrefix(state.DirName);
-    const QString dataFile = QuickAreaDataFile(DataPath, state.DirName, state.ProgPrefix);
-    return guarded(state, dataFile, source, report, [&] {
-        if (!OpenDataFile(dataFile, state.cnQuick, QStringLiteral("QR")))
+    return guarded(state, source, report, [&] {
+        state.ProgPrefix = QuickProgramPrefix(state.DirName);
+        if (!OpenDataFile(QuickAreaDataFile(DataPath, state.DirName, state.ProgPrefix), state.cnQuick, QStringLiteral("QR")))
             return FillResult::NotOpened;
         // A root node reports nothing: the table keeps the rows that RowCount counts.
         if (!input.node.hasParent) {
@@ -269,11 +268,10 @@ FillResult FillIndRpt(QuickFillState& state, const QuickFillInput& input)
 FillResult FillProdRpt(QuickFillState& state, const QuickFillInput& input, bool prodByInd)
 {
     jet::RecordsetPtr source, report;
-    state.DataFilePath = QuickProductDataStem;
-    const QString dataFile = QuickProductDataFile(DataPath);
-    return guarded(state, dataFile, source, report, [&] {
+    return guarded(state, source, report, [&] {
+        state.DataFilePath = QuickProductDataStem;
         emptyTable(state.CRRptName);
-        if (!OpenDataFile(dataFile, state.cnQuick, QStringLiteral("QR")))
+        if (!OpenDataFile(QuickProductDataFile(DataPath), state.cnQuick, QStringLiteral("QR")))
             return FillResult::NotOpened;
         const QString key = input.node.tag;
         const bool footnote = ShowFootnoteFlag(key);

@@ -1,5 +1,6 @@
 #include "refdata/damageddisc.h"
 
+#include "platform/jet/database.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/dialogs.h"
@@ -194,10 +195,13 @@ bool SourceFileUsable(const QString& feature, const QString& path)
     return false;
 }
 
-bool SaidUnshowable(const QString& feature, const QString& path, const VbError& error)
+bool SaidUnshowable(const QString& feature, const jet::ConnectionPtr& source, const VbError& error)
 {
-    if (jet::isDamageError(error))
-        cannotBeShown(feature, damagedText(QFileInfo(path).fileName()) + QLatin1Char(' ') + error.description(),
+    // A Jet file is read from its cache, which is dropped when found damaged and made again at
+    // the file's next open: that is no damage of the disc.
+    const bool readsTheDisc = source && source->State() == jet::adStateOpen && !source->database()->isJet();
+    if (readsTheDisc && jet::isDamageError(error))
+        cannotBeShown(feature, damagedText(QFileInfo(source->filePath()).fileName()) + QLatin1Char(' ') + error.description(),
                       QStringLiteral("Damaged disc"));
     else if (const QString home = HomeUnwritableText(error.description()); !home.isEmpty())
         cannotBeShown(feature, home, HomeFullTitle());

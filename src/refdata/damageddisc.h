@@ -63,10 +63,10 @@ bool DictionariesUsable(const QString& feature, std::initializer_list<const jet:
 // as it reads it; otherwise says that `feature` cannot be shown, naming the file and why.
 bool SourceFileUsable(const QString& feature, const QString& path);
 
-// Says, in one box, that `feature` cannot be shown, when `error` is the damage of the disc's file
-// at `path` or a write that the full or read-only home folder refused; false, saying nothing,
-// for any other error.
-bool SaidUnshowable(const QString& feature, const QString& path, const VbError& error);
+// Says, in one box, that `feature` cannot be shown, when `error`, met while reading `source`, is
+// the damage of the disc's file that it reads, or a write that the full or read-only home folder
+// refused; false, saying nothing, for any other error.
+bool SaidUnshowable(const QString& feature, const jet::ConnectionPtr& source, const VbError& error);
 
 // Why the database at `path` cannot be opened, is damaged, or (a dictionary) does not hold
 // what the program reads from it (dictionarycontents.h); empty when it opens whole.
