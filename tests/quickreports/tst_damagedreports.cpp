@@ -237,8 +237,9 @@ private slots:
     }
 
     // A damaged help database is named at start-up; what needs it says so where it is used, once
-    // a use: Search and PDF Maps as they open (their pages, not again at each file or area),
-    // Search's Help, and the pages of the Information and Help menus, which open no blank window.
+    // a use: help asked for (What's This?, Search's Help), Search and PDF Maps as they open (their
+    // pages, not again at each file or area), and the pages of the Information and Help menus,
+    // which open no blank window.
     void damagedHelpFileIsSaidWhereUsed_data()
     {
         QTest::addColumn<QString>("installDir");
@@ -276,11 +277,19 @@ private slots:
             return said == QStringList{QStringLiteral("Damaged disc: ") + what + QStringLiteral(" cannot be shown.\r\n\r\n") + why};
         };
 
+        // What's This? on a start button.
+        frmMain& form = MainForm();
+        QTest::mousePress(form.cmdMain(1), Qt::RightButton, {}, QPoint(5, 5));
+        NELBO_TRY_VERIFY(form.mnuWhat()->isVisible());
+        form.mnuWhat()->hide();
+        form.mnuWhat()->actions().first()->trigger();
+        QVERIFY2(saysOnce(1, QStringLiteral("Help")), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
+
         childWindows().showSearch = [] { ShowDataSet02(); };
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
         frmDataSet02* search = DataSet02Window();
         QVERIFY(search && search->isVisible());
-        QVERIFY2(saysOnce(1, QStringLiteral("File descriptions")), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
+        QVERIFY2(saysOnce(2, QStringLiteral("File descriptions")), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
         // Its files, each clicked, say nothing more.
         SSTree& files = *search->ssFileNames;
         QVERIFY(files.Nodes()->Count() > 0);
@@ -290,19 +299,19 @@ private slots:
             files.scrollTo(index);
             QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualRect(index).center());
         }
-        QVERIFY2(boxesSince(2).isEmpty(), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+        QVERIFY2(boxesSince(3).isEmpty(), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
 
         QTest::mouseClick(search->cmdDataSet[4], Qt::LeftButton);
-        QVERIFY2(saysOnce(2, QStringLiteral("Help")), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+        QVERIFY2(saysOnce(3, QStringLiteral("Help")), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
 
         // PDF Maps as they open, and not again at an area's map.
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2))->trigger();
         frmPDFMaps* maps = PDFMapsWindow();
         QVERIFY(maps);
-        QVERIFY2(saysOnce(3, QStringLiteral("The maps and notes of areas")), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
+        QVERIFY2(saysOnce(4, QStringLiteral("The maps and notes of areas")), qPrintable(boxesSince(4).join(QLatin1Char('/'))));
         QVERIFY(test::clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
         QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
-        QVERIFY2(boxesSince(4).isEmpty(), qPrintable(boxesSince(4).join(QLatin1Char('/'))));
+        QVERIFY2(boxesSince(5).isEmpty(), qPrintable(boxesSince(5).join(QLatin1Char('/'))));
 
         const qsizetype before = DialogResponder::instance().shown().size();
         MainForm().menuEntry(QStringLiteral("mnuIAboutTollaby"))->trigger();
