@@ -297,7 +297,9 @@ private slots:
             const QModelIndex index = files.Nodes()->indexOf(files.Nodes()->Item(i));
             test::settle();
             files.scrollTo(index);
-            QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualRect(index).center());
+            QTest::mouseClick(files.viewport(), Qt::LeftButton, {},
+                              files.visualRect(index).intersected(files.viewport()->rect()).center());
+            QCOMPARE(files.SelectedItem(), files.Nodes()->Item(i));
         }
         QVERIFY2(boxesSince(3).isEmpty(), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
 
@@ -313,13 +315,12 @@ private slots:
         QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
         QVERIFY2(boxesSince(5).isEmpty(), qPrintable(boxesSince(5).join(QLatin1Char('/'))));
 
-        const qsizetype before = DialogResponder::instance().shown().size();
         MainForm().menuEntry(QStringLiteral("mnuIAboutTollaby"))->trigger();
-        QVERIFY2(saysOnce(before, QStringLiteral("The page \"%1\"").arg(AboutEditionTitle())),
-                 qPrintable(boxesSince(before).join(QLatin1Char('/'))));
+        QVERIFY2(saysOnce(5, QStringLiteral("The page \"%1\"").arg(AboutEditionTitle())),
+                 qPrintable(boxesSince(5).join(QLatin1Char('/'))));
         MainForm().menuEntry(QStringLiteral("mnuIFAQ"))->trigger();
-        QVERIFY2(saysOnce(before + 1, QStringLiteral("The page \"Frequently Asked Questions\"")),
-                 qPrintable(boxesSince(before + 1).join(QLatin1Char('/'))));
+        QVERIFY2(saysOnce(6, QStringLiteral("The page \"Frequently Asked Questions\"")),
+                 qPrintable(boxesSince(6).join(QLatin1Char('/'))));
         QVERIFY(!Footnote().form() || !Footnote().form()->isVisible());
         QVERIFY(responder.failures().isEmpty());
     }
