@@ -4,7 +4,9 @@
 // mounting is allowed, and always on a full disk simulated below the program (support/fulldisk.c)
 // in a run of the test of its own.
 
+#include "../quickreports/quickfixture.h"
 #include "../shell/discfixture.h"
+#include "../trees/treewalk.h"
 #include "fulldisk.h"
 #include "testsupport.h"
 
@@ -17,14 +19,17 @@
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
+#include "refdata/homefolder.h"
 #include "refdata/lookups.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "shell/startup.h"
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 #include "quickreports/frmcravail.h"
+#include "quickreports/frmquick.h"
 #include "tableview/frmgridview.h"
 
 #include <QDir>
@@ -330,9 +335,57 @@ private slots:
         QVERIFY(shownWindows<frmCRAvailGeo>() == 1 && shownWindows<frmCRAvailInd>() == 1);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
 
+        // Quick Reports fill their work database in the home: without it they say so, as the
+        // home's boxes do, and open no window; with it, they report.
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        test::settle();
+        if (frmQuick* quick = QuickReportsWindow()) {
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+            QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::pageTexts(*quick->Report->pages()).contains(QStringLiteral("Iowa")));
+            QCOMPARE(UnreadableDictionaryText(DbQuickRpt), QString());
+        } else {
+            QVERIFY(!HomeFullText().isEmpty());
+            QCOMPARE(messages(), QStringList{HomeFullTitle() + QStringLiteral(": Quick Reports cannot be shown.\r\n\r\n") +
+                                             HomeFullText()});
+        }
+
         // The settings, in the same home, are not said again.
+        answerEveryBox();
         SaveMainSettings();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A home that fills while Quick Reports are open: a report that cannot be written there says
+    // so once, naming the home, and Get Report goes off with no second box.
+    void aReportInAHomeThatFillsSaysWhyOnce()
+    {
+        if (!simulation())
+            return runRowUnderSimulation(metaObject()->className());
+        const QString home = m_place.file(QStringLiteral("filling home"));
+        const ProgramFoldersIn folders(home);
+        answerEveryBox();
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+
+        simulation()(QFile::encodeName(home).constData());
+        const auto room = qScopeGuard([] { simulation()(nullptr); });
+        QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith(QStringLiteral("Home folder full: The report cannot be shown.\r\n\r\n"
+                                                              "Your home folder is full: ")) &&
+                     messages().first().contains(home) && !messages().first().contains(QStringLiteral("Number:")),
+                 qPrintable(messages().first()));
+        QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
         QVERIFY(responder.failures().isEmpty());
     }
 
