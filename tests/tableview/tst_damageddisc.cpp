@@ -12,11 +12,13 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
 #include "refdata/datafile.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
 #include "shell/childwindows.h"
+#include "shell/documentwindow.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
@@ -355,6 +357,80 @@ private slots:
         const bool opens = test::DictionaryFault(fault) == test::DictionaryFault::ColumnRetyped;
         QCOMPARE(bool(window), opens);
         QCOMPARE(gridWindows(), opens ? 1 : 0);
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A right-click on a cell or heading whose explanation lies in an unreadable dictionary
+    // says so once, and shows no document window, blank or left over.
+    void explainingWithoutItsDictionarySaysWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a heading's page") << "HelpFile.mdb" << "Sector00/TL0200A1.mdb" << "RCPTOT" << true
+                                          << "The page \"Field: RCPTOT\"";
+        QTest::newRow("a footnote") << "DD_FOOTNOTES.mdb" << "Sector31/TL0231I5.mdb" << "FOOTID" << false << "The footnote";
+        QTest::newRow("a 1997 industry") << "DD_NAICS1997.mdb" << "Sector00/TL0200C1.mdb" << "NAICS1997" << false
+                                         << "The industry's definition";
+    }
+    void explainingWithoutItsDictionarySaysWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(bool, heading);
+        QFETCH(QString, what);
+        const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
+        const QByteArray original = test::fileBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const auto put = qScopeGuard([&] { restore(path, original, modified); });
+        damage(path, Damage::Random);
+        responder.answerButton(vbOK);
+        QVERIFY(start());
+        QCOMPARE(responder.shown().size(), 1);
+        const QString why = DamagedFileText(file);
+        QVERIFY2(why.contains(file), qPrintable(why));
+
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        MainForm().resize(1700, 900);
+        MainForm().show();
+        CurrentFile = DataPath + table;
+        QPointer<frmGridView> window = OpenTableWindow();
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1600, 700);
+        test::settle();
+        const qsizetype opened = responder.shown().size();
+        TDBGrid& grid = *window->TDBGGridView;
+        int column = -1;
+        for (int i = 0; i < grid.Columns().Count(); ++i)
+            if (grid.Columns().Item(i).Visible() && (grid.Columns().Item(i).DataField().compare(field, Qt::CaseInsensitive) == 0 ||
+                                                     grid.Columns().Item(i).Tag().compare(field, Qt::CaseInsensitive) == 0))
+                column = i;
+        QVERIFY2(column >= 0, qPrintable(field));
+        grid.setLeftCol(column);
+        test::settle();
+        int x = 0;
+        while (x < grid.width() && grid.ColContaining(x) != column)
+            ++x;
+        int y = grid.RowTop(0) - 4;
+        for (int r = 0; !heading && r < grid.VisibleRows(); ++r)
+            if (!grid.Columns().Item(column).CellText(grid.RowBookmark(r)).isEmpty()) {
+                y = grid.RowTop(r) + 4;
+                break;
+            }
+        QVERIFY2(y > grid.RowTop(0) || heading, qPrintable(QStringLiteral("%1 rows").arg(grid.VisibleRows())));
+        const QPoint point(x + 4, y);
+        QWidget* under = grid.childAt(point);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::RightButton, {}, under->mapFrom(&grid, point));
+        test::settle();
+        QCOMPARE(responder.shown().size(), opened + 1);
+        QCOMPARE(responder.shown().last().prompt, what + QStringLiteral(" cannot be shown.\r\n\r\n") + why);
+        QCOMPARE(responder.shown().last().title, QStringLiteral("Damaged disc"));
+        QVERIFY(!Footnote().form() || !Footnote().form()->isVisible());
         QVERIFY(responder.failures().isEmpty());
     }
 
