@@ -105,6 +105,7 @@ public:
         QString field;          // FlagField: the recordset field
         int fieldIndex = -1;    // FlagField: its index in the recordset
         QString name;           // the table column's name
+        QString nameEnding;     // kept whole at the end of its name (ShownFlag: " flag")
         int type = jet::adVarWChar;
         long size = 0;          // a text column's size
         QString layoutType;     // the type column of its layout line

@@ -82,6 +82,7 @@ private slots:
     void cleanupTestCase() { m_fixture.unload(); }
 
     void meaningsLongerThanATextColumnInManyRows();
+    void longCreatedColumnNames();
 
 private:
     // Saves the window with Ctrl+S as `name`; the message and error boxes shown.
@@ -132,6 +133,70 @@ void TestSaveLimits::meaningsLongerThanATextColumnInManyRows()
         const long found = std::count_if(saved.begin(), saved.end(),
                                          [&](const QStringList& row) { return row.value(at) == mdbShown(it.value()); });
         QVERIFY2(found == rows, qPrintable(QStringLiteral("footnote %1: %2 rows of %3").arg(it.key()).arg(found).arg(rows)));
+    }
+}
+
+// Created columns named as long as the dialog takes: every name the save makes fits a Jet
+// name and differs from the others, and each created column keeps its numbers and flags.
+void TestSaveLimits::longCreatedColumnNames()
+{
+    QPointer<frmGridView> w = m_fixture.open(QStringLiteral("TL0231I5"));
+    const QString longName = QStringLiteral("Value of shipments per dollar of payroll, per thousand").leftJustified(255, u'x');
+    const QStringList names{QStringLiteral("Value of shipments per dollar of payroll, by thousands"), // 54
+                            longName, longName.chopped(1) + QLatin1Char('y')};
+    for (const QString& name : names) {
+        DialogResponder::instance().answer(DialogKind::Modal, [&name](const DialogRequest& r) {
+            auto* dialog = qobject_cast<frmCCol*>(r.dialog);
+            dialog->cboColName1->setCurrentText(QStringLiteral("PRODVAL"));
+            dialog->cboColName2->setCurrentText(QStringLiteral("PAYANPE"));
+            QTest::keyClicks(dialog->txtColDesc, name);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            return DialogReply{};
+        });
+        MenuEntry(w, QStringLiteral("mnuFCCol"))->trigger();
+        QVERIFY(!frmCColState.Cancelled);
+    }
+    QCOMPARE(save(*w, QStringLiteral("c.mdb")), QStringList{"Finished Saving!"});
+    const QString file = m_target->file(QStringLiteral("c.mdb"));
+    const Table saved = exported(file, QStringLiteral("c"));
+    QCOMPARE(saved.size() - 1, sampleRowCount(QStringLiteral("TL0231I5")));
+    const QStringList columns = saved.first();
+    QCOMPARE(schemaColumns(file, QStringLiteral("c")).size(), columns.size());
+    QSet<QString> distinct;
+    for (const QString& column : columns) {
+        QVERIFY2(!column.isEmpty() && column.size() <= 64, qPrintable(column));
+        distinct.insert(column.toUpper());
+    }
+    QCOMPARE(distinct.size(), columns.size());
+    // The created columns come last, each followed by what it shows in place of a number; each
+    // row holds the number the grid shows, else its flag.
+    const Columns& grid = w->TDBGGridView->Columns();
+    const qsizetype first = columns.size() - 2 * names.size();
+    const jet::RecordsetPtr rows = w->state().rsData->Clone();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype at = first + 2 * i;
+        const QString stem = names.at(i).left(40);
+        QVERIFY2(columns.at(at).startsWith(stem) && columns.at(at + 1).startsWith(stem) &&
+                     columns.at(at + 1).endsWith(QStringLiteral(" flag")),
+                 qPrintable(columns.join(u'|')));
+        const Column& created = grid.Item(grid.Count() - int(names.size() - i));
+        int numbers = 0;
+        rows->MoveFirst();
+        for (qsizetype r = 1; r < saved.size(); ++r, rows->MoveNext()) {
+            const QString shown = created.CellText(rows->bookmark());
+            const std::optional<double> number = NumericCellValue(shown.toUtf8());
+            const QString where = QStringLiteral("row %1 of %2: shown '%3', saved '%4', '%5'")
+                                      .arg(r)
+                                      .arg(columns.at(at), shown, saved.at(r).value(at), saved.at(r).value(at + 1));
+            if (number) {
+                ++numbers;
+                QVERIFY2(saved.at(r).value(at).toDouble() == *number && saved.at(r).value(at + 1).isEmpty(),
+                         qPrintable(where));
+            } else {
+                QVERIFY2(saved.at(r).value(at).isEmpty() && saved.at(r).value(at + 1) == shown.trimmed(), qPrintable(where));
+            }
+        }
+        QVERIFY(numbers > 0);
     }
 }
 
