@@ -141,7 +141,7 @@ private:
     // A recordset's field names as the saved table's columns: upper case, valid, distinct.
     static QStringList fieldNames(const jet::Recordset& recordset);
     // Writes the layout lines and puts the file in place, once the saved file is written; a
-    // layout that could not be started or written is said once, and the saved file stays.
+    // layout that could not be started or written is said once, in a notice: the saved file stays.
     void writeLayout();
     // The library export of the copy, with FileProgress and Stop; false when it did not finish.
     bool writeLibraryFile();

@@ -255,8 +255,8 @@ private slots:
     }
 
     // Any name the folder takes saves, though the scratch file beside it has a longer one. A
-    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said once;
-    // the file named is saved all the same.
+    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said once,
+    // in a notice and no error box: the file named is saved all the same.
     void longNamesSave_data()
     {
         QTest::addColumn<QString>("type");
@@ -294,22 +294,32 @@ private slots:
         const QString name = stem + ending;
         QCOMPARE(QFile::encodeName(name).size(), bytes);
         const QString path = m_folder.write(rowFolder(QStringLiteral("long")) + QLatin1Char('/') + name, Earlier);
-        test::answerOk(3);
+        QList<int> styles; // of the message boxes shown
+        DialogResponder::instance().answerAnyWith([&styles](const DialogRequest& request) {
+            styles << request.style;
+            return DialogReply{};
+        });
         QVERIFY(save(grid, path, true));
         QVERIFY(test::fileBytes(path) != Earlier);
         const QString layoutName = stem + QStringLiteral("_RL.txt");
         const bool layoutRoute = SaveRouteOf(type) == SaveRoute::ExportObject;
         const QStringList expected = layoutRoute && layout ? QStringList{name, layoutName} : QStringList{name};
         QCOMPARE(filesIn(folder), expected);
+        QCOMPARE(shell.errors, QStringList());
+        const QStringList shown = test::messagesShown();
         if (layout) {
-            QCOMPARE(shell.errors, QStringList());
+            QCOMPARE(shown, QStringList());
         } else {
-            QCOMPARE(shell.errors.size(), 1);
-            const QString said = shell.errors.first();
-            QVERIFY2(said.contains(QStringLiteral("saved, but not its record layout")) && said.contains(layoutName) &&
+            QCOMPARE(shown.size(), 1);
+            const QString said = shown.first();
+            QCOMPARE(styles, QList<int>{vbOKOnly | vbInformation});
+            QVERIFY2(said.startsWith(QStringLiteral("%1 was saved, but its record layout could not be written.")
+                                         .arg(QDir::toNativeSeparators(path))) &&
+                         said.contains(layoutName) &&
                          said.contains(QStringLiteral("its name is %1 bytes long, and a file name in this folder "
                                                       "holds at most 255 bytes")
-                                           .arg(QFile::encodeName(layoutName).size())),
+                                           .arg(QFile::encodeName(layoutName).size())) &&
+                         !said.contains(QStringLiteral("Number")),
                      qPrintable(said));
         }
     }
