@@ -69,12 +69,40 @@ QMessageBox::Icon messageIcon(int style)
 // The width a window's title bar takes beside its title: its icon and buttons, and margins.
 constexpr int TitleBarChrome = 160;
 
+// The most characters a message box shows without a place to break the line.
+constexpr int LongestUnbroken = 30;
+
+// The text as a message box shows it: a place to break the line (a zero-width space) after
+// each "/" or "\" and within any longer run of characters without one, so that a long file
+// name wraps inside the box rather than widening it past the screen.
+QString breakableText(const QString& text)
+{
+    constexpr char16_t breakHere = u'\u200B';
+    QString shown;
+    shown.reserve(text.size() + text.size() / LongestUnbroken);
+    int unbroken = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        shown += c;
+        if (c.isSpace() || c == breakHere) {
+            unbroken = 0;
+            continue;
+        }
+        const bool pairFollows = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (!pairFollows && (c == u'/' || c == u'\\' || ++unbroken >= LongestUnbroken)) {
+            shown += QChar(breakHere);
+            unbroken = 0;
+        }
+    }
+    return shown;
+}
+
 int realMsgBox(const DialogRequest& request)
 {
     QMessageBox box(dialogParent());
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(request.prompt);
+    box.setText(breakableText(request.prompt));
     box.setIcon(messageIcon(request.style));
     const QList<int> buttons = msgBoxButtons(request.style);
     QList<QAbstractButton*> made;
