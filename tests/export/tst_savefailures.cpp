@@ -590,6 +590,7 @@ private slots:
                 told = done;
                 return true;
             });
+            QVERIFY(!QFileInfo::exists(scratch.path())); // gone once copied, not left to the end
         }
         QCOMPARE(test::fileBytes(target), bytes);
         QCOMPARE(told, qint64(bytes.size()));
