@@ -80,16 +80,8 @@ QString save(TDBGrid& grid, const QString& path, const QString& type, qint64 row
             save.Save();
             if (save.Cancel)
                 errors << QStringLiteral("the save was aborted");
-        } else {
-            // The direct saves end with their outcome box.
-            QString outcome;
-            DialogResponder::instance().answer(DialogKind::Message, [&outcome](const DialogRequest& box) {
-                outcome = box.prompt;
-                return DialogReply{};
-            });
-            SaveDirect(grid, path, type, progress);
-            if (outcome != QLatin1String("Finished Saving!"))
-                errors << QStringLiteral("the save ended with \"%1\"").arg(outcome);
+        } else if (const SaveEnd end = SaveDirect(grid, path, type, progress); end != SaveEnd::Finished) {
+            errors << (end == SaveEnd::Stopped ? QStringLiteral("the save was stopped") : QStringLiteral("the save failed"));
         }
     } catch (const VbError& e) {
         errors << QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
