@@ -27,11 +27,12 @@ if(NELBO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   set(supp ${CMAKE_SOURCE_DIR}/scripts/sanitizers)
   # Allocation stacks are unwound by frame pointers (the fast default): unwinding each one fully
-  # makes the instrumented tests many times slower.
+  # makes the instrumented tests many times slower. The sanitizers split their options at
+  # spaces and colons: a path is quoted, wherever the checkout lies.
   set(NELBO_RUN_ENV
     "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
-    "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${supp}/ubsan.supp")
+    "LSAN_OPTIONS=suppressions='${supp}/lsan.supp':print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions='${supp}/ubsan.supp'")
   # The leak check reads each thread's thread-local data. Where a library that dlopen brought
   # in (with a Qt plugin) has its block 16 bytes into a page, the sanitizers' runtime takes the
   # 16 bytes before it for a header giving the block's bounds: they are its allocator's own
