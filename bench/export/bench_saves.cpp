@@ -151,10 +151,8 @@ int main(int argc, char** argv)
                                    : QStringLiteral("sqlite3 -csv of the same table"));
         for (int run = 1; run <= runs; ++run) {
             const QString engineOut = folder.filePath(QStringLiteral("engine.out"));
-            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut)
-                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut);
-            if (copy)
-                QFile::remove(engineOut);
+            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut, rows)
+                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut, rows);
             int reports = 0;
             QFile::remove(path);
             rusage before{}, after{};
