@@ -78,18 +78,10 @@ QString save(TDBGrid& grid, const QString& path, const QString& type, qint64 row
             QObject::connect(&save, &ivrasave::FileProgress, &save, [&reports](qint32) { ++reports; });
             PrepareExport(save, grid, path, type, rows);
             save.Save();
-            if (save.Cancel)
-                errors << QStringLiteral("the save was aborted");
-        } else {
-            // The direct saves end with their outcome box.
-            QString outcome;
-            DialogResponder::instance().answer(DialogKind::Message, [&outcome](const DialogRequest& box) {
-                outcome = box.prompt;
-                return DialogReply{};
-            });
-            SaveDirect(grid, path, type, progress);
-            if (outcome != QLatin1String("Finished Saving!"))
-                errors << QStringLiteral("the save ended with \"%1\"").arg(outcome);
+            if (save.Cancel || save.Failed)
+                errors << QStringLiteral("the save did not finish");
+        } else if (SaveDirect(grid, path, type, progress) != SaveEnd::Finished) {
+            errors << QStringLiteral("the save did not finish");
         }
     } catch (const VbError& e) {
         errors << QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
