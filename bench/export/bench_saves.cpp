@@ -78,8 +78,8 @@ QString save(TDBGrid& grid, const QString& path, const QString& type, qint64 row
             QObject::connect(&save, &ivrasave::FileProgress, &save, [&reports](qint32) { ++reports; });
             PrepareExport(save, grid, path, type, rows);
             save.Save();
-            if (save.Cancel)
-                errors << QStringLiteral("the save was aborted");
+            if (save.Cancel || save.Failed)
+                errors << QStringLiteral("the save did not finish");
         } else if (const SaveEnd end = SaveDirect(grid, path, type, progress); end != SaveEnd::Finished) {
             errors << (end == SaveEnd::Stopped ? QStringLiteral("the save was stopped") : QStringLiteral("the save failed"));
         }
@@ -143,10 +143,8 @@ int main(int argc, char** argv)
                                    : QStringLiteral("sqlite3 -csv of the same table"));
         for (int run = 1; run <= runs; ++run) {
             const QString engineOut = folder.filePath(QStringLiteral("engine.out"));
-            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut)
-                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut);
-            if (copy)
-                QFile::remove(engineOut);
+            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut, rows)
+                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut, rows);
             int reports = 0;
             QFile::remove(path);
             rusage before{}, after{};

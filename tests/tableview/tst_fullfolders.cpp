@@ -176,29 +176,6 @@ void addHomeRows()
         QTest::newRow("read-only folder") << Filling::ReadOnlyFolder << qint64(0);
 }
 
-QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
-{
-    return list.isEmpty() ? item : list + separator + item;
-}
-
-// The simulated full disk must be loaded from a process's start: its rows run again in a run
-// of the test of their own under it, and pass when that run passes them.
-void runRowUnderSimulation(const char* testClass)
-{
-    QVERIFY2(!qgetenv("LD_PRELOAD").contains(NELBO_FULLDISK_LIBRARY),
-             "the simulated full disk " NELBO_FULLDISK_LIBRARY " was preloaded, yet its switch is not found");
-    const QByteArray function = QTest::currentTestFunction();
-    const QByteArray row = QTest::currentDataTag();
-    const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_FULLDISK_LIBRARY));
-    // It comes before the sanitizers' runtime, which must then not insist on being first.
-    const test::ScopedEnvironment sanitizer("ASAN_OPTIONS",
-                                            joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
-    const test::ProgramRun run =
-        test::runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function + ':' + row)});
-    const QByteArray passed = "PASS   : " + QByteArray(testClass) + "::" + function + '(' + row + ')';
-    QVERIFY2(run.exitCode == 0 && run.output.contains(passed), qPrintable(run.report()));
-}
-
 // One way of writing into a full folder: the errno it ends with, 0 when it succeeds. `target`
 // is an empty file there, `held` one written before the folder filled.
 struct WriteCall {
@@ -306,7 +283,7 @@ private slots:
         QFETCH(FullFolder::Filling, how);
         QFETCH(qint64, room);
         if (how == FullFolder::Filling::Simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString home = m_place.file(QStringLiteral("home"));
         const FullFolder full(home, how, room);
         QVERIFY(full.isFull());
@@ -396,7 +373,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         if (test::sampleDisc() == test::appDir())
             return; // the SQLite disc needs no cache
         const QString home = m_place.file(QStringLiteral("home"));
@@ -436,7 +413,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString temp = UserTempFolder().chopped(1);
         const FullFolder full(temp, simulated);
         QVERIFY(full.isFull());
@@ -456,7 +433,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString folder = m_place.file(QStringLiteral("calls"));
         const QByteArray held(3 * 4096, 'h');
         const FullFolder full(folder, simulated, {{QStringLiteral("held"), held}});
