@@ -341,7 +341,7 @@ private slots:
     void aReportInAHomeThatFillsSaysWhyOnce()
     {
         if (!simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString home = m_place.file(QStringLiteral("filling home"));
         const ProgramFoldersIn folders(home);
         answerEveryBox();
