@@ -157,8 +157,9 @@ private slots:
     void cleanup() { QCOMPARE(m_fixture.finish(), QStringList()); }
     void cleanupTestCase() { m_fixture.unload(); }
 
-    // Damaged before the table is opened: a page of its rows is read again from the Jet file at
-    // the open, unseen; a page of the long code shows that row's cells as errors and says why.
+    // Damaged before the table is opened, anywhere in a page: a page of its rows is read again
+    // from the Jet file at the open, unseen; a page of the long code shows that row's cells as
+    // errors and says why.
     void damagedBeforeTheOpen_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -171,9 +172,11 @@ private slots:
         CacheDamage cache(jet::jetCacheFile(m_file));
         const QList<qint64> pages = cache.pages(Table, kind.constData());
         QVERIFY(pages.size() >= 3);
-        for (const qint64 page : pages) {
-            const QString where = QStringLiteral("page %1: ").arg(page);
-            QVERIFY(cache.put(page));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const qint64 page = pages[i];
+            const PagePart part = nthPagePart(i);
+            const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
+            QVERIFY(cache.put(page, part));
             const qsizetype said = errorsNamingTheFile();
             QPointer<frmGridView> w = open();
             QVERIFY2(w && !w->Cancelled(), qPrintable(where + m_fixture.shell().descriptions.join(QLatin1Char('/'))));

@@ -212,10 +212,10 @@ private slots:
         QVERIFY(servesAsCache(jetCacheFile(file), file));
     }
 
-    // A page of the cache damaged on the disk with the file's times put back (64 bytes of 0xFF,
-    // as a failing disk leaves them) is never read as rows: each page of rows, and of a long
-    // note, damaged before the open or while the rows are open, gives the table's own rows or an
-    // error naming the file, and the file is read again once, whole.
+    // A page of the cache damaged on the disk with the file's times put back (its first bytes,
+    // its middle, its last bytes or one byte, by turns) is never read as rows: each page of
+    // rows, and of a long note, damaged before the open or while the rows are open, gives the
+    // table's own rows or an error naming the file, and the file is read again once, whole.
     void damagedPagesWithTheirTimesPutBackAreNeverRows_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -239,11 +239,13 @@ private slots:
         test::CacheDamage cache(jetCacheFile(file));
         const QList<qint64> pages = cache.pages(QStringLiteral("Notes"), kind.constData());
         QVERIFY(pages.size() >= 3);
-        for (const qint64 page : pages) {
-            const QString where = QStringLiteral("page %1: ").arg(page);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const qint64 page = pages[i];
+            const PagePart part = nthPagePart(i);
+            const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
             QVERIFY(cache.put());
             QVERIFY(servesAsCache(jetCacheFile(file), file));
-            const std::function<void()> damage = [&] { QVERIFY(cache.put(page)); };
+            const std::function<void()> damage = [&] { QVERIFY(cache.put(page, part)); };
             if (!whileOpen)
                 damage();
             RecordingHooks hooks;
