@@ -17,9 +17,6 @@ constexpr int kSumBytes = 8;
 // A cache file as SQLite holds it: this, then the system's own file.
 struct CheckedFile {
     sqlite3_file base;
-    // The pages read through the system's map of the file that held their sums, by number: the
-    // map gives the same page again and again, where a read would be kept by SQLite.
-    std::vector<bool>* mapped;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -96,12 +93,6 @@ bool sumHolds(const void* page, int size)
     return wordAt(bytes + size - kSumBytes) == sumOf(bytes, size);
 }
 
-int closeChecked(sqlite3_file* file)
-{
-    delete checked(file)->mapped;
-    checked(file)->mapped = nullptr;
-    return real(file)->pMethods->xClose(real(file));
-}
 
 int readChecked(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
@@ -131,23 +122,12 @@ int fetchChecked(sqlite3_file* file, sqlite3_int64 offset, int amount, void** ou
     if (system->pMethods->iVersion < 3)
         return SQLITE_OK; // read instead
     const int rc = system->pMethods->xFetch(system, offset, amount, out);
-    if (rc != SQLITE_OK || !*out || !isPage(amount, offset))
+    // The map shows the disk as it is now: the page is checked at every fetch, as a read is.
+    if (rc != SQLITE_OK || !*out || !isPage(amount, offset) || sumHolds(*out, amount))
         return rc;
-    std::vector<bool>*& mapped = checked(file)->mapped;
-    if (!mapped)
-        mapped = new std::vector<bool>;
-    const size_t page = size_t(offset / amount);
-    if (page < mapped->size() && (*mapped)[page])
-        return SQLITE_OK;
-    if (!sumHolds(*out, amount)) {
-        system->pMethods->xUnfetch(system, offset, *out);
-        *out = nullptr;
-        return SQLITE_IOERR_DATA;
-    }
-    if (page >= mapped->size())
-        mapped->resize(page + 1);
-    (*mapped)[page] = true;
-    return SQLITE_OK;
+    system->pMethods->xUnfetch(system, offset, *out);
+    *out = nullptr;
+    return SQLITE_IOERR_DATA;
 }
 
 int unfetchChecked(sqlite3_file* file, sqlite3_int64 offset, void* page)
@@ -159,7 +139,7 @@ int unfetchChecked(sqlite3_file* file, sqlite3_int64 offset, void* page)
 // The rest as the system's own file does it.
 const sqlite3_io_methods checkedMethods = {
     3,
-    closeChecked,
+    [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
     readChecked,
     writeChecked,
     [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
@@ -201,7 +181,6 @@ int openChecked(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
         return system()->xOpen(system(), name, file, flags, outFlags);
     CheckedFile* cache = checked(file);
     cache->base.pMethods = nullptr;
-    cache->mapped = nullptr;
     const int rc = system()->xOpen(system(), name, cache->real(), flags, outFlags);
     // A system file left to close (even after a failure) is closed through this one.
     if (cache->real()->pMethods)

@@ -223,6 +223,9 @@ private slots:
         QTest::addColumn<bool>("mapped");
         QTest::newRow("a page of rows") << QByteArray("leaf") << false << false;
         QTest::newRow("a page of rows, mapped") << QByteArray("leaf") << false << true;
+        // The rows' pages were read as the rows opened: damaged after that, they are read again.
+        QTest::newRow("a page of rows, while open") << QByteArray("leaf") << true << false;
+        QTest::newRow("a page of rows, while open, mapped") << QByteArray("leaf") << true << true;
         QTest::newRow("a page of a long note") << QByteArray("overflow") << false << false;
         QTest::newRow("a page of a long note, while open") << QByteArray("overflow") << true << false;
         QTest::newRow("a page of a long note, while open, mapped") << QByteArray("overflow") << true << true;
