@@ -218,6 +218,22 @@ void trimCache(qint64 limit, const QString& keep)
     }
 }
 
+namespace {
+
+// The damaged cache files this thread has met.
+thread_local quint64 damagedCacheFilesMet = 0;
+
+} // namespace
+
+CacheDamageWatch::CacheDamageWatch() : m_before(damagedCacheFilesMet)
+{
+}
+
+bool CacheDamageWatch::seen() const
+{
+    return damagedCacheFilesMet != m_before;
+}
+
 void dropCacheFilesOf(sqlite3* db)
 {
     QStringList folders;
@@ -232,8 +248,10 @@ void dropCacheFilesOf(sqlite3* db)
             // A partial file that served before it took its name: that name goes too.
             QFile::remove(file.absoluteFilePath());
             QFile::remove(file.absoluteFilePath().section(QStringLiteral(".part-"), 0, 0));
+            ++damagedCacheFilesMet;
         } else if (cacheName().match(file.fileName()).hasMatch()) {
             QFile::remove(file.absoluteFilePath());
+            ++damagedCacheFilesMet;
         }
     }
 }

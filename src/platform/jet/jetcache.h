@@ -65,6 +65,18 @@ QString placeServedCacheFile(const CacheFilePlan& plan);
 // their Jet files reads them again.
 void dropCacheFilesOf(sqlite3* db);
 
+// Whether this thread met a damaged cache file (and dropped it) since this was made: what opens
+// several files learns from it of damage met anywhere on the way, even where it passed over the
+// error, as the links of a database do.
+class CacheDamageWatch {
+public:
+    CacheDamageWatch();
+    bool seen() const;
+
+private:
+    quint64 m_before;
+};
+
 // Whether a file's name (without its folder) is that of a cache file, or of a partial one.
 bool isCacheFileName(const QString& fileName);
 

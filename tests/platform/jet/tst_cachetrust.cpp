@@ -8,10 +8,12 @@
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/cacheplacing.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlitetojet.h"
 #include "platform/win/paths.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,6 +264,57 @@ private slots:
                 QVERIFY2(description.contains(file), qPrintable(where + description));
             QCOMPARE(rowsOf(file, QStringLiteral("Notes")), whole);
             QVERIFY2(hooks.started.size() <= 1, qPrintable(where + QStringLiteral("read %1 times").arg(hooks.started.size())));
+        }
+    }
+
+    // A Jet file with links opens with its links whole though a page of its cache that the open
+    // reads was damaged on the disk, its times put back: the page of the links that the file
+    // carries, or of the tables of the file it links to. The damaged files are read again once.
+    void damageMetAsLinksOpenIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("the links table of a file that carries its links") << true;
+        QTest::newRow("the tables of a file linked as start-up links it") << false;
+    }
+
+    void damageMetAsLinksOpenIsReadAgain()
+    {
+        QFETCH(bool, carried);
+        // The sample disc's synonyms and industries, as Jet files, the synonyms linking the
+        // industries' table.
+        const QString disc = test::appDir() + QStringLiteral("/Auxil/");
+        const TempFolder folder;
+        const QString industries = folder.file(QStringLiteral("DD_NAICS2002.mdb"));
+        const QString holder = folder.file(QStringLiteral("DD_VALSYN.mdb"));
+        writeJetCopy(disc + QStringLiteral("DD_NAICS2002.mdb"), industries);
+        if (carried) {
+            const QString staged = folder.file(QStringLiteral("staged.sqlite"));
+            QVERIFY(QFile::copy(disc + QStringLiteral("DD_VALSYN.mdb"), staged));
+            QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
+            LinkTable(staged, QStringLiteral("DD_NAICS2002"), industries);
+            writeJetCopy(staged, holder);
+        } else {
+            writeJetCopy(disc + QStringLiteral("DD_VALSYN.mdb"), holder);
+            LinkTableOutside(holder, QStringLiteral("DD_NAICS2002"), industries);
+        }
+        const QString query = QStringLiteral("select count(*) from DD_NAICS2002");
+        const QString whole = firstValue(holder, query);
+        QVERIFY(whole.toInt() > 100);
+        test::CacheDamage cache(jetCacheFile(carried ? holder : industries));
+        const QList<qint64> pages = cache.pages(carried ? QStringLiteral("nelbo.links") : QStringLiteral("sqlite_schema"), "leaf");
+        QVERIFY(!pages.isEmpty());
+        for (const qint64 page : pages) {
+            for (const PagePart part : kPageParts) {
+                const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
+                QVERIFY(cache.put(page, part));
+                RecordingHooks hooks;
+                QString value;
+                const auto [number, description] = raisedBy([&] { value = firstValue(holder, query); });
+                QVERIFY2(number == 0, qPrintable(where + description));
+                QCOMPARE(value, whole);
+                QVERIFY2(hooks.started.size() == QSet<QString>(hooks.started.begin(), hooks.started.end()).size(),
+                         qPrintable(where + hooks.started.join(QLatin1Char(','))));
+            }
         }
     }
 
