@@ -5,7 +5,8 @@
 // holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
 // default); past it, the files used least recently go first, but for those in use. A copy that
 // the cache folder cannot take (its disk full, or read-only) is made in a folder of the private
-// temporary folder instead, where it is looked for too.
+// temporary folder instead, where it is looked for too. The partial files of a process that
+// ended without removing them (killed) go at the first use of the cache by a later process.
 
 #include <QByteArray>
 #include <QString>
