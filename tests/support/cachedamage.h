@@ -106,16 +106,31 @@ public:
             for (qint64 i = at; i < at + count; ++i)
                 bytes[i] = char(count == 1 ? bytes[i] ^ 0x01 : bytes[i] ^ 0xFF);
         }
+        return write(bytes);
+    }
+
+    // The sound file with each `text` in it changed to `with`, of the same length, as an edit of
+    // it on the disk leaves it, its times put back; false where the text is not there.
+    bool putReplaced(const QByteArray& text, const QByteArray& with) const
+    {
+        if (!m_taken || text.size() != with.size() || !m_sound.contains(text))
+            return false;
+        return write(QByteArray(m_sound).replace(text, with));
+    }
+
+private:
+    // Written over in place: a reader that maps the file meets no end of it meanwhile.
+    bool write(const QByteArray& bytes) const
+    {
         {
             QFile file(m_file);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
                 return false;
         }
         const timespec times[2] = {m_times.st_atim, m_times.st_mtim};
         return ::utimensat(AT_FDCWD, m_name.constData(), times, 0) == 0;
     }
 
-private:
     QString m_file;
     QByteArray m_name;
     QByteArray m_sound;
