@@ -283,6 +283,7 @@ private slots:
         // The sample disc's synonyms and industries, as Jet files, the synonyms linking the
         // industries' table.
         const QString disc = test::appDir() + QStringLiteral("/Auxil/");
+        QVERIFY(QFileInfo::exists(disc + QStringLiteral("DD_VALSYN.mdb")));
         const TempFolder folder;
         const QString industries = folder.file(QStringLiteral("DD_NAICS2002.mdb"));
         const QString holder = folder.file(QStringLiteral("DD_VALSYN.mdb"));
