@@ -1,18 +1,48 @@
 #pragma once
-// A cache file damaged as a failing disk leaves it: 64 bytes of a page overwritten with 0xFF
-// behind SQLite's back, and the file's times put back as they were, so that nothing but its
-// bytes says it changed.
+// A cache file damaged as a failing disk leaves it: bytes of a page changed behind SQLite's
+// back, anywhere in the page, and the file's times put back as they were, so that nothing but
+// its bytes says it changed.
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
 
+#include <iterator>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace nelbo::test {
+
+// Where in a page the damage lands. The last 8 bytes of a cache page hold its sum: the last
+// bytes damaged are those of the page's content before it, and the single byte is the last of
+// them, one bit turned, the least that a sum must see.
+enum class PagePart { FirstBytes, Middle, LastBytes, OneByte };
+inline constexpr PagePart kPageParts[] = {PagePart::FirstBytes, PagePart::Middle, PagePart::LastBytes, PagePart::OneByte};
+
+inline const char* pagePartName(PagePart part)
+{
+    switch (part) {
+    case PagePart::FirstBytes:
+        return "its first bytes";
+    case PagePart::Middle:
+        return "its middle";
+    case PagePart::LastBytes:
+        return "its last bytes";
+    case PagePart::OneByte:
+        return "one byte";
+    }
+    return "";
+}
+
+// The part of the page that the n-th damage of a run takes, so that a run over a few pages
+// damages each part.
+inline PagePart nthPagePart(qsizetype n)
+{
+    return kPageParts[n % qsizetype(std::size(kPageParts))];
+}
 
 class CacheDamage {
 public:
@@ -45,26 +75,62 @@ public:
         return found;
     }
 
-    // The sound file with the page damaged (0 for none), its times put back.
-    bool put(qint64 page = 0) const
+    // The sound file with the part of the page damaged (page 0: none), its times put back.
+    bool put(qint64 page = 0, PagePart part = PagePart::Middle) const
     {
         if (!m_taken)
             return false;
         QByteArray bytes = m_sound;
         if (page > 0) {
             const qint64 pageSize = qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
-            bytes.replace((page - 1) * pageSize + 8, 64, QByteArray(64, char(0xFF)));
+            constexpr qint64 sumBytes = 8, span = 64;
+            qint64 from = 0, count = span;
+            switch (part) {
+            case PagePart::FirstBytes:
+                break;
+            case PagePart::Middle:
+                from = (pageSize - span) / 2;
+                break;
+            case PagePart::LastBytes:
+                from = pageSize - sumBytes - span;
+                break;
+            case PagePart::OneByte:
+                from = pageSize - sumBytes - 1;
+                count = 1;
+                break;
+            }
+            const qint64 at = (page - 1) * pageSize + from;
+            if (at + count > bytes.size())
+                return false;
+            // Every byte changed: 0xFF over bytes that were 0xFF would change nothing.
+            for (qint64 i = at; i < at + count; ++i)
+                bytes[i] = char(count == 1 ? bytes[i] ^ 0x01 : bytes[i] ^ 0xFF);
         }
+        return write(bytes);
+    }
+
+    // The sound file with each `text` in it changed to `with`, of the same length, as an edit of
+    // it on the disk leaves it, its times put back; false where the text is not there.
+    bool putReplaced(const QByteArray& text, const QByteArray& with) const
+    {
+        if (!m_taken || text.size() != with.size() || !m_sound.contains(text))
+            return false;
+        return write(QByteArray(m_sound).replace(text, with));
+    }
+
+private:
+    // Written over in place: a reader that maps the file meets no end of it meanwhile.
+    bool write(const QByteArray& bytes) const
+    {
         {
             QFile file(m_file);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
                 return false;
         }
         const timespec times[2] = {m_times.st_atim, m_times.st_mtim};
         return ::utimensat(AT_FDCWD, m_name.constData(), times, 0) == 0;
     }
 
-private:
     QString m_file;
     QByteArray m_name;
     QByteArray m_sound;
