@@ -485,6 +485,7 @@ void importTable(const TableReading& r, MdbCatalogEntry* entry, sqlite3* out)
     r.pages.checkDefinition(table);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         throw damagedFile(QStringLiteral("the columns of the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+    r.pages.checkColumns(table);
 
     QList<ColumnPlan> plan;
     QStringList defs, marks;
@@ -544,6 +545,7 @@ QList<Link> catalogueLinks(const TableReading& r)
     r.pages.checkDefinition(table);
     if (!mdb_read_columns(table))
         throw damagedFile(QStringLiteral("its list of tables cannot be read"));
+    r.pages.checkColumns(table);
     int nameCol = -1, typeCol = -1, databaseCol = -1, foreignCol = -1;
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const QString n = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
@@ -552,18 +554,20 @@ QList<Link> catalogueLinks(const TableReading& r)
         if (n.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) databaseCol = int(i);
         if (n.compare(QLatin1String("ForeignName"), Qt::CaseInsensitive) == 0) foreignCol = int(i);
     }
-    const bool linksKept = nameCol >= 0 && typeCol >= 0 && databaseCol >= 0;
+    // Each object the catalogue lists has a name and a kind: without them libmdb passes over it.
+    if (nameCol < 0 || typeCol < 0)
+        throw JetPageFault{QStringLiteral("it names no objects or their kinds")};
     QList<Link> links;
     forEachRow(table, r, [&](MdbField* fields, int count) {
-        if (!linksKept)
-            return;
         QVariant values[4];
         const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
         for (int f = 0; f < count; ++f)
             for (int k = 0; k < 4; ++k)
                 if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
                     values[k] = fieldValue(r, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])), fields[f]);
-        if (values[1].toInt() != 6 || values[0].toString().isEmpty() || values[2].toString().isEmpty())
+        if (values[0].toString().isEmpty() || values[1].isNull())
+            throw JetPageFault{QStringLiteral("an object it lists has no name or kind")};
+        if (values[1].toInt() != 6 || values[2].toString().isEmpty())
             return;
         const QString foreign = values[3].toString();
         links.append(Link{values[0].toString(), values[2].toString(), foreign.isEmpty() ? values[0].toString() : foreign});

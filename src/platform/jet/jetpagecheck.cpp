@@ -71,6 +71,16 @@ void JetPages::checkDefinition(const MdbTableDef* table) const
     }
 }
 
+void JetPages::checkColumns(const MdbTableDef* table) const
+{
+    for (unsigned int i = 0; i < table->num_cols; ++i) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        // No kind of column is numbered 0.
+        if (column->col_type == 0 || column->name[0] == '\0')
+            pageFault(QStringLiteral("its definition of column %1 is broken").arg(i + 1));
+    }
+}
+
 std::vector<quint32> JetPages::dataPages(const MdbTableDef* table) const
 {
     const unsigned char* map = table->usage_map;

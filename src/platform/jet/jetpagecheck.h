@@ -3,7 +3,8 @@
 // its bytes, so damage is found where it breaks what the file says of itself: each page a
 // table's usage map lists is a data page of that table within the file, its rows lie in order
 // within it, each row's columns lie within the row, a long value's pages are long-value pages
-// that hold all of it, and a table gives as many rows as its definition counts. libmdb passes
+// that hold all of it, a table's definition names columns of some kind, and a table gives as
+// many rows as its definition counts. libmdb passes
 // over such pages and rows with at most a warning: read through these checks, a damaged file
 // is refused rather than read short.
 
@@ -32,6 +33,8 @@ public:
 
     // The table's definition pages, followed from its first: each a definition page.
     void checkDefinition(const MdbTableDef* table) const;
+    // The table's columns as libmdb read them from its definition: each of a kind and named.
+    void checkColumns(const MdbTableDef* table) const;
     // The data pages the table's usage map lists, ascending.
     std::vector<quint32> dataPages(const MdbTableDef* table) const;
     // Reads a page the table's usage map lists into the handle's page buffer: a data page of

@@ -75,6 +75,9 @@ struct Damage {
     std::function<bool(const JetFileDamage&)> put;
 };
 
+// Where a Jet 4 table definition without indexes lists its columns.
+constexpr int kDefinitionHeader = 63;
+
 // The page in the middle of the list; 0 for none.
 qint64 middle(const QList<qint64>& pages)
 {
@@ -118,6 +121,10 @@ class tst_damagedjetfiles : public QObject {
             {{rows, starts[starts.size() / 2] - 32, 64, Fill::Zeros}});
         add(prefix + QStringLiteral("a page of rows: its last bytes"), file, {{rows, -64, 64, Fill::Noise}});
         add(prefix + QStringLiteral("a page of the catalogue zeroed"), file, {{catalogue, 0, size, Fill::Zeros}});
+        add(prefix + QStringLiteral("the catalogue's definition: columns zeroed"), file,
+            {{damage.definitionPage(QStringLiteral("MSysObjects")), 119, 64, Fill::Zeros}});
+        add(prefix + QStringLiteral("the table's definition: columns zeroed"), file,
+            {{damage.definitionPage(table), kDefinitionHeader, 64, Fill::Zeros}});
         m_damages.append({prefix + QStringLiteral("cut short at a page"), file,
                           [](const JetFileDamage& d) { return d.cut(d.pageCount() * 3 / 4 * d.pageSize()); }});
     }
