@@ -1,12 +1,13 @@
 #pragma once
-// The import's checks of a Jet file's pages as it follows them. A Jet page carries no sum of
-// its bytes, so damage is found where it breaks what the file says of itself: each page a
-// table's usage map lists is a data page of that table within the file, its rows lie in order
-// within it, each row's columns lie within the row, a long value's pages are long-value pages
-// that hold all of it, a table's definition names columns of some kind, and a table gives as
-// many rows as its definition counts. libmdb passes
-// over such pages and rows with at most a warning: read through these checks, a damaged file
-// is refused rather than read short.
+// The import's checks of a Jet file's pages as it follows them. libmdb passes over pages and
+// rows it cannot read with at most a warning, and the file would be read short: read through
+// these checks, a damaged file is refused instead. A Jet page carries no sum of its bytes, so
+// damage is found where it breaks what the file says of itself: each page a table's usage map
+// lists is a data page of that table within the file, its rows lie in order within it, each
+// row's columns lie within the row, a long value's pages are long-value pages that hold all of
+// it, a table's definition names columns of some kind, and a table gives as many rows as its
+// definition counts. Bytes changed inside a value, where every place stays whole, look like
+// any other value.
 
 #include <QString>
 #include <mdbtools.h>
