@@ -6,6 +6,7 @@
 #include "../shell/discfixture.h"
 #include "dictionarydamage.h"
 #include "filebytes.h"
+#include "jetfiledamage.h"
 #include "testsupport.h"
 
 #include "platform/grid/tdbgrid.h"
@@ -37,8 +38,9 @@ using namespace nelbo;
 
 namespace {
 
-// Whole files made unreadable, and readable files without what the program reads.
-enum class Damage { Empty, Random, Truncated, TableMissing, ColumnMissing, ColumnRetyped };
+// Whole files made unreadable, Jet files with some of their pages of rows overwritten, and
+// readable files without what the program reads.
+enum class Damage { Empty, Random, Truncated, RowPagesOverwritten, TableMissing, ColumnMissing, ColumnRetyped };
 
 // Each dictionary of the first edition with a table the program reads, a column it reads there,
 // and a text column there that it reads as text.
@@ -79,9 +81,22 @@ const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "S
                             "Sector31/TL0231I5.mdb", "Sector31/TL0231I8.mdb"};
 constexpr int comparedRows = 40;
 
+// Every third data page of the Jet file's table overwritten with noise.
+bool overwriteRowPages(const QString& path, const QString& table)
+{
+    const test::JetFileDamage file(path);
+    const QList<qint64> pages = file.pages(test::JetFileDamage::DataPage, file.definitionPage(table));
+    QList<test::Overwrite> overwrites;
+    for (qsizetype i = 0; i < pages.size(); i += 3)
+        overwrites.append({pages[i], 0, file.pageSize(), test::Fill::Noise});
+    return !overwrites.isEmpty() && file.put(overwrites);
+}
+
 bool damage(const QString& path, Damage how, const DictionaryParts& parts)
 {
     switch (how) {
+    case Damage::RowPagesOverwritten:
+        return overwriteRowPages(path, QLatin1String(parts.table));
     case Damage::TableMissing:
         return test::writeDamagedDictionary(path, test::DictionaryFault::TableMissing, QLatin1String(parts.table), {});
     case Damage::ColumnMissing:
@@ -244,9 +259,17 @@ private slots:
             {Damage::TableMissing, "without its table"},
             {Damage::ColumnMissing, "without a column"},
             {Damage::ColumnRetyped, "with text as numbers"}};
-        for (int d = 0; d < int(std::size(dictionaries)); ++d)
+        for (int d = 0; d < int(std::size(dictionaries)); ++d) {
             for (const auto& [how, name] : damages)
                 QTest::addRow("%s %s", dictionaries[d].file, name) << d << int(how);
+            // libmdb passes over the pages of rows it cannot read: a Jet file with some of them
+            // overwritten reads short unless its pages are checked.
+            const test::JetFileDamage file(m_disc->dataRoot() + QStringLiteral("Auxil/") + QLatin1String(dictionaries[d].file));
+            if (file.isJet() &&
+                !file.pages(test::JetFileDamage::DataPage, file.definitionPage(QLatin1String(dictionaries[d].table))).isEmpty())
+                QTest::addRow("%s with every third page of rows overwritten", dictionaries[d].file)
+                    << d << int(Damage::RowPagesOverwritten);
+        }
     }
     void damagedDictionary()
     {
