@@ -127,8 +127,10 @@ void ForgetDamagedFiles()
 
 bool FollowsFromDamage(const VbError& error)
 {
+    // A query that reaches a damaged file through a link meets the damage told already.
     return error.number() == jet::jeterr::CannotOpenDatabase ||
-           ((error.number() == jet::jeterr::TableNotFound || error.number() == jet::jeterr::NoValue) &&
+           ((error.number() == jet::jeterr::TableNotFound || error.number() == jet::jeterr::NoValue ||
+             jet::isDamageError(error)) &&
             !damagedFiles().isEmpty());
 }
 

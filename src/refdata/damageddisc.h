@@ -38,8 +38,8 @@ QString DamagedFileText(const QString& fileName);
 void ForgetDamagedFiles();
 
 // An error that only follows from a file already reported as damaged: a query on a
-// dictionary that could not be opened, or on a table or column that a damaged file should
-// have held.
+// dictionary that could not be opened, on a table or column that a damaged file should have
+// held, or on a damaged file's pages reached through a link.
 bool FollowsFromDamage(const VbError& error);
 
 // What a feature that needs the dictionary says when it could not be opened (a damaged file,

@@ -38,7 +38,7 @@ using namespace nelbo;
 
 namespace {
 
-// Whole files made unreadable, Jet files with some of their pages of rows overwritten, and
+// Whole files made unreadable, files with some of their pages overwritten, and
 // readable files without what the program reads.
 enum class Damage { Empty, Random, Truncated, RowPagesOverwritten, TableMissing, ColumnMissing, ColumnRetyped };
 
@@ -81,9 +81,33 @@ const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "S
                             "Sector31/TL0231I5.mdb", "Sector31/TL0231I8.mdb"};
 constexpr int comparedRows = 40;
 
-// Every third data page of the Jet file's table overwritten with noise.
+// Every third page of a SQLite file from its second, its first (the schema) kept, overwritten with noise.
+bool overwriteSqlitePages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = file.read(18);
+    int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+    if (pageSize == 1)
+        pageSize = 65536;
+    QRandomGenerator generator(29);
+    for (qint64 page = 2; page * pageSize <= file.size(); page += 3) {
+        QByteArray noise(pageSize, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(generator.generate());
+        if (!file.seek((page - 1) * pageSize) || file.write(noise) != pageSize)
+            return false;
+    }
+    return true;
+}
+
+// Every third data page of the Jet file's table overwritten with noise; every third page of a
+// SQLite file.
 bool overwriteRowPages(const QString& path, const QString& table)
 {
+    if (test::fileBytes(path).startsWith("SQLite format 3"))
+        return overwriteSqlitePages(path);
     const test::JetFileDamage file(path);
     const QList<qint64> pages = file.pages(test::JetFileDamage::DataPage, file.definitionPage(table));
     QList<test::Overwrite> overwrites;
@@ -262,10 +286,10 @@ private slots:
         for (int d = 0; d < int(std::size(dictionaries)); ++d) {
             for (const auto& [how, name] : damages)
                 QTest::addRow("%s %s", dictionaries[d].file, name) << d << int(how);
-            // libmdb passes over the pages of rows it cannot read: a Jet file with some of them
-            // overwritten reads short unless its pages are checked.
+            // Some pages overwritten, the rest whole: a Jet file reads short unless its pages are
+            // checked, and a SQLite file fails only where a query meets them (through links too).
             const test::JetFileDamage file(m_disc->dataRoot() + QStringLiteral("Auxil/") + QLatin1String(dictionaries[d].file));
-            if (file.isJet() &&
+            if (!file.isJet() ||
                 !file.pages(test::JetFileDamage::DataPage, file.definitionPage(QLatin1String(dictionaries[d].table))).isEmpty())
                 QTest::addRow("%s with every third page of rows overwritten", dictionaries[d].file)
                     << d << int(Damage::RowPagesOverwritten);
