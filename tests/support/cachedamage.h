@@ -3,16 +3,15 @@
 // back, anywhere in the page, and the file's times put back as they were, so that nothing but
 // its bytes says it changed.
 
+#include "filebytes.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
 #include <iterator>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace nelbo::test {
 
@@ -47,13 +46,7 @@ inline PagePart nthPagePart(qsizetype n)
 class CacheDamage {
 public:
     // Takes the cache file's bytes and times as they are now, sound.
-    explicit CacheDamage(const QString& cacheFile) : m_file(cacheFile), m_name(QFile::encodeName(cacheFile))
-    {
-        QFile file(cacheFile);
-        if (file.open(QIODevice::ReadOnly))
-            m_sound = file.readAll();
-        m_taken = !m_sound.isEmpty() && ::stat(m_name.constData(), &m_times) == 0;
-    }
+    explicit CacheDamage(const QString& cacheFile) : m_file(cacheFile) {}
 
     // The pages of one kind ("leaf", "overflow") that hold the table's rows, in the table's order.
     QList<qint64> pages(const QString& table, const char* kind) const
@@ -61,7 +54,7 @@ public:
         QList<qint64> found;
         sqlite3* db = nullptr;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_open_v2(m_name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        if (sqlite3_open_v2(m_file.encodedPath().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path", -1, &st,
                                nullptr) == SQLITE_OK) {
             const QByteArray name = table.toUtf8();
@@ -78,9 +71,9 @@ public:
     // The sound file with the part of the page damaged (page 0: none), its times put back.
     bool put(qint64 page = 0, PagePart part = PagePart::Middle) const
     {
-        if (!m_taken)
+        if (!m_file.taken())
             return false;
-        QByteArray bytes = m_sound;
+        QByteArray bytes = m_file.bytes();
         if (page > 0) {
             const qint64 pageSize = qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
             constexpr qint64 sumBytes = 8, span = 64;
@@ -106,36 +99,20 @@ public:
             for (qint64 i = at; i < at + count; ++i)
                 bytes[i] = char(count == 1 ? bytes[i] ^ 0x01 : bytes[i] ^ 0xFF);
         }
-        return write(bytes);
+        return m_file.write(bytes);
     }
 
     // The sound file with each `text` in it changed to `with`, of the same length, as an edit of
     // it on the disk leaves it, its times put back; false where the text is not there.
     bool putReplaced(const QByteArray& text, const QByteArray& with) const
     {
-        if (!m_taken || text.size() != with.size() || !m_sound.contains(text))
+        if (text.size() != with.size() || !m_file.bytes().contains(text))
             return false;
-        return write(QByteArray(m_sound).replace(text, with));
+        return m_file.write(QByteArray(m_file.bytes()).replace(text, with));
     }
 
 private:
-    // Written over in place: a reader that maps the file meets no end of it meanwhile.
-    bool write(const QByteArray& bytes) const
-    {
-        {
-            QFile file(m_file);
-            if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
-                return false;
-        }
-        const timespec times[2] = {m_times.st_atim, m_times.st_mtim};
-        return ::utimensat(AT_FDCWD, m_name.constData(), times, 0) == 0;
-    }
-
-    QString m_file;
-    QByteArray m_name;
-    QByteArray m_sound;
-    struct stat m_times {};
-    bool m_taken = false;
+    FileAsTaken m_file;
 };
 
 } // namespace nelbo::test

@@ -4,16 +4,15 @@
 // were, so that nothing but its bytes says it changed. The pages to damage are found by what
 // they hold.
 
+#include "filebytes.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
 
-#include <fcntl.h>
 #include <mdbtools.h>
 #include <optional>
-#include <sys/stat.h>
 
 namespace nelbo::test {
 
@@ -38,26 +37,22 @@ public:
     static constexpr quint32 LongValues = 'L' | 'V' << 8 | 'A' << 16 | quint32('L') << 24;
 
     // Takes the Jet file's bytes and times as they are now, sound.
-    explicit JetFileDamage(const QString& jetFile) : m_file(jetFile), m_name(QFile::encodeName(jetFile))
+    explicit JetFileDamage(const QString& jetFile) : m_file(jetFile)
     {
-        QFile file(jetFile);
-        if (file.open(QIODevice::ReadOnly))
-            m_sound = file.readAll();
-        m_pageSize = m_sound.size() > 0x14 && m_sound[0x14] == 0 ? 2048 : 4096;
-        m_taken = !m_sound.isEmpty() && ::stat(m_name.constData(), &m_times) == 0;
+        m_pageSize = sound().size() > 0x14 && sound()[0x14] == 0 ? 2048 : 4096;
     }
 
-    bool taken() const { return m_taken; }
-    bool isJet() const { return m_sound.mid(4, 15) == "Standard Jet DB"; }
+    bool taken() const { return m_file.taken(); }
+    bool isJet() const { return sound().mid(4, 15) == "Standard Jet DB"; }
     int pageSize() const { return m_pageSize; }
-    qint64 pageCount() const { return m_sound.size() / m_pageSize; }
+    qint64 pageCount() const { return sound().size() / m_pageSize; }
 
     // The pages of a kind, with the owner given when one is, in the file's order.
     QList<qint64> pages(quint8 kind, std::optional<quint32> owner = {}) const
     {
         QList<qint64> found;
         for (qint64 page = 1; page < pageCount(); ++page)
-            if (quint8(m_sound[page * m_pageSize]) == kind && (!owner || word32(page * m_pageSize + 4) == *owner))
+            if (quint8(sound()[page * m_pageSize]) == kind && (!owner || word32(page * m_pageSize + 4) == *owner))
                 found << page;
         return found;
     }
@@ -67,7 +62,7 @@ public:
     quint32 definitionPage(const QString& table) const
     {
         quint32 page = 0;
-        if (MdbHandle* mdb = mdb_open(m_name.constData(), MDB_NOFLAGS)) {
+        if (MdbHandle* mdb = mdb_open(m_file.encodedPath().constData(), MDB_NOFLAGS)) {
             if (mdb_read_catalog(mdb, MDB_TABLE))
                 if (MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb, table.toUtf8().constData()))
                     page = quint32(entry->table_pg);
@@ -98,51 +93,36 @@ public:
     // The sound file with the bytes overwritten, its times put back.
     bool put(const QList<Overwrite>& overwrites) const
     {
-        QByteArray bytes = m_sound;
+        QByteArray bytes = sound();
         for (const Overwrite& o : overwrites) {
             const qint64 at = o.page * m_pageSize + (o.offset < 0 ? m_pageSize + o.offset : o.offset);
             QRandomGenerator noise(quint32(o.page));
             for (qint64 i = at; i < at + o.length && i < bytes.size(); ++i)
                 bytes[i] = o.fill == Fill::Ones ? char(0xff) : o.fill == Fill::Zeros ? char(0) : char(noise.generate());
         }
-        return write(bytes);
+        return m_file.write(bytes);
     }
 
     // The sound file's first `bytes` bytes only, its times put back.
-    bool cut(qint64 bytes) const { return write(m_sound.left(bytes)); }
+    bool cut(qint64 bytes) const { return m_file.write(sound().left(bytes)); }
 
 private:
     quint16 word16(qint64 at) const
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_sound.constData()) + at;
+        const auto* p = reinterpret_cast<const unsigned char*>(sound().constData()) + at;
         return quint16(p[0] | p[1] << 8);
     }
 
     quint32 word32(qint64 at) const
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_sound.constData()) + at;
+        const auto* p = reinterpret_cast<const unsigned char*>(sound().constData()) + at;
         return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
     }
 
-    bool write(const QByteArray& bytes) const
-    {
-        if (!m_taken)
-            return false;
-        {
-            QFile file(m_file);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-                return false;
-        }
-        const timespec times[2] = {m_times.st_atim, m_times.st_mtim};
-        return ::utimensat(AT_FDCWD, m_name.constData(), times, 0) == 0;
-    }
+    const QByteArray& sound() const { return m_file.bytes(); }
 
-    QString m_file;
-    QByteArray m_name;
-    QByteArray m_sound;
+    FileAsTaken m_file;
     int m_pageSize = 4096;
-    struct stat m_times {};
-    bool m_taken = false;
 };
 
 } // namespace nelbo::test
