@@ -16,13 +16,15 @@ inline QString loadAverage()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine().split(' ').value(0)) : QStringLiteral("?");
 }
 
-// One run's line, led by `what` (such as "run 2").
+// One run's line, led by `what` (such as "run 2"); a yardstick of 0 seconds did not run, and
+// gets neither a time nor a ratio.
 inline void printRun(const QString& what, double programSeconds, double yardstickSeconds, double target = 0)
 {
-    std::printf("    %s: program %.3f s, yardstick %.3f s, ", qPrintable(what), programSeconds, yardstickSeconds);
+    std::printf("    %s: program %.3f s, ", qPrintable(what), programSeconds);
     if (yardstickSeconds <= 0) {
-        std::printf("ratio -: the yardstick did not run\n");
+        std::printf("no ratio: the yardstick did not run\n");
     } else {
+        std::printf("yardstick %.3f s, ", yardstickSeconds);
         const double ratio = programSeconds / yardstickSeconds;
         std::printf("ratio %.2f", ratio);
         if (target > 0)

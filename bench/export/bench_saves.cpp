@@ -78,18 +78,10 @@ QString save(TDBGrid& grid, const QString& path, const QString& type, qint64 row
             QObject::connect(&save, &ivrasave::FileProgress, &save, [&reports](qint32) { ++reports; });
             PrepareExport(save, grid, path, type, rows);
             save.Save();
-            if (save.Cancel)
-                errors << QStringLiteral("the save was aborted");
-        } else {
-            // The direct saves end with their outcome box.
-            QString outcome;
-            DialogResponder::instance().answer(DialogKind::Message, [&outcome](const DialogRequest& box) {
-                outcome = box.prompt;
-                return DialogReply{};
-            });
-            SaveDirect(grid, path, type, progress);
-            if (outcome != QLatin1String("Finished Saving!"))
-                errors << QStringLiteral("the save ended with \"%1\"").arg(outcome);
+            if (save.Cancel || save.Failed)
+                errors << QStringLiteral("the save did not finish");
+        } else if (const SaveEnd end = SaveDirect(grid, path, type, progress); end != SaveEnd::Finished) {
+            errors << (end == SaveEnd::Stopped ? QStringLiteral("the save was stopped") : QStringLiteral("the save failed"));
         }
     } catch (const VbError& e) {
         errors << QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
@@ -151,10 +143,8 @@ int main(int argc, char** argv)
                                    : QStringLiteral("sqlite3 -csv of the same table"));
         for (int run = 1; run <= runs; ++run) {
             const QString engineOut = folder.filePath(QStringLiteral("engine.out"));
-            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut)
-                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut);
-            if (copy)
-                QFile::remove(engineOut);
+            const double engine = copy ? bench::engineCopy(database, QStringLiteral("Big"), engineOut, rows)
+                                       : bench::engineCsv(database, QStringLiteral("Big"), engineOut, rows);
             int reports = 0;
             QFile::remove(path);
             rusage before{}, after{};

@@ -73,13 +73,17 @@ int main(int argc, char** argv)
     grid.show();
     auto* view = grid.findChild<QTableView*>();
     view->viewport()->grab();
-    report(QStringLiteral("open, bind and first draw"), QStringLiteral("%1 ms").arg(timer.elapsed()));
+    const qint64 firstDraw = timer.elapsed();
     bench::require(grid.gridModel()->rows() == rows, QStringLiteral("the grid holds %1 of %2 rows").arg(grid.gridModel()->rows()).arg(rows));
+    report(QStringLiteral("open, bind and first draw"), QStringLiteral("%1 ms").arg(firstDraw));
 
     const GridModel* model = grid.gridModel();
     QScrollBar* bar = view->verticalScrollBar();
-    QRandomGenerator gen(7);
     constexpr int jumps = 300;
+    constexpr int steps = 2000;
+    // Jumps and steps that the bar cannot make would be timed as done.
+    bench::require(bar->maximum() >= 3 * steps, QStringLiteral("the grid scrolls over %1 rows only").arg(bar->maximum()));
+    QRandomGenerator gen(7);
     qint64 worst = 0;
     timer.restart();
     for (int i = 0; i < jumps; ++i) {
@@ -93,7 +97,6 @@ int main(int argc, char** argv)
                                                        .arg(timer.nsecsElapsed() / 1e6 / jumps, 0, 'f', 2)
                                                        .arg(worst / 1e6, 0, 'f', 2));
 
-    constexpr int steps = 2000;
     bar->setValue(0);
     worst = 0;
     timer.restart();

@@ -152,18 +152,20 @@ int main(int argc, char** argv)
         std::vector<sqlite3_int64> ids = rawIds(raw, "SELECT rowid FROM Big");
         sqlite3_stmt* byId = nullptr;
         sqlite3_prepare_v2(raw, "SELECT * FROM Big WHERE rowid = ?", -1, &byId, nullptr);
-        rawPage(byId, ids, 0);
+        qsizetype engineChars = rawPage(byId, ids, 0);
         const double engineFirst = t.elapsed() / 1000.0;
         t.restart();
         std::vector<sqlite3_int64> sorted = rawIds(raw, "SELECT rowid FROM Big ORDER BY T1, T2 DESC");
         const double engineSort = t.elapsed() / 1000.0;
+        bench::require(qsizetype(ids.size()) == rows && qsizetype(sorted.size()) == rows,
+                       QStringLiteral("raw SQLite read %1 and sorted %2 of %3 rows").arg(ids.size()).arg(sorted.size()).arg(rows));
         QRandomGenerator gen(7);
         std::vector<size_t> starts(kPages);
         for (size_t& s : starts)
             s = size_t(gen.bounded(rows - kPageRows));
         t.restart();
         for (size_t s : starts)
-            rawPage(byId, sorted, s);
+            engineChars += rawPage(byId, sorted, s);
         const double enginePages = t.elapsed() / 1000.0;
         sqlite3_finalize(byId);
         const double enginePeak = peakMb() - baseline;
@@ -182,7 +184,7 @@ int main(int argc, char** argv)
         auto rs = Recordset::create();
         rs->Open(QStringLiteral("select * from Big"), conn, adOpenStatic, adLockReadOnly);
         bench::require(rs->RecordCount() == rows, QStringLiteral("the layer gives %1 of %2 rows").arg(rs->RecordCount()).arg(rows));
-        readPage(rs);
+        qsizetype programChars = readPage(rs);
         const double programFirst = t.elapsed() / 1000.0;
         t.restart();
         rs->setSort(QStringLiteral("T1 ASC, T2 DESC"));
@@ -193,10 +195,15 @@ int main(int argc, char** argv)
         for (size_t s : starts) {
             pageTimer.start();
             rs->setAbsolutePosition(long(s) + 1);
-            readPage(rs);
+            programChars += readPage(rs);
             slowest = std::max(slowest, pageTimer.nsecsElapsed() / 1e6);
         }
         const double programPages = t.elapsed() / 1000.0;
+        // Both read every field of the same pages: at least one character a field.
+        const qsizetype fieldsRead = qsizetype(kPages + 1) * kPageRows * 20;
+        bench::require(engineChars >= fieldsRead && programChars >= fieldsRead,
+                       QStringLiteral("the pages read hold %1 characters raw, %2 through the layer, for %3 fields")
+                           .arg(engineChars).arg(programChars).arg(fieldsRead));
 
         line("first page", programFirst, engineFirst);
         line("sort by two text columns", programSort, engineSort);
@@ -275,6 +282,9 @@ int main(int argc, char** argv)
             p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), path, QStringLiteral("select * from Big")});
             p.waitForFinished(-1);
             const double engineCsv = t.elapsed() / 1000.0;
+            bench::require(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                           QStringLiteral("the sqlite3 shell failed: ") + QString::fromLocal8Bit(p.readAllStandardError()));
+            bench::requireSavedRows(csvPath + QStringLiteral(".engine"), QStringLiteral("csv"), rows);
             line("full scan to CSV", programCsv, engineCsv);
             line("full scan to CSV, value by value", programCsvByValue, engineCsv);
             QFile::remove(csvPath + QStringLiteral(".engine"));

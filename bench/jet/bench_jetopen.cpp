@@ -27,6 +27,8 @@ using namespace nelbo::jet;
 
 namespace {
 
+// What the program prints; fails the benchmark when it fails, as the work it stands for would
+// not be done.
 QString run(const QString& program, const QStringList& args, bool keepOutput)
 {
     QProcess p;
@@ -34,15 +36,20 @@ QString run(const QString& program, const QStringList& args, bool keepOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, args);
     p.waitForFinished(-1);
+    bench::require(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                   QStringLiteral("%1 %2 failed: %3").arg(program, args.join(QLatin1Char(' ')), QString::fromLocal8Bit(p.readAllStandardError())));
     return keepOutput ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
 QStringList tablesOf(const QString& file)
 {
-    return run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}, true).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList tables =
+        run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}, true).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    bench::require(!tables.isEmpty(), QStringLiteral("mdb-tables finds no table in %1").arg(file));
+    return tables;
 }
 
-// mdb-export of every user table, to /dev/null; seconds.
+// mdb-export of every user table, to /dev/null; seconds, or 0 without mdb-export.
 double exportAll(const QString& file)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("mdb-export"));
@@ -84,6 +91,7 @@ int main(int argc, char** argv)
     double longestGap = 0;
     importHooks().started = [&gap](const QString&) { gap.start(); };
     importHooks().progress = [&](int) {
+        bench::require(gap.isValid(), QStringLiteral("the import reported progress before it started"));
         longestGap = std::max(longestGap, gap.nsecsElapsed() / 1e9);
         gap.restart();
         return true;
@@ -96,6 +104,7 @@ int main(int argc, char** argv)
         conn->Open(file);
         const double program = t.nsecsElapsed() / 1e9;
         requireEveryRow(conn, file);
+        bench::require(gap.isValid(), QStringLiteral("the open did not read the file into the empty cache"));
         out << "first open of " << QFileInfo(file).fileName() << ": program " << QString::number(program, 'f', 3) << " s"
             << Qt::endl;
         bench::printRatio(QStringLiteral("mdb-export of every table of the file"), program, engine, 1.0);

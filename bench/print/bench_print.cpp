@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const int pages = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
+    bench::require(rows > 0 && pages > 0, QStringLiteral("no rows to preview or no pages to print"));
     QTemporaryDir folder;
     const jet::ConnectionPtr conn = establishments(folder.filePath(QStringLiteral("big.db")), rows);
 
@@ -90,14 +91,20 @@ int main(int argc, char** argv)
 
     printer.setOutputFileName(folder.filePath(QStringLiteral("print.pdf")));
     const GridPrinter layout(grid, info, AllRows, printer);
+    qint64 done = 0;
     timer.restart();
-    layout.print(printer, [pages](qint64 done, qint64) { return done < pages; });
+    layout.print(printer, [pages, &done](qint64 pagesDone, qint64) {
+        done = pagesDone;
+        return done < pages;
+    });
     const qint64 printed = timer.elapsed();
     bench::require(QFileInfo(folder.filePath(QStringLiteral("print.pdf"))).size() > 0, QStringLiteral("no PDF file was written"));
-    report(QStringLiteral("print to PDF, first %1 of %2 pages").arg(pages).arg(layout.pageCount()),
+    bench::require(done == std::min<qint64>(pages, layout.pageCount()),
+                   QStringLiteral("%1 of the first %2 pages were printed").arg(done).arg(pages));
+    report(QStringLiteral("print to PDF, first %1 of %2 pages").arg(done).arg(layout.pageCount()),
            QStringLiteral("%1, %2 ms a page, peak memory %3 MB")
                .arg(seconds(printed))
-               .arg(double(printed) / pages, 0, 'f', 1)
+               .arg(double(printed) / double(done), 0, 'f', 1)
                .arg(bench::peakMb(), 0, 'f', 1));
     return 0;
 }

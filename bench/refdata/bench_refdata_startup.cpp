@@ -29,7 +29,8 @@ using namespace nelbo;
 
 namespace {
 
-// The time of the work; an error that ends it (as it would end start-up) is reported.
+// The time of the work. An error that ends it (as it would end start-up) fails the benchmark:
+// the time would be of work not done.
 double seconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -37,15 +38,11 @@ double seconds(const std::function<void()>& work)
     try {
         work();
     } catch (const VbError& e) {
-        std::fprintf(stderr, "stopped by error %ld: %s\n", e.number(), qPrintable(e.description()));
+        bench::fail(QStringLiteral("stopped by error %1: %2").arg(e.number()).arg(e.description()));
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-void report(const char* name, double value, const QString& detail = {})
-{
-    std::printf("%s: %.3f s%s\n", name, value, detail.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + detail + ')'));
-}
 
 constexpr double TargetSeconds = 1.0;
 const QString OneLoad = QStringLiteral("--one-load");
@@ -167,29 +164,33 @@ int main(int argc, char** argv)
     reportWorst("cold (a new user's first start)", cold);
     reportWorst("warm (every later start)", warm);
 
-    // The biggest loaders alone, warm, in this process.
+    // The biggest loaders alone, warm, in this process: each time printed once the loader has
+    // read its records with no error shown.
+    const auto timeLoader = [&errors](const char* name, void (*load)(), const std::function<int()>& count) {
+        const double t = seconds(load);
+        bench::require(count() > 0 && errors == 0,
+                       QStringLiteral("%1 read %2 records, with %3 errors").arg(QLatin1String(name)).arg(count()).arg(errors));
+        std::printf("%s: %.3f s (%d records)\n", name, t, count());
+    };
     test::isolateEnvironment();
     test::setEdition(test::Edition::First, auxil);
     seconds([] { test::loadReferenceData(); });
     CloseDictionaries();
     OpenDictionaries();
     GeoRecs = GeoRecCols();
-    double t = seconds(LoadGeoRecs);
-    report("LoadGeoRecs", t, QStringLiteral("%1 records").arg(GeoRecs.Count()));
+    timeLoader("LoadGeoRecs", LoadGeoRecs, [] { return GeoRecs.Count(); });
     Naics2002Hash = Lookup();
-    t = seconds(LoadNaics2002);
-    report("LoadNaics2002", t, QStringLiteral("%1 codes").arg(Naics2002Hash.Count()));
+    timeLoader("LoadNaics2002", LoadNaics2002, [] { return Naics2002Hash.Count(); });
     Naics1997Hash = std::make_unique<Lookup>();
-    t = seconds(LoadNaics1997);
-    report("LoadNaics1997 (first use)", t, QStringLiteral("%1 codes").arg(Naics1997Hash->Count()));
+    timeLoader("LoadNaics1997 (first use)", LoadNaics1997, [] { return Naics1997Hash->Count(); });
     Naics2003Hash = std::make_unique<Lookup>();
-    t = seconds(LoadNaics2003);
-    report("LoadNaics2003 (first use)", t, QStringLiteral("%1 codes").arg(Naics2003Hash->Count()));
-    report("OpenDictionaries", seconds([] {
-               CloseDictionaries();
-               OpenDictionaries();
-           }));
+    timeLoader("LoadNaics2003 (first use)", LoadNaics2003, [] { return Naics2003Hash->Count(); });
+    const double reopened = seconds([] {
+        CloseDictionaries();
+        OpenDictionaries();
+    });
+    bench::require(errors == 0, QStringLiteral("%1 errors opening the dictionaries").arg(errors));
+    std::printf("OpenDictionaries: %.3f s\n", reopened);
     CloseDictionaries();
-    std::printf("%d areas, %d NAICS 2002 codes, %d errors\n", GeoRecs.Count(), Naics2002Hash.Count(), errors);
     return 0;
 }

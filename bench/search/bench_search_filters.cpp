@@ -4,7 +4,8 @@
 // Usage: bench_search_filters [DISC_FOLDER] [--runs N]; without a folder, mkdisc makes a
 // full-size first-edition disc in a temporary folder. Target: each change in at most 0.2 s.
 // Every run's time of each change is printed with its median; a change that could not be made,
-// an error, or a catalogue with no files listed fails the benchmark.
+// an error, a dialog nobody answered, or a catalogue with no files listed fails the benchmark,
+// with no figure printed.
 
 #include "dictfixture.h"
 #include "testsupport.h"
@@ -75,7 +76,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     test::isolateEnvironment();
-    DialogResponder::instance().activate([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     QCommandLineParser options;
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of every change (5)."), QStringLiteral("N"),
                                         QStringLiteral("5"));
@@ -102,6 +102,11 @@ int main(int argc, char** argv)
         if (++errors <= 5)
             std::fprintf(stderr, "%s: error %ld: %s\n", stepName, number, qPrintable(description));
     };
+    // A dialog that nobody answers stands in the way of the change: an error, not a time.
+    DialogResponder::instance().activate([&errors](const QString& text) {
+        ++errors;
+        std::fprintf(stderr, "%s: %s\n", stepName, qPrintable(text));
+    });
     test::setEdition(test::Edition::First, disc + QStringLiteral("/Auxil"));
     test::loadReferenceData();
     DataPath = disc + QStringLiteral("/Data/");
@@ -208,6 +213,11 @@ int main(int argc, char** argv)
         }
     }
 
+    // No figure for changes that went wrong.
+    if (errors > 0 || listed == 0) {
+        std::fprintf(stderr, "BENCHMARK FAILED: %d errors, longest list %d files\n", errors, listed);
+        return 1;
+    }
     auto count = jet::Recordset::create();
     count->Open(QStringLiteral("select count(*) from DD_CDAFFFILE"), DbCDAFFFILE, jet::adOpenStatic, jet::adLockReadOnly);
     std::printf("search filter changes on a catalogue of %s files (median of %d runs; target 0.2 s each)\n",
@@ -215,10 +225,6 @@ int main(int argc, char** argv)
     double worst = 0;
     for (int i = 0; i < steps.size(); ++i) {
         QList<double> t = times.at(i);
-        if (t.isEmpty()) {
-            std::printf("  %-36s not made (an error)\n", steps.at(i).name);
-            continue;
-        }
         QStringList each;
         for (const double run : t)
             each << QString::number(run, 'f', 3);
@@ -227,10 +233,6 @@ int main(int argc, char** argv)
         worst = std::max(worst, median);
         std::printf("  %-36s %.3f s (runs: %s)\n", steps.at(i).name, median, qPrintable(each.join(QStringLiteral(", "))));
     }
-    std::printf("slowest change: %.3f s (target 0.2 s); longest list %d files; %d errors\n", worst, listed, errors);
-    if (errors > 0 || listed == 0) {
-        std::fprintf(stderr, "BENCHMARK FAILED: %d errors, longest list %d files\n", errors, listed);
-        return 1;
-    }
+    std::printf("slowest change: %.3f s (target 0.2 s); longest list %d files\n", worst, listed);
     return 0;
 }

@@ -29,12 +29,7 @@ namespace {
 constexpr double TargetSeconds = 0.5;
 constexpr long TargetRows = 3000000;
 
-[[noreturn]] void fail(const QString& why)
-{
-    std::fflush(stdout);
-    std::fprintf(stderr, "bench_filter_trees: %s\n", qPrintable(why));
-    std::exit(1);
-}
+using bench::fail;
 
 QString loadAverage()
 {
@@ -243,6 +238,7 @@ int main(int argc, char** argv)
     bench::BigDisc disc;
     if (!disc.load(QStringList{discs.last()}))
         return 1;
+    disc.failOnAnyError();
     QList<std::pair<long, double>> worstBySize;
     for (const QString& folder : discs) {
         DataPath = folder + QStringLiteral("/Data/");
@@ -264,7 +260,6 @@ int main(int argc, char** argv)
         std::printf("growth from %ld to %ld rows: rows x%.1f, worst node x%.1f (%s)\n", fewRows, manyRows, rowGrowth,
                     timeGrowth, timeGrowth <= rowGrowth ? "linear or better" : "WORSE THAN LINEAR");
     }
-    std::printf("  errors: %d\n", disc.errors);
     CloseDictionaries();
-    return disc.errors == 0 ? 0 : 1;
+    return 0;
 }

@@ -281,7 +281,7 @@ qint64 savedRows(const QString& path, const QString& type)
     return lineCount(text);
 }
 
-// The types `--saves TYPES` names (a comma-separated list, or `none`); without it every type
+// The types `--saves TYPES` names (a comma-separated list in any case, or `none`); without it every type
 // that holds a million rows.
 QStringList takeSaveTypes(QStringList& args)
 {
@@ -290,7 +290,7 @@ QStringList takeSaveTypes(QStringList& args)
     const qsizetype at = args.indexOf(QStringLiteral("--saves"));
     if (at < 0 || at + 1 >= args.size())
         return all;
-    QStringList types = args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList types = args.at(at + 1).toLower().split(QLatin1Char(','), Qt::SkipEmptyParts);
     args.remove(at, 2);
     types.removeAll(QStringLiteral("none"));
     for (const QString& type : types)

@@ -9,15 +9,18 @@
 //         0.64 s, half a general table viewer's, at a low load), also printed a row for the growth;
 //   filter: sqlite3 giving the rows of the window's new condition, in five pairs a run, judged
 //         by the median pair ratio (target at most 1.2).
-// Each run checks its work: the rows shown are the table's, the sorted rows are in order, the
-// filtered rows are those sqlite3 counts. On a disc of Jet files the first open also reads the
-// file into the data layer's cache: that open, from an empty cache, is timed against
-// mdb-export of the table. Run it on discs of 100,000, 1,000,000 and 3,000,000 rows for the
-// growth. Usage: bench_table_open [DISC_FOLDER] [--jet] [--runs N]; without a folder mkdisc
+// Each run checks its work: the rows shown are the table's (as sqlite3, or for a Jet file
+// mdb-export, counts them), the sorted rows are in order, the filtered rows are those sqlite3
+// counts (on a disc of Jet files, some of the table's rows); a yardstick that cannot run gets no
+// ratio, and an error or an unanswered dialog fails the benchmark. On a disc of Jet files the
+// first open also reads the file into the data layer's cache: that open, from an empty cache,
+// is timed against mdb-export of the table. Run it on discs of 100,000, 1,000,000 and
+// 3,000,000 rows for the growth. Usage: bench_table_open [DISC_FOLDER] [--jet] [--runs N]; without a folder mkdisc
 // makes the disc (of Jet files with --jet) in a temporary folder. It runs offscreen, with a
 // cache folder of its own.
 
 #include "bigdisc.h"
+#include "../proof.h"
 #include "../ratio.h"
 
 
@@ -54,12 +57,8 @@ double secondsSince(const QElapsedTimer& timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-// Fails the benchmark loudly: a figure for work not done is worse than none.
-[[noreturn]] void fail(const QString& why)
-{
-    std::fprintf(stderr, "bench_table_open: %s\n", qPrintable(why));
-    std::exit(1);
-}
+// A figure for work not done is worse than none: the benchmark fails loudly instead.
+using bench::fail;
 
 // Lets the window work until its grid has read rows for showing since `reads` were counted.
 void waitForRows(const frmGridView* window, const QElapsedTimer& timer)
@@ -110,13 +109,12 @@ QString whereOf(const QString& jetSql)
     return jetSql.mid(at).replace(QLatin1Char('*'), QLatin1Char('%'));
 }
 
-void printRun(const char* job, qint64 rows, double program, const Shell& yardstick, const char* what, double target)
+// A job's time against its yardstick, with no ratio when the yardstick did not run.
+void printRun(const char* job, qint64 rows, double program, const Shell& yardstick, const QString& what)
 {
-    std::printf("%s, %lld rows: program %.3f s, yardstick %.3f s, ratio %.2f%s\n", job, static_cast<long long>(rows),
-                program, yardstick.seconds, yardstick.seconds > 0 ? program / yardstick.seconds : 0.0,
-                target > 0 && yardstick.seconds > 0 && program / yardstick.seconds > target ? "  ABOVE TARGET" : "");
-    std::printf("    yardstick: %s%s\n", what, yardstick.output.isNull() ? " (did not run: no sqlite3 or no SQLite file)" : "");
-    std::fflush(stdout);
+    std::printf("%s, %lld rows:\n", job, static_cast<long long>(rows));
+    bench::printRatio(yardstick.output.isNull() ? what + QStringLiteral(" (did not run: no sqlite3 or no SQLite file)") : what,
+                      program, yardstick.seconds);
 }
 
 // Opens the table in a window and waits until its first rows are read for showing.
@@ -260,7 +258,7 @@ void runJobs(qint64 tableRows)
     const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"; SELECT * FROM \"%1\" LIMIT %2").arg(table).arg(GridModel::PageRows));
     if (w->MaxRow().toLongLong() != tableRows || w->state().rsData->RecordCount() != tableRows)
         fail(QStringLiteral("the window shows %1 rows of %2").arg(w->MaxRow()).arg(tableRows));
-    printRun("open to first rows", tableRows, opened, counted, "sqlite3 counting the table and reading its first page", 0);
+    printRun("open to first rows", tableRows, opened, counted, QStringLiteral("sqlite3 counting the table and reading its first page"));
 
     sortPairs(w, tableRows);
     QElapsedTimer timer;
@@ -283,6 +281,9 @@ void runJobs(qint64 tableRows)
             waitForRows(w, timer);
             const double filtered = secondsSince(timer);
             where = whereOf(w->SQLString);
+            const qint64 shown = w->MaxRow().toLongLong();
+            if (shown <= 0 || shown >= tableRows) // where sqlite3 cannot count them, a state's rows at least
+                fail(QStringLiteral("the filter to %1 shows %2 of the table's %3 rows").arg(stateName, w->MaxRow()).arg(tableRows));
             const Shell count = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"%2").arg(table, where));
             if (!count.output.isNull() && w->MaxRow().toLongLong() != count.output.trimmed().toLongLong())
                 fail(QStringLiteral("the filter shows %1 rows where sqlite3 counts %2").arg(w->MaxRow(), count.output.trimmed()));
@@ -315,7 +316,10 @@ double mdbExportSeconds(const QString& file, const QString& table)
     timer.start();
     p.start(tool, {file, table});
     p.waitForFinished(-1);
-    return secondsSince(timer);
+    const double seconds = secondsSince(timer);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        fail(QStringLiteral("mdb-export failed on %1: %2").arg(table, QString::fromLocal8Bit(p.readAllStandardError())));
+    return seconds;
 }
 
 } // namespace
@@ -332,6 +336,7 @@ int main(int argc, char** argv)
     if (!disc.load(args))
         return 1;
     shellHooks().showStatus = [](const QString&, bool) {};
+    disc.failOnAnyError();
 
     const bool jet = jet::probeDatabaseFile(bench::BigDisc::tableFile()).format != jet::FileFormat::SQLite;
     const QStringList dictionaryCaches = cacheFiles();
@@ -341,14 +346,21 @@ int main(int argc, char** argv)
         double seconds = 0;
         frmGridView* w = openToFirstRows(seconds);
         tableRows = w->state().rsData->RecordCount();
+        // Counted apart from the program: by sqlite3, or in a Jet file by mdb-export.
+        const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tableName()));
+        const qint64 rows = counted.output.isNull()
+                                ? bench::savedRows(bench::BigDisc::tableFile(), QStringLiteral("mdb"), tableName())
+                                : counted.output.trimmed().toLongLong();
+        if (rows != tableRows)
+            fail(QStringLiteral("the window read %1 rows where %2 counts %3")
+                     .arg(tableRows)
+                     .arg(counted.output.isNull() ? QStringLiteral("mdb-export") : QStringLiteral("sqlite3"))
+                     .arg(rows));
         std::printf("first open of the %lld-row table to its first rows shown: %.3f s (%d columns)\n",
                     static_cast<long long>(tableRows), seconds, w->TDBGGridView->Columns().Count());
         w->close();
         QApplication::processEvents();
     }
-    const Shell counted = runSqlite3(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tableName()));
-    if (!counted.output.isNull() && counted.output.trimmed().toLongLong() != tableRows)
-        fail(QStringLiteral("the window read %1 rows where sqlite3 counts %2").arg(tableRows).arg(counted.output.trimmed()));
     for (int run = 1; run <= runs; ++run) {
         std::printf("run %d\n", run);
         runJobs(tableRows);
@@ -366,15 +378,13 @@ int main(int argc, char** argv)
             w->close();
             QApplication::processEvents();
             const double engine = mdbExportSeconds(bench::BigDisc::tableFile(), tableName());
-            std::printf("first open of the Jet table from an empty cache, run %d, %lld rows: program %.3f s, yardstick %.3f s, "
-                        "ratio %.2f%s\n",
-                        run, static_cast<long long>(tableRows), seconds, engine, engine > 0 ? seconds / engine : 0.0,
-                        engine > 0 && seconds / engine > 1.0 ? "  ABOVE TARGET" : "");
-            std::printf("    yardstick: mdb-export of the table (target at most 1.0)\n");
+            std::printf("first open of the Jet table from an empty cache, run %d, %lld rows:\n", run,
+                        static_cast<long long>(tableRows));
+            bench::printRatio(engine > 0 ? QStringLiteral("mdb-export of the table")
+                                         : QStringLiteral("mdb-export of the table (did not run: no mdb-export)"),
+                              seconds, engine, 1.0);
         }
     }
-    if (disc.errors > 0)
-        fail(QStringLiteral("%1 errors").arg(disc.errors));
     CloseDictionaries();
     return 0;
 }

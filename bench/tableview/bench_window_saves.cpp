@@ -66,21 +66,22 @@ int main(int argc, char** argv)
     bench::BigDisc disc;
     if (!disc.load(argc, argv))
         return 1;
+    disc.failOnAnyError();
     const QStringList types = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
                                        : QStringList{"csv", "txt", "xls", "htm", "dbf"};
 
     CurrentFile = bench::BigDisc::tableFile();
     frmGridView* window = OpenTableWindow();
+    bench::require(window, QStringLiteral("the table window did not open"));
     window->resize(1200, 800);
     QApplication::processEvents();
     const long long rows = window->MaxRow().toLongLong();
-    // The yardstick is measured again before each save.
-    const auto engineNow = [](bool copy) {
-        const QString out = QDir::temp().filePath(QStringLiteral("bench_window_saves.out"));
-        const double seconds = copy ? bench::engineCopy(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out)
-                                    : bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out);
-        QFile::remove(out);
-        return seconds;
+    QTemporaryDir scratch;
+    // The yardstick is measured again before each save; on a disc of Jet files it cannot run.
+    const auto engineNow = [&scratch, rows](bool copy) {
+        const QString out = scratch.filePath(QStringLiteral("yardstick.out"));
+        return copy ? bench::engineCopy(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out, rows)
+                    : bench::engineCsv(bench::BigDisc::tableFile(), QStringLiteral("TL0200B1"), out, rows);
     };
     const GridOutput saved(*window->TDBGGridView, AllRows);
     int unbound = 0;
@@ -108,7 +109,6 @@ int main(int argc, char** argv)
         };
         return ExportObjectRoute<ivrasave>(PrepareExport)(grid, path, type, count, events);
     };
-    QTemporaryDir scratch;
     const QDir folder(argc > 3 ? QString::fromLocal8Bit(argv[3]) : scratch.path());
     for (const QString& type : types) {
         const QString path = folder.filePath(QStringLiteral("big.") + type);
@@ -128,8 +128,6 @@ int main(int argc, char** argv)
             gaps.start();
             window->mnuFileSaveAs_Click();
             const double program = double(t.elapsed()) / 1000.0;
-            bench::require(disc.errors == 0 && DialogResponder::instance().failures().isEmpty(),
-                           QStringLiteral("save as %1 failed").arg(type));
             bench::requireSavedRows(path, type, rows);
             bench::printRun(QStringLiteral("run %1 (load %2)").arg(run).arg(bench::loadAverage()), program, engine,
                             copy ? CopyRatioTarget : SaveRatioTarget);
@@ -141,7 +139,6 @@ int main(int argc, char** argv)
         if (argc <= 3)
             QFile::remove(path);
     }
-    std::printf("%d errors\n", disc.errors);
     window->close();
     QApplication::processEvents();
     GridSaver = GridSaverHooks();

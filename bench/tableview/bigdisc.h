@@ -3,6 +3,7 @@
 // given on the command line, or one that mkdisc makes in a temporary folder), its reference
 // data loaded as the program loads it, and errors and dialogs counted rather than shown.
 
+#include "../proof.h"
 #include "dictfixture.h"
 
 #include "platform/win/dialogresponder.h"
@@ -71,6 +72,17 @@ public:
         DataPath = disc + QStringLiteral("/Data/");
         GetFlags(frmPreferencesState);
         return true;
+    }
+
+    // From now on an error shown, or a dialog that nobody answers, fails the benchmark at once,
+    // before any figure of the work it spoiled is printed; as do errors of the load itself.
+    void failOnAnyError() const
+    {
+        require(errors == 0, QStringLiteral("%1 errors while the disc's reference data loaded").arg(errors));
+        shellHooks().showError = [](long number, const QString& description) {
+            fail(QStringLiteral("error %1: %2").arg(number).arg(description));
+        };
+        DialogResponder::instance().activate([](const QString& failure) { fail(QStringLiteral("unexpected dialog: ") + failure); });
     }
 
     // The large table's file.

@@ -109,12 +109,12 @@ int main(int argc, char** argv)
         while (tree.Nodes()->fetchBatch(node)) {
         }
         wholeList << timer.nsecsElapsed() / 1e6;
-        std::printf("  run %d (load %s): first batch %.2f ms, rest of the list %.2f ms\n", run + 1,
-                    qPrintable(loadAverage()), firstBatch.last(), wholeList.last());
         if (node->Children() != places) {
             std::fprintf(stderr, "loaded %d of %d places\n", node->Children(), places);
             return 1;
         }
+        std::printf("  run %d (load %s): first batch %.2f ms, rest of the list %.2f ms\n", run + 1,
+                    qPrintable(loadAverage()), firstBatch.last(), wholeList.last());
     }
     std::sort(firstBatch.begin(), firstBatch.end());
     std::sort(wholeList.begin(), wholeList.end());

@@ -75,10 +75,12 @@ void ivrasave::PickGridColumns()
         if (chosen.source == CopyColumn::GridNumber)
             addFlagColumns(column, c, taken);
     }
-    QStringList names;
-    for (const CopyColumn& column : m_columns)
+    QStringList names, endings;
+    for (const CopyColumn& column : m_columns) {
         names << column.name;
-    names = DistinctNames(names);
+        endings << column.nameEnding;
+    }
+    names = DistinctNames(names, endings);
     for (size_t i = 0; i < m_columns.size(); ++i)
         m_columns[i].name = names.at(qsizetype(i));
     typeGridColumns();
@@ -93,7 +95,8 @@ void ivrasave::addFlagColumns(const Column& column, int gridIndex, std::vector<b
     flag.gridIndex = gridIndex;
     if (IsCreatedColumn(column)) {
         flag.source = CopyColumn::ShownFlag;
-        flag.name = GridColumnName(column.Caption(), QString()) + QStringLiteral(" flag");
+        flag.name = GridColumnName(column.Caption(), QString());
+        flag.nameEnding = QStringLiteral(" flag");
         m_columns.push_back(flag);
         return;
     }

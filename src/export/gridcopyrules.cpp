@@ -12,6 +12,15 @@ namespace {
 
 constexpr int NameLength = 60;
 
+// The name cut to `length` UTF-16 units at most, without blanks at its end, never between the
+// two halves of a character beyond the first 65,536.
+QString cutName(const QString& name, qsizetype length)
+{
+    if (name.size() > length && name.at(length).isLowSurrogate())
+        --length;
+    return name.left(length).trimmed();
+}
+
 } // namespace
 
 QString TableObjectName(const QString& name, const QString& fallback)
@@ -21,20 +30,22 @@ QString TableObjectName(const QString& name, const QString& fallback)
     for (const QChar c : name)
         if (c != u'.' && c != u'!' && c != u'`' && c != u'[' && c != u']' && c.category() != QChar::Other_Control)
             valid += c;
-    valid = valid.trimmed().left(NameLength).trimmed();
+    valid = cutName(valid.trimmed(), NameLength);
     return valid.isEmpty() ? fallback : valid;
 }
 
-QStringList DistinctNames(const QStringList& names)
+QStringList DistinctNames(const QStringList& names, const QStringList& endings)
 {
+    const auto withEnding = [](const QString& name, const QString& ending) {
+        return cutName(name, NameLength - ending.size()) + ending;
+    };
     QStringList distinct;
     QSet<QString> taken;
-    for (const QString& name : names) {
-        QString candidate = name;
-        for (int n = 2; taken.contains(candidate.toUpper()); ++n) {
-            const QString ending = QStringLiteral(" %1").arg(n);
-            candidate = name.left(NameLength - ending.size()).trimmed() + ending;
-        }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString ending = endings.value(i);
+        QString candidate = withEnding(names[i], ending);
+        for (int n = 2; taken.contains(candidate.toUpper()); ++n)
+            candidate = withEnding(names[i], QStringLiteral(" %1").arg(n) + ending);
         taken.insert(candidate.toUpper());
         distinct << candidate;
     }

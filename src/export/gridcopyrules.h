@@ -13,12 +13,16 @@ namespace nelbo {
 
 // A name the database takes for a table or a column: without the characters it refuses
 // (".", "!", "`", "[", "]" and control characters), without blanks at either end, cut to 60
-// characters; `fallback` when nothing is left.
+// characters (never within a character); `fallback` when nothing is left. Every name a save
+// makes keeps to those 60 characters, within the 64 a Jet name holds and the record layout's
+// name column.
 QString TableObjectName(const QString& name, const QString& fallback);
 
-// The names made distinct without regard to case: a name met before takes " 2", " 3", ...
-// (cut before that ending so that it keeps to 60 characters).
-QStringList DistinctNames(const QStringList& names);
+// Valid names (TableObjectName), each followed by its ending (none where `endings` gives none:
+// " flag" for what a created column shows in place of a number), made distinct without regard
+// to case: a name met before takes " 2", " 3", ... before its ending. Each name is cut before
+// what follows it, so that the whole keeps to 60 characters.
+QStringList DistinctNames(const QStringList& names, const QStringList& endings = {});
 
 // The table column's name for a grid column: line breaks become one blank; a hidden flag
 // column ("flag field") is named by its field, a blank and the caption; then made a valid name

@@ -198,12 +198,11 @@ private:
                                            [](char b) { return static_cast<unsigned char>(b) < 0x80; });
             const QString wide = ascii ? QString() : QString::fromUtf8(values[c]);
             const qsizetype size = ascii ? values[c].size() : wide.size();
-            if (size > longest[c]) {
-                longest[c] = long(size);
-                if (size > jet::kMaxTextChars && !kinds.memo[c]) {
-                    fits = false;
-                    row = nullptr;
-                }
+            longest[c] = std::max(longest[c], long(size));
+            // Each text is held against its column: the same long text may come in many rows.
+            if (size > jet::kMaxTextChars && !kinds.memo[c]) {
+                fits = false;
+                row = nullptr;
             }
             if (row && ascii)
                 row->setText(int(c), QLatin1StringView(values[c].data(), values[c].size()));

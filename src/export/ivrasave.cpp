@@ -9,12 +9,14 @@
 #include "export/stagedjettable.h"
 #include "platform/exportlib/oex.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 #include "refdata/shellhooks.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <limits>
@@ -197,8 +199,13 @@ void ivrasave::writeLayout()
             failure = error;
         }
     }
-    if (failure)
-        ShowError(failure->number(), QStringLiteral("The file was saved, but not its record layout: ") + failure->description());
+    if (failure) {
+        // A notice: the file asked for is saved.
+        MousePointerGuard::restoreAll();
+        MsgBox(QStringLiteral("%1 was saved, but its record layout could not be written.\n\n%2")
+                   .arg(QDir::toNativeSeparators(filename), failure->description()),
+               vbOKOnly | vbInformation);
+    }
 }
 
 void ivrasave::abort(const VbError& error)

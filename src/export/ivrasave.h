@@ -105,6 +105,7 @@ public:
         QString field;          // FlagField: the recordset field
         int fieldIndex = -1;    // FlagField: its index in the recordset
         QString name;           // the table column's name
+        QString nameEnding;     // kept whole at the end of its name (ShownFlag: " flag")
         int type = jet::adVarWChar;
         long size = 0;          // a text column's size
         QString layoutType;     // the type column of its layout line
@@ -140,7 +141,7 @@ private:
     // A recordset's field names as the saved table's columns: upper case, valid, distinct.
     static QStringList fieldNames(const jet::Recordset& recordset);
     // Writes the layout lines and puts the file in place, once the saved file is written; a
-    // layout that could not be started or written is said once, and the saved file stays.
+    // layout that could not be started or written is said once, in a notice: the saved file stays.
     void writeLayout();
     // The library export of the copy, with FileProgress and Stop; false when it did not finish.
     bool writeLibraryFile();

@@ -65,6 +65,11 @@ void ScratchFile::commitTo(const QString& target, bool replaceReadOnly, const Wr
     if (stop || !ticker.finish())
         throw stopped();
     file.commit();
+    // The scratch, copied, goes now and aside, closed first (a large file's room is given back
+    // as its last handle closes, which waits on the disk); the destructor, which may run as an
+    // exception unwinds, lets no event in meanwhile.
+    source.close();
+    RunAside([this] { QFile::remove(path()); });
 }
 
 } // namespace nelbo

@@ -28,7 +28,7 @@ public:
     // Copies the file to target, replacing a file there in one step (a read-only one only when
     // replaceReadOnly is set); throws VbError when the target cannot be written. `progress`
     // follows the copy a few times a second and may stop it (UserInterrupt), leaving the target
-    // as it was.
+    // as it was. Once the target is in place, the scratch file is removed.
     void commitTo(const QString& target, bool replaceReadOnly, const WriteProgress& progress = {}) const;
 
 private:

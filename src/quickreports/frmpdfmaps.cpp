@@ -13,6 +13,7 @@
 #include "refdata/datalocation.h"
 #include "refdata/shellhooks.h"
 #include "shell/documentwindow.h"
+#include "shell/helpservicespages.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
@@ -154,6 +155,7 @@ void frmPDFMaps::Load()
     if (TreeNode* root = ssDispGeo->Nodes()->FirstNode())
         root->setExpanded(true);
     ShowStatus(MapsPath, false);
+    SayUnreadPages(QStringLiteral("The maps and notes of areas"));
 }
 
 void frmPDFMaps::Activate()

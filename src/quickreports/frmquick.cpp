@@ -8,8 +8,10 @@
 #include "platform/win/vberror.h"
 #include "quickreports/frmcrview100.h"
 #include "quickreports/refdocschild.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
+#include "refdata/dictionaries.h"
 #include "refdata/empsizes.h"
 #include "refdata/shellhooks.h"
 #include "shell/availability.h"
@@ -35,6 +37,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace nelbo {
 
@@ -155,6 +159,12 @@ QWidget* frmQuick::buildButtonPanel()
 
 void frmQuick::Load()
 {
+    // Every report is filled into and read from the work database: without it the window says
+    // why and closes.
+    if (!DictionariesUsable(QStringLiteral("Quick Reports"), {&DbQuickRpt})) {
+        WindowFrame(this)->close();
+        return;
+    }
     try {
         SetHelpIDs(this, QStringLiteral("CREATE_QUICK_REPORTS"));
         LoadEmpSizes();
@@ -174,6 +184,9 @@ void frmQuick::Load()
 
 void frmQuick::Activate()
 {
+    // The work area may activate a frame as it closes: one closed as it loaded, never shown.
+    if (m_closing)
+        return;
     EnableMainToolsEntry(ToolsEntry::QuickReports, false);
     raise();
 }
@@ -308,25 +321,32 @@ void frmQuick::preFetchRpt()
 {
     MousePointerGuard hourglass;
     const int topic = QuickTopicIndex(cboTopics->currentText());
+    FillResult result = FillResult::Stopped;
     if (TreeNode* selected = TreeList->SelectedItem()) {
         const QuickFillInput input{{selected->Tag(), selected->Text(), selected->Parent() != nullptr},
                                    cboTable->currentIndex(),
                                    cboTable->currentText()};
         if (topic == 0 || topic == 1) {
-            if (FillGeoRpt(m_fill, input) == FillResult::NotOpened)
-                setReportButtons(false);
+            result = FillGeoRpt(m_fill, input);
         } else if (topic == 2 || topic == 3) {
-            FillIndRpt(m_fill, input);
+            result = FillIndRpt(m_fill, input);
         } else if (topic >= 4) {
             if (cboTable->currentIndex() == 1)
                 m_fill.CRRptName = SecondTableReport(m_fill.CRRptName);
-            FillProdRpt(m_fill, input, m_prodByInd);
+            result = FillProdRpt(m_fill, input, m_prodByInd);
         } else {
             MsgBox(UnknownTopicMessage);
         }
     } else {
         MsgBox(SelectItemMessage);
     }
+    const QMap<QString, QStringList> unreadNames = std::exchange(m_fill.unreadNames, {});
+    // A fill that failed has said why: the node has no report to get, nor one found empty.
+    if (result == FillResult::NotOpened || result == FillResult::Failed) {
+        setReportButtons(false);
+        return;
+    }
+    sayUnreadNames(unreadNames);
     const QString areaFile = QuickAreaDataFile(DataPath, m_fill.DirName, m_fill.ProgPrefix);
     if (topic == 0) {
         m_fill.DataFilePath = areaFile;
@@ -334,6 +354,15 @@ void frmQuick::preFetchRpt()
     } else if (m_fill.DataFilePath == areaFile) {
         setReportButtons(QFileInfo::exists(areaFile));
     }
+}
+
+void frmQuick::sayUnreadNames(QMap<QString, QStringList> whatByReason)
+{
+    // Each reason once while the window lives: every report after it lacks the same names.
+    for (const QString& told : std::as_const(m_toldUnread))
+        whatByReason.remove(told);
+    m_toldUnread << whatByReason.keys();
+    SayUnreadable(QStringLiteral("Some names cannot be shown: the report shows their codes instead."), whatByReason);
 }
 
 void frmQuick::SetReport()

@@ -87,11 +87,14 @@ private:
     void chooseTopic();
     void showNotAvailable(const QString& message, bool disableView);
     void setReportButtons(bool enabled);
+    // Says which names the last fill could not read and why, each reason once in the window.
+    void sayUnreadNames(QMap<QString, QStringList> whatByReason);
 
     QuickFillState m_fill;
     int m_topicIndex = 0;
     bool m_prodByInd = false;
     bool m_closing = false;
+    QStringList m_toldUnread; // the reasons said by sayUnreadNames
 };
 
 // The open window; none while it is closed.

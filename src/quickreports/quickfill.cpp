@@ -4,6 +4,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 #include "quickreports/quickfillsql.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
@@ -70,9 +71,54 @@ void releaseConnection(QuickFillState& state)
     state.cnQuick.reset();
 }
 
-// The area's title (full or short) and population of a row.
-QString areaTitle(const QString& geoId, bool shortTitle)
+// Names that the reports look up by code, read at start-up from a dictionary, and what the
+// window calls them when it says they cannot be read.
+struct Names {
+    const Lookup& lookup;
+    const jet::ConnectionPtr& dictionary;
+    const char* what;
+};
+const Names industryNames{Naics2002Hash, DbNAICS2002, "Industry names"};
+const Names productNames{ProdServHash, DbPRODSERV, "Product names"};
+const Names unitNames{UnitHash, DbUNITS, "Units"};
+const Names raceGroupNames{RaceHash, DbVALIDVAL, "Race groups"};
+
+// Why the names of `what`, read from `dictionary`, cannot be shown, kept for the window to
+// say; empty when the dictionary was read.
+QString unreadNames(QuickFillState& state, const jet::ConnectionPtr& dictionary, const char* what)
 {
+    const QString why = UnreadableDictionaryText(dictionary);
+    if (!why.isEmpty() && !state.unreadNames.value(why).contains(QLatin1String(what)))
+        state.unreadNames[why] << QLatin1String(what);
+    return why;
+}
+
+// The name of `code` into the report's column: a code the names lack leaves the column empty;
+// without their dictionary the code stands in.
+void setName(QuickFillState& state, const jet::RecordsetPtr& report, const QString& column, const Names& names,
+             const QString& code)
+{
+    if (!unreadNames(state, names.dictionary, names.what).isEmpty())
+        report->setValue(column, code);
+    else
+        skipMissingKey([&] { report->setValue(column, names.lookup.Item(code)); });
+}
+
+// The report's title, "code, name"; the code alone without the names' dictionary.
+void setTitle(QuickFillState& state, const Names& names, const QString& code)
+{
+    if (!unreadNames(state, names.dictionary, names.what).isEmpty())
+        state.ReportTitle = code;
+    else
+        skipMissingKey([&] { state.ReportTitle = CodeTitle(code, names.lookup.Item(code)); });
+}
+
+// The area's title (full or short) and population of a row. Without the geography dictionary
+// every area would be "No title": its id stands in.
+QString areaTitle(QuickFillState& state, const QString& geoId, bool shortTitle)
+{
+    if (!unreadNames(state, DbGEOREF, "Area names").isEmpty())
+        return geoId;
     const GeoRecRef record = GeoRecs.Item(geoId);
     return shortTitle ? record->ID_Title3 : record->ID_Title1;
 }
@@ -97,7 +143,8 @@ void copyRows(QuickFillState& state, const jet::RecordsetPtr& source, const jet:
     }
 }
 
-// The common frame of a fill: what the body raises ends it after the error box, with the rows
+// The common frame of a fill: what the body raises ends it after saying why (the data file's
+// damage, or the home folder that refused a write, as such; else the error box), with the rows
 // written so far kept and the recordsets and the data-file connection closed.
 FillResult guarded(QuickFillState& state, jet::RecordsetPtr& source, jet::RecordsetPtr& report,
                    const std::function<FillResult()>& body)
@@ -108,7 +155,8 @@ FillResult guarded(QuickFillState& state, jet::RecordsetPtr& source, jet::Record
         closeQuietly(report);
         return result;
     } catch (const VbError& e) {
-        ShowError(e);
+        if (!SaidUnshowable(QStringLiteral("The report"), state.cnQuick, e))
+            ShowError(e);
     }
     closeQuietly(source);
     closeQuietly(report);
@@ -159,18 +207,16 @@ FillResult FillGeoRpt(QuickFillState& state, const QuickFillInput& input)
         source = openSource(sql, state.cnQuick);
         state.RowCount = 0;
         WriteStruct(input.tableCaption);
-        const QString title = areaTitle(geoId, false);
+        const QString title = areaTitle(state, geoId, false);
         const QString population = areaPopulation(geoId);
         copyRows(state, source, report, [&] {
             report->setValue(QStringLiteral("GEOGRAPHY"), title);
             report->setValue(QStringLiteral("POPULATION"), population);
             const QString code = source->text(QStringLiteral("NAICS2002"));
             report->setValue(QStringLiteral("NAICS2002"), code);
-            skipMissingKey([&] { report->setValue(QStringLiteral("NAICSDesc"), Naics2002Hash.Item(code)); });
+            setName(state, report, QStringLiteral("NAICSDesc"), industryNames, code);
             if (owners)
-                skipMissingKey([&] {
-                    report->setValue(QStringLiteral("RACE_GROUP"), RaceHash.Item(source->text(QStringLiteral("RACE_GROUP"))));
-                });
+                setName(state, report, QStringLiteral("RACE_GROUP"), raceGroupNames, source->text(QStringLiteral("RACE_GROUP")));
             report->setValue(QStringLiteral("TYPE"), source->text(QStringLiteral("OPTAX")));
             FillData(source, report, values, true);
         });
@@ -205,17 +251,15 @@ FillResult FillIndRpt(QuickFillState& state, const QuickFillInput& input)
             if (census)
                 report->setValue(QStringLiteral("SHOWFOOTNOTEFLAG"), footnote);
             const QString geoId = source->text(QStringLiteral("Geo_ID"));
-            report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(geoId, false));
+            report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(state, geoId, false));
             report->setValue(QStringLiteral("POPULATION"), areaPopulation(geoId));
             if (owners)
-                skipMissingKey([&] {
-                    report->setValue(QStringLiteral("RACE_GROUP"), RaceHash.Item(source->text(QStringLiteral("RACE_GROUP"))));
-                });
+                setName(state, report, QStringLiteral("RACE_GROUP"), raceGroupNames, source->text(QStringLiteral("RACE_GROUP")));
             FillData(source, report, values, false);
         });
         closeQuietly(source);
         closeQuietly(report);
-        skipMissingKey([&] { state.ReportTitle = CodeTitle(code, Naics2002Hash.Item(code)); });
+        setTitle(state, industryNames, code);
         releaseConnection(state);
         return FillResult::Filled;
     });
@@ -248,21 +292,17 @@ FillResult FillProdRpt(QuickFillState& state, const QuickFillInput& input, bool 
             if (withFootnote)
                 report->setValue(QStringLiteral("SHOWFOOTNOTEFLAG"), footnote);
             if (byState)
-                report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(source->text(QStringLiteral("Geo_ID")), true));
+                report->setValue(QStringLiteral("GEOGRAPHY"), areaTitle(state, source->text(QStringLiteral("Geo_ID")), true));
             const QString code = source->text(manMin || manMin2 ? columns.key : columns.list);
             report->setValue(QStringLiteral("Code"), code);
-            skipMissingKey([&] {
-                report->setValue(QStringLiteral("Desc"), productTitles ? ProdServHash.Item(code) : Naics2002Hash.Item(code));
-            });
+            setName(state, report, QStringLiteral("Desc"), productTitles ? productNames : industryNames, code);
             if (manMin)
-                skipMissingKey([&] { report->setValue(QStringLiteral("Units"), UnitHash.Item(source->text(QStringLiteral("Units")))); });
+                setName(state, report, QStringLiteral("Units"), unitNames, source->text(QStringLiteral("Units")));
             FillData(source, report, values, false);
         });
         closeQuietly(source);
         closeQuietly(report);
-        skipMissingKey([&] {
-            state.ReportTitle = CodeTitle(key, prodByInd ? Naics2002Hash.Item(key) : ProdServHash.Item(key));
-        });
+        setTitle(state, prodByInd ? industryNames : productNames, key);
         releaseConnection(state);
         return FillResult::Filled;
     });

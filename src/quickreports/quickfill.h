@@ -8,14 +8,18 @@
 //   QuickFillInput input{node, tableIndex, tableCaption};
 //   if (FillGeoRpt(state, input) == FillResult::NotOpened) ... // turn Get Report off
 //
-// Errors are handled inside: a missing lookup key leaves that one column empty; any other
-// error shows the error box and ends the fill with the rows written so far.
+// Errors are handled inside: a missing lookup key leaves that one column empty, and names whose
+// dictionary could not be read show their codes; a damaged data file, or a write that the home
+// folder refused, is said as such, any other error in the error box; either ends the fill with
+// the rows written so far.
 
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 #include "quickreports/quicktopics.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace nelbo {
 
@@ -28,6 +32,9 @@ struct QuickFillState {
     QString DataFilePath;         // the data file of the current fill
     QString ProgPrefix;           // "TL" or "GR", set by the industry fill
     jet::ConnectionPtr cnQuick;   // the window's own data-file connection
+    // Why names that the fills looked up could not be read (their dictionary could not be
+    // opened), each with the names it kept out: the window says so. The codes stand in.
+    QMap<QString, QStringList> unreadNames;
 };
 
 // The tree node a report is filled for.

@@ -23,7 +23,7 @@ QMdiSubWindow* AddReferenceChild(QWidget* form, std::function<void()> activate, 
 void ShowReferenceChild(QWidget* form);
 
 // Shows the one window of its kind that openWindow tracks, making and loading it first when
-// there is none.
+// there is none; a window that closed as it loaded (what it needs cannot be read) is not shown.
 template <class Form> void ShowOnlyReferenceChild(QPointer<Form>& openWindow)
 {
     if (!openWindow) {
@@ -32,7 +32,8 @@ template <class Form> void ShowOnlyReferenceChild(QPointer<Form>& openWindow)
         AddReferenceChild(window, [window] { window->Activate(); }, [window] { window->Deactivate(); });
         window->Load();
     }
-    ShowReferenceChild(openWindow);
+    if (openWindow)
+        ShowReferenceChild(openWindow);
 }
 
 // The main window's Tools menu entries that open a reference window, by their place in the menu.

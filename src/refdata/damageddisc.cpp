@@ -1,5 +1,6 @@
 #include "refdata/damageddisc.h"
 
+#include "platform/jet/database.h"
 #include "platform/jet/opening.h"
 #include "platform/jet/sqlite.h"
 #include "platform/win/dialogs.h"
@@ -8,8 +9,6 @@
 #include "refdata/homefolder.h"
 
 #include <QFileInfo>
-#include <QMap>
-#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +44,16 @@ QString missingText(const QString& fileName)
 QString goesOnWithout(const QString& what)
 {
     return QStringLiteral("\r\n\r\nThe program goes on without %1; what needs %1 will say so when you use it.").arg(what);
+}
+
+QString damagedText(const QString& fileName)
+{
+    return QStringLiteral("The disc looks damaged: %1 cannot be read.").arg(fileName);
+}
+
+void cannotBeShown(const QString& feature, const QString& why, const QString& title)
+{
+    MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation, title);
 }
 
 void tellMissing(const QStringList& fileNames)
@@ -83,7 +92,7 @@ void ReportDamagedFile(const QString& fileName, const QString& reason)
             tellMissing({fileName});
         return;
     }
-    const QString text = QStringLiteral("The disc looks damaged: %1 cannot be read.").arg(fileName);
+    const QString text = damagedText(fileName);
     damagedFiles().insert(key, {text + QLatin1Char(' ') + reason});
     MsgBox(text + QStringLiteral("\r\n\r\n") + reason + goesOnWithout(QStringLiteral("it")), vbOKOnly + vbExclamation,
            QStringLiteral("Damaged disc"));
@@ -118,8 +127,10 @@ void ForgetDamagedFiles()
 
 bool FollowsFromDamage(const VbError& error)
 {
+    // A query that reaches a damaged file through a link meets the damage told already.
     return error.number() == jet::jeterr::CannotOpenDatabase ||
-           ((error.number() == jet::jeterr::TableNotFound || error.number() == jet::jeterr::NoValue) &&
+           ((error.number() == jet::jeterr::TableNotFound || error.number() == jet::jeterr::NoValue ||
+             jet::isDamageError(error)) &&
             !damagedFiles().isEmpty());
 }
 
@@ -137,11 +148,25 @@ QString UnreadableTitle(const QString& why)
     return QStringLiteral("Damaged disc");
 }
 
+void SayUnreadable(const QString& text, const QMap<QString, QStringList>& whatByReason)
+{
+    if (whatByReason.isEmpty())
+        return;
+    QString said = text;
+    QString title = UnreadableTitle(whatByReason.firstKey());
+    for (auto it = whatByReason.cbegin(); it != whatByReason.cend(); ++it) {
+        said += QStringLiteral("\r\n\r\n") + it.value().join(QStringLiteral(", ")) + QStringLiteral(": ") + it.key();
+        if (UnreadableTitle(it.key()) != title)
+            title = QStringLiteral("Damaged disc");
+    }
+    MsgBox(said, vbOKOnly + vbExclamation, title);
+}
+
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries)
 {
     for (const jet::ConnectionPtr* dictionary : dictionaries) {
         if (const QString why = UnreadableDictionaryText(*dictionary); !why.isEmpty()) {
-            MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation, UnreadableTitle(why));
+            cannotBeShown(feature, why, UnreadableTitle(why));
             return false;
         }
     }
@@ -161,15 +186,30 @@ bool SourceFileUsable(const QString& feature, const QString& path)
             // A copy of it that the user's folders cannot take is no fault of the disc.
             why = HomeUnwritableText(reason);
             if (why.isEmpty())
-                why = QStringLiteral("The disc looks damaged: %1 cannot be read. %2").arg(fileName, reason);
+                why = damagedText(fileName) + QLatin1Char(' ') + reason;
             else
                 title = HomeFullTitle();
         } else {
             return true;
         }
     }
-    MsgBox(feature + QStringLiteral(" cannot be shown.\r\n\r\n") + why, vbOKOnly + vbExclamation, title);
+    cannotBeShown(feature, why, title);
     return false;
+}
+
+bool SaidUnshowable(const QString& feature, const jet::ConnectionPtr& source, const VbError& error)
+{
+    // A Jet file is read from its cache, which is dropped when found damaged and made again at
+    // the file's next open: that is no damage of the disc.
+    const bool readsTheDisc = source && source->State() == jet::adStateOpen && !source->database()->isJet();
+    if (readsTheDisc && jet::isDamageError(error))
+        cannotBeShown(feature, damagedText(QFileInfo(source->filePath()).fileName()) + QLatin1Char(' ') + error.description(),
+                      QStringLiteral("Damaged disc"));
+    else if (const QString home = HomeUnwritableText(error.description()); !home.isEmpty())
+        cannotBeShown(feature, home, HomeFullTitle());
+    else
+        return false;
+    return true;
 }
 
 QString UnreadableReason(const QString& path)

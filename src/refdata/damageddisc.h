@@ -6,7 +6,9 @@
 #include "platform/jet/connection.h"
 #include "platform/win/vberror.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace nelbo {
@@ -36,8 +38,8 @@ QString DamagedFileText(const QString& fileName);
 void ForgetDamagedFiles();
 
 // An error that only follows from a file already reported as damaged: a query on a
-// dictionary that could not be opened, or on a table or column that a damaged file should
-// have held.
+// dictionary that could not be opened, on a table or column that a damaged file should have
+// held, or on a damaged file's pages reached through a link.
 bool FollowsFromDamage(const VbError& error);
 
 // What a feature that needs the dictionary says when it could not be opened (a damaged file,
@@ -48,6 +50,11 @@ QString UnreadableDictionaryText(const jet::ConnectionPtr& dictionary);
 // file, or a home folder that cannot take what the program keeps there.
 QString UnreadableTitle(const QString& why);
 
+// Says, in one box, `text` ("Some names cannot be shown: ...") and each reason with what it
+// keeps out, titled by the reason they share (a full home folder is no damage of the disc), as
+// damage of the disc when they differ. Nothing when there is none.
+void SayUnreadable(const QString& text, const QMap<QString, QStringList>& whatByReason);
+
 // True when every dictionary connection of the list that this edition opens could be opened;
 // otherwise says that `feature` cannot be had, naming the first file that cannot be read.
 bool DictionariesUsable(const QString& feature, std::initializer_list<const jet::ConnectionPtr*> dictionaries);
@@ -55,6 +62,11 @@ bool DictionariesUsable(const QString& feature, std::initializer_list<const jet:
 // True when the database at `path`, which `feature` reads whole (a report's table), can be read
 // as it reads it; otherwise says that `feature` cannot be shown, naming the file and why.
 bool SourceFileUsable(const QString& feature, const QString& path);
+
+// Says, in one box, that `feature` cannot be shown, when `error`, met while reading `source`, is
+// the damage of the disc's file that it reads, or a write that the full or read-only home folder
+// refused; false, saying nothing, for any other error.
+bool SaidUnshowable(const QString& feature, const jet::ConnectionPtr& source, const VbError& error);
 
 // Why the database at `path` cannot be opened, is damaged, or (a dictionary) does not hold
 // what the program reads from it (dictionarycontents.h); empty when it opens whole.

@@ -80,8 +80,9 @@ void frmDataSet02::cmdDataSet_Click(int Index)
         childWindows().showFileListReport(frmDataSet02Selection.CRSQLWhere, frmDataSet02State.ProgCode);
         break;
     case 4:
-        HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
-                              GetHelpMapID(QStringLiteral("Search_Help")));
+        if (HelpUsable())
+            HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
+                                  GetHelpMapID(QStringLiteral("Search_Help")));
         break;
     default: break;
     }

@@ -13,6 +13,7 @@
 #include "search/imagelist.h"
 #include "search/searchselection.h"
 #include "shell/helpservices.h"
+#include "shell/helpservicespages.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/mainpanel.h"
@@ -413,6 +414,7 @@ void frmDataSet02::Load()
     sscmdReset_Click();
     reportErrors([this] { SelectDefaultNode(); });
     SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
+    SayUnreadPages(QStringLiteral("File descriptions"));
 }
 
 void frmDataSet02::Activate()

@@ -19,6 +19,7 @@
 #include "search/vkdpages.h"
 #include "shell/childwindows.h"
 #include "shell/editions.h"
+#include "shell/helpservicespages.h"
 #include "shell/infopages.h"
 #include "shell/mainform.h"
 #include "shell/mainpanel.h"
@@ -211,6 +212,7 @@ void frmDataSetVKD::Form_Load()
     frmDataSetVKDState.SQLStr.clear();
     frmDataSetVKDState.SQLWhere.clear();
     SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
+    SayUnreadPages(QStringLiteral("File descriptions"));
 }
 
 void frmDataSetVKD::SearchPrepare(TreeNode* ParentNode, int TabNum)

@@ -219,8 +219,9 @@ void frmAvail::cmdDataAvail_Click()
             availReports().showByIndustry();
             break;
         case AvailAction::TutorialHelp:
-            HelpCSH().RH_ShowHelp(MainFormLoaded() ? &MainForm() : nullptr, ProgramHelpFile,
-                                  RoboHelp_CSH::HH_HELP_CONTEXT, GetHelpMapID(QStringLiteral("Nelbo02_Tutorials")));
+            if (HelpUsable())
+                HelpCSH().RH_ShowHelp(MainFormLoaded() ? &MainForm() : nullptr, ProgramHelpFile,
+                                      RoboHelp_CSH::HH_HELP_CONTEXT, GetHelpMapID(QStringLiteral("Nelbo02_Tutorials")));
             break;
         case AvailAction::None:
             break;

@@ -74,8 +74,8 @@ void setHelpTag(QWidget* control, const QString& tag)
 
 namespace {
 
-// The rows of the help database that the query gives; none where that database was said to be
-// damaged at start-up, which no window says again.
+// The rows of the help database that the query gives; none where that database could not be
+// read (said at start-up, and by HelpUsable where help is asked for).
 jet::RecordsetPtr helpRows(const QString& sql)
 {
     try {
@@ -88,6 +88,11 @@ jet::RecordsetPtr helpRows(const QString& sql)
 }
 
 } // namespace
+
+bool HelpUsable()
+{
+    return DictionariesUsable(QStringLiteral("Help"), {&DbHelpFile});
+}
 
 void SetHelpIDs(QWidget* form, const QString& formKey)
 {
@@ -144,12 +149,15 @@ void ShowContextHelp(long mapId)
     if (mapId != 0)
         HelpCSH().RH_ShowHelp(mainWindow(), ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT,
                               mapId);
+    else
+        HelpUsable(); // no id for want of the help database says why, rather than nothing
 }
 
 void ShowHelpTopic(long mapId)
 {
     if (mapId == 0) {
-        MsgBox(QStringLiteral("No help Available for this item"), vbOKOnly);
+        if (HelpUsable())
+            MsgBox(QStringLiteral("No help Available for this item"), vbOKOnly);
         return;
     }
     {

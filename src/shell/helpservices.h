@@ -35,6 +35,10 @@ void SetHelpIDs(QWidget* form, const QString& formKey);
 // damaged.
 long GetHelpMapID(const QString& controlName);
 
+// Whether help topics can be looked up in the help database; otherwise says why, in place of
+// the help asked for. The shows below say it for an id of 0.
+bool HelpUsable();
+
 // The second edition opens the program help page with the desktop; the others show the
 // topic of mapId as a pop-up over the main window (nothing for 0).
 void ShowContextHelp(long mapId);

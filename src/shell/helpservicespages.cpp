@@ -7,6 +7,7 @@
 #include "platform/win/vberror.h"
 #include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
+#include "refdata/dictionaries.h"
 #include "refdata/dictquery.h"
 #include "refdata/shellhooks.h"
 
@@ -88,6 +89,11 @@ void MakeNotFoundPage(const QString& topic)
     }
 }
 
+void SayUnreadPages(const QString& what)
+{
+    DictionariesUsable(what, {&DbHelpFile});
+}
+
 QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,
                        const QString& topic)
 {
@@ -111,7 +117,7 @@ QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection,
         }
         rs->Close();
     } catch (const VbError& error) {
-        // A help database already said to be damaged is not said again at each look-up.
+        // A dictionary that could not be read is said where its pages are used, not at each look-up.
         if (!FollowsFromDamage(error))
             ShowError(error);
     }

@@ -16,13 +16,19 @@ QString NotFoundPagePath();
 // footer template. A missing template leaves its part out; nothing is reported.
 void MakeNotFoundPage(const QString& topic);
 
+// Says, as a window whose panes show pages that the help database places opens, that `what`
+// cannot be shown and why, when that database could not be read: the panes' look-ups then give
+// nothing, without a word each.
+void SayUnreadPages(const QString& what);
+
 // Runs a one-row query on the connection:
 // - no row: the blank page of the Auxil folder when topic ends in "TL00", otherwise the
 //   not-found page, written for topic;
 // - a query of one column: the first row's value as text;
 // - "dirname, filename": the page resolved under baseFolder (ResolvePath, so without regard
 //   to case and never outside it); a page that would lie outside is the not-found page.
-// Errors show the error box and give what was built so far (empty when the query failed).
+// Errors show the error box and give what was built so far (empty when the query failed); a
+// connection whose database could not be read gives nothing, without a word (SayUnreadPages).
 QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,
                        const QString& topic);
 

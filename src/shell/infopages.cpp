@@ -1,5 +1,6 @@
 #include "shell/infopages.h"
 
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -11,6 +12,9 @@ namespace nelbo {
 
 void ShowInfoPage(const QString& canvas, const QString& title, const QString& idxname, const QString& topic)
 {
+    // Where the page lies is in the help database: without it there is no page to show.
+    if (!DictionariesUsable(QStringLiteral("The page \"%1\"").arg(title), {&DbHelpFile}))
+        return;
     DocumentWindow& page = Footnote();
     page.setDispCanvas(canvas);
     page.setDispTitle(title);

@@ -140,7 +140,8 @@ void frmMain::cmdMain_RightPressed(int index, const QPoint& globalPos)
 
 void frmMain::mnuWhatThis_Click()
 {
-    HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, WhatsThisId);
+    if (HelpUsable())
+        HelpCSH().RH_ShowHelp(this, ProgramHelpFile + QStringLiteral(">popup"), RoboHelp_CSH::HH_HELP_CONTEXT, WhatsThisId);
 }
 
 } // namespace nelbo

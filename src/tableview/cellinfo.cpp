@@ -4,6 +4,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/vbtext.h"
 #include "platform/win/mousepointer.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -70,7 +71,10 @@ bool HasCodeFootnotes(const QString& dataField)
 void ShowCodeFootnote(DocumentWindow& document, const QString& code, QString& withoutFootnote)
 {
     const QString title = QStringLiteral("Footnote: ") + code;
-    if (document.DispTitle() == title || code == withoutFootnote || !DbFOOTNOTES)
+    // Under a passing pointer an unreadable dictionary stays quiet: the start named it, and a
+    // right-click on the cell says so.
+    if (document.DispTitle() == title || code == withoutFootnote || !DbFOOTNOTES ||
+        DbFOOTNOTES->State() != jet::adStateOpen)
         return;
     QString text;
     try {
@@ -133,6 +137,8 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
                                        QLatin1Char('\''),
                                    DbVALIDVAL, QString(), QString());
         } else if (const NaicsTitles naics = naicsTitles(upper, rules.naics2003); naics.database) {
+            if (!DictionariesUsable(QStringLiteral("The industry's definition"), {&naics.database}))
+                return;
             if (Naics2002Hash.Contains(value))
                 title = QStringLiteral("NAICS: ") + Naics2002Hash.Item(value);
             value = LookupFilePath(QStringLiteral("Select definition from ") + naics.table + QStringLiteral(" where ") +
@@ -149,7 +155,11 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
     if (is(upper, TblFOOTNOTES) || is(upper, TblSYMBOLS)) {
         if (value.toUpper() == QLatin1String("FOOTID"))
             return;
-        if (is(upper, TblSYMBOLS))
+        const bool symbol = is(upper, TblSYMBOLS);
+        if (!DictionariesUsable(symbol ? QStringLiteral("The flag symbol") : QStringLiteral("The footnote"),
+                                {symbol ? &DbSYMBOLS : &DbFOOTNOTES}))
+            return;
+        if (symbol)
             showText(document, QStringLiteral("Flag symbol: ") + value, SymbolHash, SymbolKey(value));
         else
             showText(document, QStringLiteral("Footnote: ") + value, FootnoteHash, value);
@@ -166,6 +176,8 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
         return;
     document.setDispTitle(title);
     if (stub.isEmpty() && !heading)
+        return;
+    if (!DictionariesUsable(QStringLiteral("The page \"%1\"").arg(title), {&DbHelpFile}))
         return;
     const QString path = LookupFilePath(QStringLiteral("Select dirname, filename from ") + TblHTMLFile +
                                             QStringLiteral(" where idxname = '") + SqlValue(value) + QLatin1Char('\''),

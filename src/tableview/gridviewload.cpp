@@ -166,18 +166,8 @@ void frmGridView::BuildColumns()
 
 void frmGridView::sayUnreadMeanings()
 {
-    if (m_unreadMeanings.isEmpty())
-        return;
-    QString text = QStringLiteral("Some meanings cannot be shown: these columns show the codes instead.");
-    // Titled by the one reason they share: a full home folder is no damage of the disc.
-    QString title = UnreadableTitle(m_unreadMeanings.firstKey());
-    for (auto it = m_unreadMeanings.cbegin(); it != m_unreadMeanings.cend(); ++it) {
-        text += QStringLiteral("\r\n\r\n") + it.value().join(QStringLiteral(", ")) + QStringLiteral(": ") + it.key();
-        if (UnreadableTitle(it.key()) != title)
-            title = QStringLiteral("Damaged disc");
-    }
+    SayUnreadable(QStringLiteral("Some meanings cannot be shown: these columns show the codes instead."), m_unreadMeanings);
     m_unreadMeanings.clear();
-    MsgBox(text, vbOKOnly + vbExclamation, title);
 }
 
 void frmGridView::addFieldColumns(int index, int fieldCount, int& p, long& sortOrder, int& geoEntry)

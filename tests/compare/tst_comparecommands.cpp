@@ -3,6 +3,7 @@
 // Stop, and the File, Help and toolbar entries.
 
 #include "comparefixture.h"
+#include "../platform/jet/mdbtools.h"
 #include "filebytes.h"
 
 #include "platform/win/settings.h"
@@ -30,6 +31,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -114,6 +116,7 @@ private slots:
     void printWithoutPrinterCancelledPrintsNothing();
     void pageSetupCancelledStoresNothing();
     void saveAsCsvAndMdb();
+    void longCreatedColumnNamesSaveAsMdb();
     void saveAsCancelledIsSilent();
     void aRefusedSaveSaysOnlyWhy();
     void aFailedSaveSaysWhyOnceAtRest_data();
@@ -489,6 +492,49 @@ void TestCompareCommands::saveAsCsvAndMdb()
     auto saved = jet::Connection::create();
     saved->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + mdb + QLatin1Char(';'));
     QCOMPARE(GetTableCount(saved, QStringLiteral("compare"), QString()), 51);
+}
+
+// Created columns named as long as the dialog takes (54 characters make a caption of 60, 255
+// one of 261): the MDB save makes names that fit a Jet name and differ, read back by mdbtools.
+void TestCompareCommands::longCreatedColumnNamesSaveAsMdb()
+{
+    const QString longName = QStringLiteral("Payroll per establishment, per thousand").leftJustified(255, u'x');
+    const QStringList names{QStringLiteral("Annual payroll per establishment, thousands of dollars"), longName,
+                            longName.chopped(1) + QLatin1Char('y')};
+    for (const QString& name : names) {
+        onDialog<frmCCol>([&name](frmCCol& d) {
+            d.cboColName1->setCurrentText(QStringLiteral("PAYANT"));
+            d.cboColName2->setCurrentText(QStringLiteral("ESTAB"));
+            QTest::keyClicks(d.txtColDesc, name);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        m_window->mnuFCCol_Click();
+    }
+    const QString mdb = answerSave(QStringLiteral("long names.mdb"));
+    answerMessage(QStringLiteral("Finished Saving!"));
+    m_window->mnuFileSaveAs_Click();
+    QVERIFY2(m_shell->errors.isEmpty(), qPrintable(m_shell->descriptions.join(u'\n')));
+    const QString table = QStringLiteral("long names");
+    const QStringList schema = schemaColumns(mdb, table);
+    QStringList columns;
+    for (const QString& column : schema)
+        columns << column.section(u']', 0, 0).mid(1);
+    QSet<QString> distinct;
+    for (const QString& column : columns) {
+        QVERIFY2(!column.isEmpty() && column.size() <= 64, qPrintable(column));
+        distinct.insert(column.toUpper());
+    }
+    QCOMPARE(distinct.size(), columns.size());
+    // Each created column and what it shows in place of a number, last.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString stem = names.at(i).left(40);
+        const qsizetype at = columns.size() - 2 * names.size() + 2 * i;
+        QVERIFY2(columns.value(at).startsWith(stem) && columns.value(at + 1).startsWith(stem) &&
+                     columns.value(at + 1).endsWith(QStringLiteral(" flag")),
+                 qPrintable(columns.join(u'|')));
+    }
+    const Table rows = parseCsv(runTool(QStringLiteral("mdb-export"), {mdb, table}));
+    QCOMPARE(rows.size(), 52); // the heading and 51 areas
 }
 
 void TestCompareCommands::saveAsCancelledIsSilent()

@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("flag column") << "flag field" << "ESTAB_F" << "ESTAB_F flag field";
         QTest::newRow("flag column in capitals") << "FLAG FIELD" << "RCPTOT_F" << "RCPTOT_F FLAG FIELD";
         QTest::newRow("cut to 60") << QString(70, u'a') << "" << QString(60, u'a');
+        QTest::newRow("cut never within a character")
+            << QString(59, u'a') + QStringLiteral("\U0001F600") << "" << QString(59, u'a');
     }
 
     void columnNames()
@@ -182,6 +184,34 @@ private slots:
         QFETCH(QString, dataField);
         QFETCH(QString, name);
         QCOMPARE(GridColumnName(caption, dataField), name);
+    }
+
+    // Every name keeps to 60 characters with its ending, and differs from those before it.
+    void distinctNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("endings");
+        QTest::addColumn<QStringList>("distinct");
+        const QString sixty(60, u'a');
+        QTest::newRow("a name met before, in any case") << QStringList{"Sales", "SALES", "sales"} << QStringList()
+                                                        << QStringList{"Sales", "SALES 2", "sales 3"};
+        QTest::newRow("the number before the ending")
+            << QStringList{"Pay", "Pay", "Pay", "Pay"} << QStringList{"", " flag", "", " flag"}
+            << QStringList{"Pay", "Pay flag", "Pay 2", "Pay 2 flag"};
+        QTest::newRow("cut for the ending") << QStringList{sixty, sixty} << QStringList{"", " flag"}
+                                            << QStringList{sixty, QString(55, u'a') + " flag"};
+        QTest::newRow("cut for the number and the ending")
+            << QStringList{sixty, sixty, sixty, sixty} << QStringList{" flag", "", " flag", ""}
+            << QStringList{QString(55, u'a') + " flag", sixty, QString(53, u'a') + " 2 flag", QString(58, u'a') + " 2"};
+        QTest::newRow("a blank left by the cut goes")
+            << QStringList{QString(54, u'a') + " bcde"} << QStringList{" flag"} << QStringList{QString(54, u'a') + " flag"};
+    }
+
+    void distinctNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, endings);
+        QTEST(DistinctNames(names, endings), "distinct");
     }
 
     void storedNumbers_data()

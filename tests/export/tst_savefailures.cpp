@@ -255,8 +255,8 @@ private slots:
     }
 
     // Any name the folder takes saves, though the scratch file beside it has a longer one. A
-    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said once;
-    // the file named is saved all the same.
+    // record layout whose name (the table's, "_RL.txt") the folder cannot take is said once,
+    // in a notice and no error box: the file named is saved all the same.
     void longNamesSave_data()
     {
         QTest::addColumn<QString>("type");
@@ -294,22 +294,32 @@ private slots:
         const QString name = stem + ending;
         QCOMPARE(QFile::encodeName(name).size(), bytes);
         const QString path = m_folder.write(rowFolder(QStringLiteral("long")) + QLatin1Char('/') + name, Earlier);
-        test::answerOk(3);
+        QList<int> styles; // of the message boxes shown
+        DialogResponder::instance().answerAnyWith([&styles](const DialogRequest& request) {
+            styles << request.style;
+            return DialogReply{};
+        });
         QVERIFY(save(grid, path, true));
         QVERIFY(test::fileBytes(path) != Earlier);
         const QString layoutName = stem + QStringLiteral("_RL.txt");
         const bool layoutRoute = SaveRouteOf(type) == SaveRoute::ExportObject;
         const QStringList expected = layoutRoute && layout ? QStringList{name, layoutName} : QStringList{name};
         QCOMPARE(filesIn(folder), expected);
+        QCOMPARE(shell.errors, QStringList());
+        const QStringList shown = test::messagesShown();
         if (layout) {
-            QCOMPARE(shell.errors, QStringList());
+            QCOMPARE(shown, QStringList());
         } else {
-            QCOMPARE(shell.errors.size(), 1);
-            const QString said = shell.errors.first();
-            QVERIFY2(said.contains(QStringLiteral("saved, but not its record layout")) && said.contains(layoutName) &&
+            QCOMPARE(shown.size(), 1);
+            const QString said = shown.first();
+            QCOMPARE(styles, QList<int>{vbOKOnly | vbInformation});
+            QVERIFY2(said.startsWith(QStringLiteral("%1 was saved, but its record layout could not be written.")
+                                         .arg(QDir::toNativeSeparators(path))) &&
+                         said.contains(layoutName) &&
                          said.contains(QStringLiteral("its name is %1 bytes long, and a file name in this folder "
                                                       "holds at most 255 bytes")
-                                           .arg(QFile::encodeName(layoutName).size())),
+                                           .arg(QFile::encodeName(layoutName).size())) &&
+                         !said.contains(QStringLiteral("Number")),
                      qPrintable(said));
         }
     }
@@ -403,40 +413,53 @@ private slots:
 
     // A code's meaning (from the grid's event or its value list) is measured in the UTF-16
     // units a Jet text column counts: up to 255 it stays in a text column, past that the column
-    // becomes long text. Either way it is saved whole.
+    // becomes long text. Either way it is saved whole, in every row that shows it, whether the
+    // rows are made aside or, sorted since the grid was bound, one by one.
     void mdbMeaningsFitByUtf16Units_data()
     {
         QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("sorted");
         QTest::addColumn<QString>("meaning");
         QTest::addColumn<int>("type");
         const QString smile = QStringLiteral("\U0001F600");
         for (const bool listed : {false, true}) {
-            const char* source = listed ? "value list" : "event";
-            QTest::addRow("%s, 127 emoji and a letter: 255 units", source)
-                << listed << smile.repeated(127) + QLatin1Char('m') << int(jet::adVarWChar);
-            QTest::addRow("%s, 128 emoji: 256 units", source) << listed << smile.repeated(128) << int(jet::adLongVarWChar);
+            for (const bool sorted : {false, true}) {
+                const char* source = listed ? "value list" : "event";
+                const char* order = sorted ? ", sorted" : "";
+                QTest::addRow("%s%s, 127 emoji and a letter: 255 units", source, order)
+                    << listed << sorted << smile.repeated(127) + QLatin1Char('m') << int(jet::adVarWChar);
+                QTest::addRow("%s%s, 128 emoji: 256 units", source, order)
+                    << listed << sorted << smile.repeated(128) << int(jet::adLongVarWChar);
+                QTest::addRow("%s%s, 260 ASCII letters", source, order)
+                    << listed << sorted << QString(260, u'x') << int(jet::adLongVarWChar);
+            }
         }
     }
 
     void mdbMeaningsFitByUtf16Units()
     {
         QFETCH(bool, listed);
+        QFETCH(bool, sorted);
         QFETCH(QString, meaning);
         QFETCH(int, type);
         test::ShellRecorder shell;
         TDBGrid grid;
-        bindPlain(grid, m_rows3000);
+        const jet::RecordsetPtr rs = bindPlain(grid, m_rows3000);
+        if (sorted)
+            rs->setSort(QStringLiteral("CODE DESC"));
         Column& stub = grid.Columns().Add(1);
         stub.setCaption(QStringLiteral("Meaning of CODE"));
         stub.setDataField(QStringLiteral("CODE"));
         stub.setVisible(true);
+        // The codes that end in 5 (300 rows) mean the long text.
         if (listed) {
-            stub.ValueItems().Add(QStringLiteral("C2500"), meaning);
+            for (int n = 5; n <= 3000; n += 10)
+                stub.ValueItems().Add(QStringLiteral("C%1").arg(n), meaning);
             stub.ValueItems().setTranslate(true);
         } else {
             stub.setNumberFormat(FormatTextEvent);
             connect(&grid, &TDBGrid::FormatText, &grid, [&meaning](int, QString& text) {
-                if (text == QLatin1String("C2500"))
+                if (text.endsWith(QLatin1Char('5')))
                     text = meaning;
             });
         }
@@ -447,7 +470,8 @@ private slots:
         QCOMPARE(shell.errors, QStringList());
         const test::SavedTable saved = test::readSavedTable(path);
         QCOMPARE(saved.rows.size(), 3000);
-        QCOMPARE(saved.rows.at(2499).value(1), meaning);
+        for (const QStringList& row : saved.rows)
+            QVERIFY2((row.value(1) == meaning) == row.value(0).endsWith(QLatin1Char('5')), qPrintable(row.value(0)));
         QCOMPARE(saved.fields.value(1).section(QLatin1Char(' '), -2, -2).toInt(), type);
     }
 
@@ -580,6 +604,7 @@ private slots:
                 told = done;
                 return true;
             });
+            QVERIFY(!QFileInfo::exists(scratch.path())); // gone once copied, not left to the end
         }
         QCOMPARE(test::fileBytes(target), bytes);
         QCOMPARE(told, qint64(bytes.size()));

@@ -19,11 +19,15 @@
 #include "quickreports/frmpdfmaps.h"
 #include "quickreports/frmquick.h"
 #include "quickreports/quickreportsinstall.h"
+#include "quickreports/quicktopics.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "search/frmdataset02.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
+#include "shell/documentwindow.h"
+#include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/searchstate.h"
@@ -47,23 +51,6 @@ template <typename W> int shownWindows()
     return count;
 }
 
-// Opens the nodes along the path ("Geography > United States") and clicks the last, as the
-// user does; false when it is not there.
-bool clickNode(SSTree& tree, const QString& path)
-{
-    const QStringList captions = path.split(QStringLiteral(" > "));
-    for (int i = 1; i < captions.size(); ++i)
-        if (TreeNode* parent = test::nodeAt(*tree.Nodes(), captions.mid(0, i).join(QStringLiteral(" > "))))
-            parent->setExpanded(true);
-    TreeNode* node = test::nodeAt(*tree.Nodes(), path);
-    if (!node)
-        return false;
-    test::settle();
-    tree.scrollTo(tree.Nodes()->indexOf(node));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tree.Nodes()->indexOf(node)).center());
-    return tree.SelectedItem() == node;
-}
-
 // The prompts shown from `from` on.
 QStringList promptsSince(qsizetype from)
 {
@@ -72,6 +59,37 @@ QStringList promptsSince(qsizetype from)
     for (qsizetype i = from; i < shown.size(); ++i)
         prompts << shown.at(i).prompt;
     return prompts;
+}
+
+// Every box shown from `from` on, as "title: text".
+QStringList boxesSince(qsizetype from)
+{
+    QStringList boxes;
+    const auto& shown = DialogResponder::instance().shown();
+    for (qsizetype i = from; i < shown.size(); ++i)
+        boxes << shown.at(i).title + QStringLiteral(": ") + shown.at(i).prompt;
+    return boxes;
+}
+
+// Garbles the middle third of the file, as damage in one place of a disc does.
+bool garble(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(file.size() / 3) &&
+           file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0;
+}
+
+// Cuts the file to half its length, as a copy that stopped half-way leaves it.
+bool truncate(const QString& path)
+{
+    QFile file(path);
+    return file.resize(file.size() / 2);
+}
+
+void chooseTopic(frmQuick& quick, int topic)
+{
+    quick.cboTopics->setCurrentIndex(topic);
+    emit quick.cboTopics->activated(topic);
 }
 
 void addFaults(const char* file, const char* table, const char* column, const char* textColumn)
@@ -218,9 +236,11 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
-    // A damaged help database is said once, at start-up: Search, opened from its menu, looks up
-    // its descriptions without saying it again.
-    void damagedHelpFileIsSaidOnce_data()
+    // A damaged help database is named at start-up; what needs it says so where it is used, once
+    // a use: help asked for (What's This?, Search's Help), Search and PDF Maps as they open (their
+    // pages, not again at each file or area), and the pages of the Information and Help menus,
+    // which open no blank window.
+    void damagedHelpFileIsSaidWhereUsed_data()
     {
         QTest::addColumn<QString>("installDir");
         QTest::addColumn<QString>("keyword");
@@ -230,7 +250,7 @@ private slots:
         QTest::newRow("first edition, pages table gone") << "" << "MAX" << "HelpFile.mdb" << int(DictionaryFault::TableMissing);
         QTest::newRow("zip-code edition, garbled") << "Nelbo02/" << "RADUVOZU" << "HelpFileZ.mdb" << -1;
     }
-    void damagedHelpFileIsSaidOnce()
+    void damagedHelpFileIsSaidWhereUsed()
     {
         QFETCH(QString, installDir);
         QFETCH(QString, keyword);
@@ -239,10 +259,7 @@ private slots:
         m_disc = std::make_unique<test::DiscCopy>(installDir);
         const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
         if (fault < 0) {
-            QFile garbled(path);
-            QVERIFY(garbled.open(QIODevice::ReadWrite));
-            QVERIFY(garbled.seek(garbled.size() / 3));
-            QVERIFY(garbled.write(QByteArray(int(garbled.size() / 3), '\x5a')) > 0);
+            QVERIFY(garble(path));
         } else {
             QVERIFY(test::writeDamagedDictionary(path, DictionaryFault(fault), QStringLiteral("HTMLFile") +
                                                      (file.endsWith(QLatin1String("Z.mdb")) ? QStringLiteral("Z") : QString()), {}));
@@ -250,13 +267,236 @@ private slots:
         m_disc->startAs(QStringLiteral("nelbo02"), keyword);
         QVERIFY(LoadMainForm());
         MainForm().show();
-        QCOMPARE(promptsSince(0).size(), 1);
-        QVERIFY2(promptsSince(0).first().contains(file), qPrintable(promptsSince(0).first()));
+        QCOMPARE(boxesSince(0).size(), 1);
+        QVERIFY2(boxesSince(0).first().startsWith(QStringLiteral("Damaged disc: ")) && boxesSince(0).first().contains(file),
+                 qPrintable(boxesSince(0).first()));
+        const QString why = DamagedFileText(file);
+        QVERIFY2(why.contains(file), qPrintable(why));
+        auto saysOnce = [&](qsizetype from, const QString& what) {
+            const QStringList said = boxesSince(from);
+            return said == QStringList{QStringLiteral("Damaged disc: ") + what + QStringLiteral(" cannot be shown.\r\n\r\n") + why};
+        };
+
+        // What's This? on a start button.
+        frmMain& form = MainForm();
+        QTest::mousePress(form.cmdMain(1), Qt::RightButton, {}, QPoint(5, 5));
+        NELBO_TRY_VERIFY(form.mnuWhat()->isVisible());
+        form.mnuWhat()->hide();
+        form.mnuWhat()->actions().first()->trigger();
+        QVERIFY2(saysOnce(1, QStringLiteral("Help")), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
 
         childWindows().showSearch = [] { ShowDataSet02(); };
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
-        QVERIFY(DataSet02Window() && DataSet02Window()->isVisible());
-        QVERIFY2(promptsSince(1).isEmpty(), qPrintable(promptsSince(1).join(QLatin1Char('/'))));
+        frmDataSet02* search = DataSet02Window();
+        QVERIFY(search && search->isVisible());
+        QVERIFY2(saysOnce(2, QStringLiteral("File descriptions")), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+        // Its files, each clicked, say nothing more.
+        SSTree& files = *search->ssFileNames;
+        QVERIFY(files.Nodes()->Count() > 0);
+        for (int i = 1; i <= std::min(3, files.Nodes()->Count()); ++i) {
+            const QModelIndex index = files.Nodes()->indexOf(files.Nodes()->Item(i));
+            test::settle();
+            files.scrollTo(index);
+            QTest::mouseClick(files.viewport(), Qt::LeftButton, {},
+                              files.visualRect(index).intersected(files.viewport()->rect()).center());
+            QCOMPARE(files.SelectedItem(), files.Nodes()->Item(i));
+        }
+        QVERIFY2(boxesSince(3).isEmpty(), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
+
+        QTest::mouseClick(search->cmdDataSet[4], Qt::LeftButton);
+        QVERIFY2(saysOnce(3, QStringLiteral("Help")), qPrintable(boxesSince(3).join(QLatin1Char('/'))));
+
+        // PDF Maps as they open, and not again at an area's map.
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2))->trigger();
+        frmPDFMaps* maps = PDFMapsWindow();
+        QVERIFY(maps);
+        QVERIFY2(saysOnce(4, QStringLiteral("The maps and notes of areas")), qPrintable(boxesSince(4).join(QLatin1Char('/'))));
+        QVERIFY(test::clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
+        QVERIFY2(boxesSince(5).isEmpty(), qPrintable(boxesSince(5).join(QLatin1Char('/'))));
+
+        MainForm().menuEntry(QStringLiteral("mnuIAboutTollaby"))->trigger();
+        QVERIFY2(saysOnce(5, QStringLiteral("The page \"%1\"").arg(AboutEditionTitle())),
+                 qPrintable(boxesSince(5).join(QLatin1Char('/'))));
+        MainForm().menuEntry(QStringLiteral("mnuIFAQ"))->trigger();
+        QVERIFY2(saysOnce(6, QStringLiteral("The page \"Frequently Asked Questions\"")),
+                 qPrintable(boxesSince(6).join(QLatin1Char('/'))));
+        QVERIFY(!Footnote().form() || !Footnote().form()->isVisible());
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // Without the disc's quick-report database there are no quick reports: their menu entry says
+    // why, as start-up did, in one box, and opens no window.
+    void quickReportsWithoutTheirDatabase_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("missing") << "missing" << "Missing file";
+        QTest::newRow("garbled") << "garbled" << "Damaged disc";
+        QTest::newRow("without the table GeoRpt") << "table" << "Damaged disc";
+    }
+    void quickReportsWithoutTheirDatabase()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, title);
+        m_disc = std::make_unique<test::DiscCopy>();
+        const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/QuickRpt.mdb");
+        if (damage == QLatin1String("missing"))
+            QVERIFY(QFile::remove(path));
+        else if (damage == QLatin1String("garbled"))
+            QVERIFY(garble(path));
+        else
+            QVERIFY(test::writeDamagedDictionary(path, DictionaryFault::TableMissing, QStringLiteral("GeoRpt"), {}));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QCOMPARE(boxesSince(0).size(), 1);
+        QVERIFY2(boxesSince(0).first().startsWith(title + QStringLiteral(": ")) &&
+                     boxesSince(0).first().contains(QStringLiteral("QuickRpt.mdb")),
+                 qPrintable(boxesSince(0).first()));
+
+        QAction* entry = MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0));
+        entry->trigger();
+        test::settle();
+        QCOMPARE(boxesSince(1), QStringList{title + QStringLiteral(": Quick Reports cannot be shown.\r\n\r\n") +
+                                            DamagedFileText(QStringLiteral("QuickRpt.mdb"))});
+        QVERIFY(!QuickReportsWindow());
+        QVERIFY(entry->isEnabled());
+        QVERIFY(!MainForm().picMain()->isHidden()); // the start panel, as before
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A report whose data file cannot be read says why, in one box; Get Report and Detach Report
+    // go off, so that no second box calls the node's data not yet available.
+    void aFillThatFailsSaysWhyOnce_data()
+    {
+        QTest::addColumn<QString>("file"); // in the data folder
+        QTest::addColumn<bool>("missing"); // else cut short
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("node");
+        const QString iowa = QStringLiteral("Geography (Tollaby) > United States > States > Iowa");
+        QTest::newRow("area report, census file missing") << "Sector00/TL0200A1.mdb" << true << 0 << iowa;
+        QTest::newRow("area report, census file cut short") << "Sector00/TL0200A1.mdb" << false << 0 << iowa;
+        QTest::newRow("owners' area report, file cut short")
+            << "GRN/GR0200A1.mdb" << false << 1 << "Geography (Grennick) > United States";
+        QTest::newRow("industry report, census file cut short")
+            << "Sector00/TL0200A1.mdb" << false << 2 << "NAICS Industry (Tollaby) > 21 Mining";
+        QTest::newRow("product report, file cut short")
+            << "Sector00/TL0200SL1.mdb" << false << 4 << QuickTopics().at(4).text + QStringLiteral(" > 22 Utilities");
+    }
+    void aFillThatFailsSaysWhyOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, missing);
+        QFETCH(int, topic);
+        QFETCH(QString, node);
+        m_disc = std::make_unique<test::DiscCopy>();
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        // The data folder as the disc's, but for the one file.
+        const test::TempFolder data;
+        for (const QString& folder : {QStringLiteral("Sector00"), QStringLiteral("GRN")}) {
+            QDir().mkpath(data.file(folder));
+            for (const QString& name : QDir(DataPath + folder).entryList(QDir::Files))
+                QVERIFY(QFile::link(DataPath + folder + QLatin1Char('/') + name, data.file(folder + QLatin1Char('/') + name)));
+        }
+        QVERIFY(QFile::remove(data.file(file)));
+        if (!missing)
+            QVERIFY(QFile::copy(DataPath + file, data.file(file)) &&
+                    QFile::setPermissions(data.file(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                    truncate(data.file(file)));
+        const QString dataPath = std::exchange(DataPath, data.path() + QLatin1Char('/'));
+        const auto back = qScopeGuard([dataPath] { DataPath = dataPath; });
+
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        chooseTopic(*quick, topic);
+        // The disc asked for, for a file that is not there, is not at hand.
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{false, vbCancel, {}, {}}; });
+        QVERIFY(test::clickNode(*quick->TreeList, node));
+        // As the file's open, or its first rows, find it: a Jet file is read whole as it opens.
+        const QStringList said = boxesSince(0);
+        QCOMPARE(said.size(), 1);
+        const QString path = data.file(file);
+        const bool notThere = said.first().startsWith(QStringLiteral("File not found.: Can't find: ") + path +
+                                                      QStringLiteral("\r\nPlease insert CD number: "));
+        const bool notOpened = said.first().startsWith(path + QStringLiteral(" can't be opened: ") + path +
+                                                       QStringLiteral(" can't be opened.\r\n\r\n"));
+        const bool notRead = said.first().startsWith(QStringLiteral("Damaged disc: The report cannot be shown.\r\n\r\n"
+                                                                    "The disc looks damaged: ") +
+                                                     QFileInfo(file).fileName() + QStringLiteral(" cannot be read. "));
+        QVERIFY2(missing ? notThere : notOpened || notRead, qPrintable(said.first()));
+        QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QVERIFY2(boxesSince(1).isEmpty(), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // Names that a report looks up in a dictionary that could not be read show their codes, and
+    // the window says so at the first report that needs them, not again at the next.
+    void namesWithoutTheirDictionary_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("codeColumn");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("table"); // the dictionary's table, gone from it; none: the file cut short
+        const QString states = QStringLiteral("Geography (Tollaby) > United States > States > ");
+        QTest::newRow("industries") << "DD_NAICS2002.mdb" << 0 << QStringList{states + "Iowa", states + "Ohio"} << "GeoRpt"
+                                    << "NAICSDesc" << "NAICS2002" << "Industry names" << "";
+        const QString utilities = QuickTopics().at(4).text + QStringLiteral(" > 22 Utilities");
+        QTest::newRow("products") << "DD_PRODSERV.mdb" << 4 << QStringList{utilities, utilities + " > 221 Utilities"}
+                                  << "ProdIndRpt" << "Desc" << "Code" << "Product names" << "DD_PRODSERV";
+        const QString grennick = QStringLiteral("Geography (Grennick) > United States");
+        QTest::newRow("race groups") << "DD_VALIDVAL.mdb" << 1 << QStringList{grennick, grennick + " > States > Iowa"} << "GeoGRNRpt"
+                                     << "RACE_GROUP" << "" << "Race groups" << "DD_VALIDVAL";
+        const QString mining = QStringLiteral("NAICS Industry (Tollaby) > 21 Mining");
+        QTest::newRow("areas") << "DD_GEOREF.mdb" << 2 << QStringList{mining, mining + " > 211 Oil and gas extraction"}
+                               << "IndSmallRpt" << "GEOGRAPHY" << "" << "Area names" << "";
+    }
+    void namesWithoutTheirDictionary()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, topic);
+        QFETCH(QStringList, nodes);
+        QFETCH(QString, report);
+        QFETCH(QString, column);
+        QFETCH(QString, codeColumn);
+        QFETCH(QString, names);
+        QFETCH(QString, table);
+        m_disc = std::make_unique<test::DiscCopy>();
+        const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
+        QVERIFY(table.isEmpty() ? truncate(path) : test::writeDamagedDictionary(path, DictionaryFault::TableMissing, table, {}));
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QCOMPARE(boxesSince(0).size(), 1);
+        QVERIFY2(boxesSince(0).first().contains(file), qPrintable(boxesSince(0).first()));
+
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        chooseTopic(*quick, topic);
+        QVERIFY2(boxesSince(1).isEmpty(), qPrintable(boxesSince(1).join(QLatin1Char('/'))));
+        QVERIFY(test::clickNode(*quick->TreeList, nodes.first()));
+        QCOMPARE(boxesSince(1), QStringList{QStringLiteral("Damaged disc: Some names cannot be shown: the report shows "
+                                                           "their codes instead.\r\n\r\n") +
+                                            names + QStringLiteral(": ") + DamagedFileText(file)});
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QVERIFY(quick->fillState().RowCount > 0);
+        const QStringList shown = test::reportColumn(report, column);
+        QVERIFY(!shown.contains(QString()));
+        if (!codeColumn.isEmpty())
+            QCOMPARE(shown, test::reportColumn(report, codeColumn));
+        QVERIFY(test::pageTexts(*quick->Report->pages()).contains(shown.first()));
+
+        QVERIFY(test::clickNode(*quick->TreeList, nodes.last()));
+        QVERIFY2(boxesSince(2).isEmpty(), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
         QVERIFY(responder.failures().isEmpty());
     }
 
@@ -292,7 +532,7 @@ private slots:
         MainForm().menuEntry(entry)->trigger();
         test::settle();
         if (frmQuick* quick = QuickReportsWindow()) {
-            QVERIFY(clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+            QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
             QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
         }
         QStringList said;
@@ -323,7 +563,7 @@ private slots:
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
         frmQuick* quick = QuickReportsWindow();
         QVERIFY(quick);
-        QVERIFY(clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
         QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
         QVERIFY(test::pageTexts(*quick->Report->pages()).contains(QStringLiteral("Iowa")));
         // Every other topic lists its areas or industries too.
@@ -338,7 +578,7 @@ private slots:
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 2))->trigger();
         frmPDFMaps* maps = PDFMapsWindow();
         QVERIFY(maps);
-        QVERIFY(clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QVERIFY(test::clickNode(*maps->ssDispGeo, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
         QTest::mouseClick(maps->cmdOK, Qt::LeftButton);
         QCOMPARE(maps->wbPDFMaps->LocationURL(), QStringLiteral("file:///") + MapsPath + QStringLiteral("04000US19m.pdf"));
         QCOMPARE(promptsSince(1), QStringList());

@@ -1,5 +1,6 @@
 #include "../refdata/dictfixture.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/jet/opening.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/paths.h"
 #include "refdata/datalocation.h"
@@ -400,6 +401,29 @@ private slots:
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(ProgramHelpFile)});
         QVERIFY(!HelpCSH().popup()->isVisible());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // Help asked for while the help database could not be read says why in one box, in place of
+    // nothing or of "No help Available for this item".
+    void helpWithoutItsDatabaseSaysWhy()
+    {
+        HelpDisc disc;
+        DbHelpFile->Close();
+        jet::SetOpenFailure(*DbHelpFile, QStringLiteral("The disc looks damaged: HelpFile.mdb cannot be read."));
+        DialogResponder& responder = DialogResponder::instance();
+        responder.clear();
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        const QString said = QStringLiteral("Help cannot be shown.\r\n\r\nThe disc looks damaged: HelpFile.mdb cannot be read.");
+        for (const std::function<void()>& ask : std::initializer_list<std::function<void()>>{
+                 [] { ShowContextHelp(GetHelpMapID(QStringLiteral("COLUMNS_Help"))); }, [] { ShowHelpTopic(0); }}) {
+            const qsizetype before = responder.shown().size();
+            ask();
+            QCOMPARE(responder.shown().size(), before + 1);
+            QCOMPARE(responder.shown().last().title, QStringLiteral("Damaged disc"));
+            QCOMPARE(responder.shown().last().prompt, said);
+        }
+        QVERIFY(!HelpCSH().popup() || !HelpCSH().popup()->isVisible());
+        responder.clear();
     }
 
     // F1 anywhere: the pop-up of the focused control, or of the nearest control around it that

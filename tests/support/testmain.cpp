@@ -104,6 +104,8 @@ ChildRun::ChildRun(const char* variable_, int (*run_)(int, char**)) : variable(v
 int main(int argc, char** argv)
 {
     using namespace nelbo::test;
+    if (!preloadRunHasItsLibrary())
+        return 1;
     for (const ChildRun* child : childRuns())
         if (qEnvironmentVariableIsSet(child->variable))
             return child->run(argc, argv);

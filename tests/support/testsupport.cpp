@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
+#include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 
 namespace nelbo::test {
@@ -94,19 +97,64 @@ QString jetcsvProgram()
     return QStringLiteral(NELBO_JETCSV);
 }
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments)
+namespace {
+
+// An argument as a shell would need it, so that a path with a space reads as one.
+QString shownArgument(const QString& argument)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=,+@%-]+$"));
+    if (plain.match(argument).hasMatch())
+        return argument;
+    return QLatin1Char('\'') + QString(argument).replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
+{
+    return list.isEmpty() ? item : list + separator + item;
+}
+
+} // namespace
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& awaited)
 {
     ProgramRun run;
-    run.command = QStringList(QStringList{program} + arguments).join(QLatin1Char(' '));
+    QStringList shown{shownArgument(program)};
+    for (const QString& argument : arguments)
+        shown << shownArgument(argument);
+    run.command = shown.join(QLatin1Char(' '));
+    run.awaited = awaited.isEmpty() ? QStringLiteral("the end of a run") : awaited;
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(-1)) {
         run.ending = QStringLiteral("could not start: ") + process.errorString();
         return run;
     }
-    process.waitForFinished(-1);
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
+    // CTest's limit ends the test and the run together, and shows only what the test printed: a
+    // wait that grows long says what it waits for and what the run printed so far, and passes on
+    // what the run prints from then on (its own long waits say what they wait for).
+    QElapsedTimer waited;
+    waited.start();
+    qsizetype forwardedOutput = -1, forwardedErrors = -1;
+    const auto forward = [](const QByteArray& text, qsizetype& from) {
+        std::fwrite(text.constData() + from, 1, size_t(text.size() - from), stderr);
+        std::fflush(stderr);
+        from = text.size();
+    };
+    bool running = true;
+    while (running) {
+        running = !process.waitForFinished(1000) && process.state() != QProcess::NotRunning;
+        run.output += process.readAllStandardOutput();
+        run.errors += process.readAllStandardError();
+        if (forwardedOutput < 0 && running && waited.elapsed() > 60'000) {
+            qWarning("still waiting, after a minute, for %s: %s; what it printed so far follows, and what it prints "
+                     "from now on", qPrintable(run.awaited), qPrintable(run.command));
+            forwardedOutput = forwardedErrors = 0;
+        }
+        if (forwardedOutput >= 0) {
+            forward(run.output, forwardedOutput);
+            forward(run.errors, forwardedErrors);
+        }
+    }
     if (process.exitStatus() == QProcess::NormalExit) {
         run.exitCode = process.exitCode();
         run.ending = QStringLiteral("exit code %1").arg(run.exitCode);
@@ -118,32 +166,66 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments)
 
 bool preloaded(const char* library)
 {
-    return qgetenv("LD_PRELOAD").split(' ').contains(library);
+    // Whatever name the loader found it by: the same file is the same library.
+    void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+bool preloadRunHasItsLibrary()
+{
+    const QByteArray library = qgetenv(preloadRunVariable);
+    if (library.isEmpty() || preloaded(library.constData()))
+        return true;
+    std::fprintf(stderr,
+                 "FAIL!  : this run was started to run a test with %s preloaded, and the loader did not load it "
+                 "(LD_PRELOAD=%s, LD_LIBRARY_PATH=%s): the run stops here\n",
+                 library.constData(), qgetenv("LD_PRELOAD").constData(), qgetenv("LD_LIBRARY_PATH").constData());
+    return false;
 }
 
 void passInRunPreloading(const char* library)
 {
-    const auto joined = [](const QByteArray& list, char separator, const QByteArray& item) {
-        return list.isEmpty() ? item : list + separator + item;
-    };
-    const ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', library));
-    // It comes before the sanitizers' runtime, which must then not insist on being first.
-    const ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
     const QByteArray row = QTest::currentDataTag() ? QByteArray(QTest::currentDataTag()) : QByteArray();
     const QByteArray function = QTest::currentTestFunction();
-    const ProgramRun run = runProgram(QCoreApplication::applicationFilePath(),
-                                      {QString::fromLocal8Bit(row.isEmpty() ? function : function + ':' + row)});
+    const QByteArray test = function + '(' + row + ')';
+    if (qgetenv(preloadRunVariable) == library)
+        QFAIL(qPrintable(QStringLiteral("this run already has %1 preloaded, yet %2 asked to run again under it")
+                             .arg(QString::fromLocal8Bit(library), QString::fromLatin1(test))));
+    // The loader splits LD_PRELOAD at spaces and colons, with no escape for either, so the
+    // library goes in by its bare name and is found through LD_LIBRARY_PATH (split at colons and
+    // semicolons alone), in a private folder holding only a link to it: the checkout's path,
+    // whatever it holds, is in neither.
+    const TempFolder links;
+    const QFileInfo file(QString::fromLocal8Bit(library));
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const QByteArray folder = QFile::encodeName(links.path());
+    QVERIFY2(!name.contains(' ') && !name.contains(':') && !folder.contains(':') && !folder.contains(';'),
+             qPrintable(QStringLiteral("%1 cannot be preloaded from %2: a loader's list cannot hold the name")
+                            .arg(file.fileName(), links.path())));
+    QVERIFY2(QFile::link(file.absoluteFilePath(), links.file(file.fileName())),
+             qPrintable(QStringLiteral("cannot link %1 into %2").arg(file.absoluteFilePath(), links.path())));
+    const ScopedEnvironment marked(preloadRunVariable, library);
+    const ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', name));
+    const ScopedEnvironment search("LD_LIBRARY_PATH", joined(qgetenv("LD_LIBRARY_PATH"), ':', folder));
+    // It comes before the sanitizers' runtime, which must then not insist on being first.
+    const ScopedEnvironment sanitizer("ASAN_OPTIONS", joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
+    const ProgramRun run =
+        runProgram(QCoreApplication::applicationFilePath(), {QString::fromLocal8Bit(row.isEmpty() ? function : function + ':' + row)},
+                   QStringLiteral("a run of this test of its own, with %1 preloaded, to pass %2")
+                       .arg(QString::fromLocal8Bit(library), QString::fromLatin1(test)));
     bool passes = false;
     for (const QByteArray& line : run.output.split('\n'))
-        passes = passes || (line.startsWith("PASS   : ") && line.endsWith("::" + function + '(' + row + ')'));
+        passes = passes || (line.startsWith("PASS   : ") && line.endsWith("::" + test));
     if (run.exitCode != 0 || !passes)
         QTest::qFail(qPrintable(run.report()), __FILE__, __LINE__);
 }
 
 QString ProgramRun::report() const
 {
-    return QStringLiteral("%1: %2\n--- its output:\n%3--- its errors:\n%4")
-        .arg(command, ending, QString::fromLocal8Bit(output), QString::fromLocal8Bit(errors));
+    return QStringLiteral("waited for %1: %2\nwhich ended: %3\n--- its output:\n%4--- its errors:\n%5")
+        .arg(awaited, command, ending, QString::fromLocal8Bit(output), QString::fromLocal8Bit(errors));
 }
 
 QString sampleDisc()

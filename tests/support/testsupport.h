@@ -74,9 +74,12 @@ QString mkdiscProgram();
 QString jetcsvProgram();
 
 // A program run to its end, however long a loaded machine takes: the test's own time limit
-// bounds the wait, never a fixed one of its own.
+// bounds the wait, never a fixed one of its own. `awaited` says what the run is waited for (by
+// default its end); a wait past a minute says so, with what the run printed, and passes on
+// what it prints from then on, so that a test that CTest stops names what it waited for.
 struct ProgramRun {
-    QString command;   // the program and its arguments
+    QString awaited;   // what the run was waited for
+    QString command;   // the program and its arguments, quoted as a shell would need them
     int exitCode = -1; // -1 when it could not start or did not exit normally
     QString ending;    // how it ended: "exit code 1", "crashed", "could not start: ..."
     QByteArray output; // its standard output
@@ -84,14 +87,21 @@ struct ProgramRun {
     // All of the above: the message for a check of the run.
     QString report() const;
 };
-ProgramRun runProgram(const QString& program, const QStringList& arguments);
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& awaited = {});
 
 // A library that stands in for calls of the C library (support/syncwatch.c, fulldisk.c) works
-// only when loaded from a process's start. Whether this run has `library` preloaded; if not,
+// only when loaded from a process's start. Whether this process has `library` loaded; if not,
 // passInRunPreloading runs the current test function (and row) again in a run of this test of
-// its own that preloads it, and fails the test unless that run passes it.
+// its own that preloads it (and every process that run starts), and fails the test unless that
+// run passes it. Such a run that finds its library not loaded fails at once, before any test
+// (preloadRunHasItsLibrary, which the test main asks first); one that has it never runs again.
 bool preloaded(const char* library);
 void passInRunPreloading(const char* library);
+// Marks such a run, and every process it starts: the library that the run is to have loaded.
+inline constexpr char preloadRunVariable[] = "NELBO_TEST_PRELOAD_RUN";
+// False, having said why on standard error, in a run that passInRunPreloading started whose
+// library the loader did not load; true in any other run.
+bool preloadRunHasItsLibrary();
 
 // The sample disc's root when the build has made the disc, else empty: the folder that the
 // environment variable NELBO_DISC names (the Jet disc's, for the second run), or by default the

@@ -1,7 +1,8 @@
 #pragma once
 // Files of the sample disc that are whole but do not hold what the program reads: a table
-// gone, a column gone, or a column re-declared as a number. The damaged copy is made from the
-// disc's SQLite file and written in the disc's own form (a Jet file on the Jet disc).
+// gone, a column gone, or a column re-declared as a number; or changed otherwise. The copy is
+// made from the disc's SQLite file and written in the disc's own form (a Jet file on the Jet
+// disc).
 
 #include "filebytes.h"
 #include "testsupport.h"
@@ -36,10 +37,9 @@ inline QStringList faultStatements(DictionaryFault fault, const QString& table, 
     return {};
 }
 
-// Puts in `target` the SQLite database `source` with the fault made, as a Jet file when the
-// target is one.
-inline bool writeDamagedCopy(const QString& source, const QString& target, DictionaryFault fault, const QString& table,
-                             const QString& column)
+// Puts in `target` the SQLite database `source` changed by the statements, as a Jet file when
+// the target is one.
+inline bool writeChangedCopy(const QString& source, const QString& target, const QStringList& statements)
 {
     TempFolder scratch;
     const QString staged = scratch.file(QStringLiteral("staged.sqlite"));
@@ -48,7 +48,7 @@ inline bool writeDamagedCopy(const QString& source, const QString& target, Dicti
     const bool jetDisc = !fileBytes(target).startsWith("SQLite format 3");
     sqlite3* db = jet::openSqliteHandle(staged, false);
     try {
-        for (const QString& statement : faultStatements(fault, table, column))
+        for (const QString& statement : statements)
             jet::exec(db, statement);
         sqlite3_close_v2(db);
         db = nullptr;
@@ -65,13 +65,26 @@ inline bool writeDamagedCopy(const QString& source, const QString& target, Dicti
     return QFileInfo::exists(target);
 }
 
+// Puts in `target` the SQLite database `source` with the fault made, as a Jet file when the
+// target is one.
+inline bool writeDamagedCopy(const QString& source, const QString& target, DictionaryFault fault, const QString& table,
+                             const QString& column)
+{
+    return writeChangedCopy(source, target, faultStatements(fault, table, column));
+}
+
 // Puts in `target` (a dictionary of a copy of the disc) its SQLite form from the program's
-// folder with the fault made, as a Jet file when the target is one.
+// folder changed by the statements, as a Jet file when the target is one.
+inline bool writeChangedDictionary(const QString& target, const QStringList& statements)
+{
+    return writeChangedCopy(appDir() + QStringLiteral("/Auxil/") + QFileInfo(target).fileName(), target, statements);
+}
+
+// The same with the fault made.
 inline bool writeDamagedDictionary(const QString& target, DictionaryFault fault, const QString& table,
                                    const QString& column)
 {
-    return writeDamagedCopy(appDir() + QStringLiteral("/Auxil/") + QFileInfo(target).fileName(), target, fault, table,
-                            column);
+    return writeChangedDictionary(target, faultStatements(fault, table, column));
 }
 
 } // namespace nelbo::test

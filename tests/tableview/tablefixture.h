@@ -174,11 +174,12 @@ inline void waitOutTheMomentAfterJobs()
 // cleanupTestCase.
 class TableWindowFixture {
 public:
-    bool load()
+    // `change` changes the copy of the disc's Auxil folder first (loadSampleReferenceData).
+    bool load(const std::function<bool(const QString& auxil)>& change = {})
     {
         m_folder = std::make_unique<TempFolder>();
         ShellRecorder quiet;
-        return loadSampleReferenceData(*m_folder, Edition::First);
+        return loadSampleReferenceData(*m_folder, Edition::First, change);
     }
     void start()
     {

@@ -26,9 +26,9 @@ namespace {
 const QString Table = QStringLiteral("TL0200A1");
 constexpr long Rows = 600;
 
-// The first rows of the sample table as a Jet file whose GEO_ID is a memo: the last row's holds
-// many lines, which the cache keeps on pages of their own.
-bool writeTable(const QString& file)
+// The first rows of the sample table as a Jet file whose GEO_ID is a memo: that of the row
+// `longRow` (the last unless given) holds many lines, which the cache keeps on pages of their own.
+bool writeTable(const QString& file, long longRow = Rows - 1)
 {
     jet::ConnectionPtr sample = jet::Connection::create();
     sample->Open(sampleDataFile(Table), jet::adModeRead);
@@ -48,7 +48,7 @@ bool writeTable(const QString& file)
     for (long r = 0; r < Rows && !source->EOF(); ++r, source->MoveNext()) {
         QVariantList values;
         for (int c = 0; c < source->fieldCount(); ++c)
-            values << (r == Rows - 1 && columns[c].name == QLatin1String("GEO_ID") ? lines.join(QLatin1Char('\n'))
+            values << (r == longRow && columns[c].name == QLatin1String("GEO_ID") ? lines.join(QLatin1Char('\n'))
                                                                                    : source->value(c));
         writer.addRow(table, values);
     }
@@ -158,8 +158,9 @@ private slots:
     void cleanup() { QCOMPARE(m_fixture.finish(), QStringList()); }
     void cleanupTestCase() { m_fixture.unload(); }
 
-    // Damaged before the table is opened: a page of its rows is read again from the Jet file at
-    // the open, unseen; a page of the long code shows that row's cells as errors and says why.
+    // Damaged before the table is opened, anywhere in a page: a page of its rows is read again
+    // from the Jet file at the open, unseen; a page of the long code shows that row's cells as
+    // errors and says why.
     void damagedBeforeTheOpen_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -172,9 +173,11 @@ private slots:
         CacheDamage cache(jet::jetCacheFile(m_file));
         const QList<qint64> pages = cache.pages(Table, kind.constData());
         QVERIFY(pages.size() >= 3);
-        for (const qint64 page : pages) {
-            const QString where = QStringLiteral("page %1: ").arg(page);
-            QVERIFY(cache.put(page));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const qint64 page = pages[i];
+            const PagePart part = nthPagePart(i);
+            const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
+            QVERIFY(cache.put(page, part));
             const qsizetype said = errorsNamingTheFile();
             QPointer<frmGridView> w = open();
             QVERIFY2(w && !w->Cancelled(), qPrintable(where + m_fixture.shell().descriptions.join(QLatin1Char('/'))));
@@ -188,6 +191,32 @@ private slots:
             closeWindow(w);
             QVERIFY(cache.put());
         }
+    }
+
+    // A first row that cannot be read, damaged before the open: the open says so in one
+    // message box naming the file, though the window binds and paints the rows twice.
+    void oneBoxAtTheOpen()
+    {
+        const TempFolder folder;
+        const QString file = folder.file(Table + QStringLiteral(".mdb"));
+        QVERIFY(writeTable(file, 0));
+        InstallShellHooks(); // errors in message boxes, as the program shows them
+        DialogResponder& responder = DialogResponder::instance();
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        CacheDamage cache(jet::jetCacheFile(file));
+        const QList<qint64> pages = cache.pages(Table, "overflow");
+        QVERIFY(!pages.isEmpty());
+        QVERIFY(cache.put(pages.first()));
+        QPointer<frmGridView> w = openSampleWindow(file);
+        settle();
+        QVERIFY(w && !w->Cancelled());
+        QVERIFY(shownAsErrors(shownRow(*w, 0)));
+        closeWindow(w);
+        QStringList boxes;
+        for (const DialogResponder::Shown& box : responder.shown())
+            boxes << box.prompt;
+        QCOMPARE(boxes.filter(file).size(), 1);
+        QCOMPARE(boxes.size(), 1);
     }
 
     // Damaged while the table is open: going to the rows that were not read yet shows them as

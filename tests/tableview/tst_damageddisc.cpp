@@ -6,17 +6,20 @@
 #include "../shell/discfixture.h"
 #include "dictionarydamage.h"
 #include "filebytes.h"
+#include "jetfiledamage.h"
 #include "testsupport.h"
 
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
 #include "refdata/datafile.h"
+#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "refdata/georecs.h"
 #include "refdata/lookups.h"
 #include "shell/childwindows.h"
+#include "shell/documentwindow.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
@@ -35,8 +38,9 @@ using namespace nelbo;
 
 namespace {
 
-// Whole files made unreadable, and readable files without what the program reads.
-enum class Damage { Empty, Random, Truncated, TableMissing, ColumnMissing, ColumnRetyped };
+// Whole files made unreadable, files with some of their pages overwritten, and
+// readable files without what the program reads.
+enum class Damage { Empty, Random, Truncated, RowPagesOverwritten, TableMissing, ColumnMissing, ColumnRetyped };
 
 // Each dictionary of the first edition with a table the program reads, a column it reads there,
 // and a text column there that it reads as text.
@@ -77,9 +81,46 @@ const QStringList tables = {"Sector00/TL0200A1.mdb", "Sector00/TL0200C1.mdb", "S
                             "Sector31/TL0231I5.mdb", "Sector31/TL0231I8.mdb"};
 constexpr int comparedRows = 40;
 
+// Every third page of a SQLite file from its second, its first (the schema) kept, overwritten with noise.
+bool overwriteSqlitePages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = file.read(18);
+    int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+    if (pageSize == 1)
+        pageSize = 65536;
+    QRandomGenerator generator(29);
+    for (qint64 page = 2; page * pageSize <= file.size(); page += 3) {
+        QByteArray noise(pageSize, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(generator.generate());
+        if (!file.seek((page - 1) * pageSize) || file.write(noise) != pageSize)
+            return false;
+    }
+    return true;
+}
+
+// Every third data page of the Jet file's table overwritten with noise; every third page of a
+// SQLite file.
+bool overwriteRowPages(const QString& path, const QString& table)
+{
+    if (test::fileBytes(path).startsWith("SQLite format 3"))
+        return overwriteSqlitePages(path);
+    const test::JetFileDamage file(path);
+    const QList<qint64> pages = file.pages(test::JetFileDamage::DataPage, file.definitionPage(table));
+    QList<test::Overwrite> overwrites;
+    for (qsizetype i = 0; i < pages.size(); i += 3)
+        overwrites.append({pages[i], 0, file.pageSize(), test::Fill::Noise});
+    return !overwrites.isEmpty() && file.put(overwrites);
+}
+
 bool damage(const QString& path, Damage how, const DictionaryParts& parts)
 {
     switch (how) {
+    case Damage::RowPagesOverwritten:
+        return overwriteRowPages(path, QLatin1String(parts.table));
     case Damage::TableMissing:
         return test::writeDamagedDictionary(path, test::DictionaryFault::TableMissing, QLatin1String(parts.table), {});
     case Damage::ColumnMissing:
@@ -242,9 +283,17 @@ private slots:
             {Damage::TableMissing, "without its table"},
             {Damage::ColumnMissing, "without a column"},
             {Damage::ColumnRetyped, "with text as numbers"}};
-        for (int d = 0; d < int(std::size(dictionaries)); ++d)
+        for (int d = 0; d < int(std::size(dictionaries)); ++d) {
             for (const auto& [how, name] : damages)
                 QTest::addRow("%s %s", dictionaries[d].file, name) << d << int(how);
+            // Some pages overwritten, the rest whole: a Jet file reads short unless its pages are
+            // checked, and a SQLite file fails only where a query meets them (through links too).
+            const test::JetFileDamage file(m_disc->dataRoot() + QStringLiteral("Auxil/") + QLatin1String(dictionaries[d].file));
+            if (!file.isJet() ||
+                !file.pages(test::JetFileDamage::DataPage, file.definitionPage(QLatin1String(dictionaries[d].table))).isEmpty())
+                QTest::addRow("%s with every third page of rows overwritten", dictionaries[d].file)
+                    << d << int(Damage::RowPagesOverwritten);
+        }
     }
     void damagedDictionary()
     {
@@ -355,6 +404,80 @@ private slots:
         const bool opens = test::DictionaryFault(fault) == test::DictionaryFault::ColumnRetyped;
         QCOMPARE(bool(window), opens);
         QCOMPARE(gridWindows(), opens ? 1 : 0);
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A right-click on a cell or heading whose explanation lies in an unreadable dictionary
+    // says so once, and shows no document window, blank or left over.
+    void explainingWithoutItsDictionarySaysWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a heading's page") << "HelpFile.mdb" << "Sector00/TL0200A1.mdb" << "RCPTOT" << true
+                                          << "The page \"Field: RCPTOT\"";
+        QTest::newRow("a footnote") << "DD_FOOTNOTES.mdb" << "Sector31/TL0231I5.mdb" << "FOOTID" << false << "The footnote";
+        QTest::newRow("a 1997 industry") << "DD_NAICS1997.mdb" << "Sector00/TL0200C1.mdb" << "NAICS1997" << false
+                                         << "The industry's definition";
+    }
+    void explainingWithoutItsDictionarySaysWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(bool, heading);
+        QFETCH(QString, what);
+        const QString path = m_disc->dataRoot() + QStringLiteral("Auxil/") + file;
+        const QByteArray original = test::fileBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const auto put = qScopeGuard([&] { restore(path, original, modified); });
+        damage(path, Damage::Random);
+        responder.answerButton(vbOK);
+        QVERIFY(start());
+        QCOMPARE(responder.shown().size(), 1);
+        const QString why = DamagedFileText(file);
+        QVERIFY2(why.contains(file), qPrintable(why));
+
+        responder.answerAnyWith([](const DialogRequest&) { return DialogReply{}; });
+        MainForm().resize(1700, 900);
+        MainForm().show();
+        CurrentFile = DataPath + table;
+        QPointer<frmGridView> window = OpenTableWindow();
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1600, 700);
+        test::settle();
+        const qsizetype opened = responder.shown().size();
+        TDBGrid& grid = *window->TDBGGridView;
+        int column = -1;
+        for (int i = 0; i < grid.Columns().Count(); ++i)
+            if (grid.Columns().Item(i).Visible() && (grid.Columns().Item(i).DataField().compare(field, Qt::CaseInsensitive) == 0 ||
+                                                     grid.Columns().Item(i).Tag().compare(field, Qt::CaseInsensitive) == 0))
+                column = i;
+        QVERIFY2(column >= 0, qPrintable(field));
+        grid.setLeftCol(column);
+        test::settle();
+        int x = 0;
+        while (x < grid.width() && grid.ColContaining(x) != column)
+            ++x;
+        int y = grid.RowTop(0) - 4;
+        for (int r = 0; !heading && r < grid.VisibleRows(); ++r)
+            if (!grid.Columns().Item(column).CellText(grid.RowBookmark(r)).isEmpty()) {
+                y = grid.RowTop(r) + 4;
+                break;
+            }
+        QVERIFY2(y > grid.RowTop(0) || heading, qPrintable(QStringLiteral("%1 rows").arg(grid.VisibleRows())));
+        const QPoint point(x + 4, y);
+        QWidget* under = grid.childAt(point);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::RightButton, {}, under->mapFrom(&grid, point));
+        test::settle();
+        QCOMPARE(responder.shown().size(), opened + 1);
+        QCOMPARE(responder.shown().last().prompt, what + QStringLiteral(" cannot be shown.\r\n\r\n") + why);
+        QCOMPARE(responder.shown().last().title, QStringLiteral("Damaged disc"));
+        QVERIFY(!Footnote().form() || !Footnote().form()->isVisible());
         QVERIFY(responder.failures().isEmpty());
     }
 

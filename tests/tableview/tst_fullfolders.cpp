@@ -4,7 +4,9 @@
 // mounting is allowed, and always on a full disk simulated below the program (support/fulldisk.c)
 // in a run of the test of its own.
 
+#include "../quickreports/quickfixture.h"
 #include "../shell/discfixture.h"
+#include "../trees/treewalk.h"
 #include "fulldisk.h"
 #include "testsupport.h"
 
@@ -17,14 +19,17 @@
 #include "refdata/datafile.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
+#include "refdata/homefolder.h"
 #include "refdata/lookups.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
+#include "shell/mainmenus.h"
 #include "shell/mainsettings.h"
 #include "shell/startup.h"
 #include "shell/statusline.h"
 #include "shell/windowlist.h"
 #include "quickreports/frmcravail.h"
+#include "quickreports/frmquick.h"
 #include "tableview/frmgridview.h"
 
 #include <QDir>
@@ -171,29 +176,6 @@ void addHomeRows()
         QTest::newRow("read-only folder") << Filling::ReadOnlyFolder << qint64(0);
 }
 
-QByteArray joined(const QByteArray& list, char separator, const QByteArray& item)
-{
-    return list.isEmpty() ? item : list + separator + item;
-}
-
-// The simulated full disk must be loaded from a process's start: its rows run again in a run
-// of the test of their own under it, and pass when that run passes them.
-void runRowUnderSimulation(const char* testClass)
-{
-    QVERIFY2(!qgetenv("LD_PRELOAD").contains(NELBO_FULLDISK_LIBRARY),
-             "the simulated full disk " NELBO_FULLDISK_LIBRARY " was preloaded, yet its switch is not found");
-    const QByteArray function = QTest::currentTestFunction();
-    const QByteArray row = QTest::currentDataTag();
-    const test::ScopedEnvironment preload("LD_PRELOAD", joined(qgetenv("LD_PRELOAD"), ' ', NELBO_FULLDISK_LIBRARY));
-    // It comes before the sanitizers' runtime, which must then not insist on being first.
-    const test::ScopedEnvironment sanitizer("ASAN_OPTIONS",
-                                            joined(qgetenv("ASAN_OPTIONS"), ':', "verify_asan_link_order=0"));
-    const test::ProgramRun run =
-        test::runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function + ':' + row)});
-    const QByteArray passed = "PASS   : " + QByteArray(testClass) + "::" + function + '(' + row + ')';
-    QVERIFY2(run.exitCode == 0 && run.output.contains(passed), qPrintable(run.report()));
-}
-
 // One way of writing into a full folder: the errno it ends with, 0 when it succeeds. `target`
 // is an empty file there, `held` one written before the folder filled.
 struct WriteCall {
@@ -301,7 +283,7 @@ private slots:
         QFETCH(FullFolder::Filling, how);
         QFETCH(qint64, room);
         if (how == FullFolder::Filling::Simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString home = m_place.file(QStringLiteral("home"));
         const FullFolder full(home, how, room);
         QVERIFY(full.isFull());
@@ -330,9 +312,57 @@ private slots:
         QVERIFY(shownWindows<frmCRAvailGeo>() == 1 && shownWindows<frmCRAvailInd>() == 1);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
 
+        // Quick Reports fill their work database in the home: without it they say so, as the
+        // home's boxes do, and open no window; with it, they report.
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        test::settle();
+        if (frmQuick* quick = QuickReportsWindow()) {
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+            QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+            QVERIFY(test::pageTexts(*quick->Report->pages()).contains(QStringLiteral("Iowa")));
+            QCOMPARE(UnreadableDictionaryText(DbQuickRpt), QString());
+        } else {
+            QVERIFY(!HomeFullText().isEmpty());
+            QCOMPARE(messages(), QStringList{HomeFullTitle() + QStringLiteral(": Quick Reports cannot be shown.\r\n\r\n") +
+                                             HomeFullText()});
+        }
+
         // The settings, in the same home, are not said again.
+        answerEveryBox();
         SaveMainSettings();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A home that fills while Quick Reports are open: a report that cannot be written there says
+    // so once, naming the home, and Get Report goes off with no second box.
+    void aReportInAHomeThatFillsSaysWhyOnce()
+    {
+        if (!simulation())
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
+        const QString home = m_place.file(QStringLiteral("filling home"));
+        const ProgramFoldersIn folders(home);
+        answerEveryBox();
+        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        frmQuick* quick = QuickReportsWindow();
+        QVERIFY(quick);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+
+        simulation()(QFile::encodeName(home).constData());
+        const auto room = qScopeGuard([] { simulation()(nullptr); });
+        QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith(QStringLiteral("Home folder full: The report cannot be shown.\r\n\r\n"
+                                                              "Your home folder is full: ")) &&
+                     messages().first().contains(home) && !messages().first().contains(QStringLiteral("Number:")),
+                 qPrintable(messages().first()));
+        QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
         QVERIFY(responder.failures().isEmpty());
     }
 
@@ -343,7 +373,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         if (test::sampleDisc() == test::appDir())
             return; // the SQLite disc needs no cache
         const QString home = m_place.file(QStringLiteral("home"));
@@ -383,7 +413,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString temp = UserTempFolder().chopped(1);
         const FullFolder full(temp, simulated);
         QVERIFY(full.isFull());
@@ -403,7 +433,7 @@ private slots:
     {
         QFETCH(bool, simulated);
         if (simulated && !simulation())
-            return runRowUnderSimulation(metaObject()->className());
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         const QString folder = m_place.file(QStringLiteral("calls"));
         const QByteArray held(3 * 4096, 'h');
         const FullFolder full(folder, simulated, {{QStringLiteral("held"), held}});

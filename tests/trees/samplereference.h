@@ -14,18 +14,23 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <functional>
+
 #include <memory>
 
 namespace nelbo::test {
 
-// Copies the disc's Auxil folder into `folder` and runs the reference data's start-up for the
-// edition on it; false without a disc.
-inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition)
+// Copies the disc's Auxil folder into `folder`, lets `change` change the copy (false: it could
+// not), and runs the reference data's start-up for the edition on it; false without a disc.
+inline bool loadSampleReferenceData(const TempFolder& folder, Edition edition,
+                                    const std::function<bool(const QString& auxil)>& change = {})
 {
     const QString root = sampleDisc();
     if (root.isEmpty())
         return false;
     const QString auxil = copyFolder(root + QStringLiteral("/Auxil"), folder.file(QStringLiteral("Auxil")), false);
+    if (change && !change(auxil))
+        return false;
     setEdition(edition, auxil);
     loadReferenceData();
     return true;

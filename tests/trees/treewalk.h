@@ -1,8 +1,10 @@
 #pragma once
-// Loads a whole tree through its loaders, and reads it back as text.
+// Loads a whole tree through its loaders, reads it back as text, and clicks its nodes.
 
+#include "platform/tree/sstree.h"
 #include "platform/tree/sstreemodel.h"
 #include "platform/win/vberror.h"
+#include "testsupport.h"
 
 #include <QStringList>
 #include <QTest>
@@ -54,6 +56,25 @@ inline TreeNode* nodeAt(const SSTreeModel& model, const QString& path)
         node = next;
     }
     return node;
+}
+
+// Opens the nodes along the path ("Geography > United States") and clicks the last, as the
+// user does; false when it is not there.
+inline bool clickNode(SSTree& tree, const QString& path)
+{
+    const QStringList captions = path.split(QStringLiteral(" > "));
+    for (int i = 1; i < captions.size(); ++i)
+        if (TreeNode* parent = nodeAt(*tree.Nodes(), captions.mid(0, i).join(QStringLiteral(" > "))))
+            parent->setExpanded(true);
+    TreeNode* node = nodeAt(*tree.Nodes(), path);
+    if (!node)
+        return false;
+    settle();
+    tree.scrollTo(tree.Nodes()->indexOf(node));
+    // A row can reach past the view's right edge (a long caption widens the column).
+    const QRect row = tree.visualRect(tree.Nodes()->indexOf(node)).intersected(tree.viewport()->rect());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+    return tree.SelectedItem() == node;
 }
 
 // Every node of the tree, depth first.

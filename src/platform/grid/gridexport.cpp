@@ -140,6 +140,14 @@ void handOn(AsideWriter<Piece>& writer, Piece& piece, const WriteProgress& progr
         stopped();
 }
 
+// Waits until the writing thread has written every piece, telling the progress as handOn does.
+template <class Piece>
+void finishWriting(AsideWriter<Piece>& writer, const WriteProgress& progress, qsizetype total)
+{
+    if (!writer.finish([&] { return !progress || progress(total, total); }))
+        stopped();
+}
+
 } // namespace
 
 void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const QString& delim, const QString& prefix,
@@ -177,7 +185,7 @@ void TDBGrid::ExportToDelimitedFile(const QString& path, int rowSelector, const 
         writeLine([&](int c, QByteArray& cell) { out.appendText(i, c, cell); });
     });
     handOn(writer, line, progress, out.rowCount(), out.rowCount());
-    writer.finish();
+    finishWriting(writer, progress, out.rowCount());
     file.commit();
 }
 
@@ -240,7 +248,7 @@ void TDBGrid::ExportToFile(const QString& path, bool append, int rowSelector, co
     });
     appendUtf8(QStringLiteral("</table>\n") + after);
     writePending();
-    writer.finish();
+    finishWriting(writer, progress, out.rowCount());
     file.commit();
 }
 

@@ -164,7 +164,6 @@ void GridModel::rebind(const jet::RecordsetPtr& clone, const std::function<void(
         }
     }
     m_pageReads = 0;
-    m_failureTold = false;
     if (change)
         change();
     resolveFields();
@@ -191,7 +190,6 @@ bool GridModel::reorder(const jet::RecordsetPtr& clone)
         marks.push_back(bookmarkAt(held.row()));
     m_clone = clone;
     m_pageReads = 0;
-    m_failureTold = false;
     dropPages();
     QModelIndexList after;
     after.reserve(before.size());

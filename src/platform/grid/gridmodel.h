@@ -35,6 +35,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Rows of a new data source: a failure to read them is told again, once. Binding the same
+    // source again, or its rows in a new order, tells nothing new.
+    void newSource() { m_failureTold = false; }
     // Structure changes, made by the grid between the model's notifications.
     void rebind(const jet::RecordsetPtr& clone, const std::function<void()>& change);
     // The same rows in a new order, read through `clone`: the views keep their state and the
@@ -106,7 +109,7 @@ private:
     mutable qint64 m_tick = 0;
     mutable qint64 m_pageReads = 0;
     quint64 m_generation = 1;
-    mutable bool m_failureTold = false; // since the rows were bound or ordered
+    mutable bool m_failureTold = false; // since the data source was set
     bool m_repaintPending = false;
 };
 

@@ -160,6 +160,7 @@ void TDBGrid::setDataView(int mode)
 void TDBGrid::setDataSource(const jet::RecordsetPtr& recordset)
 {
     m_dataSource = recordset;
+    m_model->newSource();
     ReBind();
 }
 

@@ -176,7 +176,7 @@ signals:
     // The current row or column changed (by the user, the program or a new binding).
     void RowColChange();
     // Rows of the data source could not be read (their cells show "#Error"): said once for each
-    // binding or order of the rows, after the painting that found them.
+    // data source set, after the painting that found them.
     void ReadError(long number, const QString& description);
     void HeadClick(int col);
     void FilterButtonClick(int col);

@@ -91,7 +91,8 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
 
     const bool jet = probe.format != FileFormat::SQLite;
     const bool ro = jet || readOnly || !info.isWritable();
-    // A Jet file's cache found damaged is dropped (sqliteError): the file is read again, once.
+    // A cache file found damaged on the way, the file's own or a linked file's, is dropped
+    // (sqliteError): the files are read again, once.
     for (int attempt = 1;; ++attempt) {
         QString enginePath = info.absoluteFilePath();
         CacheFilesInUse cacheFiles;
@@ -99,15 +100,26 @@ DatabasePtr openDatabase(const QString& path, bool readOnly)
             cacheFiles.add(path);
         sqlite3* handle = jet ? openJetCache(path, &enginePath) : openSqliteHandle(enginePath, ro);
         auto database = std::make_shared<Database>(handle, info.absoluteFilePath(), enginePath, ro, jet, std::move(cacheFiles));
+        const CacheDamageWatch damage;
+        const bool again = attempt == 1;
         // A file with SQLite's header but damaged inside fails here rather than at the first query.
         try {
             scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         } catch (const VbError& e) {
-            if (jet && attempt == 1 && isDamageError(e))
+            if (again && damage.seen())
                 continue;
             throw VbError(err::JetUnspecified, QStringLiteral("The file '%1' is damaged: %2").arg(path, e.description()));
         }
-        attachLinks(*database);
+        try {
+            attachLinks(*database);
+        } catch (const VbError&) {
+            if (again && damage.seen())
+                continue;
+            throw;
+        }
+        // A link whose cache was found damaged is left out, as an unreadable one is: read anew.
+        if (again && damage.seen())
+            continue;
         return database;
     }
 }

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -186,19 +187,37 @@ void CacheFilesInUse::add(const QString& jetPath)
     m_keys.append(key);
 }
 
-void trimCache(qint64 limit, const QString& keep)
+namespace {
+
+// The files of the cache folders, the partial files of imports whose process has ended removed.
+QFileInfoList cacheEntriesLeftTidy()
 {
     QFileInfoList entries;
     for (const QString& folder : cacheFolders())
-        entries += QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch part = partName().match(info.fileName());
+            if (!part.hasMatch() || !processGone(part.captured(1).toLongLong()) || !QFile::remove(info.absoluteFilePath()))
+                entries.append(info);
+        }
+    return entries;
+}
+
+// Once in a process, before its first use of the cache: the partial files that an earlier run,
+// killed, left (its imports, and the names its cache files served under) go.
+void removeLeftPartialsOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cacheEntriesLeftTidy(); });
+}
+
+} // namespace
+
+void trimCache(qint64 limit, const QString& keep)
+{
     QFileInfoList files;
     qint64 total = 0;
-    for (const QFileInfo& info : std::as_const(entries)) {
-        const QRegularExpressionMatch part = partName().match(info.fileName());
-        if (part.hasMatch()) {
-            if (processGone(part.captured(1).toLongLong()))
-                QFile::remove(info.absoluteFilePath());
-        } else if (cacheName().match(info.fileName()).hasMatch()) {
+    for (const QFileInfo& info : cacheEntriesLeftTidy()) {
+        if (cacheName().match(info.fileName()).hasMatch()) {
             files.append(info);
             total += info.size();
         }
@@ -218,6 +237,22 @@ void trimCache(qint64 limit, const QString& keep)
     }
 }
 
+namespace {
+
+// The damaged cache files this thread has met.
+thread_local quint64 damagedCacheFilesMet = 0;
+
+} // namespace
+
+CacheDamageWatch::CacheDamageWatch() : m_before(damagedCacheFilesMet)
+{
+}
+
+bool CacheDamageWatch::seen() const
+{
+    return damagedCacheFilesMet != m_before;
+}
+
 void dropCacheFilesOf(sqlite3* db)
 {
     QStringList folders;
@@ -232,8 +267,10 @@ void dropCacheFilesOf(sqlite3* db)
             // A partial file that served before it took its name: that name goes too.
             QFile::remove(file.absoluteFilePath());
             QFile::remove(file.absoluteFilePath().section(QStringLiteral(".part-"), 0, 0));
+            ++damagedCacheFilesMet;
         } else if (cacheName().match(file.fileName()).hasMatch()) {
             QFile::remove(file.absoluteFilePath());
+            ++damagedCacheFilesMet;
         }
     }
 }
@@ -347,6 +384,7 @@ QString makeCacheFile(CacheFilePlan plan)
 // found sound is left open there (as openJetCache gives it), to save opening it again.
 QString jetCacheFileOnce(const QString& jetPath, sqlite3** checked)
 {
+    removeLeftPartialsOnce();
     QString found;
     if (sqlite3* sound = soundCacheAnywhere(jetPath, &found)) {
         if (checked)
@@ -399,6 +437,7 @@ std::optional<CacheFilePlan> planJetCacheFile(const QString& jetPath)
 {
     if (!servedBefore(jetPath).isEmpty())
         return std::nullopt;
+    removeLeftPartialsOnce();
     // Found made from the file at an earlier start, neither having changed since: no need to
     // open it to know.
     for (const QString& folder : cacheFolders()) {

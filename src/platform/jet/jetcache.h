@@ -5,7 +5,8 @@
 // holds at most the size that the setting "JetCacheMB" of section "Cache" gives (2048 MB by
 // default); past it, the files used least recently go first, but for those in use. A copy that
 // the cache folder cannot take (its disk full, or read-only) is made in a folder of the private
-// temporary folder instead, where it is looked for too.
+// temporary folder instead, where it is looked for too. The partial files of a process that
+// ended without removing them (killed) go at the first use of the cache by a later process.
 
 #include <QByteArray>
 #include <QString>
@@ -64,6 +65,18 @@ QString placeServedCacheFile(const CacheFilePlan& plan);
 // the partial files serving for them), as SQLite found one of them damaged: the next open of
 // their Jet files reads them again.
 void dropCacheFilesOf(sqlite3* db);
+
+// Whether this thread met a damaged cache file (and dropped it) since this was made: what opens
+// several files learns from it of damage met anywhere on the way, even where it passed over the
+// error, as the links of a database do.
+class CacheDamageWatch {
+public:
+    CacheDamageWatch();
+    bool seen() const;
+
+private:
+    quint64 m_before;
+};
 
 // Whether a file's name (without its folder) is that of a cache file, or of a partial one.
 bool isCacheFileName(const QString& fileName);

@@ -56,6 +56,9 @@ inline constexpr quint16 GeneralSortOrder = 0x0409;
 inline constexpr int MaxColumns = 255;
 inline constexpr int MaxNameLength = 64;
 
+// A usage map page: its kind, a constant 1 and 2 unused bytes, then one bit a page.
+inline constexpr int MapPageHeader = 4;
+
 // Page and row of a row, as the file points at it.
 inline constexpr quint32 dataPointer(quint32 page, int row)
 {

@@ -4,6 +4,7 @@
 #include "platform/jet/columntypes.h"
 #include "platform/jet/decimals.h"
 #include "platform/jet/fileformat.h"
+#include "platform/jet/jetpagecheck.h"
 #include "platform/jet/jettext.h"
 #include "platform/jet/links.h"
 #include "platform/jet/sqlite.h"
@@ -25,8 +26,13 @@ namespace nelbo::jet {
 
 namespace {
 
+// libmdb passes over a row whose place has this flag, as deleted: Jet marks so a deleted row,
+// and the place that forwards to a row moved to another page, which is read where it lies.
 constexpr int kDeletedRow = 0x4000;
 constexpr int kOffsetMask = 0x1fff;
+// The catalogue's table and the page of its definition.
+constexpr char kCatalogueName[] = "MSysObjects";
+constexpr unsigned long kCataloguePage = 2;
 // The header of a memo or OLE value: its length and where it is kept, then a pointer to it.
 constexpr int kLongValueHeader = 12;
 constexpr quint32 kLongValueInline = 0x80000000;
@@ -162,57 +168,68 @@ constexpr quint32 kMeasuredMemo = 16 * 1024 * 1024;
 // A memo or OLE value larger than longValueLimit.
 struct LongValueTooLarge {};
 
+// What reading a table's rows needs: the file, its pages read with their checks, and the meter
+// that hears of each page read (none for the catalogue).
+struct TableReading {
+    MdbHandle* mdb;
+    const JetPages& pages;
+    PageMeter* meter;
+};
+
 // Hands the bytes of a memo or OLE value, whose header is at `p` (`size` bytes with what
 // follows it in the row), to `piece` as they are found: in the row itself, in one row of a page
-// of long values, or in a chain of such rows. A damaged chain ends at the damage. `meter`, when
-// given, hears of each page read.
+// of long values, or in a chain of such rows. A value its pages do not hold whole is a fault
+// of the file (JetPageFault).
 template <typename Piece>
-void forEachLongValuePiece(MdbHandle* mdb, PageMeter* meter, const unsigned char* p, int size, Piece&& piece)
+void forEachLongValuePiece(const TableReading& r, const unsigned char* p, int size, Piece&& piece)
 {
     const quint32 header = le32(p);
     const qsizetype length = qsizetype(header & kLongValueLength);
-    if (header & kLongValueInline)
-        return piece(p + kLongValueHeader, qMin<qsizetype>(length, size - kLongValueHeader));
-    const int pageSize = int(mdb->fmt->pg_size);
-    qsizetype given = 0;
+    auto broken = [](const QString& why) { return JetPageFault{QStringLiteral("a long value %1").arg(why)}; };
+    if (header & kLongValueInline) {
+        if (length > size - kLongValueHeader)
+            throw broken(QStringLiteral("runs past its row"));
+        return piece(p + kLongValueHeader, length);
+    }
     quint32 pointer = le32(p + 4);
-    std::unordered_set<quint32> seen; // a chain that leads back on itself ends
-    while (pointer != 0 && given < length && seen.insert(pointer).second) {
-        void* page = nullptr;
-        int start = 0;
-        size_t rowSize = 0;
-        if (mdb_find_pg_row(mdb, int(pointer), &page, &start, &rowSize) != 0)
-            break;
-        if (meter)
-            meter->longValuePage();
-        start &= kOffsetMask;
-        if (start + qint64(rowSize) > pageSize)
-            break;
-        const auto* row = static_cast<const unsigned char*>(page) + start;
-        if (header & kLongValueOnePage)
-            return piece(row, qMin<qsizetype>(qsizetype(rowSize), length));
-        if (rowSize < 4)
-            break;
-        pointer = le32(row);
-        const qsizetype n = qMin<qsizetype>(qsizetype(rowSize) - 4, length - given);
-        piece(row + 4, n);
+    if (header & kLongValueOnePage) {
+        const PageRow row = r.pages.longValueRow(pointer);
+        if (r.meter)
+            r.meter->longValuePage();
+        if (row.size < length)
+            throw broken(QStringLiteral("on page %1 is cut short").arg(pointer >> 8));
+        return piece(row.bytes, length);
+    }
+    qsizetype given = 0;
+    std::unordered_set<quint32> seen; // a chain that leads back on itself is broken
+    while (given < length) {
+        if (pointer == 0 || !seen.insert(pointer).second)
+            throw broken(QStringLiteral("ends before its %1 bytes").arg(length));
+        const PageRow row = r.pages.longValueRow(pointer);
+        if (r.meter)
+            r.meter->longValuePage();
+        if (row.size < 4)
+            throw broken(QStringLiteral("on page %1 is cut short").arg(pointer >> 8));
+        pointer = le32(row.bytes);
+        const qsizetype n = qMin<qsizetype>(qsizetype(row.size) - 4, length - given);
+        piece(row.bytes + 4, n);
         given += n;
     }
 }
 
-QByteArray longValueBytes(MdbHandle* mdb, PageMeter* meter, const unsigned char* p, int size)
+QByteArray longValueBytes(const TableReading& r, const unsigned char* p, int size)
 {
     if (qint64(le32(p) & kLongValueLength) > longValueLimit)
         throw LongValueTooLarge();
     QByteArray bytes;
-    forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* piece, qsizetype n) {
+    forEachLongValuePiece(r, p, size, [&](const unsigned char* piece, qsizetype n) {
         bytes.append(reinterpret_cast<const char*>(piece), n);
     });
     return bytes;
 }
 
 // A memo's text as UTF-8, decoded page by page.
-void memoText(MdbHandle* mdb, PageMeter* meter, bool jet4, const unsigned char* p, int size, std::string& out)
+void memoText(const TableReading& r, bool jet4, const unsigned char* p, int size, std::string& out)
 {
     out.clear();
     JetTextDecoder decoder(jet4);
@@ -225,7 +242,7 @@ void memoText(MdbHandle* mdb, PageMeter* meter, bool jet4, const unsigned char* 
             if (total > longValueLimit)
                 throw LongValueTooLarge();
         };
-        forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* bytes, qsizetype n) {
+        forEachLongValuePiece(r, p, size, [&](const unsigned char* bytes, qsizetype n) {
             decoder.feed(bytes, n, piece);
             measure();
         });
@@ -233,7 +250,7 @@ void memoText(MdbHandle* mdb, PageMeter* meter, bool jet4, const unsigned char* 
         measure();
         out.reserve(size_t(total));
     }
-    forEachLongValuePiece(mdb, meter, p, size, [&](const unsigned char* bytes, qsizetype n) {
+    forEachLongValuePiece(r, p, size, [&](const unsigned char* bytes, qsizetype n) {
         decoder.feed(bytes, n, out);
         if (qint64(out.size()) > longValueLimit)
             throw LongValueTooLarge();
@@ -242,8 +259,9 @@ void memoText(MdbHandle* mdb, PageMeter* meter, bool jet4, const unsigned char* 
 }
 
 // The text of a text or memo field of the current row; false when its bytes lie outside the page.
-bool textField(MdbHandle* mdb, PageMeter* meter, const MdbColumn* col, const MdbField& field, std::string& out)
+bool textField(const TableReading& r, const MdbColumn* col, const MdbField& field, std::string& out)
 {
+    MdbHandle* mdb = r.mdb;
     const int start = field.start;
     const int size = field.siz;
     if (start < 0 || size < 0 || start + size > int(mdb->fmt->pg_size))
@@ -255,13 +273,14 @@ bool textField(MdbHandle* mdb, PageMeter* meter, const MdbColumn* col, const Mdb
     else if (size < kLongValueHeader)
         out.clear();
     else
-        memoText(mdb, meter, jet4, p, size, out);
+        memoText(r, jet4, p, size, out);
     return true;
 }
 
 // The value of one field of the current row (on the page in mdb->pg_buf).
-QVariant fieldValue(MdbHandle* mdb, PageMeter* meter, MdbColumn* col, const MdbField& field)
+QVariant fieldValue(const TableReading& r, MdbColumn* col, const MdbField& field)
 {
+    MdbHandle* mdb = r.mdb;
     if (col->col_type == MDB_BOOL)
         return field.is_null ? 0 : -1; // a yes/no value lives in the null mask
     if (field.is_null)
@@ -309,7 +328,7 @@ QVariant fieldValue(MdbHandle* mdb, PageMeter* meter, MdbColumn* col, const MdbF
     case MDB_TEXT:
     case MDB_MEMO: {
         std::string text;
-        if (!textField(mdb, meter, col, field, text))
+        if (!textField(r, col, field, text))
             return {};
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
@@ -318,7 +337,7 @@ QVariant fieldValue(MdbHandle* mdb, PageMeter* meter, MdbColumn* col, const MdbF
     case MDB_REPID:
         return fits(16) ? QVariant(guidText(p)) : QVariant(); // libmdb's own text drops the fourth hyphen
     case MDB_OLE:
-        return fits(kLongValueHeader) ? QVariant(longValueBytes(mdb, meter, p, size)) : QVariant(QByteArray());
+        return fits(kLongValueHeader) ? QVariant(longValueBytes(r, p, size)) : QVariant(QByteArray());
     default:
         return {};
     }
@@ -336,9 +355,10 @@ bool bindReal(sqlite3_stmt* st, int index, double value)
 // Binds the values that need no conversion beyond their bytes (numbers and text)
 // straight to the insert; false leaves the field to fieldValue. Text is bound from `text`,
 // which must stay as it is until the insert has run.
-bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, PageMeter* meter, const MdbColumn* col,
-                    const MdbField& field, std::string& text)
+bool bindPlainField(sqlite3_stmt* st, int index, const TableReading& r, const MdbColumn* col, const MdbField& field,
+                    std::string& text)
 {
+    MdbHandle* mdb = r.mdb;
     if (col->col_type == MDB_BOOL) {
         sqlite3_bind_int(st, index, field.is_null ? 0 : -1); // a yes/no value lives in the null mask
         return true;
@@ -383,7 +403,7 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, PageMeter* mete
     }
     case MDB_TEXT:
     case MDB_MEMO:
-        if (!textField(mdb, meter, col, field, text))
+        if (!textField(r, col, field, text))
             return false;
         // data() of an empty string is an address too: empty text is not taken for Null.
         sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -394,35 +414,38 @@ bool bindPlainField(sqlite3_stmt* st, int index, MdbHandle* mdb, PageMeter* mete
 }
 
 // Walks the rows of a table page by page, as libmdb's own fetch does, but keeps each field's
-// null flag and place so that values are decoded here.
+// null flag and place so that values are decoded here; and checks, as it goes, that the pages
+// and rows are whole and that they hold as many rows as the table's definition counts.
 template <typename RowFn>
-void forEachRow(MdbTableDef* table, PageMeter* meter, RowFn&& onRow)
+void forEachRow(MdbTableDef* table, const TableReading& r, RowFn&& onRow)
 {
-    MdbHandle* mdb = table->entry->mdb;
-    mdb_rewind_table(table);
+    MdbHandle* mdb = r.mdb;
     std::vector<MdbField> fields(MDB_MAX_COLS + 1); // as many as a row can hold, whatever the table says
-    // A damaged page map can lead back to a page already read: each page is read once.
-    std::unordered_set<guint32> seen;
-    while (mdb_read_next_dpg(table) && seen.insert(table->cur_phys_pg).second) {
-        if (meter)
-            meter->page();
-        const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
-        for (int row = 0; row < rows && row < 1000; ++row) {
+    unsigned int found = 0;
+    for (const quint32 page : r.pages.dataPages(table)) {
+        const int rows = r.pages.readDataPage(table, page);
+        if (r.meter)
+            r.meter->page();
+        for (int row = 0; row < rows; ++row) {
             int rowStart = 0;
             size_t rowSize = 0;
-            if (mdb_find_row(mdb, row, &rowStart, &rowSize) == -1 || rowSize == 0)
-                continue;
+            if (mdb_find_row(mdb, row, &rowStart, &rowSize) != 0)
+                throw JetPageFault{QStringLiteral("page %1 holds more rows than a page can").arg(page)};
             if (rowStart & kDeletedRow)
                 continue;
             rowStart &= kOffsetMask;
-            const int count = mdb_crack_row(table, rowStart, rowSize, fields.data());
             // The count is the row's own, which may include columns since deleted; as libmdb
             // does, the table's columns are what is read.
-            if (count < 0)
-                continue;
+            if (mdb_crack_row(table, rowStart, rowSize, fields.data()) < 0 ||
+                !r.pages.rowIsWhole(table, rowStart, int(rowSize), fields.data()))
+                throw JetPageFault{QStringLiteral("row %1 on page %2 is broken").arg(row).arg(page)};
+            ++found;
             onRow(fields.data(), int(table->num_cols));
         }
     }
+    if (found != table->num_rows)
+        throw JetPageFault{
+            QStringLiteral("%1 rows were found where its definition counts %2").arg(found).arg(table->num_rows)};
 }
 
 struct TableGuard {
@@ -435,21 +458,41 @@ bool isUserTable(MdbCatalogEntry* entry)
     return entry->object_type == MDB_TABLE && mdb_is_user_table(entry);
 }
 
-void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter& meter)
+// The import's error for a file that does not hold what it says of itself.
+VbError damagedFile(const QString& what)
+{
+    return VbError(err::JetUnspecified, QStringLiteral("it is damaged (%1)").arg(what));
+}
+
+// Runs `read` on the table named, a fault of whose pages is the file's damage.
+template <typename Read>
+auto readingTable(const char* name, Read&& read)
+{
+    try {
+        return read();
+    } catch (const JetPageFault& fault) {
+        throw damagedFile(QStringLiteral("in the table '%1', %2").arg(QString::fromUtf8(name), fault.what));
+    }
+}
+
+// Reads the table into `out`; throws JetPageFault where its pages are not whole.
+void importTable(const TableReading& r, MdbCatalogEntry* entry, sqlite3* out)
 {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
-        throw VbError(err::JetUnspecified, QStringLiteral("the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+        throw damagedFile(QStringLiteral("the definition of the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
     const TableGuard guard{table};
+    r.pages.checkDefinition(table);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
-        throw VbError(err::JetUnspecified, QStringLiteral("the columns of '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+        throw damagedFile(QStringLiteral("the columns of the table '%1' cannot be read").arg(QString::fromUtf8(entry->object_name)));
+    r.pages.checkColumns(table);
 
     QList<ColumnPlan> plan;
     QStringList defs, marks;
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         int adoType = 0;
-        const QString declared = declaredFor(mdb, col, &adoType);
+        const QString declared = declaredFor(r.mdb, col, &adoType);
         plan.append(ColumnPlan{col, adoType, declared});
         defs.append(quoteIdentifier(QString::fromUtf8(col->name)) + QLatin1Char(' ') + declared);
         marks.append(QStringLiteral("?"));
@@ -460,7 +503,7 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
 
     std::vector<std::string> texts(table->num_cols); // each text column's value of the row
     sqlite3_stmt* st = insert.get();
-    forEachRow(table, &meter, [&](MdbField* fields, int count) {
+    forEachRow(table, r, [&](MdbField* fields, int count) {
         sqlite3_clear_bindings(st); // a column the row lacks is Null
         for (int f = 0; f < count; ++f) {
             const int colnum = fields[f].colnum;
@@ -468,8 +511,8 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
                 continue;
             MdbColumn* col = plan[colnum].column;
             try {
-                if (!bindPlainField(st, colnum + 1, mdb, &meter, col, fields[f], texts[size_t(colnum)]))
-                    insert.bind(colnum + 1, fieldValue(mdb, &meter, col, fields[f]));
+                if (!bindPlainField(st, colnum + 1, r, col, fields[f], texts[size_t(colnum)]))
+                    insert.bind(colnum + 1, fieldValue(r, col, fields[f]));
             } catch (const LongValueTooLarge&) {
                 throw VbError(err::JetUnspecified,
                               QStringLiteral("a value of the column '%1' of the table '%2' is larger than the program reads "
@@ -480,20 +523,29 @@ void importTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* out, PageMeter
         }
         insert.step();
         insert.reset();
-        meter.row();
+        r.meter->row();
     });
 }
 
-// Links the file carries to tables of other files (MSysObjects rows of type 6).
-void importLinks(MdbHandle* mdb, sqlite3* out)
+// The catalogue (MSysObjects), read through as the tables are: libmdb's own reading of it
+// passes over pages and rows it cannot read, and a table lost with them would go missing
+// without a word. Gives the links the file carries to tables of other files (its rows of type
+// 6). Throws JetPageFault where its pages are not whole.
+QList<Link> catalogueLinks(const TableReading& r)
 {
-    // libmdb catalogues MSysObjects as an ordinary table, whatever its flags say.
-    MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("MSysObjects"), MDB_TABLE);
+    MdbCatalogEntry entry{};
+    entry.mdb = r.mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = kCataloguePage;
+    qstrncpy(entry.object_name, kCatalogueName, sizeof entry.object_name);
+    MdbTableDef* table = mdb_read_table(&entry);
     if (!table)
-        return;
+        throw damagedFile(QStringLiteral("its list of tables cannot be read"));
     const TableGuard guard{table};
+    r.pages.checkDefinition(table);
     if (!mdb_read_columns(table))
-        return;
+        throw damagedFile(QStringLiteral("its list of tables cannot be read"));
+    r.pages.checkColumns(table);
     int nameCol = -1, typeCol = -1, databaseCol = -1, foreignCol = -1;
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const QString n = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
@@ -502,22 +554,29 @@ void importLinks(MdbHandle* mdb, sqlite3* out)
         if (n.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) databaseCol = int(i);
         if (n.compare(QLatin1String("ForeignName"), Qt::CaseInsensitive) == 0) foreignCol = int(i);
     }
-    if (nameCol < 0 || typeCol < 0 || databaseCol < 0)
-        return;
+    // Each object the catalogue lists has a name and a kind: without them libmdb passes over it.
+    if (nameCol < 0 || typeCol < 0)
+        throw JetPageFault{QStringLiteral("it names no objects or their kinds")};
     QList<Link> links;
-    forEachRow(table, nullptr, [&](MdbField* fields, int count) {
+    forEachRow(table, r, [&](MdbField* fields, int count) {
         QVariant values[4];
         const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
         for (int f = 0; f < count; ++f)
             for (int k = 0; k < 4; ++k)
                 if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
-                    values[k] = fieldValue(mdb, nullptr,
-                                           static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])), fields[f]);
-        if (values[1].toInt() != 6 || values[0].toString().isEmpty() || values[2].toString().isEmpty())
+                    values[k] = fieldValue(r, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])), fields[f]);
+        if (values[0].toString().isEmpty() || values[1].isNull())
+            throw JetPageFault{QStringLiteral("an object it lists has no name or kind")};
+        if (values[1].toInt() != 6 || values[2].toString().isEmpty())
             return;
         const QString foreign = values[3].toString();
         links.append(Link{values[0].toString(), values[2].toString(), foreign.isEmpty() ? values[0].toString() : foreign});
     });
+    return links;
+}
+
+void importLinks(const QList<Link>& links, sqlite3* out)
+{
     if (links.isEmpty())
         return;
     const QString linksTable = quoteIdentifier(QLatin1String(kJetLinksTable));
@@ -560,9 +619,11 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         ~HandleGuard() { mdb_close(h); }
     } guard{mdb};
     try {
+        const JetPages pages(mdb, fileSize);
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
-            throw VbError(err::JetUnspecified, QStringLiteral("its list of tables cannot be read"));
+            throw damagedFile(QStringLiteral("its list of tables cannot be read"));
+        const QList<Link> links = readingTable(kCatalogueName, [&] { return catalogueLinks(TableReading{mdb, pages, nullptr}); });
         // A writable schema lets Jet tables take names that SQLite keeps for itself ("sqlite_..."),
         // but for those of its catalogue, which are stored apart (tablenames.h).
         exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; "
@@ -570,9 +631,9 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
             if (isUserTable(entry))
-                importTable(mdb, entry, out, meter);
+                readingTable(entry->object_name, [&] { importTable(TableReading{mdb, pages, &meter}, entry, out); });
         }
-        importLinks(mdb, out);
+        importLinks(links, out);
         exec(out, QStringLiteral("COMMIT"));
         result.ok = true;
     } catch (const LongValueTooLarge&) {

@@ -24,7 +24,9 @@ struct ImportResult {
 // Called now and then while rows are read, with the share of the file's pages read (0 to 100).
 using ImportProgress = std::function<void(int percent)>;
 
-// Reads the Jet file (whose header was checked) into the open, empty SQLite database `out`.
+// Reads the Jet file (whose header was checked) into the open, empty SQLite database `out`. A
+// file whose pages do not hold what it says of itself (jetpagecheck.h) is not read: the error
+// says it is damaged.
 ImportResult importJetFile(const QString& jetPath, sqlite3* out, const ImportProgress& progress = {});
 // The same from bytes in memory (for the fuzzer).
 ImportResult importJetBytes(const QByteArray& bytes, sqlite3* out);

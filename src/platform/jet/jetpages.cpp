@@ -26,8 +26,7 @@ constexpr quint16 kWindowsLatin1 = 1252;
 constexpr int kInlineMapBits = 64 * 8;
 // A reference map: kind 1, then the numbers of up to 17 map pages.
 constexpr int kMapPointers = 17;
-constexpr int kMapPageHeader = 4;
-constexpr quint32 kPagesPerMapPage = (PageSize - kMapPageHeader) * 8;
+constexpr quint32 kPagesPerMapPage = (PageSize - MapPageHeader) * 8;
 
 void rc4(QByteArray& data, int offset, int length, quint32 key)
 {
@@ -133,7 +132,7 @@ QByteArray usageMapRecord(const QList<quint32>& pages, const std::function<quint
         put8(mapPage.data() + 1, 0x01);
         for (; next < pages.size() && pages[next] < base + kPagesPerMapPage; ++next) {
             const quint32 bit = pages[next] - base;
-            char& byte = mapPage[kMapPageHeader + int(bit / 8)];
+            char& byte = mapPage[MapPageHeader + int(bit / 8)];
             byte = char(byte | (1 << (bit % 8)));
         }
         put32(record.data() + 1 + 4 * slot, writeMapPage(mapPage));

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QtGlobal>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace nelbo::jet {
@@ -14,12 +16,55 @@ namespace {
 
 constexpr int kSumBytes = 8;
 
+// Pages read in order (a table read whole, as an open counts it) are read many at once: one
+// read of the system's for each run of them rather than one for each page, which saves more
+// than their checks cost. Each is checked as it is given to SQLite, as a page read alone is.
+// What is held serves while SQLite holds its lock on the file, within which it trusts its own
+// copies of pages too, and never after a write.
+class ReadAhead {
+public:
+    static constexpr int kBytes = 64 * 1024;
+
+    // Whether the read of [offset, offset + amount) follows the one before it, in order.
+    bool inOrder(sqlite3_int64 offset, int amount)
+    {
+        m_run = offset == m_next ? m_run + 1 : 0;
+        m_next = offset + amount;
+        return m_run >= 2;
+    }
+    const unsigned char* held(sqlite3_int64 offset, int amount) const
+    {
+        return m_held > 0 && offset >= m_from && offset + amount <= m_from + m_held ? m_bytes.get() + (offset - m_from) : nullptr;
+    }
+    // The room for `size` bytes from `offset`, holding nothing until taken.
+    unsigned char* room(sqlite3_int64 offset)
+    {
+        if (!m_bytes)
+            m_bytes = std::make_unique<unsigned char[]>(kBytes);
+        m_from = offset;
+        m_held = 0;
+        return m_bytes.get();
+    }
+    void take(int size) { m_held = size; }
+    void forget()
+    {
+        m_held = 0;
+        m_run = 0;
+        m_next = -1;
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    sqlite3_int64 m_from = 0;
+    int m_held = 0;
+    sqlite3_int64 m_next = -1;
+    int m_run = 0;
+};
+
 // A cache file as SQLite holds it: this, then the system's own file.
 struct CheckedFile {
     sqlite3_file base;
-    // The pages read through the system's map of the file that held their sums, by number: the
-    // map gives the same page again and again, where a read would be kept by SQLite.
-    std::vector<bool>* mapped;
+    ReadAhead* ahead;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -36,7 +81,7 @@ sqlite3_file* real(sqlite3_file* file)
 // Only whole pages carry sums: SQLite also reads the first bytes of the file alone.
 bool isPage(int amount, sqlite3_int64 offset)
 {
-    return amount >= 512 && amount <= 65536 && (amount & (amount - 1)) == 0 && offset % amount == 0;
+    return amount >= 512 && amount <= 65536 && (amount & (amount - 1)) == 0 && (offset & (amount - 1)) == 0;
 }
 
 quint64 wordAt(const unsigned char* bytes)
@@ -46,47 +91,45 @@ quint64 wordAt(const unsigned char* bytes)
     return word;
 }
 
-// Two 8-byte words side by side, summed in one step where the processor can.
-using WordPair = quint64 __attribute__((vector_size(16)));
+// The eight lanes of a page's sums, added in one step where the processor can.
+using Lanes = quint64 __attribute__((vector_size(64)));
 
-WordPair pairAt(const unsigned char* bytes)
-{
-    WordPair pair;
-    std::memcpy(&pair, bytes, sizeof pair);
-    return pair;
-}
+// A version of the sums for each width of adds that the processor may have, chosen as the
+// program loads.
+#if defined(__x86_64__)
+#define NELBO_EACH_WIDTH __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define NELBO_EACH_WIDTH
+#endif
 
 // Two running sums in each of eight lanes of the page's 8-byte words, the second of the first,
-// so that a word changed or moved changes them; the first start off zero, so that a page of
-// zeros fails. The lanes side by side keep the sums from waiting on each other, so that the
-// check costs a small part of the page's read.
-quint64 sumOf(const unsigned char* page, int size)
+// so that a word changed or moved changes them; the first starts off other than zero, so that
+// a page of zeros fails. The lanes side by side keep the sums from waiting on each other, and
+// the widest adds the processor has take all eight at once, so that the check costs a small
+// part of the page's read; every version gives the same sum.
+NELBO_EACH_WIDTH quint64 sumOf(const unsigned char* page, int size)
 {
     constexpr quint64 start = 0x9e3779b97f4a7c15ULL;
     const int words = (size - kSumBytes) / 8;
-    WordPair a0 = {start, start}, a1 = a0, a2 = a0, a3 = a0;
-    WordPair b0 = {0, 0}, b1 = b0, b2 = b0, b3 = b0;
+    Lanes a = {start, start, start, start, start, start, start, start};
+    Lanes b = {};
     int i = 0;
     for (; i + 8 <= words; i += 8) {
-        const unsigned char* p = page + i * 8;
-        a0 += pairAt(p);
-        a1 += pairAt(p + 16);
-        a2 += pairAt(p + 32);
-        a3 += pairAt(p + 48);
-        b0 += a0;
-        b1 += a1;
-        b2 += a2;
-        b3 += a3;
+        Lanes eight;
+        std::memcpy(&eight, page + i * 8, sizeof eight);
+        a += eight;
+        b += a;
     }
-    quint64 a[8] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
-    quint64 b[8] = {b0[0], b0[1], b1[0], b1[1], b2[0], b2[1], b3[0], b3[1]};
+    quint64 laneA[8], laneB[8];
+    std::memcpy(laneA, &a, sizeof laneA);
+    std::memcpy(laneB, &b, sizeof laneB);
     for (int k = 0; i < words; ++i, ++k) {
-        a[k] += wordAt(page + i * 8);
-        b[k] += a[k];
+        laneA[k] += wordAt(page + i * 8);
+        laneB[k] += laneA[k];
     }
     quint64 sum = 0;
     for (int k = 0; k < 8; ++k)
-        sum = (sum << 8 | sum >> 56) ^ a[k] ^ b[k] * start;
+        sum = (sum << 8 | sum >> 56) ^ laneA[k] ^ laneB[k] * start;
     return sum;
 }
 
@@ -96,21 +139,43 @@ bool sumHolds(const void* page, int size)
     return wordAt(bytes + size - kSumBytes) == sumOf(bytes, size);
 }
 
-int closeChecked(sqlite3_file* file)
+// The page and those after it, up to a run's worth that the file holds, into the read ahead;
+// false where there are none after it or they cannot be read.
+bool readRun(sqlite3_file* file, ReadAhead& ahead, int amount, sqlite3_int64 offset)
 {
-    delete checked(file)->mapped;
-    checked(file)->mapped = nullptr;
-    return real(file)->pMethods->xClose(real(file));
+    sqlite3_int64 size = 0;
+    if (real(file)->pMethods->xFileSize(real(file), &size) != SQLITE_OK)
+        return false;
+    const sqlite3_int64 run = qMin<sqlite3_int64>(ReadAhead::kBytes, size - offset) / amount * amount;
+    if (run <= amount)
+        return false;
+    unsigned char* room = ahead.room(offset);
+    if (real(file)->pMethods->xRead(real(file), room, int(run), offset) != SQLITE_OK)
+        return false;
+    ahead.take(int(run));
+    return true;
 }
 
 int readChecked(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
-    const int rc = real(file)->pMethods->xRead(real(file), buffer, amount, offset);
-    return rc == SQLITE_OK && isPage(amount, offset) && !sumHolds(buffer, amount) ? SQLITE_IOERR_DATA : rc;
+    if (!isPage(amount, offset))
+        return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
+    ReadAhead& ahead = *checked(file)->ahead;
+    const bool inOrder = ahead.inOrder(offset, amount);
+    const unsigned char* held = ahead.held(offset, amount);
+    if (!held && inOrder && readRun(file, ahead, amount, offset))
+        held = ahead.held(offset, amount);
+    if (held) {
+        std::memcpy(buffer, held, size_t(amount));
+    } else if (const int rc = real(file)->pMethods->xRead(real(file), buffer, amount, offset); rc != SQLITE_OK) {
+        return rc;
+    }
+    return sumHolds(buffer, amount) ? SQLITE_OK : SQLITE_IOERR_DATA;
 }
 
 int writeChecked(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    checked(file)->ahead->forget();
     if (!isPage(amount, offset))
         return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
     const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -131,23 +196,12 @@ int fetchChecked(sqlite3_file* file, sqlite3_int64 offset, int amount, void** ou
     if (system->pMethods->iVersion < 3)
         return SQLITE_OK; // read instead
     const int rc = system->pMethods->xFetch(system, offset, amount, out);
-    if (rc != SQLITE_OK || !*out || !isPage(amount, offset))
+    // The map shows the disk as it is now: the page is checked at every fetch, as a read is.
+    if (rc != SQLITE_OK || !*out || !isPage(amount, offset) || sumHolds(*out, amount))
         return rc;
-    std::vector<bool>*& mapped = checked(file)->mapped;
-    if (!mapped)
-        mapped = new std::vector<bool>;
-    const size_t page = size_t(offset / amount);
-    if (page < mapped->size() && (*mapped)[page])
-        return SQLITE_OK;
-    if (!sumHolds(*out, amount)) {
-        system->pMethods->xUnfetch(system, offset, *out);
-        *out = nullptr;
-        return SQLITE_IOERR_DATA;
-    }
-    if (page >= mapped->size())
-        mapped->resize(page + 1);
-    (*mapped)[page] = true;
-    return SQLITE_OK;
+    system->pMethods->xUnfetch(system, offset, *out);
+    *out = nullptr;
+    return SQLITE_IOERR_DATA;
 }
 
 int unfetchChecked(sqlite3_file* file, sqlite3_int64 offset, void* page)
@@ -159,14 +213,24 @@ int unfetchChecked(sqlite3_file* file, sqlite3_int64 offset, void* page)
 // The rest as the system's own file does it.
 const sqlite3_io_methods checkedMethods = {
     3,
-    closeChecked,
+    [](sqlite3_file* f) {
+        delete std::exchange(checked(f)->ahead, nullptr);
+        return real(f)->pMethods->xClose(real(f));
+    },
     readChecked,
     writeChecked,
-    [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+    [](sqlite3_file* f, sqlite3_int64 size) {
+        checked(f)->ahead->forget();
+        return real(f)->pMethods->xTruncate(real(f), size);
+    },
     [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
     [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
     [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
-    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
+    [](sqlite3_file* f, int lock) {
+        if (lock == SQLITE_LOCK_NONE)
+            checked(f)->ahead->forget(); // another may write the file from now on
+        return real(f)->pMethods->xUnlock(real(f), lock);
+    },
     [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
     [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
     [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
@@ -201,11 +265,12 @@ int openChecked(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
         return system()->xOpen(system(), name, file, flags, outFlags);
     CheckedFile* cache = checked(file);
     cache->base.pMethods = nullptr;
-    cache->mapped = nullptr;
     const int rc = system()->xOpen(system(), name, cache->real(), flags, outFlags);
     // A system file left to close (even after a failure) is closed through this one.
-    if (cache->real()->pMethods)
+    if (cache->real()->pMethods) {
+        cache->ahead = new ReadAhead;
         cache->base.pMethods = &checkedMethods;
+    }
     return rc;
 }
 

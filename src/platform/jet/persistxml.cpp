@@ -279,8 +279,7 @@ void savePersistedXml(const QString& path, const QList<PersistField>& fields, qs
         if (!rowWriter.hand(block, [&] { return !progress || progress(first, rowCount); }))
             throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
     }
-    rowWriter.finish();
-    if (!ticker.finish())
+    if (!rowWriter.finish([&] { return !progress || progress(rowCount, rowCount); }) || !ticker.finish())
         throw VbError(err::UserInterrupt, QStringLiteral("The save was stopped."));
     out += "</rs:data>\n</xml>\n";
     flush();

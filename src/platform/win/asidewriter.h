@@ -39,8 +39,30 @@ public:
     bool hand(Piece& piece, const std::function<bool()>& whileWaiting = {})
     {
         std::unique_lock lock(m_mutex);
-        const auto taken = [this] { return !m_handed || m_failure; };
-        while (!m_changed.wait_for(lock, std::chrono::milliseconds(10), taken)) {
+        if (!waitFor(lock, [this] { return !m_handed || m_failure; }, whileWaiting))
+            return false;
+        std::swap(m_next, piece);
+        m_handed = true;
+        lock.unlock();
+        m_changed.notify_all();
+        return true;
+    }
+    // Waits until every piece handed over is written, calling `whileWaiting` as hand() does
+    // (the last piece may wait long on a disk that is slow to take it); false when it asked to
+    // stop. Throws the error that stopped the writing.
+    bool finish(const std::function<bool()>& whileWaiting = {})
+    {
+        std::unique_lock lock(m_mutex);
+        return waitFor(lock, [this] { return (!m_handed && !m_writing) || m_failure; }, whileWaiting);
+    }
+
+private:
+    // Waits until `done` holds, calling `whileWaiting` every few milliseconds, unlocked; false
+    // when it asked to stop. Throws the error that stopped the writing.
+    template <class Done>
+    bool waitFor(std::unique_lock<std::mutex>& lock, Done done, const std::function<bool()>& whileWaiting)
+    {
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(10), done)) {
             if (!whileWaiting)
                 continue;
             lock.unlock();
@@ -51,22 +73,9 @@ public:
         }
         if (m_failure)
             std::rethrow_exception(m_failure);
-        std::swap(m_next, piece);
-        m_handed = true;
-        lock.unlock();
-        m_changed.notify_all();
         return true;
     }
-    // Waits until every piece handed over is written; throws the error that stopped the writing.
-    void finish()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return (!m_handed && !m_writing) || m_failure; });
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
 
-private:
     void run()
     {
         Piece piece;

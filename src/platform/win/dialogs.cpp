@@ -103,12 +103,50 @@ QMessageBox::Icon messageIcon(int style)
 // The width a window's title bar takes beside its title: its icon and buttons, and margins.
 constexpr int TitleBarChrome = 160;
 
+// The most characters a message box shows without a place to break the line.
+constexpr int LongestUnbroken = 30;
+
+// The text as a message box shows it: a run of characters without a blank that is longer than
+// a line holds (a long file name) gets places to break the line (zero-width spaces) after each
+// "/" or "\" and at least every LongestUnbroken characters, so that it wraps inside the box
+// rather than widening it past the screen. Other text stays as it is.
+QString breakableText(const QString& text)
+{
+    constexpr QChar breakHere(u'\u200B');
+    QString shown;
+    shown.reserve(text.size() + text.size() / LongestUnbroken);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end - start <= LongestUnbroken) {
+            shown += QStringView(text).sliced(start, end - start);
+        } else {
+            int unbroken = 0;
+            for (qsizetype i = start; i < end; ++i) {
+                shown += text[i];
+                ++unbroken;
+                const bool breaks = text[i] == u'/' || text[i] == u'\\' || unbroken >= LongestUnbroken;
+                // Never between the two halves of a character, nor at the run's end.
+                if (breaks && !text[i].isHighSurrogate() && i + 1 < end) {
+                    shown += breakHere;
+                    unbroken = 0;
+                }
+            }
+        }
+        // The blanks after the run, as they are.
+        for (start = end; start < text.size() && text[start].isSpace(); ++start)
+            shown += text[start];
+    }
+    return shown;
+}
+
 int realMsgBox(const DialogRequest& request)
 {
     QMessageBox box(dialogParent());
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(request.prompt);
+    box.setText(breakableText(request.prompt));
     box.setIcon(messageIcon(request.style));
     const QList<int> buttons = msgBoxButtons(request.style);
     QList<QAbstractButton*> made;

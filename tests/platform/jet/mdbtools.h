@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,19 @@ inline QString runTool(const QString& program, const QStringList& args, int* exi
     if (exitCode)
         *exitCode = run.exitCode;
     return QString::fromUtf8(run.output);
+}
+
+// The columns mdb-schema gives a table: "[name] type" each.
+inline QStringList schemaColumns(const QString& file, const QString& table)
+{
+    static const QRegularExpression line(QStringLiteral("^\\t\\[(.*)\\]\\t+(.*?),?\\s*$"));
+    QStringList columns;
+    for (const QString& l : runTool(QStringLiteral("mdb-schema"), {QStringLiteral("-T"), table, file}).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            columns.append(QStringLiteral("[%1] %2").arg(m.captured(1), m.captured(2)));
+    }
+    return columns;
 }
 
 // A text as mdbtools shows it: a character beyond the first 65,536 as "??".

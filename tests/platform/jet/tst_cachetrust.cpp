@@ -8,10 +8,12 @@
 
 #include "platform/jet/catalog.h"
 #include "platform/jet/cacheplacing.h"
+#include "platform/jet/outsidewrites.h"
 #include "platform/jet/sqlitetojet.h"
 #include "platform/win/paths.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,10 +214,10 @@ private slots:
         QVERIFY(servesAsCache(jetCacheFile(file), file));
     }
 
-    // A page of the cache damaged on the disk with the file's times put back (64 bytes of 0xFF,
-    // as a failing disk leaves them) is never read as rows: each page of rows, and of a long
-    // note, damaged before the open or while the rows are open, gives the table's own rows or an
-    // error naming the file, and the file is read again once, whole.
+    // A page of the cache damaged on the disk with the file's times put back (its first bytes,
+    // its middle, its last bytes or one byte, by turns) is never read as rows: each page of
+    // rows, and of a long note, damaged before the open or while the rows are open, gives the
+    // table's own rows or an error naming the file, and the file is read again once, whole.
     void damagedPagesWithTheirTimesPutBackAreNeverRows_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -223,6 +225,9 @@ private slots:
         QTest::addColumn<bool>("mapped");
         QTest::newRow("a page of rows") << QByteArray("leaf") << false << false;
         QTest::newRow("a page of rows, mapped") << QByteArray("leaf") << false << true;
+        // The rows' pages were read as the rows opened: damaged after that, they are read again.
+        QTest::newRow("a page of rows, while open") << QByteArray("leaf") << true << false;
+        QTest::newRow("a page of rows, while open, mapped") << QByteArray("leaf") << true << true;
         QTest::newRow("a page of a long note") << QByteArray("overflow") << false << false;
         QTest::newRow("a page of a long note, while open") << QByteArray("overflow") << true << false;
         QTest::newRow("a page of a long note, while open, mapped") << QByteArray("overflow") << true << true;
@@ -239,11 +244,13 @@ private slots:
         test::CacheDamage cache(jetCacheFile(file));
         const QList<qint64> pages = cache.pages(QStringLiteral("Notes"), kind.constData());
         QVERIFY(pages.size() >= 3);
-        for (const qint64 page : pages) {
-            const QString where = QStringLiteral("page %1: ").arg(page);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const qint64 page = pages[i];
+            const PagePart part = nthPagePart(i);
+            const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
             QVERIFY(cache.put());
             QVERIFY(servesAsCache(jetCacheFile(file), file));
-            const std::function<void()> damage = [&] { QVERIFY(cache.put(page)); };
+            const std::function<void()> damage = [&] { QVERIFY(cache.put(page, part)); };
             if (!whileOpen)
                 damage();
             RecordingHooks hooks;
@@ -257,6 +264,58 @@ private slots:
                 QVERIFY2(description.contains(file), qPrintable(where + description));
             QCOMPARE(rowsOf(file, QStringLiteral("Notes")), whole);
             QVERIFY2(hooks.started.size() <= 1, qPrintable(where + QStringLiteral("read %1 times").arg(hooks.started.size())));
+        }
+    }
+
+    // A Jet file with links opens with its links whole though a page of its cache that the open
+    // reads was damaged on the disk, its times put back: the page of the links that the file
+    // carries, or of the tables of the file it links to. The damaged files are read again once.
+    void damageMetAsLinksOpenIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("the links table of a file that carries its links") << true;
+        QTest::newRow("the tables of a file linked as start-up links it") << false;
+    }
+
+    void damageMetAsLinksOpenIsReadAgain()
+    {
+        QFETCH(bool, carried);
+        // The sample disc's synonyms and industries, as Jet files, the synonyms linking the
+        // industries' table.
+        const QString disc = test::appDir() + QStringLiteral("/Auxil/");
+        QVERIFY(QFileInfo::exists(disc + QStringLiteral("DD_VALSYN.mdb")));
+        const TempFolder folder;
+        const QString industries = folder.file(QStringLiteral("DD_NAICS2002.mdb"));
+        const QString holder = folder.file(QStringLiteral("DD_VALSYN.mdb"));
+        writeJetCopy(disc + QStringLiteral("DD_NAICS2002.mdb"), industries);
+        if (carried) {
+            const QString staged = folder.file(QStringLiteral("staged.sqlite"));
+            QVERIFY(QFile::copy(disc + QStringLiteral("DD_VALSYN.mdb"), staged));
+            QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
+            LinkTable(staged, QStringLiteral("DD_NAICS2002"), industries);
+            writeJetCopy(staged, holder);
+        } else {
+            writeJetCopy(disc + QStringLiteral("DD_VALSYN.mdb"), holder);
+            LinkTableOutside(holder, QStringLiteral("DD_NAICS2002"), industries);
+        }
+        const QString query = QStringLiteral("select count(*) from DD_NAICS2002");
+        const QString whole = firstValue(holder, query);
+        QVERIFY(whole.toInt() > 100);
+        test::CacheDamage cache(jetCacheFile(carried ? holder : industries));
+        const QList<qint64> pages = cache.pages(carried ? QStringLiteral("nelbo.links") : QStringLiteral("sqlite_schema"), "leaf");
+        QVERIFY(!pages.isEmpty());
+        for (const qint64 page : pages) {
+            for (const PagePart part : kPageParts) {
+                const QString where = QStringLiteral("page %1, %2: ").arg(page).arg(QLatin1String(pagePartName(part)));
+                QVERIFY(cache.put(page, part));
+                RecordingHooks hooks;
+                QString value;
+                const auto [number, description] = raisedBy([&] { value = firstValue(holder, query); });
+                QVERIFY2(number == 0, qPrintable(where + description));
+                QCOMPARE(value, whole);
+                QVERIFY2(hooks.started.size() == QSet<QString>(hooks.started.begin(), hooks.started.end()).size(),
+                         qPrintable(where + hooks.started.join(QLatin1Char(','))));
+            }
         }
     }
 

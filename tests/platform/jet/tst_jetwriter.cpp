@@ -184,19 +184,6 @@ QString schemaType(const ColumnDef& c)
     }
 }
 
-// The columns mdb-schema gives a table: "[name] type" each.
-QStringList schemaColumns(const QString& file, const QString& table)
-{
-    static const QRegularExpression line(QStringLiteral("^\\t\\[(.*)\\]\\t+(.*?),?\\s*$"));
-    QStringList columns;
-    for (const QString& l : test::runTool(QStringLiteral("mdb-schema"), {QStringLiteral("-T"), table, file}).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(l);
-        if (m.hasMatch())
-            columns.append(QStringLiteral("[%1] %2").arg(m.captured(1), m.captured(2)));
-    }
-    return columns;
-}
-
 // A value as the layer's own tools print it (jetcsv), for comparison with mdb-export.
 QString exportText(const ColumnDef& c, const QVariant& v)
 {
@@ -282,7 +269,7 @@ private slots:
         QStringList expectedSchema;
         for (const ColumnDef& column : c.columns)
             expectedSchema.append(QStringLiteral("[%1] %2").arg(column.name, schemaType(column)));
-        QCOMPARE(schemaColumns(file, c.table), expectedSchema);
+        QCOMPARE(test::schemaColumns(file, c.table), expectedSchema);
 
         const QString format = QStringLiteral("%Y-%m-%d %H:%M:%S");
         const test::Table theirs = test::parseCsv(test::runTool(

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -220,6 +221,36 @@ private slots:
         bold.setBold(true);
         // Beside the title, a title bar holds the window icon and three buttons.
         QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 150, qPrintable(QString::number(width)));
+    }
+
+    // A real message box that names a long file (a 255-byte name without a blank, in a deep
+    // folder) keeps within its screen: the name wraps inside the box.
+    void messageBoxWrapsALongName()
+    {
+        responder.deactivate();
+        const QString path = QStringLiteral("/home/user/saves/") + QString(20, u'd') + QLatin1Char('/') +
+                             QString(248, u'n') + QStringLiteral("_RL.txt");
+        QRect placed, screen;
+        int lines = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    placed = box->frameGeometry();
+                    screen = box->screen()->availableGeometry();
+                    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    lines = label ? label->height() / label->fontMetrics().lineSpacing() : 0;
+                    box->buttons().first()->click();
+                }
+        });
+        closer.start(20);
+        MsgBox(QStringLiteral("The file was saved, but its record layout could not be written.\n\nThe file %1 "
+                              "cannot be written: its name is 256 bytes long.")
+                   .arg(path),
+               vbOKOnly | vbInformation);
+        QVERIFY2(placed.width() <= screen.width(),
+                 qPrintable(QStringLiteral("%1 wide on a screen of %2").arg(placed.width()).arg(screen.width())));
+        QVERIFY2(lines >= 4, qPrintable(QString::number(lines)));
     }
 
     // The real input box: Alt+H presses Help though the text box has the keys, and types

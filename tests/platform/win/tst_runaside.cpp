@@ -1,7 +1,8 @@
 // Work run aside: it runs on a thread of its own while the program's thread keeps running its
 // timers and tells progress; what the work throws reaches the caller; off the program's thread
 // the work runs in place. A writer aside that is slow to take the next piece (a slow disk)
-// keeps the caller's turns coming, and a stop asked for in one of them hands nothing over.
+// keeps the caller's turns coming, and a stop asked for in one of them hands nothing over; so
+// does one slow to write the last piece.
 // While events are held (clean-up as a save fails), none runs however long the work takes.
 
 #include "platform/win/asidewriter.h"
@@ -91,6 +92,31 @@ private slots:
             writer.finish();
         }
         QCOMPARE(written, stopped ? std::vector<int>({1, 2}) : std::vector<int>({1, 2, 3}));
+    }
+
+    // Waiting for the last piece to be written keeps the turns coming too, and hears a stop.
+    void aSlowLastPieceKeepsTheTurnsComing_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("waits on") << false;
+        QTest::newRow("stopped while it waits") << true;
+    }
+    void aSlowLastPieceKeepsTheTurnsComing()
+    {
+        QFETCH(bool, stopped);
+        std::atomic<bool> release = false;
+        AsideWriter<int> writer([&](int&) { waitFor(release); });
+        int last = 1;
+        QVERIFY(writer.hand(last));
+        int turns = 0;
+        const bool finished = writer.finish([&] {
+            if (++turns == 3 && !stopped)
+                release = true;
+            return !(stopped && turns == 3);
+        });
+        QCOMPARE(turns >= 3, true);
+        QCOMPARE(finished, !stopped);
+        release = true; // a stopped writer still ends its piece
     }
 
     void whileEventsAreHeldNoneRuns()
