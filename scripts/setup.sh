@@ -16,6 +16,8 @@ NELBO_PACKAGES=(
   # A real X display for the tests where keyboard focus matters: a window manager and keys
   # sent through the X server.
   openbox xdotool
+  # Where the keyboard is, asked of the X server.
+  libxcb1-dev
   # Independent readers that the save tests read files back with: ssconvert
   # (gnumeric, headless), xmllint and mdbtools' mdb-export.
   gnumeric libxml2-utils

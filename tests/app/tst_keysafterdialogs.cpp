@@ -9,6 +9,7 @@
 #include "realdisplay.h"
 
 #include "app/programwindows.h"
+#include "platform/win/focusreturn.h"
 #include "shell/mainform.h"
 #include "shell/querywait.h"
 #include "shell/startup.h"
@@ -44,13 +45,13 @@ QString statusText()
     return MainForm().sbStatusBar()->Panel(QStringLiteral("pnlStatus"))->text();
 }
 
-// The window in front, once a control of it has the keyboard (as the X server's focus events
-// told the program): keys pressed before would be lost.
+// The window in front, once the X server gives it the keyboard and a control of it has the
+// focus: keys pressed before would be lost.
 template <class Window>
 Window* activeOf()
 {
     auto* window = qobject_cast<Window*>(QApplication::activeWindow());
-    return window && window->isAncestorOf(QApplication::focusWidget()) ? window : nullptr;
+    return window && KeyboardIsWith(window) && window->isAncestorOf(QApplication::focusWidget()) ? window : nullptr;
 }
 
 // A message box in front whose text holds `words`.
@@ -93,8 +94,8 @@ bool menuOpen(const char* caption)
 bool holdsKeyboard(const QWidget* child)
 {
     const QMdiSubWindow* active = MainForm().mdiArea()->activeSubWindow();
-    return child && QApplication::activeWindow() == &MainForm() && active && active->widget() == child &&
-           child->isAncestorOf(QApplication::focusWidget());
+    return child && QApplication::activeWindow() == &MainForm() && KeyboardIsWith(&MainForm()) && active &&
+           active->widget() == child && child->isAncestorOf(QApplication::focusWidget());
 }
 
 // A person at the keyboard who waits for each moment (a dialog in front, a job under way) and
@@ -228,7 +229,7 @@ QPointer<frmGridView> TestKeysAfterDialogs::openLarge()
         return active ? qobject_cast<frmGridView*>(active->widget()) : nullptr;
     };
     PersonAtKeyboard person(
-        QList<PersonAtKeyboard::Step>{{"the main window in front", [] { return QApplication::activeWindow() == &MainForm(); }, {"key", "ctrl+o"}}} +
+        QList<PersonAtKeyboard::Step>{{"the main window in front", [] { return QApplication::activeWindow() == &MainForm() && KeyboardIsWith(&MainForm()); }, {"key", "ctrl+o"}}} +
         typePath("the Open dialog", path));
     [&] { NELBO_PERSON_DONE(person, opened() && holdsKeyboard(opened()) && !JobRunsOrJustEnded()); }();
     return opened();

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace nelbo {
 
+// Whether `window` (top-level) holds the keyboard: as the X server has it, on one.
+bool KeyboardIsWith(const QWidget* window);
+
 // Makes `window` (a top-level window of the program) active and waits until it holds the
 // keyboard focus, a second at most: a window manager that never gives it costs no more.
 void ReturnFocusTo(QWidget* window);
