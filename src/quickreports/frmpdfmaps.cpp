@@ -155,7 +155,7 @@ void frmPDFMaps::Load()
     if (TreeNode* root = ssDispGeo->Nodes()->FirstNode())
         root->setExpanded(true);
     ShowStatus(MapsPath, false);
-    SayUnreadPages(QStringLiteral("The maps and notes of areas"));
+    HelpPagesUsable(QStringLiteral("The maps and notes of areas"));
 }
 
 void frmPDFMaps::Activate()

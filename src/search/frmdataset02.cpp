@@ -414,7 +414,7 @@ void frmDataSet02::Load()
     sscmdReset_Click();
     reportErrors([this] { SelectDefaultNode(); });
     SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
-    SayUnreadPages(QStringLiteral("File descriptions"));
+    HelpPagesUsable(QStringLiteral("File descriptions"));
 }
 
 void frmDataSet02::Activate()

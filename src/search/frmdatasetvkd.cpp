@@ -212,7 +212,7 @@ void frmDataSetVKD::Form_Load()
     frmDataSetVKDState.SQLStr.clear();
     frmDataSetVKDState.SQLWhere.clear();
     SayUnreadSurveyNames(QStringLiteral("the programme tree shows codes instead"));
-    SayUnreadPages(QStringLiteral("File descriptions"));
+    HelpPagesUsable(QStringLiteral("File descriptions"));
 }
 
 void frmDataSetVKD::SearchPrepare(TreeNode* ParentNode, int TabNum)

@@ -12,6 +12,7 @@
 #include "refdata/shellhooks.h"
 #include "refdata/sqltext.h"
 #include "shell/helpserviceskeys.h"
+#include "shell/helpservicespages.h"
 #include "shell/mainform.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,7 @@ jet::RecordsetPtr helpRows(const QString& sql)
 
 bool HelpUsable()
 {
-    return DictionariesUsable(QStringLiteral("Help"), {&DbHelpFile});
+    return HelpPagesUsable(QStringLiteral("Help"));
 }
 
 void SetHelpIDs(QWidget* form, const QString& formKey)

@@ -89,9 +89,9 @@ void MakeNotFoundPage(const QString& topic)
     }
 }
 
-void SayUnreadPages(const QString& what)
+bool HelpPagesUsable(const QString& what)
 {
-    DictionariesUsable(what, {&DbHelpFile});
+    return DictionariesUsable(what, {&DbHelpFile});
 }
 
 QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,

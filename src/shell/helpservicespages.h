@@ -16,10 +16,10 @@ QString NotFoundPagePath();
 // footer template. A missing template leaves its part out; nothing is reported.
 void MakeNotFoundPage(const QString& topic);
 
-// Says, as a window whose panes show pages that the help database places opens, that `what`
-// cannot be shown and why, when that database could not be read: the panes' look-ups then give
-// nothing, without a word each.
-void SayUnreadPages(const QString& what);
+// Whether the help database, which places the help and its pages, could be read; otherwise says
+// that `what` cannot be shown and why. A window whose panes show such pages asks as it opens: the
+// panes' look-ups then give nothing, without a word each.
+bool HelpPagesUsable(const QString& what);
 
 // Runs a one-row query on the connection:
 // - no row: the blank page of the Auxil folder when topic ends in "TL00", otherwise the
@@ -28,7 +28,7 @@ void SayUnreadPages(const QString& what);
 // - "dirname, filename": the page resolved under baseFolder (ResolvePath, so without regard
 //   to case and never outside it); a page that would lie outside is the not-found page.
 // Errors show the error box and give what was built so far (empty when the query failed); a
-// connection whose database could not be read gives nothing, without a word (SayUnreadPages).
+// connection whose database could not be read gives nothing, without a word (HelpPagesUsable).
 QString LookupFilePath(const QString& sql, const jet::ConnectionPtr& connection, const QString& baseFolder,
                        const QString& topic);
 

@@ -1,6 +1,5 @@
 #include "shell/infopages.h"
 
-#include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/ddnames.h"
 #include "refdata/dictionaries.h"
@@ -13,7 +12,7 @@ namespace nelbo {
 void ShowInfoPage(const QString& canvas, const QString& title, const QString& idxname, const QString& topic)
 {
     // Where the page lies is in the help database: without it there is no page to show.
-    if (!DictionariesUsable(QStringLiteral("The page \"%1\"").arg(title), {&DbHelpFile}))
+    if (!HelpPagesUsable(QStringLiteral("The page \"%1\"").arg(title)))
         return;
     DocumentWindow& page = Footnote();
     page.setDispCanvas(canvas);

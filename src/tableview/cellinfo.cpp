@@ -177,7 +177,7 @@ void ExplainCell(DocumentWindow& document, const QString& field, const QString& 
     document.setDispTitle(title);
     if (stub.isEmpty() && !heading)
         return;
-    if (!DictionariesUsable(QStringLiteral("The page \"%1\"").arg(title), {&DbHelpFile}))
+    if (!HelpPagesUsable(QStringLiteral("The page \"%1\"").arg(title)))
         return;
     const QString path = LookupFilePath(QStringLiteral("Select dirname, filename from ") + TblHTMLFile +
                                             QStringLiteral(" where idxname = '") + SqlValue(value) + QLatin1Char('\''),

@@ -1,10 +1,10 @@
 #pragma once
 // Each page of a cache file carries a sum of its bytes in its last 8, room that SQLite leaves
 // free in every page of such a file: the sum is written with the page and checked whenever the
-// page is read from the file, or fetched through the system's map of it. A page changed on the disk behind SQLite's back (a failing disk, a
-// stray write, the file's times put back) then fails its read with SQLITE_IOERR_DATA, which the
-// layer takes as a damaged cache (sqlite.h), where SQLite alone would often give other rows
-// without a word. Pages read in order are read many at a time (a table read whole costs less
+// page is read from the file, or fetched through the system's map of it. A page changed on the
+// disk behind SQLite's back (a failing disk, a stray write, the file's times put back) then
+// fails its read with SQLITE_IOERR_DATA, which the layer takes as a damaged cache (sqlite.h),
+// where SQLite alone would often give other rows without a word. Pages read in order are read many at a time (a table read whole costs less
 // than it would unchecked). Every other file is read and written as SQLite does.
 
 struct sqlite3;
