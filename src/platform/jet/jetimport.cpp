@@ -26,13 +26,11 @@ namespace nelbo::jet {
 
 namespace {
 
-// libmdb passes over a row whose place has this flag, as deleted: Jet marks so a deleted row,
-// and the place that forwards to a row moved to another page, which is read where it lies.
-constexpr int kDeletedRow = 0x4000;
-constexpr int kOffsetMask = 0x1fff;
 // The catalogue's table and the page of its definition.
 constexpr char kCatalogueName[] = "MSysObjects";
 constexpr unsigned long kCataloguePage = 2;
+// An object's id in the catalogue: for a table, the page of its definition in the three low bytes.
+constexpr quint32 kObjectIdPage = 0x00ffffff;
 // The header of a memo or OLE value: its length and where it is kept, then a pointer to it.
 constexpr int kLongValueHeader = 12;
 constexpr quint32 kLongValueInline = 0x80000000;
@@ -413,34 +411,40 @@ bool bindPlainField(sqlite3_stmt* st, int index, const TableReading& r, const Md
     }
 }
 
-// Walks the rows of a table page by page, as libmdb's own fetch does, but keeps each field's
-// null flag and place so that values are decoded here; and checks, as it goes, that the pages
-// and rows are whole and that they hold as many rows as the table's definition counts.
+// Walks the rows of a table page by page in the order the table lists them, a moved row at the
+// place it was moved from, but keeps each field's null flag and place so that values are
+// decoded here; and checks, as it goes, that the pages and rows are whole and that they hold
+// as many rows as the table's definition counts.
 template <typename RowFn>
 void forEachRow(MdbTableDef* table, const TableReading& r, RowFn&& onRow)
 {
-    MdbHandle* mdb = r.mdb;
     std::vector<MdbField> fields(MDB_MAX_COLS + 1); // as many as a row can hold, whatever the table says
     unsigned int found = 0;
+    // The row at `place` of the page in the buffer, row `row` of page `page`.
+    auto read = [&](const RowPlace& place, quint32 page, int row) {
+        // The count is the row's own, which may include columns since deleted; as libmdb
+        // does, the table's columns are what is read.
+        if (mdb_crack_row(table, place.start, size_t(place.size), fields.data()) < 0 ||
+            !r.pages.rowIsWhole(table, place.start, place.size, fields.data()))
+            throw JetPageFault{QStringLiteral("row %1 on page %2 is broken").arg(row).arg(page)};
+        ++found;
+        onRow(fields.data(), int(table->num_cols));
+    };
+    std::unordered_set<quint32> movedRead; // a moved row is one row: two places cannot point at it
     for (const quint32 page : r.pages.dataPages(table)) {
         const int rows = r.pages.readDataPage(table, page);
         if (r.meter)
             r.meter->page();
         for (int row = 0; row < rows; ++row) {
-            int rowStart = 0;
-            size_t rowSize = 0;
-            if (mdb_find_row(mdb, row, &rowStart, &rowSize) != 0)
-                throw JetPageFault{QStringLiteral("page %1 holds more rows than a page can").arg(page)};
-            if (rowStart & kDeletedRow)
-                continue;
-            rowStart &= kOffsetMask;
-            // The count is the row's own, which may include columns since deleted; as libmdb
-            // does, the table's columns are what is read.
-            if (mdb_crack_row(table, rowStart, rowSize, fields.data()) < 0 ||
-                !r.pages.rowIsWhole(table, rowStart, int(rowSize), fields.data()))
-                throw JetPageFault{QStringLiteral("row %1 on page %2 is broken").arg(row).arg(page)};
-            ++found;
-            onRow(fields.data(), int(table->num_cols));
+            const ListedRow listed = r.pages.listedRow(page, row);
+            if (listed.kind == ListedRow::Here) {
+                read(listed.place, page, row);
+            } else if (listed.kind == ListedRow::Moved) {
+                if (!movedRead.insert(listed.movedTo).second)
+                    throw JetPageFault{QStringLiteral("row %1 on page %2 was moved where another row was").arg(row).arg(page)};
+                read(r.pages.readMovedRow(table, page, row, listed.movedTo), listed.movedTo >> 8, int(listed.movedTo & 0xff));
+                r.pages.readDataPage(table, page); // back to the page being walked
+            }
         }
     }
     if (found != table->num_rows)
@@ -527,11 +531,19 @@ void importTable(const TableReading& r, MdbCatalogEntry* entry, sqlite3* out)
     });
 }
 
+// What the catalogue lists: the objects of the file, by their ids' pages, and the links it
+// carries to tables of other files.
+struct Catalogue {
+    std::unordered_set<quint32> objects;
+    QList<Link> links;
+};
+
 // The catalogue (MSysObjects), read through as the tables are: libmdb's own reading of it
 // passes over pages and rows it cannot read, and a table lost with them would go missing
-// without a word. Gives the links the file carries to tables of other files (its rows of type
-// 6). Throws JetPageFault where its pages are not whole.
-QList<Link> catalogueLinks(const TableReading& r)
+// without a word; and it reads a moved row where it lies, even once the row is deleted, and a
+// table gone would come back. Gives the links of its rows of type 6. Throws JetPageFault where
+// its pages are not whole.
+Catalogue readCatalogue(const TableReading& r)
 {
     MdbCatalogEntry entry{};
     entry.mdb = r.mdb;
@@ -546,33 +558,36 @@ QList<Link> catalogueLinks(const TableReading& r)
     if (!mdb_read_columns(table))
         throw damagedFile(QStringLiteral("its list of tables cannot be read"));
     r.pages.checkColumns(table);
-    int nameCol = -1, typeCol = -1, databaseCol = -1, foreignCol = -1;
+    enum { Id, Name, Type, Database, Foreign, Wanted };
+    static const char* const names[Wanted] = {"Id", "Name", "Type", "Database", "ForeignName"};
+    int columns[Wanted] = {-1, -1, -1, -1, -1};
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const QString n = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
-        if (n.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) nameCol = int(i);
-        if (n.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0) typeCol = int(i);
-        if (n.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) databaseCol = int(i);
-        if (n.compare(QLatin1String("ForeignName"), Qt::CaseInsensitive) == 0) foreignCol = int(i);
+        for (int k = 0; k < Wanted; ++k)
+            if (n.compare(QLatin1String(names[k]), Qt::CaseInsensitive) == 0)
+                columns[k] = int(i);
     }
-    // Each object the catalogue lists has a name and a kind: without them libmdb passes over it.
-    if (nameCol < 0 || typeCol < 0)
+    // Each object the catalogue lists has an id, a name and a kind: without them libmdb passes
+    // over it.
+    if (columns[Id] < 0 || columns[Name] < 0 || columns[Type] < 0)
         throw JetPageFault{QStringLiteral("it names no objects or their kinds")};
-    QList<Link> links;
+    Catalogue catalogue;
     forEachRow(table, r, [&](MdbField* fields, int count) {
-        QVariant values[4];
-        const int wanted[4] = {nameCol, typeCol, databaseCol, foreignCol};
+        QVariant values[Wanted];
         for (int f = 0; f < count; ++f)
-            for (int k = 0; k < 4; ++k)
-                if (fields[f].colnum == wanted[k] && wanted[k] >= 0)
-                    values[k] = fieldValue(r, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, wanted[k])), fields[f]);
-        if (values[0].toString().isEmpty() || values[1].isNull())
-            throw JetPageFault{QStringLiteral("an object it lists has no name or kind")};
-        if (values[1].toInt() != 6 || values[2].toString().isEmpty())
+            for (int k = 0; k < Wanted; ++k)
+                if (fields[f].colnum == columns[k] && columns[k] >= 0)
+                    values[k] = fieldValue(r, static_cast<MdbColumn*>(g_ptr_array_index(table->columns, columns[k])), fields[f]);
+        if (values[Id].isNull() || values[Name].toString().isEmpty() || values[Type].isNull())
+            throw JetPageFault{QStringLiteral("an object it lists has no id, name or kind")};
+        catalogue.objects.insert(quint32(values[Id].toLongLong()) & kObjectIdPage);
+        if (values[Type].toInt() != 6 || values[Database].toString().isEmpty())
             return;
-        const QString foreign = values[3].toString();
-        links.append(Link{values[0].toString(), values[2].toString(), foreign.isEmpty() ? values[0].toString() : foreign});
+        const QString foreign = values[Foreign].toString();
+        catalogue.links.append(
+            Link{values[Name].toString(), values[Database].toString(), foreign.isEmpty() ? values[Name].toString() : foreign});
     });
-    return links;
+    return catalogue;
 }
 
 void importLinks(const QList<Link>& links, sqlite3* out)
@@ -623,17 +638,17 @@ ImportResult importHandle(MdbHandle* mdb, qint64 fileSize, sqlite3* out, const I
         PageMeter meter(fileSize / qMax<qint64>(mdb->fmt->pg_size, 1), progress);
         if (!mdb_read_catalog(mdb, MDB_ANY))
             throw damagedFile(QStringLiteral("its list of tables cannot be read"));
-        const QList<Link> links = readingTable(kCatalogueName, [&] { return catalogueLinks(TableReading{mdb, pages, nullptr}); });
+        const Catalogue catalogue = readingTable(kCatalogueName, [&] { return readCatalogue(TableReading{mdb, pages, nullptr}); });
         // A writable schema lets Jet tables take names that SQLite keeps for itself ("sqlite_..."),
         // but for those of its catalogue, which are stored apart (tablenames.h).
         exec(out, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; "
                                  "PRAGMA writable_schema = ON; BEGIN"));
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (isUserTable(entry))
+            if (isUserTable(entry) && catalogue.objects.contains(quint32(entry->table_pg) & kObjectIdPage))
                 readingTable(entry->object_name, [&] { importTable(TableReading{mdb, pages, &meter}, entry, out); });
         }
-        importLinks(links, out);
+        importLinks(catalogue.links, out);
         exec(out, QStringLiteral("COMMIT"));
         result.ok = true;
     } catch (const LongValueTooLarge&) {

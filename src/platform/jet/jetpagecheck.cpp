@@ -10,9 +10,14 @@ namespace nelbo::jet {
 
 namespace {
 
-// A row's place on its page: its offset, and flags in the top bits.
+// A row's place on its page: its offset, and flags in the top bits: a row to pass over (a
+// deleted one, or a moved copy), and a place that holds a pointer to where its row was moved.
 constexpr int kPlaceMask = 0x1fff;
-constexpr int kPlaceFlags = 0xc000;
+constexpr int kPassOver = 0x8000;
+constexpr int kMovedAway = 0x4000;
+constexpr int kPlaceFlags = kPassOver | kMovedAway;
+// The pointer to a moved row: its page in the upper three bytes, its row in the lowest.
+constexpr int kPointerBytes = 4;
 
 // A usage map lists pages in one of two ways: bits in the map itself, from a first page on, or
 // the numbers of map pages whose bits each cover a run of pages.
@@ -201,6 +206,58 @@ bool JetPages::rowIsWhole(const MdbTableDef* table, int start, int size, const M
     return fixedEnd <= variableStart;
 }
 
+RowPlace JetPages::rowPlace(const unsigned char* buffer, int row, int* flags) const
+{
+    const int place = pageWord(buffer + m_rowCountAt + 2 + 2 * row);
+    const int start = place & kPlaceMask;
+    const int end = row == 0 ? m_pageSize : pageWord(buffer + m_rowCountAt + 2 * row) & kPlaceMask;
+    *flags = place & kPlaceFlags;
+    return RowPlace{start, end - start};
+}
+
+ListedRow JetPages::listedRow(quint32 page, int row) const
+{
+    int flags = 0;
+    const RowPlace place = rowPlace(m_mdb->pg_buf, row, &flags);
+    if (flags & kPassOver)
+        return {};
+    if (!(flags & kMovedAway))
+        return ListedRow{ListedRow::Here, place};
+    if (place.size < kPointerBytes)
+        pageFault(QStringLiteral("row %1 on page %2 was moved, but its place cannot hold where to").arg(row).arg(page));
+    return ListedRow{ListedRow::Moved, place, pageLong(m_mdb->pg_buf + place.start)};
+}
+
+RowPlace JetPages::readMovedRow(const MdbTableDef* table, quint32 page, int row, quint32 movedTo) const
+{
+    const quint32 toPage = movedTo >> 8;
+    const int toRow = int(movedTo & 0xff);
+    auto broken = [&](const char* why) {
+        pageFault(QStringLiteral("row %1 on page %2 was moved to row %3 of page %4, %5")
+                      .arg(row)
+                      .arg(page)
+                      .arg(toRow)
+                      .arg(toPage)
+                      .arg(QLatin1String(why)));
+    };
+    const unsigned char* buffer = m_mdb->pg_buf;
+    if (toPage == 0 || toPage >= m_pageCount)
+        broken("which the file does not hold");
+    if (mdb_read_pg(m_mdb, toPage) != m_pageSize || buffer[0] != MDB_PAGE_DATA ||
+        pageLong(buffer + kOwnerAt) != quint32(table->entry->table_pg))
+        broken("which is not one of its data pages");
+    const int rows = pageWord(buffer + m_rowCountAt);
+    if (toRow >= rows || !rowsInPlace(buffer, rows))
+        broken("which that page does not hold");
+    int flags = 0;
+    const RowPlace place = rowPlace(buffer, toRow, &flags);
+    // Only a moved copy: a pointer there would lead on, or back, and a row of its own is read
+    // where it lies.
+    if (flags != kPassOver)
+        broken("which holds no moved row");
+    return place;
+}
+
 PageRow JetPages::longValueRow(quint32 pointer) const
 {
     const quint32 page = pointer >> 8;
@@ -213,12 +270,11 @@ PageRow JetPages::longValueRow(quint32 pointer) const
     const int rows = pageWord(buffer + m_rowCountAt);
     if (row >= rows || !rowsInPlace(buffer, rows))
         broken();
-    const int place = pageWord(buffer + m_rowCountAt + 2 + 2 * row);
-    if ((place & kPlaceFlags) != 0)
+    int flags = 0;
+    const RowPlace place = rowPlace(buffer, row, &flags);
+    if (flags != 0)
         broken();
-    const int start = place & kPlaceMask;
-    const int end = row == 0 ? m_pageSize : pageWord(buffer + m_rowCountAt + 2 * row) & kPlaceMask;
-    return PageRow{buffer + start, end - start};
+    return PageRow{buffer + place.start, place.size};
 }
 
 } // namespace nelbo::jet

@@ -27,6 +27,25 @@ struct PageRow {
     int size = 0;
 };
 
+// Where a row lies in the handle's page buffer.
+struct RowPlace {
+    int start = 0;
+    int size = 0;
+};
+
+// A row of a data page as the table lists it. Jet moves a row that grows and no longer fits to
+// another page, leaving at its place a pointer to it; the moved copy's own place is marked to
+// be passed over, as a deleted row's is, and when the row is deleted only its pointer is marked.
+struct ListedRow {
+    enum Kind {
+        PassedOver, // a deleted row, or a moved copy, read through its pointer
+        Here,       // read at `place`
+        Moved,      // read where `movedTo` (page and row) points
+    } kind = PassedOver;
+    RowPlace place;
+    quint32 movedTo = 0;
+};
+
 class JetPages {
 public:
     // The pages of the open file of `fileSize` bytes.
@@ -45,6 +64,12 @@ public:
     // libmdb, lies whole in its place: its column count, null mask, table of variable columns
     // and every field's bytes.
     bool rowIsWhole(const MdbTableDef* table, int start, int size, const MdbField* fields) const;
+    // Row `row` of data page `page`, the page readDataPage read last, as the table lists it.
+    ListedRow listedRow(quint32 page, int row) const;
+    // Reads into the handle's page buffer the page that the pointer of row `row` of `page`
+    // names, and gives the moved row's place on it: a data page of the table, where the row is
+    // marked as a moved copy. A pointer that leads anywhere else is the file's damage.
+    RowPlace readMovedRow(const MdbTableDef* table, quint32 page, int row, quint32 movedTo) const;
     // The row of a long value's part that `pointer` (page and row) names, read into the
     // handle's second page buffer, on a page of long values.
     PageRow longValueRow(quint32 pointer) const;
@@ -53,6 +78,8 @@ private:
     // Whether the page in `buffer` holds `rows` rows whose places run in order from its end
     // towards its header, as its count of free bytes says.
     bool rowsInPlace(const unsigned char* buffer, int rows) const;
+    // The place of row `row` of the page in `buffer`, whose rows are in place, and its flags.
+    RowPlace rowPlace(const unsigned char* buffer, int row, int* flags) const;
 
     MdbHandle* m_mdb;
     quint32 m_pageCount;

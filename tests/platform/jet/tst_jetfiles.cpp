@@ -228,13 +228,17 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("exportFile"); // where mdb-export reads it: a link's source
         QTest::addColumn<QString>("exportTable");
+        // Access moved rows of this file that grew: mdb-export reads them where their copies lie,
+        // after the others, and the layer at their places. Their rows are compared in any order.
+        QTest::addColumn<bool>("rowsMoved");
         if (!mdbtoolsPresent())
             QSKIP("mdbtools' command-line tools are not installed.");
         for (const QString& f : corpus())
             for (const QString& t : runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), f}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                 QTest::newRow(qPrintable(rowName(f) + QLatin1Char(' ') + t))
-                    << f << (t == test::mdbShown(kEmojiTable) ? kEmojiTable : t) << f << t;
-        QTest::newRow("a link named apart from its table") << m_links << "Renamed Types" << m_made << "Every Type";
+                    << f << (t == test::mdbShown(kEmojiTable) ? kEmojiTable : t) << f << t
+                    << (rowName(f) == QLatin1String("jet4/overflowTestV2000.mdb"));
+        QTest::newRow("a link named apart from its table") << m_links << "Renamed Types" << m_made << "Every Type" << false;
     }
     void matchesMdbExport()
     {
@@ -242,8 +246,9 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, exportFile);
         QFETCH(QString, exportTable);
+        QFETCH(bool, rowsMoved);
         const QString format = QStringLiteral("%Y-%m-%d %H:%M:%S");
-        const Table theirs = parseCsv(runTool(QStringLiteral("mdb-export"),
+        Table theirs = parseCsv(runTool(QStringLiteral("mdb-export"),
                                               {QStringLiteral("-D"), format, QStringLiteral("-T"), format, QStringLiteral("-b"),
                                                QStringLiteral("hex"), QStringLiteral("-0"), test::kMdbNull, exportFile, exportTable}));
         int code = 0;
@@ -257,6 +262,10 @@ private slots:
             QCOMPARE(ours[0], QStringList{kEmojiColumn});
         const QStringList types = ours.takeAt(1);
         QCOMPARE(ours.size(), theirs.size()); // rows
+        if (rowsMoved) {
+            std::sort(ours.begin() + 1, ours.end());
+            std::sort(theirs.begin() + 1, theirs.end());
+        }
         int skipped = 0;
         for (qsizetype r = 1; r < ours.size(); ++r) {
             QCOMPARE(ours[r].size(), theirs[r].size());
