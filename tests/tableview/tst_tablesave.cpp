@@ -368,20 +368,24 @@ void TestTableSave::aFailedSaveSaysWhyOnceAtRest_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // a format's limit: how its own box begins
+    QTest::addColumn<bool>("limit");
     // A worksheet holds 8,191 rows of data; the table grown to twice 7,944.
-    QTest::newRow("WK1, more rows than it holds") << "grown" << "tab.wk1" << "holds at most 8,191 rows";
+    QTest::newRow("WK1, more rows than it holds") << "grown" << "tab.wk1"
+                                                  << "A WK1 worksheet holds at most 8,191 rows of data; this table has "
+                                                     "15,888." << true;
     for (const char* name : {"no folder/tab.csv", "no folder/tab.mdb", "no folder/tab.dbf", "no folder/tab.xml"})
-        QTest::newRow(name) << "TL0248I1" << name << "no folder";
+        QTest::newRow(name) << "TL0248I1" << name << "no folder" << false;
 }
 
 // A save that fails says why in one box, shown once the Stop key and the status line are at
-// rest; no closing message follows it.
+// rest; no closing message follows it. A format's limit is said as such, not as an error.
 void TestTableSave::aFailedSaveSaysWhyOnceAtRest()
 {
     QFETCH(QString, table);
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(bool, limit);
     QPointer<frmGridView> w = table == QLatin1String("grown")
                                   ? m_fixture.openFile(grownTable(*m_target, QStringLiteral("TL0200A1"), 8192))
                                   : open(table);
@@ -393,7 +397,9 @@ void TestTableSave::aFailedSaveSaysWhyOnceAtRest()
     w->mnuFileSaveAs_Click();
     const QStringList messages = messagesShown();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+    QVERIFY2(limit ? messages.first().startsWith(reason) && !messages.first().contains(QLatin1String("Number"))
+                   : messages.first().contains(reason),
+             qPrintable(messages.first()));
     QCOMPARE(atTheBox, QStringList{"status '', Stop hidden"});
     QVERIFY(!w->Saving && !w->toolButton(QStringLiteral("Stop"))->isVisible());
 }
