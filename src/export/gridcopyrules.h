@@ -30,9 +30,9 @@ QStringList DistinctNames(const QStringList& names, const QStringList& endings =
 QString GridColumnName(const QString& caption, const QString& dataField);
 
 // What a numeric value column's display text (UTF-8) stores: the number it shows (thousands
-// separators allowed), the number before one trailing flag letter ("1,235p" gives 1235), and
-// none for an empty cell or a text that holds no number (a flag alone, a flag's meaning), so
-// that a withheld figure never reads as a real zero.
+// separators or an exponent allowed, as IsNumeric reads it), the number before one trailing
+// flag letter ("1,235p" gives 1235), and none for an empty cell or a text that holds no number
+// (a flag alone, a flag's meaning), so that a withheld figure never reads as a real zero.
 std::optional<double> NumericCellValue(QByteArrayView text);
 
 // What a created column shows in place of a number (a flag, or N), appended; nothing when it

@@ -4,6 +4,7 @@
 #include "export/ivrasave.h"
 
 #include "export/copyguards.h"
+#include "export/formatlimit.h"
 #include "export/gridcopyrules.h"
 #include "export/oexexport.h"
 #include "export/stagedjettable.h"
@@ -65,12 +66,12 @@ void ivrasave::checkCapacity(qint64 rows, int columns) const
                                      : oexCapacity(libraryFormat());
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (rows > capacity.records)
-        throw VbError(err::InvalidCall,
+        throw VbError(err::FormatLimit,
                       QStringLiteral("%1 holds at most %2 rows of data; this table has %3. Narrow it with the "
                                      "filters first, or save it as MDB, DBF, TXT, CSV, XLS, HTM or XML.")
                           .arg(capacity.holder, english.toString(capacity.records), english.toString(rows)));
     if (columns > capacity.variables)
-        throw VbError(err::InvalidCall,
+        throw VbError(err::FormatLimit,
                       QStringLiteral("%1 holds at most %2 columns; this save has %3. Show fewer columns "
                                      "(Format, Columns), or save it as TXT, CSV, XLS, HTM or XML.")
                           .arg(capacity.holder, english.toString(capacity.variables), english.toString(columns)));
@@ -213,10 +214,13 @@ void ivrasave::abort(const VbError& error)
     Cancel = true;
     m_layout.discard();
     // The user's stop is no error.
-    if (error.number() != err::UserInterrupt) {
-        Failed = true;
+    if (error.number() == err::UserInterrupt)
+        return;
+    Failed = true;
+    if (IsFormatLimit(error))
+        ShowFormatLimit(error.description());
+    else
         ShowError(error);
-    }
 }
 
 void ivrasave::markUnwritten()

@@ -1,5 +1,7 @@
 #include "export/oexexport.h"
 
+#include "export/formatlimit.h"
+
 #include "platform/exportlib/oex.h"
 #include "platform/jet/rowblock.h"
 #include "platform/win/dialogs.h"
@@ -48,6 +50,10 @@ bool OexFile::report(const QString& step, std::int32_t status) const
 {
     QString buffer;
     const std::int32_t length = OEX_CopyErrorMsg(m_handle, buffer);
+    if (status == OEX_ERR_LIMIT || status == OEX_ERR_VALUE) {
+        ShowFormatLimit(buffer.left(length));
+        return false;
+    }
     MousePointerGuard::restoreAll();
     MsgBox(step + buffer.left(length) + QStringLiteral(" (") + QString::number(status) + QLatin1Char(')'), vbOKOnly);
     return false;

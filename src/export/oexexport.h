@@ -24,7 +24,8 @@ OexVariableType OexTypeOf(int adoType);
 // One library export into path in the library format given (OEX_FORMAT_DBF, OEX_FORMAT_WK1,
 // OEX_FORMAT_WB1): its variables, then records one by one, then finish(). A failing library
 // step is reported in a message box with the program's title (the step text, the library's
-// message and the status) and gives false; the output is then discarded, so an existing file
+// message and the status), a record more than the format holds as the format's limit
+// (formatlimit.h), and gives false; the output is then discarded, so an existing file
 // at path stays as it was. So is an export that is never finished, or stopped by its progress.
 class OexFile {
 public:

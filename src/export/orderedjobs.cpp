@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 
 namespace nelbo {
 
@@ -15,8 +14,6 @@ int formattingThreads()
 {
     return std::clamp(QThread::idealThreadCount() - 2, 1, 6);
 }
-
-constexpr std::chrono::milliseconds TurnInterval(10);
 
 } // namespace
 
@@ -45,7 +42,7 @@ std::unique_ptr<RecordBatch> OrderedJobs::takeOldest()
 {
     std::future<std::unique_ptr<RecordBatch>> oldest = std::move(m_pending.front());
     m_pending.pop_front();
-    while (oldest.wait_for(TurnInterval) != std::future_status::ready)
+    while (oldest.wait_for(RecordPipe::TurnInterval) != std::future_status::ready)
         if (m_whileWaiting)
             m_whileWaiting();
     return oldest.get();

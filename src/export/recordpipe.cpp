@@ -1,7 +1,5 @@
 #include "export/recordpipe.h"
 
-#include <chrono>
-
 namespace nelbo {
 
 namespace {
@@ -9,8 +7,6 @@ namespace {
 // Batches waiting for the second thread, at most: enough that it is seldom woken for one, as
 // each waking costs a turn of the processor, which is long in coming on a busy machine.
 constexpr size_t MostWaiting = 32;
-// The longest the filling thread waits between two turns of WhileWaiting.
-constexpr std::chrono::milliseconds TurnInterval(10);
 
 } // namespace
 

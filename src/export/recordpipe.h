@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -62,6 +63,8 @@ public:
     // Called on the filling thread every few milliseconds while it waits for the second
     // thread, so that its windows keep answering.
     using WhileWaiting = std::function<void()>;
+    // The longest a thread waits between two turns of WhileWaiting.
+    static constexpr std::chrono::milliseconds TurnInterval{10};
 
     RecordPipe(int variables, Writer writer, ValueRule rule = {}, WhileWaiting whileWaiting = {});
     // Stops the thread; records not yet written are dropped.

@@ -1,5 +1,7 @@
 #include "refdata/shellhooks.h"
 
+#include <QPointer>
+
 namespace nelbo {
 
 ShellHooks& shellHooks()
@@ -18,9 +20,33 @@ void ShowError(const VbError& error)
     ShowError(error.number(), error.description());
 }
 
+namespace {
+
+// The owner of the stopped job's notice on the status line; none once the line says anything else.
+QPointer<QObject>& noticeOwner()
+{
+    static QPointer<QObject> owner;
+    return owner;
+}
+
+} // namespace
+
 void ShowStatus(const QString& text, bool busy)
 {
+    noticeOwner().clear();
     shellHooks().showStatus(text, busy);
+}
+
+void ShowStoppedJobNotice(QObject* owner, const QString& notice)
+{
+    ShowStatus(notice);
+    noticeOwner() = owner;
+}
+
+void StoppedJobNoticeEnds(const QObject* owner)
+{
+    if (owner && noticeOwner() == owner)
+        ShowStatus(QString());
 }
 
 } // namespace nelbo

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace nelbo {
 
 struct ShellHooks {
@@ -26,5 +28,13 @@ ShellHooks& shellHooks();
 void ShowError(long number, const QString& description);
 void ShowError(const VbError& error);
 void ShowStatus(const QString& text, bool busy = false);
+
+// The status line's word that a job was stopped ("Sorting was stopped; the table is as it
+// was."), for `owner` (the grid whose job it was). It stands until the line says anything else
+// or until a later job of that owner has ended (StoppedJobNoticeEnds).
+void ShowStoppedJobNotice(QObject* owner, const QString& notice);
+// A job of `owner` ended without a word of its own: the notice it left, when the line still
+// shows it, is no longer true, and the line returns to the office text.
+void StoppedJobNoticeEnds(const QObject* owner);
 
 } // namespace nelbo

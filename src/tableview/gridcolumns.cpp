@@ -89,7 +89,9 @@ void ShowPrintPreview(TDBGrid& grid)
         stopped = !grid.PrintInfo().PrintPreview(rows, printing.progress()) && printing.stopped();
     }
     if (stopped)
-        ShowStatus(PrintStoppedText);
+        ShowStoppedJobNotice(&grid, PrintStoppedText);
+    else
+        StoppedJobNoticeEnds(&grid);
 }
 
 void PrintGrid(TDBGrid& grid)
@@ -102,7 +104,10 @@ void PrintGrid(TDBGrid& grid)
         StoppableJob printing(StopPrintingTip);
         stopped = !grid.PrintInfo().PrintData(all ? AllRows : SelectedRows, printing.progress()) && printing.stopped();
     }
-    ShowStatus(stopped ? PrintStoppedText : QString(), false);
+    if (stopped)
+        ShowStoppedJobNotice(&grid, PrintStoppedText);
+    else
+        ShowStatus(QString());
 }
 
 void PrintGridCommand(TDBGrid& grid)

@@ -253,7 +253,7 @@ void frmGridView::mnuFSort_Click()
     } catch (const VbError& error) {
         // A sort the user stopped leaves the rows in their order.
         if (error.number() == err::OperationCancelled)
-            ShowStatus(QStringLiteral("Sorting was stopped; the table is as it was."));
+            ShowStoppedJobNotice(TDBGGridView, QStringLiteral("Sorting was stopped; the table is as it was."));
         else
             ShowError(error);
         return;

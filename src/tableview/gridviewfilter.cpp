@@ -74,7 +74,7 @@ void frmGridView::ssGridTree_NodeClick(TreeNode* Node)
             return;
         }
         restoreFilters(before);
-        ShowStatus(FilterStoppedText);
+        ShowStoppedJobNotice(TDBGGridView, FilterStoppedText);
     }
 }
 
@@ -132,6 +132,8 @@ void frmGridView::requery()
     FetchGridAsync(*TDBGGridView, s.DataConn, s.rsData, s.rsDataClone, SQLString);
     setMaxRow(GetRSCount(s.rsData));
     showRecordPosition();
+    // The table is no longer as a stopped job left it.
+    StoppedJobNoticeEnds(TDBGGridView);
 }
 
 void frmGridView::sscmdReset_Click()
@@ -165,7 +167,7 @@ void frmGridView::sscmdReset_Click()
             return;
         }
         restoreFilters(before);
-        ShowStatus(FilterStoppedText);
+        ShowStoppedJobNotice(TDBGGridView, FilterStoppedText);
     }
 }
 

@@ -313,8 +313,9 @@ private slots:
         QVERIFY(save.Cancel);
         QCOMPARE(test::messagesShown().size(), 1);
         const QString shown = test::messagesShown().first();
-        QVERIFY2(shown.startsWith(QStringLiteral("WriteRecord error. ")) &&
-                     shown.endsWith(QStringLiteral(" (%1)").arg(OEX_ERR_VALUE)),
+        // What the format cannot hold is said as its limit, without the library's step or status.
+        QVERIFY2(shown.startsWith(QStringLiteral("A WB1 notebook page holds only ")) &&
+                     !shown.endsWith(QStringLiteral(" (%1)").arg(OEX_ERR_VALUE)),
                  qPrintable(shown));
         QCOMPARE(test::fileBytes(path), QByteArray("an earlier sheet"));
         QCOMPARE(shell.errors, QStringList());

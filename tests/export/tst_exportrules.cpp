@@ -231,6 +231,9 @@ private slots:
         QTest::newRow("flag letter beyond ASCII") << "1,235\u00e9" << QVariant(1235.0);
         QTest::newRow("no-break blank after the flag") << "1,235p\u00a0" << QVariant(1235.0);
         QTest::newRow("digit as the last character") << "p1,235" << QVariant();
+        // A created column's figure below 0.0001 or from 1E15 up, as the general number form writes it.
+        QTest::newRow("exponent below 0.0001") << "6.58822318655439E-05" << QVariant(6.58822318655439e-05);
+        QTest::newRow("exponent from 1E15 up") << "-1.5E+20" << QVariant(-1.5e20);
     }
 
     void storedNumbers()

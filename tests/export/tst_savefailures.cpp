@@ -102,6 +102,15 @@ bool save(TDBGrid& grid, const QString& path, bool format)
     return !exporter.Cancel;
 }
 
+// Said as the format's limit, in the program's words: without the error box's heading, a
+// library step or a number.
+bool saidAsItsLimit(const QString& text)
+{
+    static const QRegularExpression status(QStringLiteral("\\(-?[0-9]+\\)$"));
+    return !text.contains(QLatin1String("Error occurred")) && !text.contains(QLatin1String("Number")) &&
+           !text.contains(QLatin1String(" error. ")) && !text.contains(status);
+}
+
 // A folder of its own for each row of a table of cases.
 QString rowFolder(const QString& stem)
 {
@@ -147,8 +156,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("format");
         QTest::addColumn<QString>("message");
-        const QString wk1 = QStringLiteral("5: A WK1 worksheet holds at most 8,191 rows of data; this table has 8,192.");
-        const QString wb1 = QStringLiteral("5: A WB1 notebook page holds at most 8,191 rows of data; this table has 8,192.");
+        const QString wk1 = QStringLiteral("A WK1 worksheet holds at most 8,191 rows of data; this table has 8,192.");
+        const QString wb1 = QStringLiteral("A WB1 notebook page holds at most 8,191 rows of data; this table has 8,192.");
         QTest::newRow("WK1, Format on") << "big.wk1" << true << wk1;
         QTest::newRow("WK1, Format off") << "big.wk1" << false << wk1;
         QTest::newRow("WB1, Format on") << "big.wb1" << true << wb1;
@@ -170,11 +179,14 @@ private slots:
         ivrasave exporter;
         test::ExportEvents events(exporter);
         PrepareExport(exporter, grid, path, SaveTypeOf(path), 8192);
+        test::answerOk();
         exporter.Save();
         QVERIFY(exporter.Cancel);
         QVERIFY(exporter.Failed); // said why: the windows add no "Saving aborted"
-        QCOMPARE(shell.errors.size(), 1);
-        QVERIFY2(shell.errors.first().startsWith(message), qPrintable(shell.errors.first()));
+        QCOMPARE(shell.errors, QStringList());
+        const QStringList shown = test::messagesShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(message) && saidAsItsLimit(shown.first()), qPrintable(shown.first()));
         QCOMPARE(events.events, QStringList()); // refused before the copy started
         QCOMPARE(test::fileBytes(path), Earlier);
         QCOMPARE(filesIn(folder), QStringList({name}));
@@ -403,9 +415,13 @@ private slots:
             QCOMPARE(table.rows.at(249).value(1), longText);
             QCOMPARE(filesIn(folder), QStringList({"table.mdb", "table_RL.txt"}));
         } else {
-            QCOMPARE(shell.errors.size(), 1);
-            QVERIFY2(shell.errors.first().contains(QStringLiteral("longer than the column's 255 characters")),
-                     qPrintable(shell.errors.first()));
+            // The most a Jet text column holds, said as the format's limit.
+            QCOMPARE(shell.errors, QStringList());
+            const QStringList shown = test::messagesShown();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains(QStringLiteral("longer than the column's 255 characters")) &&
+                         saidAsItsLimit(shown.first()),
+                     qPrintable(shown.first()));
             QCOMPARE(test::fileBytes(path), Earlier);
             QCOMPARE(filesIn(folder), QStringList({"table.mdb"}));
         }
@@ -486,8 +502,9 @@ private slots:
         QVERIFY(!save(grid, path, true));
         const QStringList shown = test::messagesShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().startsWith(QStringLiteral("WriteRecord error. A WB1 notebook page holds only the "
-                                                         "characters of the Windows Western character set")),
+        QVERIFY2(shown.first().startsWith(QStringLiteral("A WB1 notebook page holds only the characters of the Windows "
+                                                         "Western character set")) &&
+                     saidAsItsLimit(shown.first()),
                  qPrintable(shown.first()));
         QVERIFY(shown.first().contains(QStringLiteral("Ω ✓ ß")));
         QCOMPARE(test::fileBytes(path), Earlier);
@@ -515,6 +532,25 @@ private slots:
                      qPrintable(shown.first()));
             QCOMPARE(test::fileBytes(path), Earlier);
         }
+    }
+
+    // A number wider than a DBF numeric field holds, saved as the table stands (Format off):
+    // said as the format's limit, and the earlier file stays.
+    void aNumberWiderThanADbfFieldIsSaidAsItsLimit()
+    {
+        test::ShellRecorder shell;
+        const jet::ConnectionPtr conn = makeRows(m_folder.file(QStringLiteral("wide.mdb")), 3);
+        conn->Execute(QStringLiteral("ALTER TABLE BIG ADD COLUMN AMOUNT DOUBLE"));
+        conn->Execute(QStringLiteral("UPDATE BIG SET AMOUNT = 1e20 WHERE CODE = 'C2'"));
+        TDBGrid grid;
+        bindPlain(grid, conn);
+        const QString path = m_folder.write(QStringLiteral("wide/table.dbf"), Earlier);
+        test::answerOk(2);
+        QVERIFY(!save(grid, path, false));
+        QCOMPARE(shell.errors, QStringList());
+        const QStringList shown = test::messagesShown();
+        QCOMPARE(shown, QStringList{"The number 1e+20 of AMOUNT in record 2 is too large for a DBF field."});
+        QCOMPARE(test::fileBytes(path), Earlier);
     }
 
     // The records are written while later rows are read: a record that fails far into the

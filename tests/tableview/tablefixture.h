@@ -84,6 +84,21 @@ inline QString grownTable(const TempFolder& folder, const QString& table, int ro
     return ok ? copy : QString();
 }
 
+// A copy of a sample table's file (its SQLite twin) changed by the SQL statements, outside the
+// program's data layer; empty when it cannot be made.
+inline QString changedTable(const TempFolder& folder, const QString& table, const QStringList& statements)
+{
+    const QString copy = folder.file(table + QStringLiteral(".mdb"));
+    if (!QFile::copy(sqliteTwin(sampleDataFile(table)), copy))
+        return {};
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(copy).constData(), &db) == SQLITE_OK;
+    for (const QString& statement : statements)
+        ok = ok && sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok ? copy : QString();
+}
+
 // Resets what a table window reads when it opens: no search selection, the stored
 // preferences (their defaults), an empty registry of columns.
 inline void resetOpeningState()

@@ -261,6 +261,9 @@ void TestLongJobs::aStoppedSortLeavesTheOrder()
     QVERIFY(!StatusStopKey()->isVisibleTo(&MainForm()));
     QCOMPARE(statusText(), QStringLiteral("Sorting was stopped; the table is as it was."));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
+    // The table queried again whole, the word of the stopped sort goes.
+    w->sscmdReset_Click();
+    QCOMPARE(statusText(), OfficeText());
     // Left alone, the same sort runs to its end.
     answerThreeLevelSort();
     w->mnuFSort_Click();
@@ -305,10 +308,11 @@ void TestLongJobs::aStoppedFilterLeavesTheRowsAndTheFilters()
     QCOMPARE(seen(*w), before);
     QCOMPARE(statusText(), QStringLiteral("Filtering was stopped; the table is as it was."));
     QCOMPARE(m_fixture.shell().errors, QList<long>());
-    // Left alone, the same filter runs to its end.
+    // Left alone, the same filter runs to its end, and the status line no longer says it was stopped.
     filter();
     QCOMPARE(w->SQLString.contains(QLatin1String("where")), !reset);
     QCOMPARE(w->state().rsData->RecordCount() < LargeRows, !reset);
+    QCOMPARE(statusText(), OfficeText());
 }
 
 void TestLongJobs::aStoppedOpenLeavesNoWindow()

@@ -68,15 +68,22 @@ QPoint pointOf(frmGridView& w, int column, jet::Bookmark mark, int& displayRow)
     return {x + 2, grid.RowTop(displayRow) + 3};
 }
 
-// A created column at the end of the grid: payroll ($1,000) per employee, in dollars.
-Column& addPayPerHead(TDBGrid& grid)
+// A created column at the end of the grid: its caption, operands and number format.
+Column& addCreatedColumn(TDBGrid& grid, const QString& caption, const QString& tag, const QString& format)
 {
     Column& created = grid.Columns().Add(grid.Columns().Count());
-    created.setCaption(QStringLiteral("Pay per head"));
-    created.setTag(QStringLiteral("PAYANT,/,EMP,1000"));
+    created.setCaption(caption);
+    created.setTag(tag);
     created.setComputed(true);
-    created.setNumberFormat(QStringLiteral("#,##0.00"));
+    created.setNumberFormat(format);
     return created;
+}
+
+// Payroll ($1,000) per employee, in dollars.
+Column& addPayPerHead(TDBGrid& grid)
+{
+    return addCreatedColumn(grid, QStringLiteral("Pay per head"), QStringLiteral("PAYANT,/,EMP,1000"),
+                            QStringLiteral("#,##0.00"));
 }
 
 } // namespace
@@ -95,6 +102,8 @@ private slots:
     void rowNumbersCountTheRowsAsShown();
     void createdColumnsWorkRowByRow();
     void aFigureWithoutItsFlagFieldShowsItself();
+    void figuresWrittenWithAnExponent_data();
+    void figuresWrittenWithAnExponent();
     void codesShowTheirTitles();
     void sectorCodesAreBoldAndBlue();
     void tipsExplainCellsAndHeadings();
@@ -255,6 +264,57 @@ void TestTableCells::aFigureWithoutItsFlagFieldShowsItself()
     QCOMPARE(cell(*w, created.Caption(), us),
              jet::formatNumber(1000.0 * double(pay / float(heads)), QStringLiteral("#,##0.00")));
     closeWindow(w);
+}
+
+void TestTableCells::figuresWrittenWithAnExponent_data()
+{
+    QTest::addColumn<double>("pay");  // PAYANT of one row, its flag empty unless given
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("employees"); // EMP of that row, found by it
+    QTest::addColumn<QString>("tag");   // a created column's; empty: the payroll's own column
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    // The figure 100 / 1500013, about 6.67E-05, or 2^51 (2.25179981368525E+15 in the general
+    // number form) and 2^40 times 1000, shown under the column's format as any other.
+    QTest::newRow("below 0.0001, whole") << 100.0 << "" << 1500013 << "PAYANT,/,EMP,1" << "#,##0" << "0";
+    QTest::newRow("below 0.0001, four decimals") << 100.0 << "" << 1500013 << "PAYANT,/,EMP,1" << "#,##0.0000"
+                                                 << "0.0001";
+    QTest::newRow("negative, below 0.0001") << -100.0 << "" << 1500013 << "PAYANT,/,EMP,1" << "#,##0.0000"
+                                            << "-0.0001";
+    QTest::newRow("from 1E15 up") << 33554432.0 << "" << 67108864 << "PAYANT,*,EMP,1" << "#,##0"
+                                  << "2,251,799,813,685,250";
+    QTest::newRow("from 1E15 up by the multiplier") << 1048576.0 << "" << 1048576 << "PAYANT,*,EMP,1000"
+                                                    << "#,##0.0" << "1,099,511,627,776,000.0";
+    // A figure below 0.0001 with a suffix flag, in its own column.
+    QTest::newRow("value with a suffix flag") << 0.00004 << "p" << 1500017 << "" << "" << "0p";
+}
+
+void TestTableCells::figuresWrittenWithAnExponent()
+{
+    QFETCH(double, pay);
+    QFETCH(QString, flag);
+    QFETCH(int, employees);
+    QFETCH(QString, tag);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    TempFolder folder;
+    const QString path = changedTable(
+        folder, QStringLiteral("TL0200A1"),
+        {QStringLiteral("UPDATE TL0200A1 SET PAYANT = %1, PAYANT_F = '%2', EMP = %3, EMP_F = '' "
+                        "WHERE rowid = (SELECT min(rowid) FROM TL0200A1)")
+             .arg(QString::number(pay, 'g', 17), flag)
+             .arg(employees)});
+    QVERIFY(!path.isEmpty());
+    QPointer<frmGridView> w = m_fixture.openFile(path);
+    QVERIFY(w);
+    TDBGrid& grid = *w->TDBGGridView;
+    const QString caption = tag.isEmpty() ? QStringLiteral("Annual payroll ($1,000)") : QStringLiteral("Figure FIELD");
+    if (!tag.isEmpty())
+        addCreatedColumn(grid, caption, tag, format);
+    const jet::Bookmark row = rowWhere(*w, QStringLiteral("EMP = %1").arg(employees));
+    QVERIFY(row > 0);
+    QCOMPARE(cell(*w, caption, row), shown);
+    QCOMPARE(m_fixture.shell().errors, QList<long>());
 }
 
 void TestTableCells::codesShowTheirTitles()

@@ -145,22 +145,26 @@ void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
         press.stop();
         StatusStopKey()->click();
     });
-    std::unique_ptr<EscapeDuringJob> user;
-    w->TDBGGridView->setFocus();
-    if (escape)
-        user = std::make_unique<EscapeDuringJob>(w, printing);
-    else
-        press.start(0);
-    if (preview) {
+    // By Print, or by the preview's Print.
+    const auto print = [&] {
+        if (!preview) {
+            PrintGrid(grid);
+            return;
+        }
         DialogResponder::instance().answer(DialogKind::Modal, [](const DialogRequest& request) {
             qobject_cast<GridPreview*>(request.dialog)->action(QStringLiteral("Print"))->trigger();
             return DialogReply{};
         });
         DialogResponder::instance().answer(DialogKind::PrinterSetup, DialogReply{});
         MenuEntry(w, QStringLiteral("mnuFilePrintPreview"))->trigger();
-    } else {
-        PrintGrid(grid);
-    }
+    };
+    std::unique_ptr<EscapeDuringJob> user;
+    w->TDBGGridView->setFocus();
+    if (escape)
+        user = std::make_unique<EscapeDuringJob>(w, printing);
+    else
+        press.start(0);
+    print();
     press.stop();
     user.reset();
     QVERIFY(stopShown);
@@ -180,7 +184,9 @@ void TestTableCommands::stopEndsAPrintAndTheWindowGoesOn()
     connect(&probe, &QToolButton::clicked, this, [&clicks] { ++clicks; });
     QTest::mouseClick(&probe, Qt::LeftButton);
     QCOMPARE(clicks, 1);
-    PrintGrid(grid);
+    print();
+    // Printed whole, the stopped print's word is no longer on the status line.
+    QCOMPARE(m_fixture.shell().statuses.last(), QString());
     QPdfDocument pdf;
     pdf.load(out.file(QStringLiteral("stopped.pdf")));
     QVERIFY2(pdf.pageCount() > 5, qPrintable(QString::number(pdf.pageCount())));

@@ -10,6 +10,7 @@
 #include "export/saveas.h"
 #include "shell/mainform.h"
 #include "shell/statusline.h"
+#include "tableview/createcolumn.h"
 #include "tableview/gridsaver.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSplitter>
 
@@ -89,6 +91,8 @@ private slots:
     void aFailedSaveSaysWhyOnceAtRest();
     void mdbReadsBackAsTheCsvSave_data();
     void mdbReadsBackAsTheCsvSave();
+    void createdFiguresWithAnExponentSaveAsNumbers_data();
+    void createdFiguresWithAnExponentSaveAsNumbers();
 
 private:
     QPointer<frmGridView> open(const QString& table) { return m_fixture.open(table); }
@@ -364,20 +368,24 @@ void TestTableSave::aFailedSaveSaysWhyOnceAtRest_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // a format's limit: how its own box begins
+    QTest::addColumn<bool>("limit");
     // A worksheet holds 8,191 rows of data; the table grown to twice 7,944.
-    QTest::newRow("WK1, more rows than it holds") << "grown" << "tab.wk1" << "holds at most 8,191 rows";
+    QTest::newRow("WK1, more rows than it holds") << "grown" << "tab.wk1"
+                                                  << "A WK1 worksheet holds at most 8,191 rows of data; this table has "
+                                                     "15,888." << true;
     for (const char* name : {"no folder/tab.csv", "no folder/tab.mdb", "no folder/tab.dbf", "no folder/tab.xml"})
-        QTest::newRow(name) << "TL0248I1" << name << "no folder";
+        QTest::newRow(name) << "TL0248I1" << name << "no folder" << false;
 }
 
 // A save that fails says why in one box, shown once the Stop key and the status line are at
-// rest; no closing message follows it.
+// rest; no closing message follows it. A format's limit is said as such, not as an error.
 void TestTableSave::aFailedSaveSaysWhyOnceAtRest()
 {
     QFETCH(QString, table);
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(bool, limit);
     QPointer<frmGridView> w = table == QLatin1String("grown")
                                   ? m_fixture.openFile(grownTable(*m_target, QStringLiteral("TL0200A1"), 8192))
                                   : open(table);
@@ -389,7 +397,9 @@ void TestTableSave::aFailedSaveSaysWhyOnceAtRest()
     w->mnuFileSaveAs_Click();
     const QStringList messages = messagesShown();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+    QVERIFY2(limit ? messages.first().startsWith(reason) && !messages.first().contains(QLatin1String("Number"))
+                   : messages.first().contains(reason),
+             qPrintable(messages.first()));
     QCOMPARE(atTheBox, QStringList{"status '', Stop hidden"});
     QVERIFY(!w->Saving && !w->toolButton(QStringLiteral("Stop"))->isVisible());
 }
@@ -480,6 +490,98 @@ void TestTableSave::mdbReadsBackAsTheCsvSave()
     }
     QVERIFY(flagsShown > 0);
     QCOMPARE(flagsSaved, flagsShown);
+}
+
+void TestTableSave::createdFiguresWithAnExponentSaveAsNumbers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("MDB") << "mdb";
+    QTest::newRow("CSV") << "csv";
+    QTest::newRow("DBF") << "dbf";
+}
+
+// Created columns whose figures the general number form writes with an exponent (below 0.0001,
+// from 1E15 up) save as the numbers they show, read back by readers that are not ours: a
+// figure never stands in a flag column.
+void TestTableSave::createdFiguresWithAnExponentSaveAsNumbers()
+{
+    QFETCH(QString, type);
+    const QString row = QStringLiteral("UPDATE TL0200A1 SET PAYANT = %1, PAYANT_F = '', EMP = %2, EMP_F = '' "
+                                       "WHERE rowid = (SELECT %3(rowid) FROM TL0200A1)");
+    TempFolder data;
+    const QString table = changedTable(data, QStringLiteral("TL0200A1"),
+                                       {row.arg(QStringLiteral("100"), QStringLiteral("1500013"), QStringLiteral("min")),
+                                        row.arg(QStringLiteral("33554432"), QStringLiteral("67108864"), QStringLiteral("max"))});
+    QVERIFY(!table.isEmpty());
+    const short before = std::exchange(frmPreferencesState.FormatFlag, short(1));
+    const auto restore = qScopeGuard([before] { frmPreferencesState.FormatFlag = before; });
+    QPointer<frmGridView> w = m_fixture.openFile(table);
+    QVERIFY(w);
+    // Made as the user makes them, through the Create Column dialog.
+    for (const auto& [name, op, decimals] :
+         {std::tuple{"Per head", "Divide(/)", ".0001"}, std::tuple{"Product", "Multiply(*)", "None"}}) {
+        DialogResponder::instance().answer(DialogKind::Modal, [&](const DialogRequest& r) {
+            auto* dialog = qobject_cast<frmCCol*>(r.dialog);
+            dialog->cboColName1->setCurrentText(QStringLiteral("PAYANT"));
+            dialog->cboOperator->setCurrentText(QString::fromLatin1(op));
+            dialog->cboColName2->setCurrentText(QStringLiteral("EMP"));
+            dialog->cboDecimal->setCurrentText(QString::fromLatin1(decimals));
+            QTest::keyClicks(dialog->txtColDesc, QString::fromLatin1(name));
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            return DialogReply{};
+        });
+        w->mnuFCCol_Click();
+        QVERIFY(!frmCColState.Cancelled);
+    }
+    const QString path = saveAs(*w, QStringLiteral("figures.") + type);
+    QCOMPARE(messagesShown(), QStringList{"Finished Saving!"});
+    Table saved;
+    if (type == QLatin1String("mdb")) {
+        saved = parseCsv(runTool(QStringLiteral("mdb-export"), {QStringLiteral("-d"), QStringLiteral("\t"), path,
+                                                               QStringLiteral("figures")}),
+                         QLatin1Char('\t'));
+    } else if (type == QLatin1String("dbf")) {
+        const QString csv = m_target->file(QStringLiteral("figures.read.csv"));
+        runTool(QStringLiteral("ssconvert"), {QStringLiteral("--export-type=Gnumeric_stf:stf_csv"), path, csv});
+        QFile read(csv);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        saved = parseCsv(QString::fromUtf8(read.readAll()));
+    } else {
+        QFile read(path);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        saved = parseCsv(QString::fromLatin1(read.readAll()));
+    }
+    QCOMPARE(saved.size() - 1, long(w->state().rsData->RecordCount()));
+    // The created columns come last; each but in a CSV save is followed by its flag column.
+    const bool flags = type != QLatin1String("csv");
+    const qsizetype count = saved.first().size();
+    const qsizetype perHead = count - (flags ? 4 : 2), product = count - (flags ? 2 : 1);
+    const QStringList names = flags ? QStringList{"Per head Field", "Per head Field flag", "Product Field", "Product Field flag"}
+                                    : QStringList{"Per head Field", "Product Field"};
+    if (type != QLatin1String("dbf"))
+        QCOMPARE(saved.first().mid(perHead), names);
+    const auto rowOf = [&w](const QString& criteria) {
+        const jet::RecordsetPtr rows = w->state().rsData->Clone();
+        rows->MoveFirst();
+        rows->Find(criteria);
+        return rows->EOF() ? -1 : qsizetype(rows->AbsolutePosition());
+    };
+    const auto number = [](const QString& text) {
+        bool ok = false;
+        const double value = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
+        return ok ? value : -1.0;
+    };
+    // 100 / 1500013 is about 6.67E-05, shown as 0.0001; 2^25 times 2^26 is 2.25179981368525E+15.
+    const qsizetype tiny = rowOf(QStringLiteral("EMP = 1500013")), huge = rowOf(QStringLiteral("EMP = 67108864"));
+    QVERIFY(tiny > 0 && huge > 0);
+    QCOMPARE(number(saved[tiny][perHead]), 0.0001);
+    QCOMPARE(number(saved[huge][product]), 2251799813685250.0);
+    if (!flags)
+        return;
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    for (qsizetype r = 1; r < saved.size(); ++r)
+        for (const qsizetype flag : {perHead + 1, product + 1})
+            QVERIFY2(!saved[r][flag].contains(digit), qPrintable(QStringLiteral("row %1: %2").arg(r).arg(saved[r][flag])));
 }
 
 NELBO_TEST_MAIN(TestTableSave)

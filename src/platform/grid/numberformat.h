@@ -14,8 +14,8 @@ namespace nelbo {
 inline const QString FormatTextEvent = QStringLiteral("FormatText Event");
 
 // Text that reads as a number in the form a cell shows it (ReadNumber, NumberForm::Shown):
-// digits with an optional sign, one decimal point and thousands separators; blanks around it
-// are allowed. Gives the number through `number`.
+// digits with an optional sign, one decimal point and thousands separators or an exponent;
+// blanks around it are allowed. Gives the number through `number`.
 bool IsNumeric(const QString& text, double* number = nullptr);
 // The same for UTF-8 text.
 bool IsNumeric(QByteArrayView utf8, double* number = nullptr);

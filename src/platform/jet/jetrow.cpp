@@ -203,7 +203,8 @@ void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value)
         QByteArray& out = m_var[column.varIndex];
         out = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (column.kind == Binary && out.size() > column.length)
-            refuse(3163, column, value, QStringLiteral("longer than the column's %1 bytes").arg(column.length));
+            refuse(jeterr::FieldTooSmall, column, value,
+                   QStringLiteral("longer than the column's %1 bytes").arg(column.length));
         return;
     }
     encodeText(column, normalised(column, value).toString());
@@ -212,7 +213,7 @@ void RowEncoder::encodeVariable(const JetColumn& column, const QVariant& value)
 void RowEncoder::encodeText(const JetColumn& column, QStringView text)
 {
     if (column.kind == Text && text.size() > column.maxChars)
-        refuse(3163, column, text.toString(), tooLong(text.toString(), column.maxChars));
+        refuse(jeterr::FieldTooSmall, column, text.toString(), tooLong(text.toString(), column.maxChars));
     appendJetText(variableBytes(column), text,
                   column.compressed && (column.kind == Text || text.size() <= kMaxCompressedMemo));
 }
@@ -459,10 +460,11 @@ void RowEncoder::putTail(char* at, qsizetype end, int tail)
 void RowEncoder::refuseOversized() const
 {
     if (m_row.size() > MaxRowSize)
-        throw VbError(3047, QStringLiteral("A row of the table %1 takes %2 bytes; a Jet row holds at most %3.")
-                                .arg(m_table.name)
-                                .arg(m_row.size())
-                                .arg(MaxRowSize));
+        throw VbError(jeterr::RecordTooLarge,
+                      QStringLiteral("A row of the table %1 takes %2 bytes; a Jet row holds at most %3.")
+                          .arg(m_table.name)
+                          .arg(m_row.size())
+                          .arg(MaxRowSize));
 }
 
 } // namespace nelbo::jet

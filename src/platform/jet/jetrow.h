@@ -26,7 +26,8 @@ public:
 
     // The row of these values, one per column in column order (a null QVariant is Null).
     // Throws VbError 13 (a value of the wrong kind), 6 (a number out of the type's range),
-    // 3163 (text longer than the column) or 3047 (a row too large for a page), naming the column.
+    // FieldTooSmall (text longer than the column) or RecordTooLarge (a row too large for a page),
+    // naming the column.
     const QByteArray& encode(const QVariant* values, LongValueSink& sink);
 
     // The same row given value by value, for a caller that holds its values as numbers and
@@ -53,7 +54,7 @@ private:
     void keepApart();
     void placeLongValues(int rowSize, LongValueSink& sink);
     void putTail(char* at, qsizetype end, int tail);
-    // Throws 3047 when the row is larger than a page holds.
+    // Throws RecordTooLarge when the row is larger than a page holds.
     void refuseOversized() const;
 
     const JetTable& m_table;

@@ -117,10 +117,11 @@ JetTable layoutTable(const QString& name, const QList<ColumnDef>& columns)
     if (columns.isEmpty())
         throw VbError(jeterr::BadArgument, QStringLiteral("The table '%1' has no columns.").arg(name));
     if (columns.size() > MaxColumns)
-        throw VbError(3190, QStringLiteral("The table '%1' has %2 columns; a Jet table holds at most %3.")
-                                .arg(name)
-                                .arg(columns.size())
-                                .arg(MaxColumns));
+        throw VbError(jeterr::TooManyFields,
+                      QStringLiteral("The table '%1' has %2 columns; a Jet table holds at most %3.")
+                          .arg(name)
+                          .arg(columns.size())
+                          .arg(MaxColumns));
     JetTable table;
     table.name = name;
     QSet<QString> seen;

@@ -13,6 +13,13 @@ namespace nelbo::jet {
 // The most characters a text (not memo) column holds.
 inline constexpr int kMaxTextChars = 255;
 
+// What Jet refuses as more than its tables hold.
+namespace jeterr {
+inline constexpr long RecordTooLarge = 3047; // a row larger than a page holds
+inline constexpr long FieldTooSmall = 3163;  // a value longer than its column holds
+inline constexpr long TooManyFields = 3190;  // more columns than a table holds
+} // namespace jeterr
+
 struct JetColumn {
     QString name;
     int adoType = 0;          // the layer's type the values come as
@@ -39,7 +46,7 @@ struct JetTable {
 };
 
 // Lays out a user table. Throws VbError 3001 for a type Jet has no column for, 3125 for a name
-// Jet refuses, 3191 for two columns of one name, 3190 for more than 255 columns.
+// Jet refuses, 3191 for two columns of one name, TooManyFields for more than 255 columns.
 JetTable layoutTable(const QString& name, const QList<ColumnDef>& columns);
 
 // Names that Jet refuses: empty, longer than 64 characters, starting with a blank, or holding

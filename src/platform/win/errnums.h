@@ -30,5 +30,6 @@ inline constexpr long TreeNodeNotFound = 35601;
 inline constexpr long JetUnspecified = -2147467259L; // 0x80004005 as a signed 32-bit number
 inline constexpr long ClassNotRegistered = -2147221502;
 inline constexpr long ClassNotRegistered2 = -2147221501;
+inline constexpr long FormatLimit = -2147220503;     // vbObjectError + 1001: more than a save's format holds
 
 } // namespace nelbo::err

@@ -86,7 +86,7 @@ std::optional<double> readTrimmed(const Char* t, qsizetype n, NumberForm form)
     if (!digits)
         return std::nullopt;
     bool exponent = false;
-    if (form == NumberForm::Stored && i < n && (t[i] == Char('e') || t[i] == Char('E'))) {
+    if (!separators && i < n && (t[i] == Char('e') || t[i] == Char('E'))) {
         exact = false;
         exponent = true;
         if (++i < n && (t[i] == Char('+') || t[i] == Char('-')))

@@ -14,7 +14,8 @@ namespace nelbo {
 // The forms in which the program writes a number as text.
 enum class NumberForm {
     // As a cell shows it: thousands separators allowed, in groups of three after the first
-    // one to three digits, and no exponent, so that a code such as "1E5" stays text.
+    // one to three digits; or, without them, an exponent, as the general number form writes
+    // a value below 0.0001 or from 1E15 up ("6.58822318655439E-05", "1E+15").
     Shown,
     // As the text of a stored value gives it: an exponent allowed ("1.5E+20"), no separators.
     Stored,
@@ -24,8 +25,9 @@ enum class NumberForm {
 bool IsNumberValue(const QVariant& value);
 
 // The number a text reads as in that form: optional blanks around an optional sign, digits
-// with at most one ".", one digit at least. Anything else ("inf", "nan", a lone sign or
-// point, a flag such as "(D)", a number beyond the range of a double) is none.
+// with at most one ".", one digit at least, then an optional exponent. Anything else ("inf",
+// "nan", a lone sign or point, a flag such as "(D)", a number beyond the range of a double) is
+// none.
 std::optional<double> ReadNumber(QStringView text, NumberForm form);
 // The same of text in UTF-8.
 std::optional<double> ReadNumber(QByteArrayView utf8, NumberForm form);

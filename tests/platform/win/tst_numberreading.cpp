@@ -1,6 +1,6 @@
 // Which values hold numbers, and reading a number back from its text, in the form a cell shows
-// it and in the form a stored value's text has: the two readers must agree on every text but a thousands separator and an
-// exponent, and give the same answer for a text and its UTF-8 bytes.
+// it and in the form a stored value's text has: the two readers must agree on every text but a thousands separator,
+// and give the same answer for a text and its UTF-8 bytes.
 #include "platform/win/numberreading.h"
 #include "testsupport.h"
 
@@ -41,10 +41,16 @@ private slots:
         row("many groups", "1,234,567.25", 1234567.25, None);
         row("signed groups", "+1,000.50", 1000.5, None);
         row("groups past 2^53", "9,007,199,254,740,993", 9007199254740992.0, None);
-        row("exponent", "1e5", None, 1e5);
-        row("exponent as text forms it", "1.5E+20", None, 1.5e20);
-        row("small exponent", "2e-3", None, 0.002);
         // Where they agree.
+        // A number written with an exponent, as the general number form writes a value below
+        // 0.0001 or from 1E15 up (a created column's figure), is a number in both.
+        row("exponent", "1e5", 1e5, 1e5);
+        row("exponent as text forms it", "1.5E+20", 1.5e20, 1.5e20);
+        row("negative exponent as text forms it", "-1.5e+20", -1.5e20, -1.5e20);
+        row("small exponent", "2e-3", 0.002, 0.002);
+        row("below 0.0001", "6.58822318655439E-05", 6.58822318655439e-05, 6.58822318655439e-05);
+        row("1E15", "1E+15", 1e15, 1e15);
+        row("exponent without its sign", "1E15", 1e15, 1e15);
         row("blanks around", " 42 ", 42.0, 42.0);
         row("blanks and minus", " -5 ", -5.0, -5.0);
         row("tab and line end", "\t42\n", 42.0, 42.0);
@@ -94,7 +100,7 @@ private slots:
         row("below the smallest double", "0." + QString(u'0').repeated(400) + "1", None, None);
         row("exponent below the smallest double", "1e-400", None, None);
         row("subnormal", "0." + QString(u'0').repeated(320) + "5", 5e-321, 5e-321);
-        row("subnormal exponent", "5e-324", None, 5e-324);
+        row("subnormal exponent", "5e-324", 5e-324, 5e-324);
         // Mended: the stored form read no text longer than 400 characters, so a number with many
         // leading zeros was taken for text.
         row("many leading zeros", QString(u'0').repeated(450) + "42", 42.0, 42.0);
