@@ -181,33 +181,7 @@ function(nelbo_test_text file result)
   set(${result} "${all}" PARENT_SCOPE)
 endfunction()
 
-# A test waits for a condition, however long a loaded machine takes, never for a time of its
-# own: CTest's limit bounds it. Qt's waits that give up after a time of theirs (QTRY_*,
-# qWaitFor*, a wait(ms), a QProcess or socket wait given anything but -1, a deadline, and a
-# QSignalSpy's wait() in any form: five seconds when given none) are refused; testsupport.h
-# has their unbounded forms.
-set(NELBO_TIMED_WAIT "QTRY_[A-Z_]+|qWaitFor[A-Za-z]*\\(|\\.wait\\([0-9]|waitFor[A-Z][A-Za-z]*\\([0-9)]|waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection)\\([ \t]*([^- \t]|-[^1]|-1[^)])|QDeadlineTimer")
-
-# nelbo_spy_wait(<text> <result>): the first wait of a QSignalSpy in a test's text, or nothing:
-# of a spy made and waited on at once, or of one by its name (a spy, a pointer, a reference or
-# a holder of one, declared or given one).
-function(nelbo_spy_wait text result)
-  set(call "[ \t\n]*(\\.|->)[ \t\n]*wait[ \t\n]*\\(")
-  set(id "[A-Za-z_][A-Za-z0-9_]*")
-  string(REGEX MATCH "QSignalSpy[ \t\n]*[({][^;]*[)}]${call}" found "${text}")
-  string(REGEX MATCHALL "QSignalSpy[ \t\n>*&]+${id}" declared "${text}")
-  string(REGEX MATCHALL "${id}[ \t\n]*=[^;=]*QSignalSpy" given "${text}")
-  list(TRANSFORM declared REPLACE "^QSignalSpy[ \t\n>*&]+" "")
-  list(TRANSFORM given REPLACE "[ \t\n]*=.*$" "")
-  foreach(name IN LISTS declared given)
-    if(found)
-      break()
-    endif()
-    string(REGEX MATCH "(^|[^A-Za-z0-9_])${name}(\\[[A-Za-z0-9_ +-]*\\])?${call}" found "${text}")
-  endforeach()
-  string(REGEX REPLACE "^[^A-Za-z_]" "" found "${found}")
-  set(${result} "${found}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/timedwaits.cmake)
 
 # nelbo_tests(LIBS <targets>... [LABELS <labels>...])
 # One test executable for each tst_*.cpp in the calling folder, registered with CTest
@@ -228,10 +202,7 @@ function(nelbo_tests)
       LABELS "${ARG_LABELS}"
       TIMEOUT ${NELBO_TEST_TIMEOUT})
     nelbo_test_text(${src} text)
-    string(REGEX MATCH "${NELBO_TIMED_WAIT}" timed "${text}")
-    if(NOT timed)
-      nelbo_spy_wait("${text}" timed)
-    endif()
+    nelbo_timed_wait("${text}" timed)
     if(timed)
       message(FATAL_ERROR "${src} (or a test header it includes) waits with a time limit of its own: ${timed}. "
                           "Wait with NELBO_TRY_VERIFY, NELBO_TRY_COMPARE or test::waitUntil (tests/support/testsupport.h).")

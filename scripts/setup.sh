@@ -36,7 +36,10 @@ nelbo_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+source "$NELBO_ROOT/scripts/buildfolder.sh"
+
 nelbo_build() {
+  nelbo_own_build_folder "$NELBO_ROOT" "$NELBO_BUILD"
   local sanitize=OFF
   [ "$NELBO_SANITIZE" = 1 ] && sanitize=ON
   cmake -S "$NELBO_ROOT" -B "$NELBO_BUILD" -G Ninja -DNELBO_SANITIZE=$sanitize >/dev/null

@@ -15,7 +15,8 @@ namespace nelbo::test {
 
 // A test program's sample disc: the reference data loaded once from a private copy of its
 // Auxil folder, and for each test a recorder of the shell's messages that must end with no
-// dialog answer left unused and no unexpected dialog.
+// error message, no dialog answer left unused and no unexpected dialog. What a failed test
+// leaves goes with it: the next one starts clean, and a failure stays one failure.
 struct DiscTests {
     std::unique_ptr<TempFolder> folder;
     std::unique_ptr<ShellRecorder> shell;
@@ -27,16 +28,28 @@ struct DiscTests {
         ShellRecorder quiet;
         return loadSampleReferenceData(*folder, Edition::First);
     }
+    // What the test may leave in the recorder: error messages (it checks them itself) or none.
+    enum class Errors { Allowed, None };
+
     void begin()
     {
         shell = std::make_unique<ShellRecorder>();
+        DialogResponder::instance().clear();
         resetOpeningState();
     }
-    void end()
+    void end(Errors left = Errors::Allowed)
     {
-        QCOMPARE(DialogResponder::instance().pending(), 0);
-        QCOMPARE(DialogResponder::instance().failures(), QStringList());
+        const QList<long> errors = shell->errors;
+        const int pending = DialogResponder::instance().pending();
+        const QStringList failures = DialogResponder::instance().failures();
         shell.reset();
+        DialogResponder::instance().clear();
+        if (QTest::currentTestFailed())
+            return;
+        if (left == Errors::None)
+            QCOMPARE(errors, QList<long>());
+        QCOMPARE(pending, 0);
+        QCOMPARE(failures, QStringList());
     }
     void unload()
     {

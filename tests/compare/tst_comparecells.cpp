@@ -43,8 +43,7 @@ private slots:
         closeFramed(m_table);
         if (frmPDFMaps* maps = PDFMapsWindow())
             maps->close();
-        QCOMPARE(m_shell->errors, QList<long>());
-        m_disc.end();
+        m_disc.end(DiscTests::Errors::None);
     }
     void cleanupTestCase() { m_disc.unload(); }
 

@@ -93,8 +93,7 @@ private slots:
     {
         closeCompare(m_window);
         closeWindow(m_table);
-        QCOMPARE(m_shell->errors, QList<long>());
-        m_disc.end();
+        m_disc.end(DiscTests::Errors::None);
     }
     void cleanupTestCase() { m_disc.unload(); }
 

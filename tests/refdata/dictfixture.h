@@ -98,11 +98,13 @@ inline jet::ConnectionPtr openDataFile(const QString& file)
 using Row = QVariantList;
 
 // Records what the reference data reports through the shell hooks; no message box can
-// appear while it lives (the responder answers none, so one would fail the test).
+// appear while it lives (the responder answers none, so one would fail the test). One made
+// before the last one went takes the hooks over: the older one's end leaves them to it.
 class ShellRecorder {
 public:
     ShellRecorder()
     {
+        installed() = this;
         DialogResponder::instance().activate();
         shellHooks().showError = [this](long number, const QString& description) {
             errors << number;
@@ -116,6 +118,9 @@ public:
     }
     ~ShellRecorder()
     {
+        if (installed() != this)
+            return;
+        installed() = nullptr;
         shellHooks() = ShellHooks();
         DialogResponder::instance().clear();
     }
@@ -127,6 +132,13 @@ public:
     QStringList statuses;
     QStringList recentFiles;
     int startUps = 0;
+
+private:
+    static ShellRecorder*& installed()
+    {
+        static ShellRecorder* recorder = nullptr;
+        return recorder;
+    }
 };
 
 // Copies the files of a folder (not its sub-folders) into a new folder.

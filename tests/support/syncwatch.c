@@ -6,7 +6,8 @@
 //   sync DEV:INODE              a successful fsync or fdatasync
 //   name DEV:INODE TARGET       that file took the name TARGET (a rename, or a link of a new file)
 // A text file (its target ending in ".txt") that takes its name is followed by its lines, each
-// as "  LINE", and "end": what the record said when it took its name. Without the variable,
+// as "  LINE" (none when it cannot be read), and "end": what the record said when it took its
+// name, logged with its "name" line as one, whatever other threads log meanwhile. Without the variable,
 // every call passes through unlogged. While the file that NELBO_TEST_SYNC_HOLD names exists,
 // every sync waits for it to go, as on a disk busy with another's writes.
 
@@ -53,38 +54,54 @@ static int ends_with(const char* text, const char* end)
     return a >= b && strcmp(text + a - b, end) == 0;
 }
 
-// After the file `st` (its identity taken before) took the name `target` in `dir`.
+// The lines of the record, each as "  LINE\n", into `out` (room for three bytes a byte of the
+// record); their length. None for a record that cannot be read.
+static size_t record_lines(int dir, const char* target, char* out, size_t most)
+{
+    const int fd = (int)syscall(SYS_openat, dir, target, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char* content = malloc(most + 1);
+    const ssize_t size = content ? (ssize_t)syscall(SYS_read, fd, content, most) : -1;
+    syscall(SYS_close, fd);
+    if (size < 0) {
+        free(content);
+        return 0;
+    }
+    content[size] = '\0';
+    size_t length = 0;
+    for (char *text = content, *next; *text; text = next) {
+        next = strchr(text, '\n');
+        next = next ? next + 1 : text + strlen(text);
+        length += (size_t)sprintf(out + length, "  %.*s\n", (int)(next - text - (next[-1] == '\n')), text);
+    }
+    free(content);
+    return length;
+}
+
+// After the file `st` (its identity taken before) took the name `target` in `dir`: its line, and
+// for a record the record's lines and "end", in one write, so that no line of another thread or
+// process falls among them.
 static void log_name(const struct stat* st, int dir, const char* target)
 {
     if (!S_ISREG(st->st_mode))
         return;
-    char line[PATH_MAX + 128];
-    int length = snprintf(line, sizeof line, "name %lu:%lu %s\n", (unsigned long)st->st_dev, (unsigned long)st->st_ino, target);
-    log_text(line, (size_t)length);
-    if (!ends_with(target, ".txt"))
-        return;
-    const int fd = (int)syscall(SYS_openat, dir, target, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // The records a test reads are small: one buffer holds one.
+    // The records a test reads are small: this much of one is logged.
     enum { most = 1 << 16 };
-    char* content = malloc(most);
-    const ssize_t size = content ? (ssize_t)syscall(SYS_read, fd, content, most - 1) : -1;
-    syscall(SYS_close, fd);
-    if (size < 0) {
-        free(content);
+    const int record = ends_with(target, ".txt");
+    const size_t room = PATH_MAX + 128 + (record ? 3 * (size_t)most + 8 : 0);
+    char* text = malloc(room);
+    if (!text)
         return;
+    const int line = snprintf(text, PATH_MAX + 128, "name %lu:%lu %s\n", (unsigned long)st->st_dev,
+                              (unsigned long)st->st_ino, target);
+    size_t length = line < 0 ? 0 : line < PATH_MAX + 128 ? (size_t)line : PATH_MAX + 127;
+    if (record) {
+        length += record_lines(dir, target, text + length, most);
+        length += (size_t)sprintf(text + length, "end\n");
     }
-    content[size] = '\0';
-    char* text = content;
-    for (char* next; *text; text = next) {
-        next = strchr(text, '\n');
-        next = next ? next + 1 : text + strlen(text);
-        length = snprintf(line, sizeof line, "  %.*s\n", (int)(next - text - (next[-1] == '\n')), text);
-        log_text(line, (size_t)length);
-    }
-    free(content);
-    log_text("end\n", 4);
+    log_text(text, length);
+    free(text);
 }
 
 static int named(int result, const struct stat* st, int known, int dir, const char* target)

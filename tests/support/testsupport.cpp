@@ -16,6 +16,29 @@
 
 namespace nelbo::test {
 
+namespace {
+
+// Qt reads a platform's options as Latin-1 and splits them at colons: the screen's file goes to it
+// as a copy in the private folder, by a path that holds neither, wherever the checkout lies.
+void useTestScreen(const QString& root)
+{
+    const QString screen = qEnvironmentVariable("NELBO_TEST_SCREEN");
+    if (screen.isEmpty())
+        return;
+    const QString copy = root + QStringLiteral("/screen.json");
+    if (!QFile::copy(screen, copy))
+        qFatal("The test screen %s cannot be copied to %s", qPrintable(screen), qPrintable(copy));
+    const QByteArray path = QFile::encodeName(copy);
+    for (const char c : path)
+        if (uchar(c) >= 0x80 || c == ':')
+            qFatal("The private folder %s holds a colon or letters outside ASCII, which Qt cannot take in a platform's "
+                   "options: set TMPDIR to another folder",
+                   qPrintable(root));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path);
+}
+
+} // namespace
+
 void isolateEnvironment()
 {
     static QTemporaryDir home;
@@ -30,6 +53,7 @@ void isolateEnvironment()
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
     setSettingsFolder(root + QStringLiteral("/config/nelbo02"));
+    useTestScreen(root);
     // No test ever waits for a person: dialogs take scripted answers, and one without an answer fails the test.
     DialogResponder::instance().activate(
         [](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); });

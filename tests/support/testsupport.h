@@ -13,7 +13,8 @@
 namespace nelbo::test {
 
 // Points the home, settings, cache, runtime and temporary folders at a fresh folder that lives as long as the test run,
-// and switches on the dialog responder (platform/win/dialogresponder.h): an unanswered dialog fails the test.
+// and switches on the dialog responder (platform/win/dialogresponder.h): an unanswered dialog fails the test. A test
+// run given a screen (NELBO_TEST_SCREEN, an offscreen platform's config file) runs on it, and so do the programs it starts.
 void isolateEnvironment();
 
 // A temporary folder removed when it goes out of scope.

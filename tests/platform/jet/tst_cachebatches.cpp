@@ -12,7 +12,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace nelbo;
 using namespace nelbo::jet;
@@ -279,11 +283,22 @@ private slots:
         for (int i = 0; i < 12; ++i)
             files << copyOfSource(m_folder, QStringLiteral("stop%1.mdb").arg(i));
         {
-            RecordingHooks hooks(1);
-            prepareJetCaches(files);
+            RecordingHooks hooks;
+            std::atomic<bool> stopAsked = false;
+            importHooks().progress = [&stopAsked](int) {
+                stopAsked = true;
+                return false;
+            };
+            // Each reader's first file served holds the reader until the stop, however late a
+            // loaded machine brings it: the two make at most two files.
+            prepareJetCaches(files, 2, [&stopAsked](const QString&) {
+                while (!stopAsked)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
             QCOMPARE(hooks.ended, 1);
         }
-        QVERIFY(cacheEntries().size() < files.size());
+        settleCacheFiles(); // what served is put in place, its partial name dropped
+        QVERIFY(cacheEntries().size() <= 2);
         for (const QString& entry : cacheEntries())
             QVERIFY2(entry.endsWith(QLatin1String(".sqlite")), qPrintable(entry));
         for (const QString& file : files)
@@ -313,6 +328,48 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(placed, batch.size() + 1);
         QVERIFY2(named >= batch.size(), qPrintable(QString::number(named)));
+    }
+
+    // The log of the disk calls keeps each record whole, whatever another thread logs meanwhile:
+    // a line of its among the record's lines would be lost to the events, and a sync lost so
+    // would make a file put in place after it look unsynced.
+    void theDiskLogKeepsEachRecordWhole()
+    {
+        const QString log = QString::fromLocal8Bit(qgetenv("NELBO_TEST_SYNC_LOG"));
+        if (log.isEmpty()) {
+            runUnderSyncWatch();
+            return;
+        }
+        QByteArray lines;
+        for (int i = 0; i < 2000; ++i)
+            lines += "line " + QByteArray::number(i) + '\n';
+        const QByteArray record = QFile::encodeName(m_folder.file(QStringLiteral("record.txt")));
+        const QString next = m_folder.file(QStringLiteral("record.new"));
+        const int synced = ::open(QFile::encodeName(m_folder.file(QStringLiteral("synced"))).constData(),
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        struct stat syncedFile {};
+        QVERIFY(synced >= 0 && ::fstat(synced, &syncedFile) == 0);
+        std::atomic<bool> naming = true;
+        int syncs = 0;
+        std::thread syncing([&] {
+            while (naming)
+                syncs += ::fdatasync(synced) == 0;
+        });
+        constexpr int records = 20;
+        for (int i = 0; i < records; ++i) {
+            m_folder.write(QStringLiteral("record.new"), lines);
+            std::rename(QFile::encodeName(next).constData(), record.constData());
+        }
+        naming = false;
+        syncing.join();
+        ::close(synced);
+        int syncsLogged = 0, recordsWhole = 0;
+        for (const DiskEvent& event : diskEvents(log)) {
+            syncsLogged += event.kind == "sync" && event.inode == QByteArray::number(qulonglong(syncedFile.st_ino));
+            recordsWhole += event.kind == "name" && event.record == lines.trimmed().split('\n');
+        }
+        QCOMPARE(syncsLogged, syncs);
+        QCOMPARE(recordsWhole, records);
     }
 
     // A start does not wait for its new cache files to reach the disk: while every sync waits,

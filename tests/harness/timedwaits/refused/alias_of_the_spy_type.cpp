@@ -1,0 +1,7 @@
+using Spy = QSignalSpy;
+
+void f(QObject& sender)
+{
+    Spy spy(&sender, &QObject::destroyed);
+    QVERIFY(spy.wait());
+}

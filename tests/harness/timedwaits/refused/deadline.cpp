@@ -1,0 +1,4 @@
+void f(QMutex& lock)
+{
+    QVERIFY(lock.tryLock(QDeadlineTimer(1000)));
+}

@@ -1,0 +1,4 @@
+void f(QProcess& child)
+{
+    QVERIFY(child.waitForReadyRead( -10 ));
+}

@@ -1,0 +1,4 @@
+void f(const bool& done)
+{
+    QTRY_VERIFY(done);
+}

@@ -1,0 +1,4 @@
+void f(const bool& done)
+{
+    QVERIFY(QTest::qWaitFor([&] { return done; }));
+}
