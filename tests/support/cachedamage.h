@@ -77,7 +77,7 @@ public:
             return false;
         QByteArray bytes = m_file.bytes();
         if (page > 0) {
-            const qint64 pageSize = qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
+            const qint64 pageSize = this->pageSize();
             constexpr qint64 sumBytes = jet::kPageSumBytes, span = 64;
             qint64 from = 0, count = span;
             switch (part) {
@@ -114,7 +114,16 @@ public:
         return m_file.write(QByteArray(m_file.bytes()).replace(at, with.size(), with));
     }
 
+    // The page (numbered from 1) as it was taken.
+    QByteArray page(qint64 page) const { return m_file.bytes().mid((page - 1) * pageSize(), pageSize()); }
+
 private:
+    qint64 pageSize() const
+    {
+        const QByteArray& bytes = m_file.bytes();
+        return bytes.size() < 18 ? 0 : qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
+    }
+
     FileAsTaken m_file;
 };
 

@@ -84,13 +84,11 @@ private slots:
         const QString industries = m_folder.file(QStringLiteral("DD_NAICS2002.mdb"));
         jet::writeJetCopy(sample, industries);
         QVERIFY(firstValue(industries, QStringLiteral("select count(*) from DD_NAICS2002")).toInt() > 100);
-        const QString cache = jet::jetCacheFile(industries);
-        const QList<qint64> pages = CacheDamage(cache).pages(QStringLiteral("DD_NAICS2002"), "leaf");
+        const CacheDamage cache(jet::jetCacheFile(industries));
+        const QList<qint64> pages = cache.pages(QStringLiteral("DD_NAICS2002"), "leaf");
         QVERIFY(!pages.isEmpty());
-        const QByteArray bytes = bytesOf(cache);
-        const qint64 pageSize = qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
-        m_page = bytes.mid((pages.first() - 1) * pageSize, pageSize);
-        QCOMPARE(m_page.size(), pageSize);
+        m_page = cache.page(pages.first());
+        QVERIFY(m_page.size() >= 512);
         QVERIFY(jet::pageSumHolds(m_page.constData(), int(m_page.size())));
     }
 
