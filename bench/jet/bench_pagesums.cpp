@@ -20,7 +20,6 @@
 
 #include "platform/jet/crc32c.h"
 #include "platform/jet/jetcache.h"
-#include "platform/jet/jetwriter.h"
 #include "platform/jet/pagesums.h"
 #include "platform/win/vberror.h"
 
@@ -55,15 +54,7 @@ void makeJetFile(const QString& path, int rows)
 {
     QElapsedTimer t;
     t.start();
-    jet::JetWriter writer(path);
-    const int table = writer.addTable(QStringLiteral("Big"), bench::bigTableColumns());
-    bench::BigRows source;
-    QVariant values[20];
-    for (int r = 0; r < rows; ++r) {
-        source.next(values);
-        writer.addRow(table, values);
-    }
-    writer.commit();
+    bench::writeBigJetFile(path, rows);
     std::printf("made a Jet file of %d rows of 20 columns in %.1f s\n", rows, t.elapsed() / 1000.0);
 }
 
