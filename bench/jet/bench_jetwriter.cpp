@@ -7,7 +7,6 @@
 #include "../ratio.h"
 #include "bigtable.h"
 #include "platform/jet/columntypes.h"
-#include "platform/jet/jetwriter.h"
 #include "platform/win/vberror.h"
 
 #include <QCoreApplication>
@@ -28,15 +27,7 @@ double writeJet(const QString& path, int rows)
 {
     QElapsedTimer t;
     t.start();
-    JetWriter writer(path);
-    const int table = writer.addTable(QStringLiteral("Big"), bench::bigTableColumns());
-    bench::BigRows source;
-    QVariant values[20];
-    for (int r = 0; r < rows; ++r) {
-        source.next(values);
-        writer.addRow(table, values);
-    }
-    writer.commit();
+    bench::writeBigJetFile(path, rows);
     return t.elapsed() / 1000.0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/jet/adotypes.h"
 #include "platform/jet/catalog.h"
+#include "platform/jet/jetwriter.h"
 #include "../proof.h"
 
 #include <QRandomGenerator>
@@ -78,6 +79,20 @@ inline void insertBigRows(sqlite3* db, int rows)
     sqlite3_finalize(st);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         refused();
+}
+
+// Writes `rows` rows of Big as a new Jet file.
+inline void writeBigJetFile(const QString& path, int rows)
+{
+    jet::JetWriter writer(path);
+    const int table = writer.addTable(QStringLiteral("Big"), bigTableColumns());
+    BigRows source;
+    QVariant values[20];
+    for (int r = 0; r < rows; ++r) {
+        source.next(values);
+        writer.addRow(table, values);
+    }
+    writer.commit();
 }
 
 } // namespace nelbo::bench

@@ -8,6 +8,7 @@
 
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/tdbgrid.h"
+#include "platform/jet/fileformat.h"
 #include "platform/jet/jetcache.h"
 #include "platform/jet/sqlitetojet.h"
 #include "refdata/dictionaries.h"
@@ -44,36 +45,55 @@ class TestMappedDictionary : public QObject {
     Q_OBJECT
 
     test::TempFolder m_folder;
+    QString m_auxil;
     QString m_industries; // the Jet file of the industries
 
 private slots:
-    // The sample disc's dictionaries, the industries' a Jet file, as start-up opens them.
+    // The sample disc's dictionaries, the industries' a Jet file (on the disc of SQLite files,
+    // made one).
     void initTestCase()
     {
-        const QString disc = test::appDir() + QStringLiteral("/Auxil");
+        const QString disc = test::sampleDisc() + QStringLiteral("/Auxil");
         QVERIFY(QFileInfo::exists(disc + QStringLiteral("/DD_NAICS2002.mdb")));
-        const QString auxil = test::copyFolder(disc, m_folder.file(QStringLiteral("Auxil")), false);
-        m_industries = auxil + QStringLiteral("/DD_NAICS2002.mdb");
-        const QString staged = m_folder.file(QStringLiteral("industries.sqlite"));
-        QVERIFY(QFile::rename(m_industries, staged));
-        jet::writeJetCopy(staged, m_industries);
+        m_auxil = test::copyFolder(disc, m_folder.file(QStringLiteral("Auxil")), false);
+        m_industries = m_auxil + QStringLiteral("/DD_NAICS2002.mdb");
+        if (jet::probeDatabaseFile(m_industries).format == jet::FileFormat::SQLite) {
+            const QString staged = m_folder.file(QStringLiteral("industries.sqlite"));
+            QVERIFY(QFile::rename(m_industries, staged));
+            jet::writeJetCopy(staged, m_industries);
+        }
+    }
+    // Opened as start-up opens them, for each case: the pages a search read before stay in the
+    // connection's memory, which a change on the disk does not reach.
+    void init()
+    {
         test::ShellRecorder quiet;
-        test::setEdition(test::Edition::First, auxil);
+        test::setEdition(test::Edition::First, m_auxil);
         test::loadReferenceData();
         QVERIFY(quiet.errors.isEmpty());
     }
-    void cleanupTestCase() { CloseDictionaries(); }
+    void cleanup() { CloseDictionaries(); }
+
+    // A letter changed (its first), one bit of it (its case), or one byte.
+    void aNameChangedOnTheDiskIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("changed");
+        QTest::newRow("a letter") << "4541" << QByteArray("Electronic shopping and mail-order houses")
+                                  << QByteArray("Xlectronic shopping and mail-order houses");
+        QTest::newRow("one bit") << "44-45" << QByteArray("Retail trade") << QByteArray("Retail trAde");
+        QTest::newRow("one byte") << "325" << QByteArray("Chemical manufacturing") << QByteArray("Chkmical manufacturing");
+    }
 
     void aNameChangedOnTheDiskIsNeverShown()
     {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, changed);
         test::ShellRecorder shell;
-        const QString code = QStringLiteral("4541");
         const QStringList sound = industriesFound(code);
-        QVERIFY(!sound.isEmpty());
-        const QByteArray name = sound.first().section(QLatin1Char('|'), 0, 0).toUtf8();
-        QVERIFY(name.size() > 4);
-        QByteArray changed = name;
-        changed[0] = changed[0] == 'X' ? 'Y' : 'X';
+        QVERIFY2(!sound.filter(QString::fromUtf8(name)).isEmpty(), qPrintable(sound.join(QLatin1Char('\n'))));
 
         const test::CacheDamage cache(jet::jetCacheFile(m_industries));
         QVERIFY(cache.putReplaced(name, changed));

@@ -5,6 +5,8 @@
 
 #include "filebytes.h"
 
+#include "platform/jet/pagesums.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@
 
 namespace nelbo::test {
 
-// Where in a page the damage lands. The last 8 bytes of a cache page hold its sum: the last
+// Where in a page the damage lands. The last bytes of a cache page hold its sum: the last
 // bytes damaged are those of the page's content before it, and the single byte is the last of
 // them, one bit turned, the least that a sum must see.
 enum class PagePart { FirstBytes, Middle, LastBytes, OneByte };
@@ -75,8 +77,8 @@ public:
             return false;
         QByteArray bytes = m_file.bytes();
         if (page > 0) {
-            const qint64 pageSize = qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
-            constexpr qint64 sumBytes = 8, span = 64;
+            const qint64 pageSize = this->pageSize();
+            constexpr qint64 sumBytes = jet::kPageSumBytes, span = 64;
             qint64 from = 0, count = span;
             switch (part) {
             case PagePart::FirstBytes:
@@ -102,16 +104,26 @@ public:
         return m_file.write(bytes);
     }
 
-    // The sound file with each `text` in it changed to `with`, of the same length, as an edit of
-    // it on the disk leaves it, its times put back; false where the text is not there.
+    // The sound file with the first `text` in it changed to `with`, of the same length, as an
+    // edit of it on the disk leaves it, its times put back; false where the text is not there.
     bool putReplaced(const QByteArray& text, const QByteArray& with) const
     {
-        if (text.size() != with.size() || !m_file.bytes().contains(text))
+        const qsizetype at = m_file.bytes().indexOf(text);
+        if (text.size() != with.size() || at < 0)
             return false;
-        return m_file.write(QByteArray(m_file.bytes()).replace(text, with));
+        return m_file.write(QByteArray(m_file.bytes()).replace(at, with.size(), with));
     }
 
+    // The page (numbered from 1) as it was taken.
+    QByteArray page(qint64 page) const { return m_file.bytes().mid((page - 1) * pageSize(), pageSize()); }
+
 private:
+    qint64 pageSize() const
+    {
+        const QByteArray& bytes = m_file.bytes();
+        return bytes.size() < 18 ? 0 : qint64(quint8(bytes[16])) << 8 | quint8(bytes[17]);
+    }
+
     FileAsTaken m_file;
 };
 

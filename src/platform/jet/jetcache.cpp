@@ -42,7 +42,7 @@ namespace nelbo::jet {
 namespace {
 
 // Raised when the form of the cache files changes, so that older ones are read again.
-constexpr int kCacheFormat = 6;
+constexpr int kCacheFormat = 7;
 constexpr double kDefaultLimitMb = 2048;
 // A larger setting means no bound that matters; beyond it the size in bytes would overflow.
 constexpr double kLargestLimitMb = double(1LL << 30);

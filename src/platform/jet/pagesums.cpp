@@ -1,8 +1,10 @@
 #include "platform/jet/pagesums.h"
 
+#include "platform/jet/crc32c.h"
 #include "platform/jet/jetcache.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QtGlobal>
 #include <cstring>
 #include <memory>
@@ -13,8 +15,6 @@
 namespace nelbo::jet {
 
 namespace {
-
-constexpr int kSumBytes = 8;
 
 // Pages read in order (a table read whole, as an open counts it) are read many at once: one
 // read of the system's for each run of them rather than one for each page, which saves more
@@ -84,59 +84,10 @@ bool isPage(int amount, sqlite3_int64 offset)
     return amount >= 512 && amount <= 65536 && (amount & (amount - 1)) == 0 && (offset & (amount - 1)) == 0;
 }
 
-quint64 wordAt(const unsigned char* bytes)
+// The sum of the page's bytes before it; a page of zeros does not hold, as its sum is not zero.
+quint32 sumOf(const unsigned char* page, int size)
 {
-    quint64 word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// The eight lanes of a page's sums, added in one step where the processor can.
-using Lanes = quint64 __attribute__((vector_size(64)));
-
-// A version of the sums for each width of adds that the processor may have, chosen as the
-// program loads.
-#if defined(__x86_64__)
-#define NELBO_EACH_WIDTH __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define NELBO_EACH_WIDTH
-#endif
-
-// Two running sums in each of eight lanes of the page's 8-byte words, the second of the first,
-// so that a word changed or moved changes them; the first starts off other than zero, so that
-// a page of zeros fails. The lanes side by side keep the sums from waiting on each other, and
-// the widest adds the processor has take all eight at once, so that the check costs a small
-// part of the page's read; every version gives the same sum.
-NELBO_EACH_WIDTH quint64 sumOf(const unsigned char* page, int size)
-{
-    constexpr quint64 start = 0x9e3779b97f4a7c15ULL;
-    const int words = (size - kSumBytes) / 8;
-    Lanes a = {start, start, start, start, start, start, start, start};
-    Lanes b = {};
-    int i = 0;
-    for (; i + 8 <= words; i += 8) {
-        Lanes eight;
-        std::memcpy(&eight, page + i * 8, sizeof eight);
-        a += eight;
-        b += a;
-    }
-    quint64 laneA[8], laneB[8];
-    std::memcpy(laneA, &a, sizeof laneA);
-    std::memcpy(laneB, &b, sizeof laneB);
-    for (int k = 0; i < words; ++i, ++k) {
-        laneA[k] += wordAt(page + i * 8);
-        laneB[k] += laneA[k];
-    }
-    quint64 sum = 0;
-    for (int k = 0; k < 8; ++k)
-        sum = (sum << 8 | sum >> 56) ^ laneA[k] ^ laneB[k] * start;
-    return sum;
-}
-
-bool sumHolds(const void* page, int size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(page);
-    return wordAt(bytes + size - kSumBytes) == sumOf(bytes, size);
+    return crc32c(page, std::size_t(size - kPageSumBytes));
 }
 
 // The page and those after it, up to a run's worth that the file holds, into the read ahead;
@@ -170,7 +121,7 @@ int readChecked(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
     } else if (const int rc = real(file)->pMethods->xRead(real(file), buffer, amount, offset); rc != SQLITE_OK) {
         return rc;
     }
-    return sumHolds(buffer, amount) ? SQLITE_OK : SQLITE_IOERR_DATA;
+    return pageSumHolds(buffer, amount) ? SQLITE_OK : SQLITE_IOERR_DATA;
 }
 
 int writeChecked(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
@@ -180,12 +131,11 @@ int writeChecked(sqlite3_file* file, const void* buffer, int amount, sqlite3_int
         return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     // A database made without the room (keepPageSums) would lose its own bytes to the sums.
-    if (offset == 0 && bytes[20] < kSumBytes)
+    if (offset == 0 && bytes[20] < kPageSumBytes)
         return SQLITE_IOERR_WRITE;
     thread_local std::vector<unsigned char> page;
     page.assign(bytes, bytes + amount);
-    const quint64 sum = sumOf(page.data(), amount);
-    std::memcpy(page.data() + amount - kSumBytes, &sum, sizeof sum);
+    qToLittleEndian(sumOf(page.data(), amount), page.data() + amount - kPageSumBytes);
     return real(file)->pMethods->xWrite(real(file), page.data(), amount, offset);
 }
 
@@ -197,7 +147,7 @@ int fetchChecked(sqlite3_file* file, sqlite3_int64 offset, int amount, void** ou
         return SQLITE_OK; // read instead
     const int rc = system->pMethods->xFetch(system, offset, amount, out);
     // The map shows the disk as it is now: the page is checked at every fetch, as a read is.
-    if (rc != SQLITE_OK || !*out || !isPage(amount, offset) || sumHolds(*out, amount))
+    if (rc != SQLITE_OK || !*out || !isPage(amount, offset) || pageSumHolds(*out, amount))
         return rc;
     system->pMethods->xUnfetch(system, offset, *out);
     *out = nullptr;
@@ -314,9 +264,15 @@ void checkCachePages()
     Q_UNUSED(installed);
 }
 
+bool pageSumHolds(const void* page, int size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(page);
+    return qFromLittleEndian<quint32>(bytes + size - kPageSumBytes) == sumOf(bytes, size);
+}
+
 void keepPageSums(sqlite3* db)
 {
-    int reserve = kSumBytes;
+    int reserve = kPageSumBytes;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
 }
 
