@@ -36,6 +36,18 @@ const QString kDamaged = QStringLiteral("The database file is damaged: ");
 
 } // namespace
 
+QString databaseFileOf(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+QString writeFailureText(sqlite3* db, const QString& what, const QString& reason)
+{
+    const QString file = databaseFileOf(db);
+    return (file.isEmpty() ? what : QStringLiteral("%1 '%2'").arg(what, file)) + reason;
+}
+
 bool isDamageError(const VbError& error)
 {
     return error.number() == err::JetUnspecified && error.description().startsWith(kDamaged);
@@ -50,9 +62,11 @@ VbError sqliteError(sqlite3* db, const QString& sql)
         dropCacheFilesOf(db);
         return VbError(err::JetUnspecified, kDamaged + message, source);
     }
-    // The disk is full or failed: the system's reason, not a fault of the statement.
+    // The disk is full or failed: the system's reason, not a fault of the statement, and the file,
+    // so that a folder that refuses it is known as such.
     if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)
-        return VbError(err::PathFileAccessError, QStringLiteral("The database cannot be written: %1").arg(message), source);
+        return VbError(err::PathFileAccessError,
+                       writeFailureText(db, QStringLiteral("The database"), QStringLiteral(" cannot be written: ") + message), source);
     auto after = [&](const char* prefix) { return message.mid(int(qstrlen(prefix))); };
     if (message.startsWith(QLatin1String("no such table: "))) {
         QString table = after("no such table: ");
@@ -65,7 +79,9 @@ VbError sqliteError(sqlite3* db, const QString& sql)
         return VbError(jeterr::NoValue, QStringLiteral("Unknown field name '%1'.").arg(after("no such column: ")),
                       source);
     if ((code & 0xff) == SQLITE_READONLY)
-        return VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
+        return VbError(jeterr::ReadOnly,
+                       writeFailureText(db, QStringLiteral("Cannot update. Database or object is read-only:"), QStringLiteral(".")),
+                       source);
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
         text += QStringLiteral(" (in: %1)").arg(sql.left(300));
