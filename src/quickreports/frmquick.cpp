@@ -198,8 +198,15 @@ void frmQuick::Deactivate()
 
 void frmQuick::setReportButtons(bool enabled)
 {
+    enabled = enabled && !m_unfilledReports.contains(m_fill.CRRptName.toUpper());
     cmdOK->setEnabled(enabled);
     cmdMoreInfo->setEnabled(enabled);
+}
+
+void frmQuick::keepUnfilledReportOff()
+{
+    if (m_unfilledReports.contains(m_fill.CRRptName.toUpper()))
+        setReportButtons(false);
 }
 
 void frmQuick::cboTopics_Click()
@@ -249,11 +256,13 @@ void frmQuick::chooseTopic()
     if (TreeNode* root = TreeList->Nodes()->FirstNode())
         root->setExpanded(true);
     SetReportName();
+    keepUnfilledReportOff();
 }
 
 void frmQuick::cboTable_Click()
 {
     SetReportName();
+    keepUnfilledReportOff();
 }
 
 void frmQuick::SetReportName()
@@ -341,11 +350,15 @@ void frmQuick::preFetchRpt()
         MsgBox(SelectItemMessage);
     }
     const QMap<QString, QStringList> unreadNames = std::exchange(m_fill.unreadNames, {});
-    // A fill that failed has said why: the node has no report to get, nor one found empty.
+    // A fill that failed has said why: its report has nothing whole to get, nor one found empty,
+    // until a fill of it works.
     if (result == FillResult::NotOpened || result == FillResult::Failed) {
+        m_unfilledReports.insert(m_fill.CRRptName.toUpper());
         setReportButtons(false);
         return;
     }
+    if (result == FillResult::Filled)
+        m_unfilledReports.remove(m_fill.CRRptName.toUpper());
     sayUnreadNames(unreadNames);
     const QString areaFile = QuickAreaDataFile(DataPath, m_fill.DirName, m_fill.ProgPrefix);
     if (topic == 0) {

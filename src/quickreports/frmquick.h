@@ -12,6 +12,7 @@
 #include "quickreports/quickfill.h"
 #include "quickreports/reportbinding.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -86,7 +87,10 @@ private:
     QWidget* buildButtonPanel();
     void chooseTopic();
     void showNotAvailable(const QString& message, bool disableView);
+    // Get Report and Detach Report on or off; never on for a report whose last fill failed.
     void setReportButtons(bool enabled);
+    // Both off when the report now named is one whose last fill failed.
+    void keepUnfilledReportOff();
     // Says which names the last fill could not read and why, each reason once in the window.
     void sayUnreadNames(QMap<QString, QStringList> whatByReason);
 
@@ -95,6 +99,8 @@ private:
     bool m_prodByInd = false;
     bool m_closing = false;
     QStringList m_toldUnread; // the reasons said by sayUnreadNames
+    // The reports (upper case) whose last fill failed: their tables hold no whole report.
+    QSet<QString> m_unfilledReports;
 };
 
 // The open window; none while it is closed.
