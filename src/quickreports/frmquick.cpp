@@ -1,5 +1,6 @@
 #include "quickreports/frmquick.h"
 
+#include "platform/jet/opening.h"
 #include "platform/report/crviewer.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
@@ -279,9 +280,35 @@ void frmQuick::SetReportName()
         m_prodByInd = index == 4;
 }
 
+bool frmQuick::saidListUnreadable(const VbError& error)
+{
+    if (error.number() != jet::jeterr::CannotOpenDatabase)
+        return false;
+    // Its text is what start-up said of the dictionary: its file and why. Every list that needs
+    // it is as empty, and is not said again.
+    const QString why = error.description();
+    if (!m_toldLists.contains(why)) {
+        m_toldLists << why;
+        MsgBox(QStringLiteral("The list \"%1\" cannot be shown.\r\n\r\n%2").arg(cboTopics->currentText(), why),
+               vbOKOnly + vbExclamation, UnreadableTitle(why));
+    }
+    return true;
+}
+
 void frmQuick::TreeList_TreePrepare(TreeNode* ParentNode, bool& PrepareAnswer)
 {
     MousePointerGuard hourglass;
+    try {
+        prepareList(ParentNode, PrepareAnswer);
+    } catch (const VbError& error) {
+        if (!saidListUnreadable(error))
+            throw;
+        PrepareAnswer = false;
+    }
+}
+
+void frmQuick::prepareList(TreeNode* ParentNode, bool& PrepareAnswer)
+{
     switch (m_topicIndex) {
     case 0: GeoPrepare(ParentNode, PrepareAnswer, false); break;
     case 1: QuickGeoPrepare(ParentNode, PrepareAnswer); break;
@@ -296,6 +323,16 @@ void frmQuick::TreeList_TreePrepare(TreeNode* ParentNode, bool& PrepareAnswer)
 }
 
 void frmQuick::TreeList_TreeFetch(FetchBuffer& buffer)
+{
+    try {
+        fetchList(buffer);
+    } catch (const VbError& error) {
+        if (!saidListUnreadable(error))
+            throw;
+    }
+}
+
+void frmQuick::fetchList(FetchBuffer& buffer)
 {
     const QString topic = cboTopics->currentText();
     switch (m_topicIndex) {
