@@ -3,6 +3,7 @@
 // names Jet refuses are mended; what a killed save leaves behind goes at the next start, and a
 // save that ends leaves nothing behind.
 
+#include "fulldisk.h"
 #include "readback.h"
 #include "savefixture.h"
 #include "testsupport.h"
@@ -20,9 +21,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -248,6 +251,45 @@ private slots:
             QVERIFY(!save(grid, path, format));
         }
         const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QStringList said = shell.errors + test::messagesShown();
+        QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(test::fileBytes(path), Earlier);
+        QCOMPARE(filesIn(folder), QStringList({name}));
+    }
+
+    // A folder that takes the rows and refuses them only as the file closes, as a full network
+    // share may: the system's reason, and the earlier file as it was. (The DBF file is written
+    // through the C library's buffers, whose writes the simulated disk does not see.)
+    void refusalAtCloseGivesTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "wk1", "wb1"})
+            QTest::addRow("%s", type) << QStringLiteral("late.%1").arg(QLatin1String(type));
+    }
+
+    void refusalAtCloseGivesTheSystemsReason()
+    {
+        QFETCH(QString, name);
+        const auto refuseLate = reinterpret_cast<NelboRefuseLate>(::dlsym(RTLD_DEFAULT, NELBO_REFUSE_LATE));
+        const auto fill = reinterpret_cast<NelboFillFolder>(::dlsym(RTLD_DEFAULT, NELBO_FILL_FOLDER));
+        if (!refuseLate || !fill)
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
+        test::ShellRecorder shell;
+        TDBGrid grid;
+        bindPlain(grid, m_rows3000);
+        const QString folder = m_folder.file(rowFolder(QStringLiteral("late")));
+        const QString path = m_folder.write(rowFolder(QStringLiteral("late")) + QLatin1Char('/') + name, Earlier);
+        test::answerOk(3);
+        {
+            fill(QFile::encodeName(folder).constData(), 0);
+            refuseLate(1);
+            const auto room = qScopeGuard([&] {
+                refuseLate(0);
+                fill(nullptr, 0);
+            });
+            QVERIFY(!save(grid, path, true));
+        }
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
         const QStringList said = shell.errors + test::messagesShown();
         QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(test::fileBytes(path), Earlier);

@@ -5,8 +5,9 @@
 // into a hole) takes it from what is left, shared by them all, and fails with ENOSPC when there
 // is not that much; a file removed, replaced by a rename or cut short gives its bytes back.
 // Rewriting bytes a file already holds, making files and folders, and growing a file with
-// ftruncate (a hole takes no room) still work. Buffered stdio writes reach the system inside the
-// C library, unseen here.
+// ftruncate (a hole takes no room) still work. Switched so, the refusal comes late, as from a
+// network share that writes a file out as it closes: the write seems taken but is lost, and the
+// file's close fails. Buffered stdio writes reach the system inside the C library, unseen here.
 
 #define _GNU_SOURCE
 #include "preload.h"
@@ -31,6 +32,7 @@
 
 static const char folder_variable[] = "NELBO_TEST_FULL_FOLDER";
 static const char room_variable[] = "NELBO_TEST_FULL_ROOM";
+static const char late_variable[] = "NELBO_TEST_FULL_LATE";
 
 // The full folder, resolved, or null. A write on another thread may still be reading the folder
 // being replaced, so each change takes the next slot.
@@ -85,8 +87,12 @@ EXPORTED void nelbo_fill_folder(const char* folder, long long room)
     setenv(folder_variable, atomic_load(&full_folder), 1);
 }
 
+static atomic_int refuse_late;
+
 __attribute__((constructor)) static void inherit_folder(void)
 {
+    const char* late = getenv(late_variable);
+    atomic_store(&refuse_late, late && *late == '1');
     const char* inherited = getenv(folder_variable);
     const char* room = getenv(room_variable);
     const int fd = room && *room ? open(room, O_RDWR | O_CLOEXEC) : -1;
@@ -231,48 +237,98 @@ static int refuse(int error)
     return -1;
 }
 
+// Where refusals come late, as on a network share that writes a file out as it closes: a write
+// without room seems to be taken, but is lost, and the file's close (and a sync of that
+// descriptor) fails with ENOSPC.
+enum { MaxOwed = 65536 };
+static atomic_uchar owed[MaxOwed];
+
+EXPORTED void nelbo_refuse_late(int late)
+{
+    atomic_store(&refuse_late, late);
+    if (late)
+        setenv(late_variable, "1", 1);
+    else
+        unsetenv(late_variable);
+}
+
+// A write of `length` bytes without room: refused, or taken and lost, the refusal owed to the
+// file's close, the descriptor's position moved on as the write would (`advance`).
+static ssize_t without_room(int fd, size_t length, int advance)
+{
+    if (!atomic_load(&refuse_late) || fd < 0 || fd >= MaxOwed)
+        return refuse(ENOSPC);
+    atomic_store(&owed[fd], 1);
+    if (advance)
+        lseek(fd, (off_t)length, SEEK_CUR);
+    return (ssize_t)length;
+}
+
+static int owes(int fd)
+{
+    return fd >= 0 && fd < MaxOwed && atomic_load(&owed[fd]);
+}
+
+EXPORTED int close(int fd)
+{
+    const int owing = fd >= 0 && fd < MaxOwed && atomic_exchange(&owed[fd], 0);
+    const int result = REAL(close)(fd);
+    return owing ? refuse(ENOSPC) : result;
+}
+
+EXPORTED int fsync(int fd)
+{
+    return owes(fd) ? refuse(ENOSPC) : REAL(fsync)(fd);
+}
+
+EXPORTED int fdatasync(int fd)
+{
+    return owes(fd) ? refuse(ENOSPC) : REAL(fdatasync)(fd);
+}
+
 EXPORTED ssize_t write(int fd, const void* buffer, size_t length)
 {
-    return !room_for(fd, -1, length) ? refuse(ENOSPC) : REAL(write)(fd, buffer, length);
+    return !room_for(fd, -1, length) ? without_room(fd, length, 1) : REAL(write)(fd, buffer, length);
 }
 
 EXPORTED ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset)
 {
-    return !room_for(fd, offset, length) ? refuse(ENOSPC) : REAL(pwrite)(fd, buffer, length, offset);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwrite)(fd, buffer, length, offset);
 }
 
 EXPORTED ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t offset)
 {
-    return !room_for(fd, offset, length) ? refuse(ENOSPC) : REAL(pwrite64)(fd, buffer, length, offset);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwrite64)(fd, buffer, length, offset);
 }
 
 EXPORTED ssize_t writev(int fd, const struct iovec* parts, int count)
 {
-    return !room_for(fd, -1, vector_length(parts, count)) ? refuse(ENOSPC) : REAL(writev)(fd, parts, count);
+    const size_t length = vector_length(parts, count);
+    return !room_for(fd, -1, length) ? without_room(fd, length, 1) : REAL(writev)(fd, parts, count);
 }
 
 EXPORTED ssize_t pwritev(int fd, const struct iovec* parts, int count, off_t offset)
 {
-    return !room_for(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
-                                                               : REAL(pwritev)(fd, parts, count, offset);
+    const size_t length = vector_length(parts, count);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwritev)(fd, parts, count, offset);
 }
 
 EXPORTED ssize_t pwritev64(int fd, const struct iovec* parts, int count, off64_t offset)
 {
-    return !room_for(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
-                                                               : REAL(pwritev64)(fd, parts, count, offset);
+    const size_t length = vector_length(parts, count);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwritev64)(fd, parts, count, offset);
 }
 
 EXPORTED ssize_t pwritev2(int fd, const struct iovec* parts, int count, off_t offset, int flags)
 {
-    return !room_for(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
-                                                               : REAL(pwritev2)(fd, parts, count, offset, flags);
+    const size_t length = vector_length(parts, count);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwritev2)(fd, parts, count, offset, flags);
 }
 
 EXPORTED ssize_t pwritev64v2(int fd, const struct iovec* parts, int count, off64_t offset, int flags)
 {
-    return !room_for(fd, offset, vector_length(parts, count)) ? refuse(ENOSPC)
-                                                               : REAL(pwritev64v2)(fd, parts, count, offset, flags);
+    const size_t length = vector_length(parts, count);
+    return !room_for(fd, offset, length) ? without_room(fd, length, 0) : REAL(pwritev64v2)(fd, parts, count, offset, flags);
 }
 
 // Punching a hole or collapsing a range gives room back; every other mode takes it.

@@ -5,3 +5,7 @@
 
 #define NELBO_FILL_FOLDER "nelbo_fill_folder"
 typedef void (*NelboFillFolder)(const char* folder, long long room);
+
+// Its other switch: whether a write without room seems taken, to be refused as its file closes.
+#define NELBO_REFUSE_LATE "nelbo_refuse_late"
+typedef void (*NelboRefuseLate)(int late);
