@@ -3,6 +3,7 @@
 // names Jet refuses are mended; what a killed save leaves behind goes at the next start, and a
 // save that ends leaves nothing behind.
 
+#include "filesizelimit.h"
 #include "fulldisk.h"
 #include "readback.h"
 #include "savefixture.h"
@@ -24,10 +25,8 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <dlfcn.h>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,23 +37,6 @@ using namespace nelbo;
 namespace {
 
 const QByteArray Earlier("the earlier file");
-
-// Files may grow to `bytes` at most while the object lives, as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 // A table of `rows` rows with a code and a 100-character text.
 jet::ConnectionPtr makeRows(const QString& path, int rows)
@@ -247,7 +229,7 @@ private slots:
         const QString path = m_folder.write(rowFolder(QStringLiteral("full")) + QLatin1Char('/') + name, Earlier);
         test::answerOk(3);
         {
-            const FileSizeLimit limit(128 * 1024);
+            const test::FileSizeLimit limit(128 * 1024);
             QVERIFY(!save(grid, path, format));
         }
         const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
@@ -398,7 +380,7 @@ private slots:
         test::answerOk(3);
         {
             // The rows outgrow the limit before the target is replaced.
-            const FileSizeLimit limit(128 * 1024);
+            const test::FileSizeLimit limit(128 * 1024);
             QVERIFY(!save(grid, path, format));
         }
         TempPath = savedTemp;
