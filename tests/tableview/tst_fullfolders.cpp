@@ -388,12 +388,12 @@ private slots:
         const char* whens[] = {"before the start", "after an earlier start", "during the session"};
         for (int when = 0; when < 3; ++when) {
             if (mountingAllowed()) {
-                for (const qint64 kb : {0, 20, 40})
+                for (const qint64 kb : {0, 8, 20, 40})
                     QTest::addRow("tmpfs, %lld KB free, %s", kb, whens[when]) << Filling::Tmpfs << kb * 1024 << when;
                 if (when != 2) // a file system written to cannot be made read-only
                     QTest::addRow("tmpfs, read-only, %s", whens[when]) << Filling::ReadOnlyTmpfs << qint64(0) << when;
             }
-            for (const qint64 kb : {0, 20})
+            for (const qint64 kb : {0, 8, 20})
                 QTest::addRow("simulated, %lld KB free, %s", kb, whens[when]) << Filling::Simulated << kb * 1024 << when;
             if (::geteuid() != 0) // root may write any folder
                 QTest::addRow("read-only folder, %s", whens[when]) << Filling::ReadOnlyFolder << qint64(0) << when;

@@ -106,6 +106,8 @@ struct Recordset::Impl {
             return;
         sqlite3* db = writeBatch;
         writeBatch = nullptr;
+        // What a commit writes lies beside the database: the failure names it, so that a folder
+        // that refuses it is known as such.
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString message = sqliteMessage(db);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
