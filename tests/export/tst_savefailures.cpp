@@ -207,14 +207,20 @@ private slots:
         }
     }
 
-    // A disk that fills up: the system's reason, and the earlier file as it was.
+    // A disk that fills up, or a share that takes the rows and refuses them only as the file
+    // closes (as a full network share may): the system's reason, and the earlier file as it was.
+    // (The DBF file goes through the C library's buffers, whose writes the share does not see.)
     void fullDiskGivesTheSystemsReason_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("atClose");
         for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf", "wk1", "wb1"}) {
-            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true;
-            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false;
+            const QString name = QStringLiteral("full.%1").arg(QLatin1String(type));
+            QTest::addRow("%s, Format on", type) << name << true << false;
+            QTest::addRow("%s, Format off", type) << name << false << false;
+            if (std::strcmp(type, "dbf") != 0)
+                QTest::addRow("%s, refused as it closes", type) << name << true << true;
         }
     }
 
@@ -222,56 +228,30 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, format);
+        QFETCH(bool, atClose);
+        const auto refuseLate = reinterpret_cast<NelboRefuseLate>(::dlsym(RTLD_DEFAULT, NELBO_REFUSE_LATE));
+        const auto fill = reinterpret_cast<NelboFillFolder>(::dlsym(RTLD_DEFAULT, NELBO_FILL_FOLDER));
+        if (atClose && (!refuseLate || !fill))
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         test::ShellRecorder shell;
         TDBGrid grid;
         bindPlain(grid, m_rows3000);
         const QString folder = m_folder.file(rowFolder(QStringLiteral("full")));
         const QString path = m_folder.write(rowFolder(QStringLiteral("full")) + QLatin1Char('/') + name, Earlier);
         test::answerOk(3);
-        {
-            const test::FileSizeLimit limit(128 * 1024);
-            QVERIFY(!save(grid, path, format));
-        }
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-        const QStringList said = shell.errors + test::messagesShown();
-        QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
-        QCOMPARE(test::fileBytes(path), Earlier);
-        QCOMPARE(filesIn(folder), QStringList({name}));
-    }
-
-    // A folder that takes the rows and refuses them only as the file closes, as a full network
-    // share may: the system's reason, and the earlier file as it was. (The DBF file is written
-    // through the C library's buffers, whose writes the simulated disk does not see.)
-    void refusalAtCloseGivesTheSystemsReason_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "wk1", "wb1"})
-            QTest::addRow("%s", type) << QStringLiteral("late.%1").arg(QLatin1String(type));
-    }
-
-    void refusalAtCloseGivesTheSystemsReason()
-    {
-        QFETCH(QString, name);
-        const auto refuseLate = reinterpret_cast<NelboRefuseLate>(::dlsym(RTLD_DEFAULT, NELBO_REFUSE_LATE));
-        const auto fill = reinterpret_cast<NelboFillFolder>(::dlsym(RTLD_DEFAULT, NELBO_FILL_FOLDER));
-        if (!refuseLate || !fill)
-            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
-        test::ShellRecorder shell;
-        TDBGrid grid;
-        bindPlain(grid, m_rows3000);
-        const QString folder = m_folder.file(rowFolder(QStringLiteral("late")));
-        const QString path = m_folder.write(rowFolder(QStringLiteral("late")) + QLatin1Char('/') + name, Earlier);
-        test::answerOk(3);
-        {
+        if (atClose) {
             fill(QFile::encodeName(folder).constData(), 0);
             refuseLate(1);
             const auto room = qScopeGuard([&] {
                 refuseLate(0);
                 fill(nullptr, 0);
             });
-            QVERIFY(!save(grid, path, true));
+            QVERIFY(!save(grid, path, format));
+        } else {
+            const test::FileSizeLimit limit(128 * 1024);
+            QVERIFY(!save(grid, path, format));
         }
-        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        const QString reason = QString::fromLocal8Bit(std::strerror(atClose ? ENOSPC : EFBIG));
         const QStringList said = shell.errors + test::messagesShown();
         QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(test::fileBytes(path), Earlier);
