@@ -84,7 +84,7 @@ VbError sqliteError(sqlite3* db, const QString& sql, bool writing)
     // Only a database's own file is read-only: named, so that a folder that refuses it is known.
     if ((code & 0xff) == SQLITE_READONLY)
         return VbError(jeterr::ReadOnly,
-                       writeFailureText(db, QStringLiteral("Cannot update. Database or object is read-only:"), QStringLiteral(".")),
+                       writeFailureText(db, QStringLiteral("Cannot update"), QStringLiteral(". Database or object is read-only.")),
                        source);
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
