@@ -197,16 +197,21 @@ void frmQuick::Deactivate()
     EnableMainToolsEntry(ToolsEntry::QuickReports, true);
 }
 
+bool frmQuick::reportUnfilled() const
+{
+    return m_unfilledReports.contains(m_fill.CRRptName.toUpper());
+}
+
 void frmQuick::setReportButtons(bool enabled)
 {
-    enabled = enabled && !m_unfilledReports.contains(m_fill.CRRptName.toUpper());
+    enabled = enabled && !reportUnfilled();
     cmdOK->setEnabled(enabled);
     cmdMoreInfo->setEnabled(enabled);
 }
 
 void frmQuick::keepUnfilledReportOff()
 {
-    if (m_unfilledReports.contains(m_fill.CRRptName.toUpper()))
+    if (reportUnfilled())
         setReportButtons(false);
 }
 

@@ -91,6 +91,8 @@ private:
     void prepareList(TreeNode* ParentNode, bool& PrepareAnswer);
     void fetchList(FetchBuffer& buffer);
     void showNotAvailable(const QString& message, bool disableView);
+    // Whether the report now named is one whose last fill failed.
+    bool reportUnfilled() const;
     // Get Report and Detach Report on or off; never on for a report whose last fill failed.
     void setReportButtons(bool enabled);
     // Both off when the report now named is one whose last fill failed.
