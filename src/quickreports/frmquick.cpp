@@ -1,5 +1,6 @@
 #include "quickreports/frmquick.h"
 
+#include "platform/jet/opening.h"
 #include "platform/report/crviewer.h"
 #include "platform/tree/sstree.h"
 #include "platform/win/dialogs.h"
@@ -196,10 +197,22 @@ void frmQuick::Deactivate()
     EnableMainToolsEntry(ToolsEntry::QuickReports, true);
 }
 
+bool frmQuick::reportUnfilled() const
+{
+    return m_unfilledReports.contains(m_fill.CRRptName.toUpper());
+}
+
 void frmQuick::setReportButtons(bool enabled)
 {
+    enabled = enabled && !reportUnfilled();
     cmdOK->setEnabled(enabled);
     cmdMoreInfo->setEnabled(enabled);
+}
+
+void frmQuick::keepUnfilledReportOff()
+{
+    if (reportUnfilled())
+        setReportButtons(false);
 }
 
 void frmQuick::cboTopics_Click()
@@ -249,11 +262,13 @@ void frmQuick::chooseTopic()
     if (TreeNode* root = TreeList->Nodes()->FirstNode())
         root->setExpanded(true);
     SetReportName();
+    keepUnfilledReportOff();
 }
 
 void frmQuick::cboTable_Click()
 {
     SetReportName();
+    keepUnfilledReportOff();
 }
 
 void frmQuick::SetReportName()
@@ -270,9 +285,35 @@ void frmQuick::SetReportName()
         m_prodByInd = index == 4;
 }
 
+bool frmQuick::saidListUnreadable(const VbError& error)
+{
+    if (error.number() != jet::jeterr::CannotOpenDatabase)
+        return false;
+    // Its text is what start-up said of the dictionary: its file and why. Every list that needs
+    // it is as empty, and is not said again.
+    const QString why = error.description();
+    if (!m_toldLists.contains(why)) {
+        m_toldLists << why;
+        MsgBox(QStringLiteral("The list \"%1\" cannot be shown.\r\n\r\n%2").arg(cboTopics->currentText(), why),
+               vbOKOnly + vbExclamation, UnreadableTitle(why));
+    }
+    return true;
+}
+
 void frmQuick::TreeList_TreePrepare(TreeNode* ParentNode, bool& PrepareAnswer)
 {
     MousePointerGuard hourglass;
+    try {
+        prepareList(ParentNode, PrepareAnswer);
+    } catch (const VbError& error) {
+        if (!saidListUnreadable(error))
+            throw;
+        PrepareAnswer = false;
+    }
+}
+
+void frmQuick::prepareList(TreeNode* ParentNode, bool& PrepareAnswer)
+{
     switch (m_topicIndex) {
     case 0: GeoPrepare(ParentNode, PrepareAnswer, false); break;
     case 1: QuickGeoPrepare(ParentNode, PrepareAnswer); break;
@@ -287,6 +328,16 @@ void frmQuick::TreeList_TreePrepare(TreeNode* ParentNode, bool& PrepareAnswer)
 }
 
 void frmQuick::TreeList_TreeFetch(FetchBuffer& buffer)
+{
+    try {
+        fetchList(buffer);
+    } catch (const VbError& error) {
+        if (!saidListUnreadable(error))
+            throw;
+    }
+}
+
+void frmQuick::fetchList(FetchBuffer& buffer)
 {
     const QString topic = cboTopics->currentText();
     switch (m_topicIndex) {
@@ -341,11 +392,15 @@ void frmQuick::preFetchRpt()
         MsgBox(SelectItemMessage);
     }
     const QMap<QString, QStringList> unreadNames = std::exchange(m_fill.unreadNames, {});
-    // A fill that failed has said why: the node has no report to get, nor one found empty.
+    // A fill that failed has said why: its report has nothing whole to get, nor one found empty,
+    // until a fill of it works.
     if (result == FillResult::NotOpened || result == FillResult::Failed) {
+        m_unfilledReports.insert(m_fill.CRRptName.toUpper());
         setReportButtons(false);
         return;
     }
+    if (result == FillResult::Filled)
+        m_unfilledReports.remove(m_fill.CRRptName.toUpper());
     sayUnreadNames(unreadNames);
     const QString areaFile = QuickAreaDataFile(DataPath, m_fill.DirName, m_fill.ProgPrefix);
     if (topic == 0) {

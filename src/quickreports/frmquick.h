@@ -12,6 +12,7 @@
 #include "quickreports/quickfill.h"
 #include "quickreports/reportbinding.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,7 @@ namespace nelbo {
 class FetchBuffer;
 class SSTree;
 class TreeNode;
+class VbError;
 namespace report {
 class CRViewer;
 }
@@ -85,8 +87,19 @@ private:
     void buildControls();
     QWidget* buildButtonPanel();
     void chooseTopic();
+    // The topic's tree loaders.
+    void prepareList(TreeNode* ParentNode, bool& PrepareAnswer);
+    void fetchList(FetchBuffer& buffer);
     void showNotAvailable(const QString& message, bool disableView);
+    // Whether the report now named is one whose last fill failed.
+    bool reportUnfilled() const;
+    // Get Report and Detach Report on or off; never on for a report whose last fill failed.
     void setReportButtons(bool enabled);
+    // Both off when the report now named is one whose last fill failed.
+    void keepUnfilledReportOff();
+    // Says, once for each reason while the window lives, that the list of the topic cannot be
+    // shown, when `error` follows from a dictionary that could not be opened; false otherwise.
+    bool saidListUnreadable(const VbError& error);
     // Says which names the last fill could not read and why, each reason once in the window.
     void sayUnreadNames(QMap<QString, QStringList> whatByReason);
 
@@ -95,6 +108,9 @@ private:
     bool m_prodByInd = false;
     bool m_closing = false;
     QStringList m_toldUnread; // the reasons said by sayUnreadNames
+    QStringList m_toldLists;  // the reasons said by saidListUnreadable
+    // The reports (upper case) whose last fill failed: their tables hold no whole report.
+    QSet<QString> m_unfilledReports;
 };
 
 // The open window; none while it is closed.

@@ -47,27 +47,39 @@ jet::RecordsetPtr openSource(const QString& sql, const jet::ConnectionPtr& conne
     return rs;
 }
 
-void closeQuietly(const jet::RecordsetPtr& rs)
+void close(const jet::RecordsetPtr& rs)
 {
-    if (!rs)
-        return;
+    if (rs && rs->State() == jet::adStateOpen)
+        rs->Close();
+}
+
+// The rows of the report are committed as its table closes: a commit that fails takes them back,
+// and ends the fill.
+void closeReport(QuickFillState& state, const jet::RecordsetPtr& report)
+{
     try {
-        if (rs->State() == jet::adStateOpen)
-            rs->Close();
+        close(report);
+    } catch (const VbError&) {
+        state.RowCount = 0;
+        throw;
+    }
+}
+
+// After the error that ended a fill is told: their close can only fail for the same reason.
+void closeAfterError(const jet::RecordsetPtr& rs)
+{
+    try {
+        close(rs);
     } catch (const VbError&) {
     }
 }
 
-// The data-file connection is closed at the end of every fill, also one that failed.
+// The data-file connection is closed at the end of every fill, also one that failed. It only
+// reads: its close has nothing to lose.
 void releaseConnection(QuickFillState& state)
 {
-    if (!state.cnQuick)
-        return;
-    try {
-        if (state.cnQuick->State() != jet::adStateClosed)
-            state.cnQuick->Close();
-    } catch (const VbError&) {
-    }
+    if (state.cnQuick)
+        state.cnQuick->Close();
     state.cnQuick.reset();
 }
 
@@ -145,21 +157,22 @@ void copyRows(QuickFillState& state, const jet::RecordsetPtr& source, const jet:
 
 // The common frame of a fill: what the body raises ends it after saying why (the data file's
 // damage, or the home folder that refused a write, as such; else the error box), with the rows
-// written so far kept and the recordsets and the data-file connection closed.
+// written so far kept where they can be committed, and the recordsets and the data-file
+// connection closed.
 FillResult guarded(QuickFillState& state, jet::RecordsetPtr& source, jet::RecordsetPtr& report,
                    const std::function<FillResult()>& body)
 {
     try {
         const FillResult result = body();
-        closeQuietly(source);
-        closeQuietly(report);
+        close(source);
+        closeReport(state, report);
         return result;
     } catch (const VbError& e) {
         if (!SaidUnshowable(QStringLiteral("The report"), state.cnQuick, e))
             ShowError(e);
     }
-    closeQuietly(source);
-    closeQuietly(report);
+    closeAfterError(source);
+    closeAfterError(report);
     releaseConnection(state);
     return FillResult::Failed;
 }
@@ -257,8 +270,8 @@ FillResult FillIndRpt(QuickFillState& state, const QuickFillInput& input)
                 setName(state, report, QStringLiteral("RACE_GROUP"), raceGroupNames, source->text(QStringLiteral("RACE_GROUP")));
             FillData(source, report, values, false);
         });
-        closeQuietly(source);
-        closeQuietly(report);
+        close(source);
+        closeReport(state, report);
         setTitle(state, industryNames, code);
         releaseConnection(state);
         return FillResult::Filled;
@@ -300,8 +313,8 @@ FillResult FillProdRpt(QuickFillState& state, const QuickFillInput& input, bool 
                 setName(state, report, QStringLiteral("Units"), unitNames, source->text(QStringLiteral("Units")));
             FillData(source, report, values, false);
         });
-        closeQuietly(source);
-        closeQuietly(report);
+        close(source);
+        closeReport(state, report);
         setTitle(state, prodByInd ? industryNames : productNames, key);
         releaseConnection(state);
         return FillResult::Filled;

@@ -117,13 +117,22 @@ QList<DictionaryLink> dictionaryLinks()
     return links;
 }
 
+// Why the quick-report work database was not made at this start, when the home folder refused
+// it: the one an earlier start made is not written into then, for the home takes no reports.
+QString& workFileRefused()
+{
+    static QString why;
+    return why;
+}
+
 // A new connection in the variable, opened. A dictionary that cannot be opened is reported
 // once, naming its file, and its connection remembers why, so that the queries on it say so.
 // The one writable dictionary is the quick-report work database, outside the data location.
 void openDictionary(jet::ConnectionPtr& variable, const QString& fileName, bool async, bool writable)
 {
     variable = jet::Connection::create();
-    if (const QString known = DamagedFileText(fileName); !known.isEmpty()) {
+    const QString known = writable && !workFileRefused().isEmpty() ? workFileRefused() : DamagedFileText(fileName);
+    if (!known.isEmpty()) {
         jet::SetOpenFailure(*variable, known);
         return;
     }
@@ -174,14 +183,11 @@ bool reportedWriteFailure(const QString& folder, const VbError& error)
     return ReportedHomeUnwritable(QStringLiteral("'%1' cannot be written: %2").arg(folder, error.description()));
 }
 
-void closeQuietly(jet::ConnectionPtr& variable)
+// A connection's close only lets its database go: what was written into it is committed by then.
+void release(jet::ConnectionPtr& variable)
 {
-    if (variable) {
-        try {
-            variable->Close();
-        } catch (...) {
-        }
-    }
+    if (variable)
+        variable->Close();
     variable.reset();
 }
 
@@ -264,18 +270,20 @@ void CloseSurvInstPar()
 void CloseDictionaries()
 {
     for (const DictionaryRow& row : dictionaryRows)
-        closeQuietly(*row.connection);
+        release(*row.connection);
     ForgetGeoRecsAhead();
     // Nothing reads the cache files under the names they served by before they were in place.
     jet::settleCacheFiles();
     ForgetDamagedFiles();
     ForgetHomeFull();
+    workFileRefused().clear();
 }
 
 void CompactQuickRpt()
 {
     const QString disc = AuxilFile(QStringLiteral("QuickRpt.mdb"));
     QString work;
+    workFileRefused().clear();
     try {
         work = QuickRptWorkFile();
         // Made again at every start: a copy that a crash leaves incomplete is made anew. Whole as
@@ -283,13 +291,14 @@ void CompactQuickRpt()
         jet::CompactIntoWorkFile(disc, work, QFileInfo(work).absolutePath() + QStringLiteral("/Quick2Rpt.mdb"));
         jet::vouchFor(work);
     } catch (const VbError& e) {
-        if (ReportedHomeUnwritable(e.description()))
-            return;
-        if (reportedUnreadable(disc)) {
+        const bool home = ReportedHomeUnwritable(e.description());
+        if (!home && reportedUnreadable(disc)) {
             // A work database made from an earlier disc must not stand in for this one.
             if (!work.isEmpty())
                 QFile::remove(work);
-        } else if (!reportedWriteFailure(QFileInfo(work).absolutePath(), e) && e.number() != err::JetUnspecified) {
+        } else if (home || reportedWriteFailure(QFileInfo(work).absolutePath(), e)) {
+            workFileRefused() = HomeFullText();
+        } else if (e.number() != err::JetUnspecified) {
             ShowError(e);
         }
     }

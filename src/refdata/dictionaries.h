@@ -65,13 +65,14 @@ void OpenDictionaries();
 void OpenSurvInstPar();
 // Raises the error of a connection that never opened (to start-up's handler).
 void CloseSurvInstPar();
-// Closes and releases every dictionary connection, ignoring every error, and forgets the
-// damaged files and the full home folder reported since they opened.
+// Closes and releases every dictionary connection, and forgets the damaged files and the full
+// home folder reported since they opened.
 void CloseDictionaries();
 
 // Compacts the disc's QuickRpt.mdb into the quick-report work database (QuickRptWorkFile)
 // through Quick2Rpt.mdb beside it, replacing the old work database only when the compacted one
-// is complete. The disc's file is only read.
+// is complete. The disc's file is only read. When the home folder refuses the new one, the old
+// one is not opened either: the home takes no reports.
 void CompactQuickRpt();
 
 // Links `table` of AuxilPath + sourceDatabase + ".mdb" into AuxilPath + database + ".mdb",

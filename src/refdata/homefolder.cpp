@@ -5,6 +5,7 @@
 #include "platform/win/files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -43,20 +44,30 @@ bool saysFull(const QString& text)
            text.contains(QString::fromLocal8Bit(std::strerror(EDQUOT)));
 }
 
-// Whether the text gives the system's reason for a write refused for want of room or of leave.
-bool saysRefused(const QString& text)
+// The system's reason for a write refused for want of room or of leave that the text gives;
+// empty when it gives none.
+QString refusalIn(const QString& text)
 {
     for (const int error : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOTDIR})
-        if (text.contains(QString::fromLocal8Bit(std::strerror(error))))
-            return true;
-    return false;
+        if (const QString reason = QString::fromLocal8Bit(std::strerror(error)); text.contains(reason))
+            return reason;
+    return {};
+}
+
+// Whether `text` names something in `folder`, as given or with its links resolved (as a database
+// names its file).
+bool names(const QString& text, const QString& folder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    return text.contains(folder) || (!resolved.isEmpty() && text.contains(resolved));
 }
 
 void found(const QString& folder, const QString& reason)
 {
+    const QString system = refusalIn(reason);
     fullText() = QStringLiteral("Your home folder %1: %2 cannot be written (%3).")
                      .arg(saysFull(reason) ? QStringLiteral("is full") : QStringLiteral("cannot be written"),
-                          QDir::toNativeSeparators(folder), reason);
+                          QDir::toNativeSeparators(folder), system.isEmpty() ? reason : system);
     fullTitle() = saysFull(reason) ? QStringLiteral("Home folder full") : QStringLiteral("Home folder cannot be written");
 }
 
@@ -68,9 +79,9 @@ bool homeRefused(const QString& why)
         // A write the folder refuses gives the system's reason itself; a write that found no room
         // after a small one did says so in its own words.
         const QString refused = WriteRefusedReason(folder);
-        const QString reason = !refused.isEmpty() && (saysFull(refused) || why.contains(folder)) ? refused
-                               : why.contains(folder) && saysRefused(why)                      ? why
-                                                                                               : QString();
+        const QString reason = !refused.isEmpty() && (saysFull(refused) || names(why, folder)) ? refused
+                               : names(why, folder) && !refusalIn(why).isEmpty()               ? why
+                                                                                                : QString();
         if (!reason.isEmpty()) {
             if (fullText().isEmpty())
                 found(folder, reason);

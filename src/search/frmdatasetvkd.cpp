@@ -15,6 +15,7 @@
 #include "search/filelistpointer.h"
 #include "search/imagelist.h"
 #include "search/programtree.h"
+#include "search/searchwindow.h"
 #include "search/vkdfilelist.h"
 #include "search/vkdpages.h"
 #include "shell/childwindows.h"
@@ -399,6 +400,8 @@ bool frmDataSetVKD::eventFilter(QObject* watched, QEvent* event)
 void ShowDataSetVKD()
 {
     if (!g_chooser) {
+        if (!SearchUsable())
+            return;
         auto* chooser = new frmDataSetVKD;
         g_chooser = chooser;
         if (MainFormLoaded()) {

@@ -1,5 +1,7 @@
 #include "search/searchwindow.h"
 
+#include "refdata/damageddisc.h"
+#include "refdata/dictionaries.h"
 #include "search/frmdataset02.h"
 #include "shell/mainform.h"
 
@@ -20,6 +22,11 @@ frmDataSet02* DataSet02Window()
     return openWindow.data();
 }
 
+bool SearchUsable()
+{
+    return DictionariesUsable(QStringLiteral("Search"), {&DbCDAFFFILE});
+}
+
 void ShowDataSet02()
 {
     frmMain& main = MainForm();
@@ -29,6 +36,8 @@ void ShowDataSet02()
         main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
         return;
     }
+    if (!SearchUsable())
+        return;
     auto* window = new frmDataSet02;
     openWindow = window;
     QMdiSubWindow* sub = main.addChildWindow(window);

@@ -10,7 +10,11 @@ class frmDataSet02;
 frmDataSet02* DataSet02Window();
 
 // Brings the loaded window to the front, or makes it (running its Load) and shows it
-// maximised in the main window's work area.
+// maximised in the main window's work area; without the catalogue, says why instead.
 void ShowDataSet02();
+
+// True when the catalogue of data files, which every search lists from, can be read; otherwise
+// says, naming its file, that Search cannot be shown (both editions' search windows).
+bool SearchUsable();
 
 } // namespace nelbo

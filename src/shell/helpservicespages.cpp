@@ -82,6 +82,8 @@ void MakeNotFoundPage(const QString& topic)
         return;
     const QString page = templateText(QStringLiteral("errheader") + suffix + QStringLiteral(".htm")) + htmlText(topic)
         + templateText(QStringLiteral("errfooter") + suffix + QStringLiteral(".htm"));
+    // Only a page for the browser, made again each time it is asked for: one that cannot be
+    // written loses nothing.
     QSaveFile file(NotFoundPagePath());
     if (file.open(QIODevice::WriteOnly)) {
         file.write(toAnsi(page));

@@ -3,6 +3,8 @@
 // names Jet refuses are mended; what a killed save leaves behind goes at the next start, and a
 // save that ends leaves nothing behind.
 
+#include "filesizelimit.h"
+#include "fulldisk.h"
 #include "readback.h"
 #include "savefixture.h"
 #include "testsupport.h"
@@ -20,11 +22,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
-#include <csignal>
+#include <dlfcn.h>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,23 +37,6 @@ using namespace nelbo;
 namespace {
 
 const QByteArray Earlier("the earlier file");
-
-// Files may grow to `bytes` at most while the object lives, as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 // A table of `rows` rows with a code and a 100-character text.
 jet::ConnectionPtr makeRows(const QString& path, int rows)
@@ -234,14 +219,20 @@ private slots:
         }
     }
 
-    // A disk that fills up: the system's reason, and the earlier file as it was.
+    // A disk that fills up, or a share that takes the rows and refuses them only as the file
+    // closes (as a full network share may): the system's reason, and the earlier file as it was.
+    // (The DBF file goes through the C library's buffers, whose writes the share does not see.)
     void fullDiskGivesTheSystemsReason_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("atClose");
         for (const char* type : {"txt", "csv", "xls", "htm", "xml", "mdb", "dbf", "wk1", "wb1"}) {
-            QTest::addRow("%s, Format on", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << true;
-            QTest::addRow("%s, Format off", type) << QStringLiteral("full.%1").arg(QLatin1String(type)) << false;
+            const QString name = QStringLiteral("full.%1").arg(QLatin1String(type));
+            QTest::addRow("%s, Format on", type) << name << true << false;
+            QTest::addRow("%s, Format off", type) << name << false << false;
+            if (std::strcmp(type, "dbf") != 0)
+                QTest::addRow("%s, refused as it closes", type) << name << true << true;
         }
     }
 
@@ -249,17 +240,30 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, format);
+        QFETCH(bool, atClose);
+        const auto refuseLate = reinterpret_cast<NelboRefuseLate>(::dlsym(RTLD_DEFAULT, NELBO_REFUSE_LATE));
+        const auto fill = reinterpret_cast<NelboFillFolder>(::dlsym(RTLD_DEFAULT, NELBO_FILL_FOLDER));
+        if (atClose && (!refuseLate || !fill))
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
         test::ShellRecorder shell;
         TDBGrid grid;
         bindPlain(grid, m_rows3000);
         const QString folder = m_folder.file(rowFolder(QStringLiteral("full")));
         const QString path = m_folder.write(rowFolder(QStringLiteral("full")) + QLatin1Char('/') + name, Earlier);
         test::answerOk(3);
-        {
-            const FileSizeLimit limit(128 * 1024);
+        if (atClose) {
+            fill(QFile::encodeName(folder).constData(), 0);
+            refuseLate(1);
+            const auto room = qScopeGuard([&] {
+                refuseLate(0);
+                fill(nullptr, 0);
+            });
+            QVERIFY(!save(grid, path, format));
+        } else {
+            const test::FileSizeLimit limit(128 * 1024);
             QVERIFY(!save(grid, path, format));
         }
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString reason = QString::fromLocal8Bit(std::strerror(atClose ? ENOSPC : EFBIG));
         const QStringList said = shell.errors + test::messagesShown();
         QVERIFY2(said.filter(reason).size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(test::fileBytes(path), Earlier);
@@ -368,7 +372,7 @@ private slots:
         test::answerOk(3);
         {
             // The rows outgrow the limit before the target is replaced.
-            const FileSizeLimit limit(128 * 1024);
+            const test::FileSizeLimit limit(128 * 1024);
             QVERIFY(!save(grid, path, format));
         }
         TempPath = savedTemp;

@@ -9,6 +9,7 @@
 #include "../trees/treewalk.h"
 #include "quickfixture.h"
 
+#include "app/programwindows.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/tree/sstree.h"
 #include "platform/tree/sstreemodel.h"
@@ -18,12 +19,12 @@
 #include "quickreports/frmcrfileinfo.h"
 #include "quickreports/frmpdfmaps.h"
 #include "quickreports/frmquick.h"
-#include "quickreports/quickreportsinstall.h"
 #include "quickreports/quicktopics.h"
 #include "refdata/damageddisc.h"
 #include "refdata/datalocation.h"
 #include "refdata/dictionaries.h"
 #include "search/frmdataset02.h"
+#include "search/frmdatasetvkd.h"
 #include "search/searchwindow.h"
 #include "shell/childwindows.h"
 #include "shell/documentwindow.h"
@@ -131,8 +132,7 @@ private slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("Nelbo02"));
         test::InstallShellAlone();
-        InstallQuickReportWindows();
-        childWindows().showPdfMaps = ShowPdfMaps;
+        InstallProgramWindows();
         if (!test::DiscCopy().ready())
             QSKIP("the sample disc has not been made beside the program");
     }
@@ -497,6 +497,56 @@ private slots:
 
         QVERIFY(test::clickNode(*quick->TreeList, nodes.last()));
         QVERIFY2(boxesSince(2).isEmpty(), qPrintable(boxesSince(2).join(QLatin1Char('/'))));
+        QVERIFY(responder.failures().isEmpty());
+    }
+
+    // A list whose dictionary cannot be read says which file, once, in the disc's words, and no
+    // engine's error: Quick Reports at the first of their topics that lists from it, whatever is
+    // opened after; Search, which lists nothing without the catalogue, as it would open (either
+    // edition's).
+    void aListWithoutItsDictionary_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QList<int>>("topics"); // of Quick Reports; none: Search
+        QTest::newRow("areas") << "DD_GEOREF.mdb" << "nelbo02" << QList<int>{0, 1, 0};
+        QTest::newRow("industries") << "DD_NAICS2002.mdb" << "nelbo02" << QList<int>{2, 3, 4, 2};
+        QTest::newRow("product lines") << "DD_PRODSERV.mdb" << "nelbo02" << QList<int>{5, 6, 7};
+        QTest::newRow("catalogue") << "DD_CDAFFFILE.mdb" << "nelbo02" << QList<int>{};
+        QTest::newRow("catalogue, second edition") << "DD_CDAFFFILEVKD.mdb" << "VKD2002" << QList<int>{};
+    }
+    void aListWithoutItsDictionary()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, exe);
+        QFETCH(QList<int>, topics);
+        m_disc = std::make_unique<test::DiscCopy>();
+        QVERIFY(truncate(m_disc->dataRoot() + QStringLiteral("Auxil/") + file));
+        m_disc->startAs(exe, QStringLiteral("MAX"));
+        QVERIFY(LoadMainForm());
+        MainForm().show();
+        QCOMPARE(boxesSince(0).size(), 1);
+        const QString why = DamagedFileText(file);
+        QVERIFY2(why.contains(file), qPrintable(why));
+
+        QString feature = QStringLiteral("Search");
+        if (topics.isEmpty()) {
+            MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 1))->trigger();
+            test::settle();
+            QVERIFY(!DataSet02Window() && !DataSetVKD());
+        } else {
+            MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+            frmQuick* quick = QuickReportsWindow();
+            QVERIFY(quick);
+            feature = QStringLiteral("The list \"%1\"").arg(QuickTopics().at(topics.first()).text);
+            // Every list of each topic asked for, as the user opens them.
+            for (const int topic : topics) {
+                chooseTopic(*quick, topic);
+                test::loadWholeTree(*quick->TreeList->Nodes());
+            }
+        }
+        QCOMPARE(boxesSince(1), QStringList{QStringLiteral("Damaged disc: ") + feature +
+                                            QStringLiteral(" cannot be shown.\r\n\r\n") + why});
         QVERIFY(responder.failures().isEmpty());
     }
 

@@ -7,14 +7,13 @@
 #include "platform/win/dialogresponder.h"
 #include "refdata/damageddisc.h"
 #include "refdata/workfolder.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 
 #include "platform/jet/sqlitetojet.h"
 
 #include <QFileInfo>
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace nelbo;
 using namespace nelbo::test;
@@ -67,31 +66,6 @@ void makeJet(const QString& auxil)
         QFile::rename(jet, file.absoluteFilePath());
     }
 }
-
-// Files may grow to `bytes` at most while the object lives: a small write passes, a larger one
-// fails, as on a disk with a little room left.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = nullptr;
-};
 
 } // namespace
 
@@ -343,7 +317,7 @@ private slots:
         responder.clear();
         responder.answerButton(vbOK);
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<test::FileSizeLimit> limit;
             if (!foldersBlocked)
                 limit.emplace(5000);
             CompactQuickRpt();

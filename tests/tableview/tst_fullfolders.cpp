@@ -21,6 +21,7 @@
 #include "refdata/dictionaries.h"
 #include "refdata/homefolder.h"
 #include "refdata/lookups.h"
+#include "refdata/workfolder.h"
 #include "shell/editions.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
@@ -34,6 +35,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPointer>
 #include <QScopeGuard>
@@ -43,6 +45,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sendfile.h>
@@ -59,25 +63,29 @@ NelboFillFolder simulation()
     return reinterpret_cast<NelboFillFolder>(::dlsym(RTLD_DEFAULT, NELBO_FILL_FOLDER));
 }
 
-// A folder full until this goes out of scope, holding `files` (name, content) written before
-// it filled: a small tmpfs mounted on it and filled to the last byte, or the simulated full disk
-// pointed at it for this process and those it starts.
+// A folder that refuses writes until this goes out of scope, holding `files` (name, content)
+// written before: a small tmpfs mounted on it and filled but for `room` bytes, the same mounted
+// read-only, a folder only its owner may write made read-only to him, all it holds included, or
+// the simulated full disk pointed at it, with `room` bytes left, for this process and those it
+// starts. Made so at once, or made ready (its tmpfs mounted) and filled later.
 class FullFolder {
 public:
+    enum class Filling { Simulated, Tmpfs, ReadOnlyTmpfs, ReadOnlyFolder };
     FullFolder(const QString& folder, bool simulated, const QMap<QString, QByteArray>& files = {})
         : FullFolder(folder, simulated ? Filling::Simulated : Filling::Tmpfs, 0, files)
     {
     }
-    // How the folder refuses writes: a full disk simulated below the program, a small tmpfs
-    // filled but for `room` bytes, the same mounted read-only, or a folder only its owner may
-    // write, made read-only to him.
-    enum class Filling { Simulated, Tmpfs, ReadOnlyTmpfs, ReadOnlyFolder };
     FullFolder(const QString& folder, Filling how, qint64 room, const QMap<QString, QByteArray>& files = {})
-        : m_folder(QFile::encodeName(folder)), m_simulated(how == Filling::Simulated)
+        : FullFolder(folder, how, files)
+    {
+        if (m_ready)
+            fill(room);
+    }
+    FullFolder(const QString& folder, Filling how, const QMap<QString, QByteArray>& files = {})
+        : m_path(folder), m_folder(QFile::encodeName(folder)), m_how(how)
     {
         QDir().mkpath(folder);
-        const bool tmpfs = how == Filling::Tmpfs || how == Filling::ReadOnlyTmpfs;
-        if (tmpfs) {
+        if (how == Filling::Tmpfs || how == Filling::ReadOnlyTmpfs) {
             if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
                 return;
             m_mounted = true;
@@ -85,16 +93,36 @@ public:
         for (auto file = files.begin(); file != files.end(); ++file)
             if (!write(folder + QLatin1Char('/') + file.key(), file.value()))
                 return;
-        switch (how) {
+        m_ready = true;
+    }
+    ~FullFolder()
+    {
+        for (auto it = m_readOnly.crbegin(); it != m_readOnly.crend(); ++it)
+            ::chmod(it->first.constData(), it->second);
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+        if (m_how == Filling::Simulated && m_full)
+            simulation()(nullptr, 0);
+    }
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    bool isReady() const { return m_ready; }
+    bool isFull() const { return m_full; }
+
+    // Makes it refuse writes, but for `room` bytes where it fills; false when it cannot.
+    bool fill(qint64 room)
+    {
+        switch (m_how) {
         case Filling::Simulated:
-            if (const NelboFillFolder fill = simulation()) {
-                fill(m_folder.constData());
+            if (const NelboFillFolder simulate = simulation()) {
+                simulate(m_folder.constData(), room);
                 m_full = true;
             }
             break;
         case Filling::Tmpfs: {
             const QByteArray block(4096, 'x');
-            const int filler = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+            const int filler = ::open(QFile::encodeName(m_path + QStringLiteral("/filler")).constData(),
                                       O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             off_t size = 0;
             for (ssize_t n; filler >= 0 && (n = ::write(filler, block.constData(), size_t(block.size()))) > 0;)
@@ -108,24 +136,11 @@ public:
             m_full = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=2m,mode=0700") == 0;
             break;
         case Filling::ReadOnlyFolder:
-            m_full = ::chmod(m_folder.constData(), 0500) == 0;
-            m_readOnlyFolder = m_full;
+            m_full = makeReadOnly(m_path);
             break;
         }
+        return m_full;
     }
-    ~FullFolder()
-    {
-        if (m_readOnlyFolder)
-            ::chmod(m_folder.constData(), 0700);
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-        if (m_simulated && m_full)
-            simulation()(nullptr);
-    }
-    FullFolder(const FullFolder&) = delete;
-    FullFolder& operator=(const FullFolder&) = delete;
-
-    bool isFull() const { return m_full; }
 
 private:
     static bool write(const QString& path, const QByteArray& content)
@@ -134,11 +149,28 @@ private:
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
     }
 
+    // The folder and all it holds, each made read-only and its mode kept to be put back.
+    bool makeReadOnly(const QString& path)
+    {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            return S_ISLNK(st.st_mode);
+        if (S_ISDIR(st.st_mode))
+            for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (!makeReadOnly(path + QLatin1Char('/') + entry))
+                    return false;
+        m_readOnly.emplace_back(name, st.st_mode & 07777);
+        return ::chmod(name.constData(), st.st_mode & 0555) == 0;
+    }
+
+    QString m_path;
     QByteArray m_folder;
-    bool m_simulated;
+    Filling m_how;
     bool m_mounted = false;
+    bool m_ready = false;
     bool m_full = false;
-    bool m_readOnlyFolder = false;
+    std::vector<std::pair<QByteArray, mode_t>> m_readOnly; // each entry before its folder
 };
 
 bool mountingAllowed()
@@ -242,6 +274,17 @@ class TestFullFolders : public QObject {
         return LoadedWindows().size() > before;
     }
 
+    // Closes what the program shows and its dictionaries, as it ends.
+    void stopProgram()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        test::settle();
+        CloseDictionaries();
+        if (MainFormLoaded())
+            delete &MainForm();
+    }
+
     QStringList messages() const
     {
         QStringList texts;
@@ -265,12 +308,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
-        test::settle();
-        CloseDictionaries();
-        if (MainFormLoaded())
-            delete &MainForm();
+        stopProgram();
         responder.clear();
     }
 
@@ -336,33 +374,105 @@ private slots:
         QVERIFY(responder.failures().isEmpty());
     }
 
-    // A home that fills while Quick Reports are open: a report that cannot be written there says
-    // so once, naming the home, and Get Report goes off with no second box.
-    void aReportInAHomeThatFillsSaysWhyOnce()
+    // A home that refuses the report's writes (full, with a little room, or read-only; from
+    // before the start, from after an earlier start that left the work database there, or from
+    // while Quick Reports are open): Quick Reports say so once in the home's words, or each
+    // report written says so once and leaves Get Report and Detach Report off, also through
+    // another topic and back; a report said nothing of holds every row its fill counted.
+    void aReportTheHomeRefusesIsSaidNeverShownEmpty_data()
     {
-        if (!simulation())
+        QTest::addColumn<FullFolder::Filling>("how");
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<int>("when");
+        using Filling = FullFolder::Filling;
+        const char* whens[] = {"before the start", "after an earlier start", "during the session"};
+        for (int when = 0; when < 3; ++when) {
+            if (mountingAllowed()) {
+                for (const qint64 kb : {0, 8, 20, 40})
+                    QTest::addRow("tmpfs, %lld KB free, %s", kb, whens[when]) << Filling::Tmpfs << kb * 1024 << when;
+                if (when != 2) // a file system written to cannot be made read-only
+                    QTest::addRow("tmpfs, read-only, %s", whens[when]) << Filling::ReadOnlyTmpfs << qint64(0) << when;
+            }
+            for (const qint64 kb : {0, 8, 20})
+                QTest::addRow("simulated, %lld KB free, %s", kb, whens[when]) << Filling::Simulated << kb * 1024 << when;
+            if (::geteuid() != 0) // root may write any folder
+                QTest::addRow("read-only folder, %s", whens[when]) << Filling::ReadOnlyFolder << qint64(0) << when;
+        }
+    }
+    void aReportTheHomeRefusesIsSaidNeverShownEmpty()
+    {
+        QFETCH(FullFolder::Filling, how);
+        QFETCH(qint64, room);
+        QFETCH(int, when);
+        enum { BeforeTheStart, AfterAnEarlierStart, DuringTheSession };
+        if (how == FullFolder::Filling::Simulated && !simulation())
             return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
-        const QString home = m_place.file(QStringLiteral("filling home"));
+        const QString home = m_place.file(QStringLiteral("home %1").arg(QLatin1String(QTest::currentDataTag())));
+        FullFolder full(home, how);
+        QVERIFY(full.isReady());
         const ProgramFoldersIn folders(home);
+        auto start = [&] {
+            answerEveryBox();
+            m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
+            return LoadMainForm();
+        };
+        if (when == AfterAnEarlierStart) {
+            QVERIFY(start());
+            QVERIFY(QFileInfo::exists(QuickRptWorkFile()));
+            stopProgram();
+            InstallShellHooks();
+        }
+        if (when != DuringTheSession)
+            QVERIFY(full.fill(room));
+        QVERIFY(start());
+        const QStringList atStart = messages();
+        QVERIFY2(atStart.size() <= 1, qPrintable(atStart.join(QLatin1Char('\n'))));
         answerEveryBox();
-        m_disc->startAs(QStringLiteral("nelbo02"), QStringLiteral("MAX"));
-        QVERIFY(LoadMainForm());
         MainForm().menuEntry(IndexedName(QStringLiteral("mnuTMenu"), 0))->trigger();
+        test::settle();
         frmQuick* quick = QuickReportsWindow();
-        QVERIFY(quick);
+        if (!quick) {
+            QVERIFY(when != DuringTheSession);
+            QCOMPARE(messages(), QStringList{HomeFullTitle() + QStringLiteral(": Quick Reports cannot be shown.\r\n\r\n") +
+                                             HomeFullText()});
+            QVERIFY(HomeFullText().contains(home));
+            return;
+        }
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        if (when == DuringTheSession)
+            QVERIFY(full.fill(room));
 
-        simulation()(QFile::encodeName(home).constData());
-        const auto room = qScopeGuard([] { simulation()(nullptr); });
-        QVERIFY(test::clickNode(*quick->TreeList, QStringLiteral("Geography (Tollaby) > United States > States > Iowa")));
-        QCOMPARE(messages().size(), 1);
-        QVERIFY2(messages().first().startsWith(QStringLiteral("Home folder full: The report cannot be shown.\r\n\r\n"
-                                                              "Your home folder is full: ")) &&
-                     messages().first().contains(home) && !messages().first().contains(QStringLiteral("Number:")),
-                 qPrintable(messages().first()));
-        QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
-        QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
-        QCOMPARE(messages().size(), 1);
+        // The area report of the United States at its deepest table (439 rows), then Iowa's first.
+        const QString unitedStates = QStringLiteral("Geography (Tollaby) > United States");
+        bool refused = false;
+        for (const auto& [table, node] : {std::pair{3, unitedStates}, std::pair{0, unitedStates + QStringLiteral(" > States > Iowa")}}) {
+            answerEveryBox();
+            quick->cboTable->setCurrentIndex(table);
+            emit quick->cboTable->activated(table);
+            QVERIFY(test::clickNode(*quick->TreeList, node));
+            if (messages().isEmpty()) {
+                QVERIFY(quick->fillState().RowCount > 0);
+                QCOMPARE(test::reportRowCount(quick->CRRptName()), quick->fillState().RowCount);
+                QVERIFY(quick->cmdOK->isEnabled() && quick->cmdMoreInfo->isEnabled());
+                continue;
+            }
+            refused = true;
+            QCOMPARE(messages(), QStringList{HomeFullTitle() + QStringLiteral(": The report cannot be shown.\r\n\r\n") +
+                                             HomeFullText()});
+            QVERIFY(HomeFullText().contains(home));
+            QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+            // Another topic and back: still nothing to get.
+            for (const int topic : {2, 0}) {
+                quick->cboTopics->setCurrentIndex(topic);
+                emit quick->cboTopics->activated(topic);
+            }
+            QVERIFY(!quick->cmdOK->isEnabled() && !quick->cmdMoreInfo->isEnabled());
+            QTest::mouseClick(quick->cmdOK, Qt::LeftButton);
+            QCOMPARE(messages().size(), 1);
+        }
+        // Without room for the large report's rows, it is said.
+        if (room <= 40 * 1024)
+            QVERIFY(refused);
         QVERIFY(responder.failures().isEmpty());
     }
 
@@ -489,6 +599,31 @@ private slots:
             QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QStringLiteral("/child"),
                                    QStringLiteral("bs=4096"), QStringLiteral("count=1")});
         QVERIFY2(child.exitCode > 0 && child.errors.contains(std::strerror(ENOSPC)), qPrintable(child.report()));
+    }
+
+    // A little room left is taken by what any process of the run writes, and a file removed
+    // gives its room back, on the simulated disk as on a small tmpfs.
+    void aLittleRoomIsSharedAndGivenBack_data() { addFullDiskRows(); }
+    void aLittleRoomIsSharedAndGivenBack()
+    {
+        QFETCH(bool, simulated);
+        if (simulated && !simulation())
+            return test::passInRunPreloading(NELBO_FULLDISK_LIBRARY);
+        const QString folder = m_place.file(QStringLiteral("little room"));
+        const FullFolder full(folder, simulated ? FullFolder::Filling::Simulated : FullFolder::Filling::Tmpfs, 24 * 1024);
+        QVERIFY(full.isFull());
+        // 16 KB by a process the test starts.
+        auto write16 = [&folder](const QString& name) {
+            return test::runProgram(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QLatin1Char('/') + name,
+                                                          QStringLiteral("bs=4096"), QStringLiteral("count=4")});
+        };
+        const test::ProgramRun first = write16(QStringLiteral("first"));
+        QVERIFY2(first.exitCode == 0, qPrintable(first.report()));
+        const test::ProgramRun second = write16(QStringLiteral("second"));
+        QVERIFY2(second.exitCode > 0 && second.errors.contains(std::strerror(ENOSPC)), qPrintable(second.report()));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/first")) && QFile::remove(folder + QStringLiteral("/second")));
+        const test::ProgramRun third = write16(QStringLiteral("third"));
+        QVERIFY2(third.exitCode == 0, qPrintable(third.report()));
     }
 };
 

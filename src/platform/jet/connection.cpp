@@ -77,7 +77,7 @@ long long Connection::Execute(const QString& sql)
             break; // only blanks or a semicolon were left
         const int rc = sqlite3_step(raw);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            const VbError error = sqliteError(db, sql);
+            const VbError error = sqliteError(db, sql, !sqlite3_stmt_readonly(raw));
             sqlite3_finalize(raw);
             throw error;
         }

@@ -31,6 +31,8 @@ Database::Database(sqlite3* handle, QString path, QString enginePath, bool readO
 
 Database::~Database()
 {
+    // Each write is committed by its statement, or by the close of the recordset that holds this
+    // database while it writes: the close has nothing left to lose.
     sqlite3_close_v2(m_handle);
 }
 

@@ -315,6 +315,8 @@ LinkStoreBatch::LinkStoreBatch()
 
 LinkStoreBatch::~LinkStoreBatch()
 {
+    // Only a batch left uncommitted, as the error that ended it unwinds, gets here: that error is
+    // told, and links the store could not keep still serve this run and are made again at the next.
     try {
         commit();
     } catch (const VbError&) {

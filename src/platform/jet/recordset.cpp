@@ -11,6 +11,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <vector>
 
@@ -63,14 +64,22 @@ struct Recordset::Impl {
         try {
             commitWrites();
         } catch (const VbError&) {
-            // Nothing can be told from here; the rolled-back writes are lost as a failed Update's are.
+            // A recordset dropped without Close, as the error that ended its writer unwinds: that
+            // error is told; the writes this commit loses go with it, as a failed Update's do.
         }
     }
 
+    // Released whether or not the writes could be committed: a failed commit is rolled back, and
+    // says why.
     void close()
     {
         edit = None;
+        const auto released = qScopeGuard([this] { release(); });
         commitWrites();
+    }
+
+    void release()
+    {
         editFields.clear();
         editValues.clear();
         source.reset();
@@ -97,10 +106,13 @@ struct Recordset::Impl {
             return;
         sqlite3* db = writeBatch;
         writeBatch = nullptr;
+        // What a commit writes lies beside the database: the failure names it, so that a folder
+        // that refuses it is known as such.
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString message = sqliteMessage(db);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw VbError(err::JetUnspecified, QStringLiteral("The changes could not be saved: ") + message);
+            throw VbError(err::JetUnspecified,
+                          writeFailureText(db, QStringLiteral("The changes to"), QStringLiteral(" could not be saved: ") + message));
         }
     }
 

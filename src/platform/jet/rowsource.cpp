@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 namespace nelbo::jet {
 
@@ -26,10 +27,22 @@ public:
         if (m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             m_db = nullptr;
     }
+    // Reads end here, with nothing to lose; writes end by commit(), or here as an error that
+    // ended them unwinds.
     ~BatchTransaction()
     {
         if (m_db)
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Keeps the writes; a commit that fails takes them back, and says why.
+    void commit()
+    {
+        sqlite3* db = std::exchange(m_db, nullptr);
+        if (db && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const VbError error = sqliteError(db);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw error;
+        }
     }
     BatchTransaction(const BatchTransaction&) = delete;
     BatchTransaction& operator=(const BatchTransaction&) = delete;
@@ -516,13 +529,14 @@ void RowSource::fillTemporary(const QString& sql, int columns)
     for (int c = 0; c < columns; ++c)
         marks.append(QStringLiteral("?"));
     Statement insert(m_db->handle(), QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(m_from, marks.join(QLatin1Char(','))));
-    const BatchTransaction batch(m_db->handle());
+    BatchTransaction batch(m_db->handle());
     for (size_t first = 0; first < values.size(); first += size_t(columns)) {
         for (int c = 0; c < columns; ++c)
             sqlite3_bind_value(insert.get(), c + 1, values[first + size_t(c)]);
         insert.step();
         insert.reset();
     }
+    batch.commit();
 }
 
 bool RowSource::rowMatches(qint64 rowid, const QString& condition)

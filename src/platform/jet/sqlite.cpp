@@ -36,12 +36,24 @@ const QString kDamaged = QStringLiteral("The database file is damaged: ");
 
 } // namespace
 
+QString databaseFileOf(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+QString writeFailureText(sqlite3* db, const QString& what, const QString& reason)
+{
+    const QString file = databaseFileOf(db);
+    return (file.isEmpty() ? what : QStringLiteral("%1 '%2'").arg(what, file)) + reason;
+}
+
 bool isDamageError(const VbError& error)
 {
     return error.number() == err::JetUnspecified && error.description().startsWith(kDamaged);
 }
 
-VbError sqliteError(sqlite3* db, const QString& sql)
+VbError sqliteError(sqlite3* db, const QString& sql, bool writing)
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
     const QString message = sqliteMessage(db);
@@ -50,9 +62,14 @@ VbError sqliteError(sqlite3* db, const QString& sql)
         dropCacheFilesOf(db);
         return VbError(err::JetUnspecified, kDamaged + message, source);
     }
-    // The disk is full or failed: the system's reason, not a fault of the statement.
+    // The disk is full or failed: the system's reason, not a fault of the statement. A statement
+    // that writes the database names it, so that a folder that refuses it is known as such; one
+    // that reads may have failed in the temporary folder, sorting or keeping rows.
     if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)
-        return VbError(err::PathFileAccessError, QStringLiteral("The database cannot be written: %1").arg(message), source);
+        return VbError(err::PathFileAccessError,
+                       writeFailureText(writing ? db : nullptr, QStringLiteral("The database"),
+                                        QStringLiteral(" cannot be written: ") + message),
+                       source);
     auto after = [&](const char* prefix) { return message.mid(int(qstrlen(prefix))); };
     if (message.startsWith(QLatin1String("no such table: "))) {
         QString table = after("no such table: ");
@@ -64,8 +81,11 @@ VbError sqliteError(sqlite3* db, const QString& sql)
     if (message.startsWith(QLatin1String("no such column: ")))
         return VbError(jeterr::NoValue, QStringLiteral("Unknown field name '%1'.").arg(after("no such column: ")),
                       source);
+    // Only a database's own file is read-only: named, so that a folder that refuses it is known.
     if ((code & 0xff) == SQLITE_READONLY)
-        return VbError(jeterr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), source);
+        return VbError(jeterr::ReadOnly,
+                       writeFailureText(db, QStringLiteral("Cannot update"), QStringLiteral(". Database or object is read-only.")),
+                       source);
     QString text = QStringLiteral("Error in the SQL statement: %1").arg(message);
     if (!sql.isEmpty())
         text += QStringLiteral(" (in: %1)").arg(sql.left(300));
@@ -131,7 +151,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const VbError error = sqliteError(m_db, QString::fromUtf8(sqlite3_sql(m_stmt)));
+    const VbError error = sqliteError(m_db, QString::fromUtf8(sqlite3_sql(m_stmt)), !sqlite3_stmt_readonly(m_stmt));
     sqlite3_reset(m_stmt);
     throw error;
 }

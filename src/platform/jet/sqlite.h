@@ -28,10 +28,16 @@ inline constexpr long FileExists = -2147286960;       // Save onto a file that e
 
 // The last failure's message; a full or failing disk gives the system's reason.
 QString sqliteMessage(sqlite3* db);
+// The file of the database (its main one); empty for one in memory.
+QString databaseFileOf(sqlite3* db);
+// `what` followed by the quoted file of the database, when it has one, and `reason`: a write that
+// failed names the file it failed in.
+QString writeFailureText(sqlite3* db, const QString& what, const QString& reason);
 // The last failure as an error to throw; taken before the statement is reset or finalized,
 // which forgets the system's reason. A damaged file found there, when it is a Jet file's
-// cache, is dropped then (jetcache.h), so that the Jet file is read again.
-VbError sqliteError(sqlite3* db, const QString& sql = {});
+// cache, is dropped then (jetcache.h), so that the Jet file is read again. A statement
+// `writing` the database names its file when the disk refused it.
+VbError sqliteError(sqlite3* db, const QString& sql = {}, bool writing = false);
 // Whether the error is SQLite's finding that a database file is damaged.
 bool isDamageError(const VbError& error);
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& sql = {});

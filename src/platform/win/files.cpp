@@ -144,8 +144,9 @@ void AppendTextFile(const QString& path, const QString& text)
     if ((file.exists() && isReadOnly(path)) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
         fail(err::PermissionDenied, path);
     const QByteArray bytes = toAnsi(text);
-    if (file.write(bytes) != bytes.size())
-        fail(err::PathFileAccessError, path);
+    // Written through a buffer: a disk that refuses the text says so as the buffer empties.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        fail(err::PathFileAccessError, path, file.errorString());
 }
 
 QString MakeFolders(const QString& path)

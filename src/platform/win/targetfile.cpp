@@ -171,8 +171,12 @@ void TargetFile::writeAt(qint64 offset, const QByteArray& bytes)
 
 void TargetFile::commit()
 {
-    ::close(m_fd);
+    // A share that writes a file out as it closes says there that it could not: the sync after,
+    // on a descriptor of its own, may not hear of it.
+    const int closed = ::close(m_fd) == 0 ? 0 : errno;
     m_fd = -1;
+    if (closed != 0 && closed != EINTR)
+        fail(closed);
     if (const ReplaceFailure failure = ReplaceWithWrittenFile(m_scratch, m_target))
         fail(failure.sync != 0 ? failure.sync : failure.rename);
     ForgetScratch(m_scratch);

@@ -56,6 +56,8 @@ void writeRecord(const QStringList& paths)
         return;
     }
     QDir().mkpath(recordFolder());
+    // A record that cannot be written leaves at most a killed save's scratch file behind, for
+    // the next start not to find: the save itself says whether it was made.
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(paths.join(QLatin1Char('\n')).toUtf8());

@@ -2,6 +2,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/files.h"
 #include "platform/win/vberror.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -138,6 +139,12 @@ private slots:
         QCOMPARE(contents(path), QByteArray("Kestrum \x95 U.S.\r\n\x80 and ?\r\n"));
         QCOMPARE(ReadTextFile(path), QStringLiteral("Kestrum • U.S.\r\n€ and ?\r\n"));
         QCOMPARE(errorOf([&] { AppendTextFile(dir.file(QStringLiteral("no/x.txt")), QStringLiteral("x")); }), err::PathNotFound);
+        // A disk that takes no more: said, though the text waits in a buffer first.
+        {
+            const test::FileSizeLimit full(QFileInfo(path).size());
+            QCOMPARE(errorOf([&] { AppendTextFile(path, QStringLiteral("more\r\n")); }), err::PathFileAccessError);
+        }
+        QCOMPARE(contents(path), QByteArray("Kestrum \x95 U.S.\r\n\x80 and ?\r\n"));
     }
 
     void ansiRoundTripOfEveryByte()
