@@ -233,6 +233,9 @@ frmGridView* OpenTableWindow(const QString& caption)
         if (!window->Cancelled())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // The keyboard starts where the user works: in the rows.
+    if (opened && !opened->Cancelled())
+        opened->TDBGGridView->setFocus();
     return opened;
 }
 

@@ -62,13 +62,29 @@ void runTurnWatches()
             watch.run();
 }
 
+// The program's windows on the screen, dialogs, menus and tips aside.
+QList<QPointer<QWidget>> shownWindows()
+{
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::Window && window->isVisible())
+            shown.append(window);
+    return shown;
+}
+
 // Shows a dialog by `show` over the window the user works in, which has the keyboard again once
-// the dialog has closed (focusreturn.h).
+// the dialog has closed (focusreturn.h); or a window that the user opened from the dialog (the
+// help window), which stays in front.
 template <class Show>
 auto overWindow(Show show)
 {
-    const QPointer<QWidget> window = dialogParent();
+    QPointer<QWidget> window = dialogParent();
+    const QList<QPointer<QWidget>> before = shownWindows();
+    KeepKeysAcrossDialogs();
     auto shown = show();
+    for (const QPointer<QWidget>& opened : shownWindows())
+        if (opened && !before.contains(opened))
+            window = opened;
     ReturnFocusTo(window);
     return shown;
 }
