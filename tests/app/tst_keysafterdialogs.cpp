@@ -116,6 +116,19 @@ QList<PersonAtKeyboard::Step> typePath(const char* dialog, const QString& path)
             {"the name taken", [] { return activeOf<QFileDialog>() && !QApplication::activePopupWidget(); }, {"key", "Return"}}};
 }
 
+// The rows that the compare window shows (industry 54 by state) grown to a few hundred
+// thousand, so that its save runs well after an Esc pressed 100 ms after the save's dialog.
+bool growCompareRows(const QString& table)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(table).constData(), &db) == SQLITE_OK;
+    for (int doubling = 0; ok && doubling < 5; ++doubling)
+        ok = sqlite3_exec(db, "INSERT INTO TL0200A1 SELECT * FROM TL0200A1 WHERE NAICS2002 = '54' AND GEOTYPE = '02'",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
@@ -157,6 +170,7 @@ void TestKeysAfterDialogs::initTestCase()
         QVERIFY2(m_display.start(), qPrintable(m_display.failure));
         m_large = grownTable(m_folder, QStringLiteral("TL0200A1"), LargeRows);
         QVERIFY(!m_large.isEmpty());
+        QVERIFY(growCompareRows(m_large));
         return;
     }
     InstallProgramWindows();
