@@ -14,6 +14,7 @@
 #include "refdata/shellhooks.h"
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
+#include "shell/runningjob.h"
 #include "tableview/columnchooser.h"
 #include "tableview/columnlayout.h"
 #include "tableview/createcolumn.h"
@@ -26,7 +27,6 @@
 #include "tableview/sortdialog.h"
 
 #include <QAction>
-#include <QTimer>
 
 namespace nelbo {
 
@@ -48,15 +48,19 @@ void frmCompare::mnuFileSaveAs_Click()
         return;
     const MousePointerGuard hourglass;
     QAction* stop = toolButton(QStringLiteral("Stop"));
+    // Under way from the moment the dialog is accepted: an Esc then stops it, and the window
+    // closes only once it has ended.
+    RunningJob job(RunningJob::AfterDialog{}, this);
     try {
         const QString path = GetSaveFileName(SaveAsDialogOptions());
         const QString type = SaveTypeOf(path);
         DoEvents();
         if (!path.isEmpty()) {
-            SaveEnd end = SaveEnd::Finished;
+            SaveEnd end = SaveEnd::Stopped;
             if (SaveRouteOf(type) != SaveRoute::ExportObject) {
-                SaveJob saving(stop, Saving, m_save);
-                end = SaveDirect(*TDBGCompare, path, type, saving.progress());
+                SaveJob saving(stop, Saving, m_save, job);
+                if (!saving.stopAsked())
+                    end = SaveDirect(*TDBGCompare, path, type, saving.progress());
             } else {
                 ivrasave save;
                 const double rows = MaxRow().toDouble();
@@ -67,10 +71,12 @@ void frmCompare::mnuFileSaveAs_Click()
                     DoEvents();
                 });
                 connect(&save, &ivrasave::FileEnd, this, [] { SetMainProgress(0); });
-                const SaveJob saving(stop, Saving, m_save, [&save] { save.Cancel = true; });
-                PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
-                save.Save();
-                end = save.Failed ? SaveEnd::Failed : save.Cancel || m_cancelled ? SaveEnd::Stopped : SaveEnd::Finished;
+                const SaveJob saving(stop, Saving, m_save, job, [&save] { save.Cancel = true; });
+                if (!saving.stopAsked()) {
+                    PrepareExport(save, *TDBGCompare, path, type, MaxRow().toLongLong());
+                    save.Save();
+                    end = save.Failed ? SaveEnd::Failed : save.Cancel || m_cancelled ? SaveEnd::Stopped : SaveEnd::Finished;
+                }
                 m_cancelled = false;
             }
             if (end != SaveEnd::Failed) // a failure has said why
@@ -81,8 +87,6 @@ void frmCompare::mnuFileSaveAs_Click()
             ShowError(error);
     }
     ShowStatus(QString());
-    if (m_closeAfterSave)
-        QTimer::singleShot(0, this, [this] { unloadNow(); });
 }
 
 void frmCompare::tbStop_Click()
@@ -93,7 +97,7 @@ void frmCompare::tbStop_Click()
 
 void frmCompare::mnuFilePrint_Click()
 {
-    PrintGridCommand(*TDBGCompare);
+    PrintGridCommand(*this, *TDBGCompare);
 }
 
 void frmCompare::mnuFilePrintPreview_Click()
@@ -131,6 +135,7 @@ void frmCompare::mnuSelectCol_Click()
 {
     if (Saving)
         return;
+    const RunningJob choosing(RunningJob::AfterDialog{}, this);
     try {
         // The locked columns are listed as locked, and an answer without one returns the grid
         // to one pane, as in the table window. The answer is applied here, once: the flag is
@@ -148,6 +153,7 @@ void frmCompare::mnuFCCol_Click()
         return;
     frmCColState.rsGrid = m_rs;
     frmCColState.grid = TDBGCompare;
+    const RunningJob creating(RunningJob::AfterDialog{}, this);
     ShowCreateColumn();
 }
 
@@ -157,10 +163,13 @@ void frmCompare::mnuFSort_Click()
         return;
     // The dialog moves the grid's own recordset to its first row, cancelled or not.
     frmSortState.rsGrid = m_rs;
+    const RunningJob sorting(RunningJob::AfterDialog{}, this);
     ShowSortDialog();
     const QString key = frmSortState.SortKey.trimmed();
     try {
         if (!frmSortState.Cancelled && !key.isEmpty()) {
+            if (sorting.stopAsked())
+                throw VbError(err::OperationCancelled, QStringLiteral("Sorting was stopped."));
             m_rs->setSort(key);
             // The grid shows the new order only when told.
             TDBGCompare->ReorderRows();
@@ -168,7 +177,11 @@ void frmCompare::mnuFSort_Click()
             TDBGCompare->Refresh();
         }
     } catch (const VbError& error) {
-        ShowError(error);
+        // A sort the user stopped leaves the rows in their order.
+        if (error.number() == err::OperationCancelled)
+            ShowStoppedJobNotice(TDBGCompare, SortStoppedText);
+        else
+            ShowError(error);
     }
 }
 
@@ -195,7 +208,8 @@ void frmCompare::mnuFGLast_Click()
 
 void frmCompare::mnuFGRec_Click()
 {
-    if (const qint64 record = AskRecordNumber(); record >= 0)
+    const RunningJob moving(RunningJob::AfterDialog{}, this);
+    if (const qint64 record = AskRecordNumber(); record >= 0 && !moving.stopAsked())
         GotoRec(record);
 }
 

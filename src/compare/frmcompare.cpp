@@ -18,6 +18,7 @@
 #include "tableview/gridcolumns.h"
 #include "tableview/gridsetup.h"
 #include "shell/escapekey.h"
+#include "shell/runningjob.h"
 #include "shell/statusline.h"
 #include "tableview/gridwindow.h"
 
@@ -154,10 +155,9 @@ void frmCompare::Form_Activate()
 
 void frmCompare::closeEvent(QCloseEvent* event)
 {
-    // A save in progress is stopped first; the window closes once it has ended.
-    if (m_save) {
-        tbStop_Click();
-        m_closeAfterSave = true;
+    // Closed while a job of it runs (a save, or one its dialog has just started): the job stops,
+    // and the window closes once it has ended.
+    if (CloseWaitsForJobs(this, [this] { unloadNow(); })) {
         event->ignore();
         return;
     }

@@ -127,7 +127,6 @@ private:
     bool m_cancelled = false;
     bool m_unloading = false;
     SaveJob* m_save = nullptr; // the save under way, for the Stop key
-    bool m_closeAfterSave = false;
 };
 
 // Makes a compare window for the request in the main window's work area (or alone without

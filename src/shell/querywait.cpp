@@ -21,6 +21,9 @@ bool waitShowingProgress(jet::BackgroundQuery& query)
     // A job however short: an Esc pressed as it ran, arriving once it has ended, is meant for it.
     // Its Stop is the shown job's, below.
     const RunningJob job;
+    // Its command was stopped before it came to it (an Esc as the dialog that asked for it closed).
+    if (job.stopAsked())
+        return false;
     // Meanwhile the windows still paint; input waits, as nothing shows that a job runs.
     QElapsedTimer waited;
     waited.start();

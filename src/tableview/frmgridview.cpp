@@ -16,6 +16,7 @@
 #include "tableview/gridsetup.h"
 #include "tableview/gridtreeevents.h"
 #include "shell/escapekey.h"
+#include "shell/runningjob.h"
 #include "shell/statusline.h"
 #include "tableview/gridwindow.h"
 #include "tableview/headcols.h"
@@ -158,10 +159,9 @@ void frmGridView::Form_Activate()
 
 void frmGridView::closeEvent(QCloseEvent* event)
 {
-    if (Saving) {
-        // Closed while saving: the save stops, and the window closes once it has ended.
-        m_closeAfterSave = true;
-        tbStop_Click();
+    // Closed while a job of it runs (a save, or one its dialog has just started): the job stops,
+    // and the window closes once it has ended.
+    if (CloseWaitsForJobs(this, [this] { unloadNow(); })) {
         event->ignore();
         return;
     }
@@ -233,6 +233,9 @@ frmGridView* OpenTableWindow(const QString& caption)
         if (!window->Cancelled())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // The keyboard starts where the user works: in the rows.
+    if (opened && !opened->Cancelled())
+        opened->TDBGGridView->setFocus();
     return opened;
 }
 

@@ -37,6 +37,7 @@ class SSTree;
 class TDBGrid;
 class TreeNode;
 class SaveJob;
+class RunningJob;
 enum class SaveEnd;
 
 class frmGridView : public QWidget, public GridViewMembers {
@@ -156,9 +157,10 @@ private:
     void setExpandKeyVisible(bool visible);
     // The current record's place in the main window's record panel ("15 of 230").
     void showRecordPosition();
-    // The routes of Save As: the direct writers, the export object; each gives how it ended.
-    SaveEnd saveDirectly(const QString& path, const QString& type);
-    SaveEnd saveThroughExportObject(const QString& path, const QString& type);
+    // The routes of Save As, as the job that its dialog started: the direct writers, the export
+    // object; each gives how it ended.
+    SaveEnd saveDirectly(const QString& path, const QString& type, RunningJob& job);
+    SaveEnd saveThroughExportObject(const QString& path, const QString& type, RunningJob& job);
 
     GridViewState m_state;
     bool m_unloading = false;
@@ -166,7 +168,6 @@ private:
     QMap<QString, QStringList> m_unreadMeanings; // why a dictionary cannot be read: its stub columns
     QString m_hoverCode;                  // the code last found without a footnote
     SaveJob* m_save = nullptr;            // the save under way, for the Stop key
-    bool m_closeAfterSave = false;        // closed while saving: close when the save ends
 };
 
 // Opens CurrentFile (with its disc prompts); then makes a table window on it in the main

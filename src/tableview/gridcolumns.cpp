@@ -3,6 +3,7 @@
 #include "platform/grid/tdbgrid.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/shellhooks.h"
+#include "shell/runningjob.h"
 #include "shell/statusline.h"
 #include "shell/stopshow.h"
 #include "tableview/codetitles.h"
@@ -110,9 +111,12 @@ void PrintGrid(TDBGrid& grid)
         ShowStatus(QString());
 }
 
-void PrintGridCommand(TDBGrid& grid)
+void PrintGridCommand(QWidget& window, TDBGrid& grid)
 {
     const MousePointerGuard hourglass;
+    // Under way once the print dialog or the question of the pages is answered: an Esc then
+    // stops the print before its first page.
+    const RunningJob printing(RunningJob::AfterDialog{}, &window);
     try {
         if (CheckPrinter(grid.PrintInfo().Printer()))
             PrintGrid(grid);
@@ -124,6 +128,7 @@ void PrintGridCommand(TDBGrid& grid)
 void PrintPreviewCommand(QWidget& window, TDBGrid& grid)
 {
     window.setCursor(Qt::WaitCursor);
+    const RunningJob previewing(RunningJob::AfterDialog{}, &window);
     try {
         ShowPrintPreview(grid);
     } catch (const VbError& error) {

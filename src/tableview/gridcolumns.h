@@ -32,9 +32,9 @@ void ShowPrintPreview(TDBGrid& grid);
 // saying so on the status line, the progress bar following the pages and the status bar's
 // Stop key (or Esc) stopping between pages. Printer errors reach the caller.
 void PrintGrid(TDBGrid& grid);
-// The Print command: PrintGrid with the hourglass when a default printer is set or the user
-// chose a printer or a PDF file (CheckPrinter); failures are reported with ShowError.
-void PrintGridCommand(TDBGrid& grid);
+// The Print command of `window`: PrintGrid with the hourglass when a default printer is set or
+// the user chose a printer or a PDF file (CheckPrinter); failures are reported with ShowError.
+void PrintGridCommand(QWidget& window, TDBGrid& grid);
 // The Print Preview command: ShowPrintPreview with the window's own pointer busy (the preview
 // takes input); failures are reported with ShowError.
 void PrintPreviewCommand(QWidget& window, TDBGrid& grid);

@@ -5,6 +5,7 @@
 
 #include "platform/grid/tdbgrid.h"
 #include "refdata/shellhooks.h"
+#include "shell/runningjob.h"
 #include "tableview/columnlayout.h"
 
 namespace nelbo {
@@ -13,6 +14,7 @@ void frmGridView::mnuFSelectCol_Click()
 {
     if (Saving)
         return;
+    const RunningJob choosing(RunningJob::AfterDialog{}, this);
     try {
         ChooseColumns(*TDBGGridView);
     } catch (const VbError& error) {

@@ -17,6 +17,7 @@
 #include "shell/helpservices.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
+#include "shell/runningjob.h"
 #include "shell/searchstate.h"
 #include "tableview/comparehook.h"
 #include "tableview/createcolumn.h"
@@ -123,6 +124,7 @@ void frmGridView::mnuFCCol_Click()
 {
     if (Saving)
         return;
+    const RunningJob creating(RunningJob::AfterDialog{}, this);
     TDBGrid& grid = *TDBGGridView;
     frmCColState.rsGrid = m_state.rsData;
     frmCColState.grid = &grid;
@@ -183,7 +185,8 @@ void frmGridView::mnuFGLast_Click()
 
 void frmGridView::mnuFGRec_Click()
 {
-    if (const qint64 record = AskRecordNumber(); record >= 0)
+    const RunningJob moving(RunningJob::AfterDialog{}, this);
+    if (const qint64 record = AskRecordNumber(); record >= 0 && !moving.stopAsked())
         GotoRec(record);
 }
 
@@ -219,7 +222,7 @@ void frmGridView::mnuFilePrintPreview_Click()
 
 void frmGridView::mnuFilePrint_Click()
 {
-    PrintGridCommand(*TDBGGridView);
+    PrintGridCommand(*this, *TDBGGridView);
 }
 
 void frmGridView::mnuFileProperties_Click()
@@ -239,6 +242,7 @@ void frmGridView::mnuFSort_Click()
     if (Saving || !rs || rs->State() == jet::adStateClosed || rs->RecordCount() < 1)
         return;
     frmSortState.rsGrid = m_state.rsDataClone;
+    const RunningJob sorting(RunningJob::AfterDialog{}, this);
     ShowSortDialog();
     if (frmSortState.Cancelled)
         return;
@@ -246,6 +250,8 @@ void frmGridView::mnuFSort_Click()
     ShowStatus(QStringLiteral("Sorting…"));
     try {
         const MousePointerGuard hourglass;
+        if (sorting.stopAsked())
+            throw VbError(err::OperationCancelled, QStringLiteral("Sorting was stopped."));
         rs->setSort(frmSortState.SortKey.trimmed());
         // The clone follows the new order, so row numbers count the rows as shown.
         m_state.rsDataClone = rs->Clone();
@@ -253,7 +259,7 @@ void frmGridView::mnuFSort_Click()
     } catch (const VbError& error) {
         // A sort the user stopped leaves the rows in their order.
         if (error.number() == err::OperationCancelled)
-            ShowStoppedJobNotice(TDBGGridView, QStringLiteral("Sorting was stopped; the table is as it was."));
+            ShowStoppedJobNotice(TDBGGridView, SortStoppedText);
         else
             ShowError(error);
         return;

@@ -9,6 +9,7 @@
 #include "platform/win/errnums.h"
 #include "platform/win/mousepointer.h"
 #include "refdata/shellhooks.h"
+#include "shell/runningjob.h"
 #include "tableview/filterconditions.h"
 #include "tableview/gridsetup.h"
 #include "tableview/openingquery.h"
@@ -99,7 +100,10 @@ void frmGridView::applyNodeClick(TreeNode* Node)
         hourglass.reset();
         frmSelRowState.DataItemsCaption = Node->Text();
         frmSelRowState.DataItemsTag = Node->Tag();
+        const RunningJob filtering(RunningJob::AfterDialog{}, this);
         ShowSelectRows();
+        if (!frmSelRowState.Cancelled && filtering.stopAsked())
+            throw VbError(err::OperationCancelled, QStringLiteral("Filtering was stopped."));
         if (!frmSelRowState.Cancelled) {
             s.strFilter[0] = Node->Tag();
             s.FilterFld[DataItemSlot] = cboCategory->currentText().toUpper();

@@ -16,7 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QSplitter>
-#include <QTimer>
 
 namespace nelbo {
 
@@ -34,6 +33,9 @@ void frmGridView::mnuFileSaveAs_Click()
     if (Saving)
         return;
     MousePointerGuard hourglass;
+    // Under way from the moment the dialog is accepted: an Esc then stops it, and the window
+    // closes only once it has ended.
+    RunningJob saving(RunningJob::AfterDialog{}, this);
     try {
         FileDialogOptions options = saver.DialogOptions();
         options.cancelError = true;
@@ -43,7 +45,8 @@ void frmGridView::mnuFileSaveAs_Click()
         // The filter pane comes back as wide as it was.
         const int paneWidth = pixelsToTwips(sssDataView->widget(0)->width());
         if (!path.isEmpty()) {
-            const SaveEnd end = saver.SavesDirectly(type) ? saveDirectly(path, type) : saveThroughExportObject(path, type);
+            const SaveEnd end =
+                saver.SavesDirectly(type) ? saveDirectly(path, type, saving) : saveThroughExportObject(path, type, saving);
             // A failure has said why: "Saving aborted" would say the user stopped it.
             if (end != SaveEnd::Failed)
                 saver.ShowOutcome(end == SaveEnd::Stopped);
@@ -56,17 +59,17 @@ void frmGridView::mnuFileSaveAs_Click()
         SetDataViewPanes(FilterPaneWidth, this);
         ShowStatus(QString());
     }
-    if (m_closeAfterSave)
-        QTimer::singleShot(0, this, [this] { unloadNow(); });
 }
 
-SaveEnd frmGridView::saveDirectly(const QString& path, const QString& type)
+SaveEnd frmGridView::saveDirectly(const QString& path, const QString& type, RunningJob& job)
 {
-    SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save);
+    SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save, job);
+    if (saving.stopAsked())
+        return SaveEnd::Stopped;
     return GridSaver.SaveDirect(*TDBGGridView, path, type, saving.progress());
 }
 
-SaveEnd frmGridView::saveThroughExportObject(const QString& path, const QString& type)
+SaveEnd frmGridView::saveThroughExportObject(const QString& path, const QString& type, RunningJob& job)
 {
     SetDataViewPanes(0, this);
     // Kept apart from Cancelled, whose activation would unload the window mid-report.
@@ -91,10 +94,12 @@ SaveEnd frmGridView::saveThroughExportObject(const QString& path, const QString&
     };
     events.FileEnd = [] { SetMainProgress(0); };
     events.FileCancel = [&cancelled] { cancelled = true; };
-    const SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save, [&events] {
+    const SaveJob saving(toolButton(QStringLiteral("Stop")), Saving, m_save, job, [&events] {
         if (events.Stop)
             events.Stop();
     });
+    if (saving.stopAsked())
+        return SaveEnd::Stopped;
     const SaveEnd end = GridSaver.SaveThroughExportObject(*TDBGGridView, path, type, MaxRow().toLongLong(), events);
     return end == SaveEnd::Finished && cancelled ? SaveEnd::Stopped : end;
 }

@@ -11,14 +11,15 @@
 
 namespace nelbo {
 
-SaveJob::SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, std::function<void()> stopWriting)
-    : m_stopKey(stopKey), m_saving(saving), m_current(current), m_stopWriting(std::move(stopWriting)),
-      m_job([this] { stop(); })
+SaveJob::SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, RunningJob& job, std::function<void()> stopWriting)
+    : m_stopKey(stopKey), m_saving(saving), m_current(current), m_stopWriting(std::move(stopWriting)), m_job(job)
 {
     m_stopKey->setVisible(true);
     m_stopKey->setEnabled(true);
     m_saving = true;
     m_current = this;
+    // An Esc pressed since the dialog was accepted stops the save before it writes anything.
+    m_job.onStop([this] { stop(); });
 }
 
 WriteProgress SaveJob::progress()

@@ -1,7 +1,8 @@
 #pragma once
 // A save under way in a grid window (the Save As of the table and compare windows): the
-// window's Stop key shown and its Saving set while the file is written, and the save a job
-// under way (shell/runningjob.h), so that Esc stops it as the Stop key does and closes nothing.
+// window's Stop key shown and its Saving set while the file is written, and the save the job
+// that its Save As dialog started (shell/runningjob.h), so that Esc stops it as the Stop key
+// does, from the moment the dialog was accepted, and closes nothing.
 // Every box that ends the save (a failure, a notice) shows once the Stop key, the progress bar
 // and the status line are at rest; what the user starts meanwhile leaves the save's status line
 // as it was.
@@ -20,8 +21,9 @@ namespace nelbo {
 class SaveJob {
 public:
     // `stopKey` and `saving` are the window's; `current` points at this job until it ends (the
-    // window's Stop key reaches it there); `stopWriting`, when given, asks the writer to stop.
-    SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, std::function<void()> stopWriting = {});
+    // window's Stop key reaches it there); `job` is the job that the Save As dialog started,
+    // which ends with this; `stopWriting`, when given, asks the writer to stop.
+    SaveJob(QAction* stopKey, bool& saving, SaveJob*& current, RunningJob& job, std::function<void()> stopWriting = {});
     ~SaveJob() { end(); }
     SaveJob(const SaveJob&) = delete;
     SaveJob& operator=(const SaveJob&) = delete;
@@ -31,6 +33,8 @@ public:
     WriteProgress progress();
     // The Stop key or Esc: the writer is asked to stop, and the status line says so.
     void stop();
+    // Whether the user asked to stop, before the writing began too: nothing is then written.
+    bool stopAsked() const { return m_stopAsked; }
     // The file is written or given up: the Stop key, the progress bar and the status line are
     // back at rest and Saving is false, before any closing message shows.
     void end();
@@ -46,7 +50,7 @@ private:
     bool m_stopAsked = false;
     bool m_resting = false;
     bool m_ended = false;
-    RunningJob m_job;
+    RunningJob& m_job;
     JobStatusLine m_statusLine;
     BeforeOwnBoxes m_boxesEndIt{[this] { rest(); }};
 };

@@ -59,4 +59,7 @@ private:
 // Shows the dialog modally over the active window; the state holds the answer.
 void ShowSortDialog();
 
+// What the status line says once the user has stopped a sort.
+inline const QString SortStoppedText = QStringLiteral("Sorting was stopped; the table is as it was.");
+
 } // namespace nelbo

@@ -4,6 +4,7 @@
 #include "platform/grid/numberformat.h"
 #include "platform/grid/tdbgrid.h"
 #include "platform/jet/vbtext.h"
+#include "platform/win/errnums.h"
 #include "platform/win/vberror.h"
 
 #include <array>
@@ -92,8 +93,10 @@ bool PlainColumnTexts::append(const jet::RowBlock& block, qsizetype row, QByteAr
     return IsNumberValue(value);
 }
 
-GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel())
+GridBlockTexts::GridBlockTexts(const TDBGrid& grid) : m_model(*grid.gridModel()), m_source(m_model.source())
 {
+    if (!m_source)
+        throw VbError(err::ObjectNotSet, QStringLiteral("The grid has no rows to save."));
     const Columns& columns = grid.Columns();
     m_plans = std::vector<Plan>(size_t(columns.Count())); // a plan's table stays where it is
     for (int c = 0; c < columns.Count(); ++c) {
@@ -126,7 +129,7 @@ qsizetype GridBlockTexts::load(qsizetype row)
         m_block = freeBlock();
         // Rows that cannot be read fail the output: none is written empty.
         if (!m_readAhead || !m_readAhead->take(row, *m_block))
-            m_model.source()->readBlock(row, BlockRows, *m_block);
+            m_source->readBlock(row, BlockRows, *m_block);
         if (m_block->rows() == 0)
             return -1;
         m_first = row;
@@ -138,7 +141,7 @@ void GridBlockTexts::readAhead(qsizetype row)
 {
     m_readAhead.reset();
     try {
-        m_readAhead = m_model.source()->readAhead(row, BlockRows);
+        m_readAhead = m_source->readAhead(row, BlockRows);
     } catch (const VbError&) {
         // Read here, then.
     }

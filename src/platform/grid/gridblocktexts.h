@@ -11,6 +11,7 @@
 #include "platform/grid/valueitems.h"
 #include "platform/jet/blockreadahead.h"
 #include "platform/jet/numberpattern.h"
+#include "platform/jet/recordset.h"
 #include "platform/jet/rowblock.h"
 
 #include <QByteArray>
@@ -63,6 +64,7 @@ class BlockTexts;
 
 class GridBlockTexts {
 public:
+    // Fails (error 91) for a grid without rows.
     explicit GridBlockTexts(const TDBGrid& grid);
 
     // The text of a cell of a model row, appended in UTF-8; gives whether the cell holds a
@@ -151,6 +153,8 @@ private:
     static bool isKeyOf(const QByteArray& key, const jet::RowBlock& block, const jet::RowBlock::Value& v);
 
     const GridModel& m_model;
+    // The rows as the output began: kept to its end, whatever happens to the grid meanwhile.
+    jet::RecordsetPtr m_source;
     std::vector<Plan> m_plans;
     std::vector<std::optional<KeptLookup>> m_keptLookups; // this thread's, by column
     std::shared_ptr<jet::RowBlock> m_block; // the rows from m_first, one of m_blocks

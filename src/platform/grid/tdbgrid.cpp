@@ -9,6 +9,7 @@
 #include "platform/win/vberror.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -686,6 +687,12 @@ void TDBGrid::showEvent(QShowEvent* event)
     applyLayout();
     followDataSource();
     m_follow->start();
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* event)
+{
+    // Given the keyboard as a whole, the grid passes it to its main pane, where the rows are.
+    mainView()->setFocus(event->reason());
 }
 
 void TDBGrid::changeEvent(QEvent* event)

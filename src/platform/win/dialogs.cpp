@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,35 +36,87 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+// What runs for the code of one turn of events (EventTurn): before its own boxes, as its
+// dialogs are accepted.
+template <class Owner>
+struct TurnWatch {
+    const Owner* owner;
+    EventTurn turn;
+    std::function<void()> run;
+};
+
+template <class Owner>
+QList<TurnWatch<Owner>>& turnWatches()
+{
+    static QList<TurnWatch<Owner>> all;
+    return all;
+}
+
+template <class Owner>
+void runTurnWatches()
+{
+    // A copy: what runs may end a watch.
+    const QList<TurnWatch<Owner>> all = turnWatches<Owner>();
+    for (const TurnWatch<Owner>& watch : all)
+        if (watch.turn.isCurrent())
+            watch.run();
+}
+
+// The program's windows on the screen, dialogs, menus and tips aside.
+QList<QPointer<QWidget>> shownWindows()
+{
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::Window && window->isVisible())
+            shown.append(window);
+    return shown;
+}
+
 // Shows a dialog by `show` over the window the user works in, which has the keyboard again once
-// the dialog has closed (focusreturn.h).
+// the dialog has closed (focusreturn.h); or a window that the user opened from the dialog (the
+// help window), which stays in front.
 template <class Show>
 auto overWindow(Show show)
 {
-    const QPointer<QWidget> window = dialogParent();
+    QPointer<QWidget> window = dialogParent();
+    const QList<QPointer<QWidget>> before = shownWindows();
+    KeepKeysAcrossDialogs();
     auto shown = show();
+    for (const QPointer<QWidget>& opened : shownWindows())
+        if (opened && !before.contains(opened))
+            window = opened;
     ReturnFocusTo(window);
     return shown;
 }
 
-struct OwnBoxes {
-    const BeforeOwnBoxes* owner;
-    EventTurn turn;
-    std::function<void()> before;
-};
-
-QList<OwnBoxes>& ownBoxes()
+void dialogAccepted()
 {
-    static QList<OwnBoxes> all;
-    return all;
+    runTurnWatches<WhenDialogAccepted>();
 }
 
-void beforeOwnBox()
+// Shows `dialog` over the window the user works in; the work that it asks for is under way the
+// moment the user accepts it, before a key that follows at once is read.
+int execOverWindow(QDialog& dialog)
 {
-    const QList<OwnBoxes> all = ownBoxes();
-    for (const OwnBoxes& watch : all)
-        if (watch.turn.isCurrent())
-            watch.before();
+    const QMetaObject::Connection accepted = QObject::connect(&dialog, &QDialog::accepted, &dialog, dialogAccepted);
+    const int result = overWindow([&dialog] { return dialog.exec(); });
+    QObject::disconnect(accepted);
+    return result;
+}
+
+// Whether the answer to a message box of that style goes on with what it asks about; a notice
+// with one button asks nothing.
+bool goesOn(int style, int vbButton)
+{
+    return msgBoxButtons(style).size() > 1 &&
+           (vbButton == vbOK || vbButton == vbYes || vbButton == vbRetry || vbButton == vbIgnore);
+}
+
+// A scripted answer: accepted as a person's would be.
+void scriptAccepted(bool accepted)
+{
+    if (accepted)
+        dialogAccepted();
 }
 
 QString shownTitle(const QString& title)
@@ -141,6 +194,33 @@ QString breakableText(const QString& text)
     return shown;
 }
 
+// A message box's button chosen by its letter is pressed at once, not a moment later as the
+// toolkit shows it pressed: a key that follows at once (an Esc meant for the work the answer
+// starts) finds the box answered.
+class AnswerAtOnce : public QObject {
+public:
+    explicit AnswerAtOnce(QMessageBox& box) : m_box(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        for (QAbstractButton* button : m_box.buttons())
+            if (!button->shortcut().isEmpty() && button->shortcut()[0].key() == key->key()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QMessageBox& m_box;
+};
+
 int realMsgBox(const DialogRequest& request)
 {
     QMessageBox box(dialogParent());
@@ -167,7 +247,14 @@ int realMsgBox(const DialogRequest& request)
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
                       1, grid->columnCount());
     }
+    const AnswerAtOnce atOnce(box);
+    const QMetaObject::Connection accepted =
+        QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* clicked) {
+            if (made.contains(clicked) && goesOn(request.style, buttons.at(made.indexOf(clicked))))
+                dialogAccepted();
+        });
     overWindow([&box] { return box.exec(); });
+    QObject::disconnect(accepted);
     const int clicked = made.indexOf(box.clickedButton());
     return clicked >= 0 ? buttons.at(clicked) : (escape != 0 ? escape : buttons.first());
 }
@@ -194,7 +281,7 @@ QString realInputBox(const DialogRequest& request, const std::function<void()>& 
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted ? edit->text() : QString();
+    return execOverWindow(dialog) == QDialog::Accepted ? edit->text() : QString();
 }
 
 QString joinPath(const QString& folder, const QString& name)
@@ -232,6 +319,7 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
     if (const auto reply = scripted(request)) {
         if (reply->accepted)
             path = reply->text;
+        scriptAccepted(!path.isEmpty());
         // As the dialog does: a name typed without extension takes the shown type's.
         if (typed && !path.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
             path = withExtension(path, filterExtension(options.filter, options.filterIndex));
@@ -257,7 +345,7 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
         }
         if (!offered.isEmpty())
             dialog.selectFile(offered);
-        if (overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted)
+        if (execOverWindow(dialog) == QDialog::Accepted)
             path = dialog.chosenPath();
     }
     if (path.isEmpty() && options.cancelError)
@@ -269,24 +357,36 @@ QString fileDialog(DialogKind kind, const FileDialogOptions& options)
 
 BeforeOwnBoxes::BeforeOwnBoxes(std::function<void()> before)
 {
-    ownBoxes().append({this, EventTurn(), std::move(before)});
+    turnWatches<BeforeOwnBoxes>().append({this, EventTurn(), std::move(before)});
 }
 
 BeforeOwnBoxes::~BeforeOwnBoxes()
 {
-    ownBoxes().removeIf([this](const OwnBoxes& watch) { return watch.owner == this; });
+    turnWatches<BeforeOwnBoxes>().removeIf([this](const auto& watch) { return watch.owner == this; });
+}
+
+WhenDialogAccepted::WhenDialogAccepted(std::function<void()> accepted)
+{
+    turnWatches<WhenDialogAccepted>().append({this, EventTurn(), std::move(accepted)});
+}
+
+WhenDialogAccepted::~WhenDialogAccepted()
+{
+    turnWatches<WhenDialogAccepted>().removeIf([this](const auto& watch) { return watch.owner == this; });
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
-    beforeOwnBox();
+    runTurnWatches<BeforeOwnBoxes>();
     DialogRequest request;
     request.kind = DialogKind::Message;
     request.title = shownTitle(title);
     request.prompt = prompt;
     request.style = style;
-    if (const auto reply = scripted(request))
+    if (const auto reply = scripted(request)) {
+        scriptAccepted(goesOn(style, reply->button));
         return reply->button;
+    }
     return realMsgBox(request);
 }
 
@@ -299,8 +399,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     request.prompt = prompt;
     request.initial = defaultText;
     request.help = help;
-    if (const auto reply = scripted(request))
+    if (const auto reply = scripted(request)) {
+        scriptAccepted(reply->accepted);
         return reply->accepted ? reply->text : QString();
+    }
     return realInputBox(request, help);
 }
 
@@ -311,11 +413,14 @@ QString BrowseForFolder(const QString& prompt, const QString& startFolder)
     request.title = prompt;
     request.prompt = prompt;
     request.initial = startFolder;
-    if (const auto reply = scripted(request))
+    if (const auto reply = scripted(request)) {
+        scriptAccepted(reply->accepted);
         return reply->accepted ? reply->text : QString();
-    return overWindow([&] {
-        return QFileDialog::getExistingDirectory(dialogParent(), prompt, startFolder, QFileDialog::ShowDirsOnly);
-    });
+    }
+    QFileDialog dialog(dialogParent(), prompt, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return execOverWindow(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString GetOpenFileName(const FileDialogOptions& options)
@@ -377,6 +482,7 @@ bool ChooseFont(FontChoice& font)
     if (const auto reply = scripted(request)) {
         if (reply->accepted)
             font = reply->font;
+        scriptAccepted(reply->accepted);
         return reply->accepted;
     }
     QFont initial(font.name);
@@ -384,11 +490,12 @@ bool ChooseFont(FontChoice& font)
         initial.setPointSizeF(font.size);
     initial.setBold(font.bold);
     initial.setItalic(font.italic);
-    bool ok = false;
-    const QFont chosen = overWindow([&] { return QFontDialog::getFont(&ok, initial, dialogParent()); });
-    if (ok)
-        font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
-    return ok;
+    QFontDialog dialog(initial, dialogParent());
+    if (execOverWindow(dialog) != QDialog::Accepted)
+        return false;
+    const QFont chosen = dialog.selectedFont();
+    font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
+    return true;
 }
 
 bool PrinterSetup(QPrinter& printer, const QString& title)
@@ -397,11 +504,13 @@ bool PrinterSetup(QPrinter& printer, const QString& title)
     request.kind = DialogKind::PrinterSetup;
     request.title = title;
     request.printer = &printer;
-    if (const auto reply = scripted(request))
+    if (const auto reply = scripted(request)) {
+        scriptAccepted(reply->accepted);
         return reply->accepted;
+    }
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(title);
-    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted;
+    return execOverWindow(dialog) == QDialog::Accepted;
 }
 
 bool PageSetup(QPrinter& printer)
@@ -410,17 +519,19 @@ bool PageSetup(QPrinter& printer)
     request.kind = DialogKind::PageSetup;
     request.title = QStringLiteral("Page Setup");
     request.printer = &printer;
-    if (const auto reply = scripted(request))
+    if (const auto reply = scripted(request)) {
+        scriptAccepted(reply->accepted);
         return reply->accepted;
+    }
     QPageSetupDialog dialog(&printer, dialogParent());
-    return overWindow([&dialog] { return dialog.exec(); }) == QDialog::Accepted;
+    return execOverWindow(dialog) == QDialog::Accepted;
 }
 
 int showModal(QDialog& dialog)
 {
     DialogResponder& responder = DialogResponder::instance();
     if (!responder.isActive())
-        return overWindow([&dialog] { return dialog.exec(); });
+        return execOverWindow(dialog);
 
     DialogRequest request;
     request.kind = DialogKind::Modal;
@@ -431,6 +542,7 @@ int showModal(QDialog& dialog)
     // Shown (offscreen in tests) so that the dialog runs its show-time set-up as it would for a person.
     bool closed = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&closed] { closed = true; });
+    const auto accepted = QObject::connect(&dialog, &QDialog::accepted, &dialog, dialogAccepted);
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     std::optional<DialogReply> reply;
@@ -438,6 +550,7 @@ int showModal(QDialog& dialog)
         reply = responder.respond(request);
     } catch (...) {
         QObject::disconnect(connection);
+        QObject::disconnect(accepted);
         dialog.hide();
         throw;
     }
@@ -449,6 +562,7 @@ int showModal(QDialog& dialog)
         else
             dialog.reject();
     }
+    QObject::disconnect(accepted);
     return dialog.result();
 }
 

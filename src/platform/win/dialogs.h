@@ -54,6 +54,17 @@ public:
     BeforeOwnBoxes& operator=(const BeforeOwnBoxes&) = delete;
 };
 
+// While one lives, `accepted` runs the moment the user accepts a dialog that the code running now
+// shows (OK, Yes, a file chosen), before any key or click that follows is read: the work that the
+// dialog asked for is under way from then on (shell/runningjob.h).
+class WhenDialogAccepted {
+public:
+    explicit WhenDialogAccepted(std::function<void()> accepted);
+    ~WhenDialogAccepted();
+    WhenDialogAccepted(const WhenDialogAccepted&) = delete;
+    WhenDialogAccepted& operator=(const WhenDialogAccepted&) = delete;
+};
+
 // The text typed, or empty on Cancel. With a help action the box has a Help button that runs it.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  const std::function<void()>& help = {});

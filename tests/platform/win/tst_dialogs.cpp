@@ -1,6 +1,7 @@
 #include "platform/win/dialogresponder.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/errnums.h"
+#include "platform/win/runtime.h"
 #include "platform/win/vberror.h"
 #include "testsupport.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -404,6 +406,96 @@ private slots:
         QVERIFY(font.bold);
         QVERIFY(!ChooseFont(font));
         QCOMPARE(font.size, 12.0);
+    }
+
+    // The work that a dialog asks for is under way the moment the user accepts the dialog: a
+    // choice that goes on (OK, Yes, a file or a printer chosen), not a refusal nor a notice read.
+    void acceptingADialogStartsItsWork_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("answer"); // a button; for the others 1 accepts, 0 cancels
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Yes to a question") << "box Yes/No" << int(vbYes) << true;
+        QTest::newRow("No to a question") << "box Yes/No" << int(vbNo) << false;
+        QTest::newRow("OK to OK or Cancel") << "box OK/Cancel" << int(vbOK) << true;
+        QTest::newRow("Cancel to OK or Cancel") << "box OK/Cancel" << int(vbCancel) << false;
+        QTest::newRow("OK to a notice") << "box OK" << int(vbOK) << false;
+        QTest::newRow("a file chosen") << "save" << 1 << true;
+        QTest::newRow("the file dialog cancelled") << "save" << 0 << false;
+        QTest::newRow("a text typed") << "input" << 1 << true;
+        QTest::newRow("the input box cancelled") << "input" << 0 << false;
+        QTest::newRow("a printer chosen") << "printer" << 1 << true;
+        QTest::newRow("the printer not chosen") << "printer" << 0 << false;
+        QTest::newRow("a dialog of the program accepted") << "modal" << 1 << true;
+        QTest::newRow("a dialog of the program cancelled") << "modal" << 0 << false;
+    }
+
+    void acceptingADialogStartsItsWork()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, answer);
+        QFETCH(bool, accepted);
+        int started = 0;
+        const WhenDialogAccepted work([&started] { ++started; });
+        QPrinter printer;
+        OptionsDialog options;
+        if (dialog.startsWith(QLatin1String("box"))) {
+            responder.answerButton(answer);
+            const int style = dialog.endsWith(QLatin1String("Yes/No")) ? vbYesNo : dialog.endsWith(QLatin1String("Cancel")) ? vbOKCancel : vbOKOnly;
+            MsgBox(QStringLiteral("Go on?"), style);
+        } else if (dialog == QLatin1String("modal")) {
+            responder.answer(DialogKind::Modal, [answer](const DialogRequest& r) {
+                auto* d = static_cast<OptionsDialog*>(r.dialog);
+                answer ? d->accept() : d->reject();
+                return DialogReply{};
+            });
+            showModal(options);
+        } else {
+            const DialogKind kind = dialog == QLatin1String("save")    ? DialogKind::SaveFile
+                                    : dialog == QLatin1String("input") ? DialogKind::Input
+                                                                       : DialogKind::PrinterSetup;
+            answer ? responder.answerText(kind, QStringLiteral("/tmp/x.csv")) : responder.answerCancel(kind);
+            if (kind == DialogKind::SaveFile)
+                GetSaveFileName({});
+            else if (kind == DialogKind::Input)
+                InputBox(QStringLiteral("Row?"));
+            else
+                PrinterSetup(printer);
+        }
+        QCOMPARE(started, accepted ? 1 : 0);
+    }
+
+    // Only the dialogs of the code that waits for the work count: not one that the user opens
+    // in another window while that code lets the windows answer.
+    void onlyItsOwnDialogStartsTheWork()
+    {
+        int started = 0;
+        const WhenDialogAccepted work([&started] { ++started; });
+        responder.answerButton(vbYes);
+        QTimer::singleShot(0, [] { MsgBox(QStringLiteral("Replace it?"), vbYesNo); });
+        DoEvents();
+        QCOMPARE(started, 0);
+        QCOMPARE(responder.pending(), 0);
+    }
+
+    // A real box answered by its button's letter is answered at once, not a moment later as the
+    // toolkit shows the button pressed: a key pressed next finds the box answered.
+    void aLetterAnswersTheBoxAtOnce()
+    {
+        responder.deactivate();
+        bool answeredAtOnce = false;
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    presser.stop();
+                    QTest::keyClick(box, Qt::Key_Y);
+                    answeredAtOnce = box->clickedButton() != nullptr;
+                }
+        });
+        presser.start(20);
+        QCOMPARE(MsgBox(QStringLiteral("Replace it?"), vbYesNo), int(vbYes));
+        QVERIFY(answeredAtOnce);
     }
 
     void modalDialogIsDrivenByTheScript()
